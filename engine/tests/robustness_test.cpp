@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Every converter over hostile and random input: no crash, no read outside the input (the
+// sanitizer build shows that), and the length rules that hold for all inputs.
+#include "engine/uTifinagh.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+using namespace lumaret::engine;
+using Converter = std::u16string (*)(std::u16string_view);
+
+const Converter kConverters[] = {
+    LatinToTifinagh, LatinToArabic, LatinToLatin,    LatinToKavro,   ArabicToTifinagh,
+    ArabicToLatin,   ArabicToKavro, TifinaghToLatin, TifinaghToArabic, TifinaghToKavro,
+    KavroToArabic,   KavroToTifinagh, KavroToLatin,  KavroToKavro,
+};
+
+std::u16string RandomText(std::mt19937 &rng, std::size_t maxLength) {
+    // Letters, marks and punctuation that the tables know, and a few strangers.
+    static const std::u16string known =
+        u"abcdeɛfgɣhḥijklmnopqrsṣtṭuvwxyzẓḍčžAEIOTYWŽČΣγεʷ  .,;?*/\\'-0123456789"
+        u"ⴰⴱⴳⴷⴹⴻⴼⴽⵀⵃⵄⵅⵇⵉⵊⵍⵎⵏⵒⵓⵔⵖⵙⵚⵛⵜⵟⵡⵢⵣⵥⵯ"
+        u"ءآأؤإئابةتثجحخدذرزسشصضطظعغفقكلمنهوىيًٌٍَُِّْ٠١٢،؛؟پچژکگ\uFEC8";
+    static const char16_t strangers[] = {0x0000, 0xD800, 0xDC00, 0xFFFF, 0x00A0, 0x0009,
+                                         0x000D, 0x000A, 0xFEFF, 0x2D5E, 0x0130, 0x0131};
+    std::u16string s;
+    const std::size_t n = rng() % (maxLength + 1);
+    for (std::size_t i = 0; i < n; ++i)
+        s += rng() % 8 ? known[rng() % known.size()] : strangers[rng() % std::size(strangers)];
+    return s;
+}
+
+TEST(AllConverters, AcceptRandomText) {
+    std::mt19937 rng(42);
+    for (int n = 0; n < 20000; ++n) {
+        const std::u16string text = RandomText(rng, 40);
+        for (Converter convert : kConverters) {
+            const std::u16string out = convert(text);
+            if (text.empty()) {
+                ASSERT_TRUE(out.empty());
+            }
+        }
+        ASSERT_EQ(TifinaghToLatin(text).size(), text.size());
+        ASSERT_EQ(TifinaghToKavro(text).size(), text.size());
+        ASSERT_EQ(KavroToKavro(text), text);
+    }
+}
+
+TEST(AllConverters, AcceptPathologicalLines) {
+    const std::u16string cases[] = {
+        std::u16string(1, u'\xD800'),
+        std::u16string(u"a\0b", 3),
+        std::u16string(1, u'\xFFFF'),
+        std::u16string(100000, u'\u0651'),           // shadda only
+        std::u16string(200000, u'د'),                // one long word of one letter
+        std::u16string(100000, u'*'),
+        std::u16string(10 * 1024 * 1024 / 2, u'ⵜ'), // 10 MiB without a space
+    };
+    for (const auto &text : cases)
+        for (Converter convert : kConverters) (void)convert(text);
+    EXPECT_EQ(ArabicToTifinagh(std::u16string(4, u'د')), u"ⴷⴻⴷⴻⴷⴻⴷ");
+    const std::u16string longWord = ArabicToTifinagh(cases[4]);
+    EXPECT_EQ(longWord.size(), 2 * cases[4].size() - 1);
+    // A leading shadda stays; of the markers after it, every pair of equal ones gets a yey.
+    EXPECT_EQ(ArabicToTifinagh(cases[3]).size(), cases[3].size() + (cases[3].size() - 2) / 2);
+}
+
+} // namespace
