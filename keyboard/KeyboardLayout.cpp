@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "keyboard/KeyboardLayout.h"
+
+#include <QLocale>
+
+#include <algorithm>
+
+namespace lumaret::keyboard {
+namespace {
+
+// Trims every code unit up to U+0020, which is not the set QString::trimmed() removes.
+QStringView TrimControls(QStringView text) {
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && text[begin].unicode() <= 0x20)
+        ++begin;
+    while (end > begin && text[end - 1].unicode() <= 0x20)
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+QString MatchKey(QStringView text) { return QLocale().toUpper(TrimControls(text).toString()); }
+
+} // namespace
+
+TKeyboardLayout::TKeyboardLayout(QObject *Owner) : TKeyboardLayout(DefaultKeyboardBackend(), Owner) {}
+
+TKeyboardLayout::TKeyboardLayout(KeyboardBackend &backend, QObject *Owner)
+    : QObject(Owner), FBackend(&backend) {
+    SelectLayout(QString(), LOCALE_SENGLANGUAGE);
+    Hook();
+}
+
+TKeyboardLayout::~TKeyboardLayout() { QObject::disconnect(FHook); }
+
+void TKeyboardLayout::SetLayoutName(const QString &value) {
+    WriteName(FLayoutName, value, LOCALE_ILANGUAGE);
+}
+void TKeyboardLayout::SetLocalizedName(const QString &value) {
+    WriteName(FLocalizedName, value, LOCALE_SLANGUAGE);
+}
+void TKeyboardLayout::SetEnglishName(const QString &value) {
+    WriteName(FEnglishName, value, LOCALE_SENGLANGUAGE);
+}
+void TKeyboardLayout::SetAbbreviatedName(const QString &value) {
+    WriteName(FAbbreviatedName, value, LOCALE_SABBREVLANGNAME);
+}
+void TKeyboardLayout::SetNativeName(const QString &value) {
+    WriteName(FNativeName, value, LOCALE_SNATIVELANGNAME);
+}
+
+void TKeyboardLayout::WriteName(QString &field, const QString &value, LocaleInfoType type) {
+    field = value;
+    // A write from inside a selection (a handler the switch runs) only stores.
+    if (!FUpdating)
+        SelectLayout(value, type);
+    emit OnChange(this);
+}
+
+void TKeyboardLayout::SelectLayout(const QString &name, LocaleInfoType type) {
+    FUpdating = true;
+    const QList<KeyboardGroup> groups = FBackend ? FBackend->groups() : QList<KeyboardGroup>();
+    int active = FBackend ? FBackend->activeGroup() : -1;
+
+    const QString wanted = MatchKey(name);
+    if (!wanted.isEmpty()) {
+        const qsizetype count = std::min<qsizetype>(groups.size(), MaxLayouts);
+        for (qsizetype i = 0; i < count; ++i) {
+            if (MatchKey(LocaleText(namesFor(groups[i]), type)) != wanted)
+                continue;
+            // Describe what is really active when the switch fails, not what was asked for.
+            active = FBackend->activateGroup(groups[i].index) ? groups[i].index
+                                                              : FBackend->activeGroup();
+            break;
+        }
+    }
+
+    // An unknown active layout leaves all five empty rather than showing the text just written.
+    const auto found = std::find_if(groups.begin(), groups.end(),
+                                    [active](const KeyboardGroup &g) { return g.index == active; });
+    const LanguageNames names = found != groups.end() ? namesFor(*found) : LanguageNames();
+    FLayoutName = names.layoutName;
+    FLocalizedName = names.localizedName;
+    FEnglishName = names.englishName;
+    FAbbreviatedName = names.abbreviatedName;
+    FNativeName = names.nativeName;
+    FUpdating = false;
+}
+
+void TKeyboardLayout::HandleAppMessage() {
+    // Off the hook while refreshing, so a switch that a handler of OnChange makes is not
+    // answered from inside that handler.
+    QObject::disconnect(FHook);
+    SelectLayout(QString(), LOCALE_SENGLANGUAGE);
+    emit OnChange(this);
+    Hook();
+}
+
+void TKeyboardLayout::Hook() {
+    if (FBackend)
+        FHook = connect(FBackend, &KeyboardBackend::changed, this, &TKeyboardLayout::HandleAppMessage);
+}
+
+} // namespace lumaret::keyboard

@@ -1,0 +1,241 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "keyboard/X11KeyboardBackend.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <xkbcommon/xkbregistry.h>
+
+// This header names a field "explicit".
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
+
+namespace lumaret::keyboard {
+namespace {
+
+struct RegistryEntry {
+    QString description;
+    QStringList iso639;
+};
+
+// The xkeyboard-config registry, read once: layout names, descriptions and languages.
+class LayoutRegistry {
+public:
+    LayoutRegistry() {
+        rxkb_context *context = rxkb_context_new(RXKB_CONTEXT_LOAD_EXOTIC_RULES);
+        if (!context)
+            return;
+        if (rxkb_context_parse_default_ruleset(context)) {
+            for (rxkb_layout *l = rxkb_layout_first(context); l; l = rxkb_layout_next(l)) {
+                const QString name = QString::fromUtf8(rxkb_layout_get_name(l));
+                const char *variant = rxkb_layout_get_variant(l);
+                RegistryEntry entry{QString::fromUtf8(rxkb_layout_get_description(l)), {}};
+                // Variants without languages of their own inherit the layout's.
+                for (rxkb_iso639_code *c = rxkb_layout_get_iso639_first(l); c;
+                     c = rxkb_iso639_code_next(c))
+                    entry.iso639.append(QString::fromUtf8(rxkb_iso639_code_get_code(c)));
+                FLayouts.insert(name);
+                FEntries.insert(Key(name, variant ? QString::fromUtf8(variant) : QString()),
+                                std::move(entry));
+            }
+        }
+        rxkb_context_unref(context);
+    }
+
+    bool IsLayout(const QString &name) const { return FLayouts.contains(name); }
+
+    /// The variant's entry, or the layout's when the registry does not know the variant.
+    RegistryEntry Find(const QString &layout, const QString &variant) const {
+        if (auto it = FEntries.find(Key(layout, variant)); it != FEntries.end())
+            return *it;
+        return FEntries.value(Key(layout, QString()));
+    }
+
+private:
+    static QString Key(const QString &layout, const QString &variant) {
+        return variant.isEmpty() ? layout : layout + u'(' + variant + u')';
+    }
+
+    QSet<QString> FLayouts;
+    QHash<QString, RegistryEntry> FEntries;
+};
+
+const LayoutRegistry &Registry() {
+    static const LayoutRegistry registry;
+    return registry;
+}
+
+QString AtomText(Display *display, Atom atom) {
+    if (atom == None)
+        return {};
+    char *name = XGetAtomName(display, atom);
+    if (!name)
+        return {};
+    QString text = QString::fromUtf8(name);
+    XFree(name);
+    return text;
+}
+
+} // namespace
+
+std::unique_ptr<X11KeyboardBackend> X11KeyboardBackend::Create(Display *qtDisplay,
+                                                               xcb_connection_t *qtConnection) {
+    if (!qtDisplay || !qtConnection)
+        return nullptr;
+    const xcb_query_extension_reply_t *xkb = xcb_get_extension_data(qtConnection, &xcb_xkb_id);
+    if (!xkb || !xkb->present)
+        return nullptr;
+    // A connection of our own keeps our round trips out of Qt's, which reads its events on
+    // another thread.
+    int eventBase = 0, errorBase = 0, major = XkbMajorVersion, minor = XkbMinorVersion, reason = 0;
+    Display *own = XkbOpenDisplay(XDisplayString(qtDisplay), &eventBase, &errorBase, &major,
+                                  &minor, &reason);
+    if (!own)
+        return nullptr;
+    return std::unique_ptr<X11KeyboardBackend>(new X11KeyboardBackend(own, xkb->first_event));
+}
+
+X11KeyboardBackend::X11KeyboardBackend(Display *display, std::uint8_t xkbEventBase)
+    : FDisplay(display), FXkbEventBase(xkbEventBase) {
+    FLastGroups = groups();
+    FLastGroup = activeGroup();
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+X11KeyboardBackend::~X11KeyboardBackend() {
+    if (auto *app = QCoreApplication::instance())
+        app->removeNativeEventFilter(this);
+    XCloseDisplay(FDisplay);
+}
+
+QList<KeyboardGroup> X11KeyboardBackend::groups() const {
+    XkbDescPtr keyboard = XkbAllocKeyboard();
+    if (!keyboard)
+        return {};
+    int count = 0;
+    QString symbols;
+    QStringList descriptions;
+    if (XkbGetControls(FDisplay, XkbGroupsWrapMask, keyboard) == Success && keyboard->ctrls)
+        count = keyboard->ctrls->num_groups;
+    if (XkbGetNames(FDisplay, XkbSymbolsNameMask | XkbGroupNamesMask, keyboard) == Success &&
+        keyboard->names) {
+        symbols = AtomText(FDisplay, keyboard->names->symbols);
+        for (int i = 0; i < count && i < XkbNumKbdGroups; ++i)
+            descriptions.append(AtomText(FDisplay, keyboard->names->groups[i]));
+    }
+    XkbFreeKeyboard(keyboard, 0, True);
+    return GroupsFromSymbols(symbols, descriptions, count);
+}
+
+int X11KeyboardBackend::activeGroup() const {
+    XkbStateRec state{};
+    if (XkbGetState(FDisplay, XkbUseCoreKbd, &state) != Success)
+        return -1;
+    return state.group;
+}
+
+bool X11KeyboardBackend::activateGroup(int index) {
+    if (index < 0 || index >= groups().size())
+        return false;
+    const int before = activeGroup();
+    if (!XkbLockGroup(FDisplay, XkbUseCoreKbd, unsigned(index)))
+        return false;
+    XSync(FDisplay, False);
+    // The server tells every client, us included, about the switch; that echo is not news.
+    if (before != index)
+        FEchoes.push_back(index);
+    FLastGroup = index;
+    return true;
+}
+
+bool X11KeyboardBackend::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) {
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    if ((event->response_type & 0x7F) != FXkbEventBase)
+        return false;
+    const auto *xkb = reinterpret_cast<const xcb_xkb_state_notify_event_t *>(event);
+    if (xkb->xkbType == XCB_XKB_STATE_NOTIFY) {
+        constexpr std::uint16_t groupParts =
+            XCB_XKB_STATE_PART_GROUP_STATE | XCB_XKB_STATE_PART_GROUP_BASE |
+            XCB_XKB_STATE_PART_GROUP_LATCH | XCB_XKB_STATE_PART_GROUP_LOCK;
+        if (xkb->changed & groupParts)
+            StateChanged(xkb->group);
+    } else if (xkb->xkbType == XCB_XKB_NEW_KEYBOARD_NOTIFY) {
+        KeyboardReplaced();
+    }
+    // Qt's own keyboard handling needs these events too.
+    return false;
+}
+
+void X11KeyboardBackend::StateChanged(int group) {
+    if (!FEchoes.empty() && FEchoes.front() == group) {
+        FEchoes.pop_front();
+        return;
+    }
+    // Someone else switched in between: whatever we still wait for is no longer ours to skip.
+    FEchoes.clear();
+    if (group == FLastGroup)
+        return;
+    FLastGroup = group;
+    emit changed();
+}
+
+void X11KeyboardBackend::KeyboardReplaced() {
+    // Each replacement of the keymap arrives as several events, one per device.
+    QList<KeyboardGroup> now = groups();
+    if (now == FLastGroups)
+        return;
+    FLastGroups = std::move(now);
+    FLastGroup = activeGroup();
+    FEchoes.clear();
+    emit changed();
+}
+
+QList<KeyboardGroup> X11KeyboardBackend::GroupsFromSymbols(const QString &symbols,
+                                                           const QStringList &descriptions,
+                                                           int count) {
+    QList<KeyboardGroup> groups(std::max(count, 0));
+    for (int i = 0; i < groups.size(); ++i) {
+        groups[i].index = i;
+        groups[i].description = descriptions.value(i);
+    }
+    const LayoutRegistry &registry = Registry();
+    // Items read "layout(variant):group"; the first layout carries no group and is group 1.
+    // Other items ("pc", "inet(evdev)", options) are not layouts in the registry.
+    for (const QString &item : symbols.split(QRegularExpression(QStringLiteral("[+|]")),
+                                             Qt::SkipEmptyParts)) {
+        QString spec = item;
+        int group = 1;
+        if (const qsizetype colon = spec.lastIndexOf(u':'); colon >= 0) {
+            bool ok = false;
+            group = spec.mid(colon + 1).toInt(&ok);
+            if (!ok)
+                continue;
+            spec.truncate(colon);
+        }
+        QString layout = spec, variant;
+        if (const qsizetype open = spec.indexOf(u'('); open >= 0 && spec.endsWith(u')')) {
+            layout = spec.left(open);
+            variant = spec.mid(open + 1, spec.size() - open - 2);
+        }
+        if (group < 1 || group > groups.size() || !registry.IsLayout(layout) ||
+            !groups[group - 1].layout.isEmpty())
+            continue;
+        KeyboardGroup &g = groups[group - 1];
+        const RegistryEntry entry = registry.Find(layout, variant);
+        g.layout = layout;
+        g.variant = variant;
+        g.iso639 = entry.iso639;
+        if (g.description.isEmpty())
+            g.description = entry.description;
+    }
+    return groups;
+}
+
+} // namespace lumaret::keyboard
