@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <vector>
 
 namespace lumaret::engine {
 namespace {
@@ -55,7 +54,12 @@ struct Indexes {
     UnitMap tifinaghArabic{};
     UnitMap tifinaghLatin{}, tifinaghKavro{}; // a unit without a row maps to itself
     UnitMap arabicChar{};                     // MapArabicChar; 0 drops the character
+    // Latin normalisation; 0 for a unit other than U+0000 marks a variant with a two-unit
+    // standard form, found through variantRow.
+    UnitMap latinLatin{}, latinKavro{}, kavroLatin{};
+    std::array<char16_t, 128> kavroArabic{}; // the Kavro letters are ASCII
     std::array<unsigned char, kUnits> latinClass{};
+    std::uint64_t tifinaghLetters = 0; // bit k: U+2D30 + k is a Tifinagh letter
 
     Indexes() {
         for (std::size_t c = 0; c < kUnits; ++c) {
@@ -101,6 +105,20 @@ struct Indexes {
         tifinaghKavro = tifinaghLatin;
         for (const auto &k : kKavro) tifinaghKavro[k.tifinagh] = k.kavro;
         for (std::size_t c = 0; c <= 0x20; ++c) arabicChar[c] = static_cast<char16_t>(c);
+        for (std::size_t c = 0; c < kUnits; ++c) {
+            const std::uint16_t row = variantRow[c];
+            const std::u16string_view standard = row ? LatinVariantPairs[row - 1].Standard : std::u16string_view();
+            latinLatin[c] = !row ? static_cast<char16_t>(c) : standard.size() == 1 ? standard[0] : u'\0';
+        }
+        latinKavro = latinLatin;
+        kavroLatin = latinLatin;
+        for (const auto &k : kKavro) {
+            latinKavro[k.latin] = k.kavro;
+            kavroLatin[k.kavro] = k.latin;
+            kavroArabic[k.kavro] = k.arabic;
+        }
+        for (std::size_t r = 1; r <= 31; ++r)
+            tifinaghLetters |= std::uint64_t{1} << (TifinaghArabicMap[r].KeyChar - 0x2D30);
         arabicChar[u'\u060C'] = u',';
         arabicChar[u'\u061B'] = u';';
         arabicChar[u'\u061F'] = u'?';
@@ -143,18 +161,6 @@ struct Indexes {
 const Indexes &Idx() {
     static const std::unique_ptr<const Indexes> indexes = std::make_unique<const Indexes>();
     return *indexes;
-}
-
-const Indexes::KavroLetter *FindKavro(char16_t c) {
-    for (const auto &k : Indexes::kKavro)
-        if (k.kavro == c) return &k;
-    return nullptr;
-}
-
-const Indexes::KavroLetter *FindKavroByLatin(char16_t c) {
-    for (const auto &k : Indexes::kKavro)
-        if (k.latin == c) return &k;
-    return nullptr;
 }
 
 // A string of n units whose contents the caller overwrites.
@@ -220,8 +226,8 @@ template <bool Kavro> std::u16string LatinToArabicImpl(std::u16string_view text)
             continue;
         }
         if constexpr (Kavro) {
-            if (const auto *k = FindKavro(c)) {
-                *o++ = k->arabic;
+            if (c < 128 && ix.kavroArabic[c]) {
+                *o++ = ix.kavroArabic[c];
                 continue;
             }
         }
@@ -253,21 +259,14 @@ template <bool Kavro> std::u16string LatinToArabicImpl(std::u16string_view text)
     return out;
 }
 
-template <bool Kavro> std::u16string LatinToLatinImpl(std::u16string_view text) {
-    const Indexes &ix = Idx();
+std::u16string NormaliseLatin(std::u16string_view text, const UnitMap &map) {
     std::u16string out = Sized(2 * text.size());
     char16_t *o = out.data();
     for (char16_t c : text) {
-        if constexpr (Kavro) {
-            if (const auto *k = FindKavroByLatin(c)) {
-                *o++ = k->kavro;
-                continue;
-            }
-        }
-        if (const unsigned row = ix.variantRow[c]) {
-            for (char16_t s : LatinVariantPairs[row - 1].Standard) *o++ = s;
+        if (const char16_t v = map[c]; v != 0 || c == 0) {
+            *o++ = v;
         } else {
-            *o++ = c;
+            for (char16_t s : LatinVariantPairs[Idx().variantRow[c] - 1].Standard) *o++ = s;
         }
     }
     out.resize(static_cast<std::size_t>(o - out.data()));
@@ -279,130 +278,117 @@ template <bool Kavro> std::u16string LatinToLatinImpl(std::u16string_view text) 
 char16_t MainOf(char16_t c) { return c == kAlef ? kYa : c == kWaw ? kYaw : kYay; }
 char16_t VowelOf(char16_t c) { return c == kAlef ? kYa : c == kWaw ? kYu : kYi; }
 
-// run: alef, waw and yeh only; atWordStart: the run is the word's first character.
-void AlefRunToTifinagh(std::u16string_view run, bool atWordStart, std::u16string &res) {
-    if (run == u"\u0627\u064A") return res.append(u"\u2D30\u2D62"), void();
-    if (run == u"\u0627\u0648") return res.append(u"\u2D30\u2D61"), void();
-    if (run == u"\u064A\u0627") return res.append(u"\u2D62\u2D30"), void();
-    if (run == u"\u0648\u064A\u064A\u0627") return res.append(u"\u2D61\u2D49\u2D62\u2D30"), void();
+bool RunIs(std::u16string_view run, std::u16string_view fixed) { return run == fixed; }
+
+// run: alef, waw and yeh only, with at least one alef; atWordStart: the run begins the word.
+char16_t *AlefRunToTifinagh(std::u16string_view run, bool atWordStart, char16_t *o) {
+    for (const auto &[fixedRun, piece] : {std::pair{u"\u0627\u064A", u"\u2D30\u2D62"},
+                                          std::pair{u"\u0627\u0648", u"\u2D30\u2D61"},
+                                          std::pair{u"\u064A\u0627", u"\u2D62\u2D30"},
+                                          std::pair{u"\u0648\u064A\u064A\u0627", u"\u2D61\u2D49\u2D62\u2D30"}})
+        if (RunIs(run, fixedRun)) return std::copy_n(piece, run.size(), o);
     std::size_t from = 0;
     const std::size_t n = run.size();
     if (atWordStart && n >= 2 && run[0] == kAlef) {
         if (run[1] == kWaw) {
-            res += MainOf(run[0]);
-            res += MainOf(run[1]);
-            if (n >= 3) {
-                res += VowelOf(run[2]);
-                from = 3;
-            } else {
-                from = 2;
-            }
+            *o++ = MainOf(run[0]);
+            *o++ = MainOf(run[1]);
+            if (n >= 3) *o++ = VowelOf(run[2]);
+            from = n >= 3 ? 3 : 2;
         } else if (n == 2) {
-            res += MainOf(run[0]);
-            res += VowelOf(run[1]);
+            *o++ = MainOf(run[0]);
+            *o++ = VowelOf(run[1]);
             from = 2;
         } else if (run[2] == kYeh || run[2] == kWaw) {
-            res += MainOf(run[0]);
-            res += MainOf(run[1]);
-            res += VowelOf(run[2]);
+            *o++ = MainOf(run[0]);
+            *o++ = MainOf(run[1]);
+            *o++ = VowelOf(run[2]);
             from = 3;
         }
     }
     if (!atWordStart && run[0] == kYeh) {
-        res += kYi;
+        *o++ = kYi;
         from = 1;
     }
-    for (std::size_t j = from; j < n; ++j) res += MainOf(run[j]);
+    for (std::size_t j = from; j < n; ++j) *o++ = MainOf(run[j]);
+    return o;
 }
 
-void WawYehRunToTifinagh(std::u16string_view run, bool atWordStart, std::u16string &res) {
-    const std::size_t start = res.size();
+// run: waw and yeh only. Each letter after the first reads as a consonant after a vowel and
+// as a vowel otherwise; only the run's own output counts.
+char16_t *WawYehRunToTifinagh(std::u16string_view run, bool atWordStart, char16_t *o) {
+    char16_t *const start = o;
     std::size_t from = 0;
     if (atWordStart) {
-        if (run == u"\u064A\u0648\u064A") return res.append(u"\u2D62\u2D61\u2D49"), void();
-        if (run.size() == 1) return res.push_back(MainOf(run[0]));
-        res += MainOf(run[0]);
-        res += VowelOf(run[1]);
+        if (RunIs(run, u"\u064A\u0648\u064A")) return std::copy_n(u"\u2D62\u2D61\u2D49", 3, o);
+        *o++ = MainOf(run[0]);
+        if (run.size() == 1) return o;
+        *o++ = VowelOf(run[1]);
         from = 2;
     }
     for (std::size_t j = from; j < run.size(); ++j) {
-        const bool afterVowel = res.size() > start && IsTifinaghVowel(res.back());
-        res += afterVowel ? MainOf(run[j]) : VowelOf(run[j]);
+        const bool afterVowel = o != start && IsTifinaghVowel(o[-1]);
+        *o++ = afterVowel ? MainOf(run[j]) : VowelOf(run[j]);
     }
+    return o;
 }
 
-// Resolves the doubled-letter rule in one pass. The rule finds the first pair of equal
-// neighbours (looking through one "*"), then deletes or inserts and scans again from the
-// start; since a change can only create a pair at or after its own place, a stack that is
-// kept free of pairs gives the same result in linear time.
-void ResolveDoubledLetters(std::u16string &out, std::u16string &stack,
-                           std::vector<char16_t> &pending) {
-    stack.clear();
-    pending.clear();
-    std::size_t next = 0;
-    while (next < out.size() || !pending.empty()) {
-        char16_t c;
-        if (!pending.empty()) {
-            c = pending.back();
-            pending.pop_back();
-        } else {
-            c = out[next++];
-        }
-        const std::size_t i = stack.size(); // the index c takes
-        if (i > 0) {
-            const char16_t before = stack[i - 1];
-            const char16_t prev = (before == kMarker && i >= 2) ? stack[i - 2] : before;
+// Resolves the doubled-letter rule while copying [from, to) to o. The rule finds the first pair
+// of equal neighbours (looking through one "*"), deletes or inserts, and scans again from the
+// start; since a change can only create a pair at or after its own place, an output kept free
+// of pairs gives the same result in one pass. Returns the new end of the output.
+char16_t *ResolveDoubledLetters(const char16_t *from, const char16_t *to, char16_t *o) {
+    char16_t *const base = o;
+    char16_t pending[4]; // handed back for another look, last in first out
+    int waiting = 0;
+    while (from != to || waiting) {
+        const char16_t c = waiting ? pending[--waiting] : *from++;
+        if (o != base) {
+            const char16_t before = o[-1];
+            const char16_t prev = (before == kMarker && o - base >= 2) ? o[-2] : before;
             if (c == prev && c != kYay && c != kYaw) {
                 if (c == kYey) continue; // a pair of yey loses its second yey
                 if (before == kYa || before == kYi || before == kYu) {
-                    stack.pop_back(); // a pair of full vowels loses its first vowel
-                    pending.push_back(c);
+                    --o; // a pair of full vowels loses its first vowel
+                    pending[waiting++] = c;
                 } else {
-                    pending.push_back(c); // pending is a stack: yey comes out first
-                    pending.push_back(kYey);
+                    pending[waiting++] = c;
+                    pending[waiting++] = kYey; // goes between the two
                 }
                 continue;
             }
         }
-        stack.push_back(c);
+        *o++ = c;
     }
-    out.swap(stack);
+    return o;
 }
 
-struct ArabicWordBuffers {
-    std::u16string word, out, stack;
-    std::vector<char16_t> pending;
-};
-
-void ArabicWordToTifinagh(std::u16string &word, ArabicWordBuffers &buf, std::u16string &result) {
+// Converts one word (no spaces, CR or LF; not empty) to Tifinagh at o. The word is changed in
+// place; stage has room for as many units as the word. Returns the new end of the output.
+char16_t *ArabicWordToTifinagh(char16_t *word, std::size_t n, char16_t *stage, char16_t *o) {
     const Indexes &ix = Idx();
-    std::u16string &out = buf.out;
-    out.clear();
-    const std::size_t n = word.size();
-    if (n == 0) return;
-    if (char16_t &last = word.back(); last == u'\u0629' || last == u'\u0647' || last == u'\u0649')
+    if (char16_t &last = word[n - 1]; last == u'\u0629' || last == u'\u0647' || last == u'\u0649')
         last = kAlef;
     if (word[0] == u'\u0622' || word[0] == u'\u0621') word[0] = kAlefHamzaAbove;
 
-    bool shaddaMet = false;
+    char16_t *s = stage;
+    bool shaddaMet = false, markers = false;
     for (std::size_t i = 0; i < n;) {
         const char16_t c = word[i];
         if (IsArabicLongVowel(c)) {
             std::size_t end = i + 1;
             bool hasAlef = c == kAlef;
             while (end < n && IsArabicLongVowel(word[end])) hasAlef |= word[end++] == kAlef;
-            const std::u16string_view run(word.data() + i, end - i);
-            if (hasAlef)
-                AlefRunToTifinagh(run, i == 0, out);
-            else
-                WawYehRunToTifinagh(run, i == 0, out);
+            const std::u16string_view run(word + i, end - i);
+            s = hasAlef ? AlefRunToTifinagh(run, i == 0, s) : WawYehRunToTifinagh(run, i == 0, s);
             i = end;
+            // A vowel mark after the run makes its final vowel a semivowel, and is consumed.
             if (i < n && IsShortVowelMark(word[i])) {
-                if (out.back() == kYu) {
-                    out.back() = kYaw;
+                if (s[-1] == kYu) {
+                    s[-1] = kYaw;
                     ++i;
-                } else if (out.back() == kYi) {
-                    out.back() = kYay;
+                } else if (s[-1] == kYi) {
+                    s[-1] = kYay;
                     ++i;
                 }
             }
@@ -417,24 +403,24 @@ void ArabicWordToTifinagh(std::u16string &word, ArabicWordBuffers &buf, std::u16
         }
         ++i;
         if (cur == 0) continue;
-        if (!shaddaMet && !out.empty() && IsTifinaghVowel(cur) && out.back() == cur) continue;
-        out += cur;
+        // Before any shadda, a vowel that repeats the last output is dropped.
+        if (!shaddaMet && s != stage && s[-1] == cur && IsTifinaghVowel(cur)) continue;
+        markers |= cur == kMarker;
+        *s++ = cur;
     }
 
-    ResolveDoubledLetters(out, buf.stack, buf.pending);
-
-    // A marker copies the letter before it; one with no letter before it stays as typed.
-    for (std::size_t p = 1; p < out.size(); ++p) {
-        if (out[p] != kMarker) continue;
-        if (out[p - 1] == kYu) out[p - 1] = kYaw;
-        else if (out[p - 1] == kYi) out[p - 1] = kYay;
-        out[p] = out[p - 1];
+    char16_t *const begin = o;
+    o = ResolveDoubledLetters(stage, s, o);
+    // A marker copies the letter before it; one that begins the word stays as the user's "*".
+    if (markers) {
+        for (char16_t *p = begin + 1; p < o; ++p) {
+            if (*p != kMarker) continue;
+            if (p[-1] == kYu) p[-1] = kYaw;
+            else if (p[-1] == kYi) p[-1] = kYay;
+            *p = p[-1];
+        }
     }
-    result += out;
-}
-
-bool IsBlankUpToSpace(std::u16string_view s) {
-    return std::all_of(s.begin(), s.end(), [](char16_t c) { return c <= u' '; });
+    return o;
 }
 
 } // namespace
@@ -453,12 +439,8 @@ bool IsTifinaghVowel(char16_t c) noexcept {
 }
 bool IsTifinaghFullVowel(char16_t c) noexcept { return c == kYa || c == kYi || c == kYu; }
 bool IsTifinaghLetter(char16_t c) noexcept {
-    const auto first = TifinaghArabicMap.begin() + 1, last = TifinaghArabicMap.begin() + 32;
-    // The 31 letter rows are sorted by key, so a binary search equals the table scan.
-    const auto it = std::lower_bound(first, last, c, [](const LetterPair &r, char16_t k) {
-        return r.KeyChar < k;
-    });
-    return it != last && it->KeyChar == c;
+    const unsigned k = static_cast<unsigned>(c) - 0x2D30u;
+    return k < 64 && (Idx().tifinaghLetters >> k & 1);
 }
 bool IsWordBreak(char16_t c) noexcept { return c == u'\n' || c == u'\r' || c == u' '; }
 bool IsLatinVowel(char16_t c) noexcept { return Idx().latinClass[c] & kLatinVowel; }
@@ -473,27 +455,11 @@ std::u16string LatinToTifinagh(std::u16string_view text) { return LatinToTifinag
 std::u16string KavroToTifinagh(std::u16string_view text) { return LatinToTifinaghImpl<true>(text); }
 std::u16string LatinToArabic(std::u16string_view text) { return LatinToArabicImpl<false>(text); }
 std::u16string KavroToArabic(std::u16string_view text) { return LatinToArabicImpl<true>(text); }
-std::u16string LatinToLatin(std::u16string_view text) { return LatinToLatinImpl<false>(text); }
-std::u16string LatinToKavro(std::u16string_view text) { return LatinToLatinImpl<true>(text); }
+std::u16string LatinToLatin(std::u16string_view text) { return NormaliseLatin(text, Idx().latinLatin); }
+std::u16string LatinToKavro(std::u16string_view text) { return NormaliseLatin(text, Idx().latinKavro); }
+std::u16string KavroToLatin(std::u16string_view text) { return NormaliseLatin(text, Idx().kavroLatin); }
 std::u16string TifinaghToLatin(std::u16string_view text) { return MapUnits(text, Idx().tifinaghLatin); }
 std::u16string TifinaghToKavro(std::u16string_view text) { return MapUnits(text, Idx().tifinaghKavro); }
-
-std::u16string KavroToLatin(std::u16string_view text) {
-    const Indexes &ix = Idx();
-    std::u16string out = Sized(2 * text.size());
-    char16_t *o = out.data();
-    for (char16_t c : text) {
-        if (const auto *k = FindKavro(c)) {
-            *o++ = k->latin;
-        } else if (const unsigned row = ix.variantRow[c]) {
-            for (char16_t s : LatinVariantPairs[row - 1].Standard) *o++ = s;
-        } else {
-            *o++ = c;
-        }
-    }
-    out.resize(static_cast<std::size_t>(o - out.data()));
-    return out;
-}
 
 std::u16string KavroToKavro(std::u16string_view text) { return std::u16string(text); }
 
@@ -539,38 +505,50 @@ std::u16string TifinaghToArabic(std::u16string_view text) {
 }
 
 std::u16string ArabicToTifinagh(std::u16string_view text) {
-    std::u16string result;
-    if (text.empty()) return result;
-    result.reserve(text.size() + 16);
-    ArabicWordBuffers buf;
-    std::u16string &word = buf.word;
+    if (text.empty()) return {};
+    const std::size_t n = text.size();
+    // A word's output is at most twice its length (a yey between each pair), plus the spaces
+    // and the one before the last word.
+    std::u16string result = Sized(2 * n + 1);
+    std::u16string scratch = Sized(2 * n);
+    char16_t *const word = scratch.data();
+    char16_t *const stage = word + n;
+    char16_t *o = result.data();
+    std::size_t length = 0;
+    bool visible = false; // the word holds a unit above U+0020
     for (char16_t c : text) {
-        if (c == kAlefHamzaAbove) c = kAlef;
-        if (c == u' ') result += u' ';
+        if (c == u' ') *o++ = u' ';
         if (IsWordBreak(c)) {
-            if (!IsBlankUpToSpace(word)) ArabicWordToTifinagh(word, buf, result);
-            word.clear();
+            if (visible) o = ArabicWordToTifinagh(word, length, stage, o);
+            length = 0;
+            visible = false;
         } else {
-            word += c;
+            word[length++] = c == kAlefHamzaAbove ? kAlef : c;
+            visible |= c > u' ';
         }
     }
-    if (!word.empty()) {
-        result += u' ';
-        ArabicWordToTifinagh(word, buf, result);
+    if (length > 0) {
+        *o++ = u' ';
+        o = ArabicWordToTifinagh(word, length, stage, o);
     }
+    result.resize(static_cast<std::size_t>(o - result.data()));
     if (text[0] != u' ') {
-        const auto first = std::find_if(result.begin(), result.end(),
-                                        [](char16_t c) { return c > u' '; });
+        const auto first = std::find_if(result.begin(), result.end(), [](char16_t c) { return c > u' '; });
         result.erase(result.begin(), first);
     }
     return result;
 }
 
+// Tifinagh to Latin and to Kavro map unit for unit, so they can run over the result in place.
 std::u16string ArabicToLatin(std::u16string_view text) {
-    return TifinaghToLatin(ArabicToTifinagh(text));
+    std::u16string s = ArabicToTifinagh(text);
+    for (char16_t &c : s) c = Idx().tifinaghLatin[c];
+    return s;
 }
 std::u16string ArabicToKavro(std::u16string_view text) {
-    return TifinaghToKavro(ArabicToTifinagh(text));
+    std::u16string s = ArabicToTifinagh(text);
+    for (char16_t &c : s) c = Idx().tifinaghKavro[c];
+    return s;
 }
 
 namespace detail {
