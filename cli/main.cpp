@@ -1,0 +1,292 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// lumaret-convert: converts Amazigh text files between the Arabic script, Latin, Tifinagh and
+// Latin Kavro, line by line, with the engine's ConvertLine.
+#include "cli/outputfile.h"
+#include "cli/progress.h"
+#include "cli/streamconvert.h"
+#include "engine/uTifinagh.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <csignal>
+#include <cstdint>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using lumaret::cliio::RunError;
+using lumaret::engine::ScriptKind;
+namespace exitcode = lumaret::cliio::exitcode;
+
+constexpr const char *kProgram = "lumaret-convert";
+constexpr std::uint64_t kProgressThreshold = 8u << 20;
+constexpr int kOutOfMemory = 71; // EX_OSERR
+
+struct ScriptName {
+    const char *name;
+    const char *letter;
+    ScriptKind kind;
+    const char *description;
+};
+
+constexpr ScriptName kScripts[] = {
+    {"arabic", "a", ScriptKind::skArabic, "Arabic script"},
+    {"latin", "l", ScriptKind::skLatin, "Latin alphabet with its diacritic letters"},
+    {"tifinagh", "t", ScriptKind::skTifinagh, "Tifinagh"},
+    {"kavro", "k", ScriptKind::skKavro, "Latin Kavro (the diacritic letters as plain letters)"},
+};
+
+const char *const kExamples = R"(Examples:
+  lumaret-convert --from latin --to tifinagh story.txt
+  lumaret-convert -f a -t l < arabic.txt > latin.txt
+  lumaret-convert -f t -t l -o corpus-latin.txt corpus/*.txt
+  lumaret-convert -f l -t t --in-place chapter1.txt chapter2.txt
+  lumaret-convert -f t -t a --output-encoding utf-16le -o for-windows.txt notes.txt
+
+Lines end at LF; a CR before it belongs to the break, and every break is kept.
+UTF-8 is read by default; a byte-order mark selects UTF-16 LE or BE and is kept.
+
+Exit status: 0 done, 64 wrong usage, 65 invalid text in the input,
+66 an input cannot be opened, 73 the output cannot be created, 74 read or write error.)";
+
+std::string Lower(std::string text) {
+    for (char &c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::optional<ScriptKind> ParseScript(const std::string &text) {
+    const std::string name = Lower(text);
+    for (const auto &script : kScripts)
+        if (name == script.name || name == script.letter)
+            return script.kind;
+    return std::nullopt;
+}
+
+int UsageError(const std::string &message) {
+    std::cerr << kProgram << ": " << message << "\nTry '" << kProgram
+              << " --help' for more information.\n";
+    return exitcode::kUsage;
+}
+
+void PrintList() {
+    std::cout << "Scripts (--from and --to take the name or its first letter):\n";
+    for (const auto &script : kScripts)
+        std::cout << "  " << script.name << std::string(10 - std::string(script.name).size(), ' ')
+                  << script.letter << "  " << script.description << '\n';
+    std::cout << "\nPairs (every pair of scripts can be converted):\n";
+    for (const auto &from : kScripts) {
+        std::cout << "  " << from.name << std::string(10 - std::string(from.name).size(), ' ')
+                  << "->";
+        const char *separator = " ";
+        for (const auto &to : kScripts) {
+            std::cout << separator << to.name;
+            if (from.kind == to.kind)
+                std::cout << (from.kind == ScriptKind::skLatin ? " (normalises letter variants)"
+                                                               : " (copy)");
+            separator = ", ";
+        }
+        std::cout << '\n';
+    }
+}
+
+struct FileId {
+    dev_t device;
+    ino_t inode;
+    bool operator==(const FileId &) const = default;
+};
+
+std::optional<FileId> IdOf(const std::string &path) {
+    struct stat st {};
+    const int result = path == "-" ? fstat(STDIN_FILENO, &st) : stat(path.c_str(), &st);
+    if (result != 0)
+        return std::nullopt;
+    return FileId{st.st_dev, st.st_ino};
+}
+
+/// Total size of the inputs when every one is a regular file, else 0.
+std::uint64_t KnownInputSize(const std::vector<std::string> &inputs) {
+    std::uint64_t total = 0;
+    for (const auto &path : inputs) {
+        struct stat st {};
+        const int result = path == "-" ? fstat(STDIN_FILENO, &st) : stat(path.c_str(), &st);
+        if (result != 0 || !S_ISREG(st.st_mode))
+            return 0;
+        total += static_cast<std::uint64_t>(st.st_size);
+    }
+    return total;
+}
+
+int Report(const RunError &error) {
+    const std::string message = error.what();
+    if (!message.empty()) {
+        // Bad text is reported as FILE:LINE:COLUMN: ..., the form editors jump to.
+        if (error.ExitCode() == exitcode::kDataError)
+            std::cerr << message << '\n';
+        else
+            std::cerr << kProgram << ": " << message << '\n';
+    }
+    return error.ExitCode();
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    // A reader that goes away (| head) ends the run quietly, as it would end cat.
+    std::signal(SIGPIPE, SIG_DFL);
+    lumaret::cliio::InstallInterruptCleanup();
+
+    CLI::App app{"Converts Amazigh text between the Arabic script, Latin, Tifinagh and Latin "
+                 "Kavro, line by line.",
+                 kProgram};
+    app.footer(kExamples);
+    app.set_version_flag("-V,--version", std::string(kProgram) + " " + LUMARET_VERSION);
+
+    std::string fromName, toName, outputPath, encodingName;
+    std::vector<std::string> files;
+    bool inPlace = false, lossy = false, list = false;
+    unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
+
+    app.add_option("-f,--from", fromName, "Script of the input: arabic, latin, tifinagh, kavro (or a, l, t, k)")
+        ->type_name("SCRIPT");
+    app.add_option("-t,--to", toName, "Script of the output")->type_name("SCRIPT");
+    auto *outputOption =
+        app.add_option("-o,--output", outputPath,
+                       "Write to OUT instead of standard output; OUT is replaced only when the "
+                       "whole conversion succeeded")
+            ->type_name("OUT");
+    auto *inPlaceOption =
+        app.add_flag("-i,--in-place", inPlace, "Convert each FILE into itself, safely");
+    app.add_option("--output-encoding", encodingName,
+                   "utf-8, utf-16le or utf-16be (default: that of the first input)")
+        ->type_name("ENCODING");
+    app.add_flag("--lossy", lossy, "Write U+FFFD for invalid input instead of stopping");
+    app.add_option("-j,--jobs", jobs, "Convert on N threads (default: all cores)")
+        ->type_name("N")
+        ->check(CLI::Range(1u, 1024u));
+    bool progressOn = false, progressOff = false;
+    auto *progressOption = app.add_flag(
+        "--progress", progressOn,
+        "Show a progress bar on standard error when it is a terminal (default: for regular "
+        "files over 8 MiB)");
+    auto *noProgressOption = app.add_flag("--no-progress", progressOff, "Never show it");
+    progressOption->excludes(noProgressOption);
+    app.add_flag("-l,--list", list, "List the scripts and the pairs that can be converted");
+    app.add_option("FILE", files, "Input files; none or - reads standard input")->type_name("FILE");
+    inPlaceOption->excludes(outputOption);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp &e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion &e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError &e) {
+        return UsageError(e.what());
+    }
+
+    if (list) {
+        PrintList();
+        return 0;
+    }
+    if (fromName.empty() || toName.empty())
+        return UsageError("--from and --to are both required");
+    const auto from = ParseScript(fromName);
+    const auto to = ParseScript(toName);
+    for (const auto &[parsed, given] : {std::pair{from, fromName}, std::pair{to, toName}})
+        if (!parsed)
+            return UsageError("unknown script '" + given +
+                              "' (choose arabic, latin, tifinagh or kavro, or a, l, t, k)");
+
+    lumaret::cliio::StreamOptions options;
+    options.jobs = jobs;
+    options.lossy = lossy;
+    if (!encodingName.empty()) {
+        options.outputEncoding = lumaret::cliio::ParseEncodingName(encodingName);
+        if (!options.outputEncoding)
+            return UsageError("unknown encoding '" + encodingName +
+                              "' (choose utf-8, utf-16le or utf-16be)");
+    }
+    options.transform = [source = *from, target = *to](std::u16string_view line) {
+        return lumaret::engine::ConvertLine(line, source, target);
+    };
+
+    if (files.empty()) {
+        if (inPlace)
+            return UsageError("--in-place needs the files to convert");
+        files.push_back("-");
+    }
+
+    // Refuse what would destroy an input before anything is written.
+    if (inPlace) {
+        std::vector<FileId> seen;
+        for (const auto &path : files) {
+            if (path == "-")
+                return UsageError("--in-place cannot convert standard input");
+            struct stat st {};
+            if (stat(path.c_str(), &st) != 0)
+                return Report(RunError(exitcode::kNoInput,
+                                       lumaret::cliio::SystemErrorMessage(path, "cannot open", errno)));
+            if (!S_ISREG(st.st_mode))
+                return Report(RunError(exitcode::kNoInput,
+                                       path + ": not a regular file, cannot convert it in place"));
+            const FileId id{st.st_dev, st.st_ino};
+            if (std::find(seen.begin(), seen.end(), id) != seen.end())
+                return UsageError(path + " is named more than once");
+            seen.push_back(id);
+        }
+    } else if (!outputPath.empty() && outputPath != "-") {
+        if (const auto outputId = IdOf(outputPath))
+            for (const auto &path : files)
+                if (IdOf(path) == outputId)
+                    return UsageError("the output " + outputPath + " is also an input (" +
+                                      lumaret::cliio::InputDisplayName(path) +
+                                      "); use --in-place to convert a file into itself");
+    }
+
+    std::optional<lumaret::cliio::ProgressMeter> progress;
+    if (isatty(STDERR_FILENO)) {
+        const std::uint64_t size = KnownInputSize(files);
+        const bool wanted = progressOn || (!progressOff && size > kProgressThreshold);
+        if (wanted) {
+            progress.emplace(STDERR_FILENO, size);
+            options.progress = &*progress;
+        }
+    }
+
+    try {
+        if (inPlace) {
+            for (const auto &path : files) {
+                auto output = lumaret::cliio::OutputFile::Create(path);
+                lumaret::cliio::ConvertStreams({path}, output.Fd(), output.Name(), options);
+                output.Commit();
+            }
+        } else {
+            auto output = outputPath.empty() || outputPath == "-"
+                              ? lumaret::cliio::OutputFile::StandardOutput()
+                              : lumaret::cliio::OutputFile::Create(outputPath);
+            lumaret::cliio::ConvertStreams(files, output.Fd(), output.Name(), options);
+            output.Commit();
+        }
+    } catch (const RunError &error) {
+        if (progress)
+            progress->Finish();
+        return Report(error);
+    } catch (const std::bad_alloc &) {
+        if (progress)
+            progress->Finish();
+        std::cerr << kProgram << ": out of memory\n";
+        return kOutOfMemory;
+    }
+    if (progress)
+        progress->Finish();
+    return 0;
+}

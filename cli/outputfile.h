@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Where a conversion writes: standard output, a device or pipe, or a regular file that is only
+// replaced once the whole conversion succeeded. Also the errors that end a run.
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+
+struct stat;
+
+namespace lumaret::cliio {
+
+/// Exit statuses of the converter (the values of BSD sysexits).
+namespace exitcode {
+inline constexpr int kUsage = 64;      ///< bad command line
+inline constexpr int kDataError = 65;  ///< input that is not valid text in its encoding
+inline constexpr int kNoInput = 66;    ///< an input that cannot be opened
+inline constexpr int kCantCreate = 73; ///< an output that cannot be created or replaced
+inline constexpr int kIoError = 74;    ///< reading or writing failed part-way
+inline constexpr int kBrokenPipe = 141; ///< the reader of our output went away: end quietly
+} // namespace exitcode
+
+/// Ends a run: what() is the whole message for standard error (empty: end quietly).
+class RunError : public std::runtime_error {
+public:
+    RunError(int exitCode, const std::string &message)
+        : std::runtime_error(message), exitCode_(exitCode) {}
+    [[nodiscard]] int ExitCode() const noexcept { return exitCode_; }
+
+private:
+    int exitCode_;
+};
+
+/// "PATH: WHAT: REASON" with REASON from errno.
+[[nodiscard]] std::string SystemErrorMessage(const std::string &path, const std::string &what,
+                                             int errorNumber);
+
+/// Writes all of data to fd; throws RunError (kIoError) naming `name` when it cannot.
+void WriteAll(int fd, const unsigned char *data, std::size_t size, const std::string &name);
+
+/// Removes the pending temporary file, if any, when SIGINT, SIGTERM, SIGHUP or SIGQUIT
+/// arrives, then lets the signal end the process as usual. Call once, early.
+void InstallInterruptCleanup();
+
+/// The output of one run. Replacing a regular file goes through a temporary file in the same
+/// folder that Commit renames over it; until then the file stays as it was.
+class OutputFile {
+public:
+    /// Standard output, written directly.
+    static OutputFile StandardOutput();
+    /// Output to `path`. A regular file, new or existing, is written through a temporary file
+    /// that takes the existing file's permissions; devices and pipes are written directly. A
+    /// symbolic link is followed, so the link stays and its target is replaced.
+    static OutputFile Create(const std::string &path);
+
+    OutputFile(OutputFile &&other) noexcept;
+    OutputFile &operator=(OutputFile &&) = delete;
+    OutputFile(const OutputFile &) = delete;
+    ~OutputFile();
+
+    [[nodiscard]] int Fd() const noexcept { return fd_; }
+    /// The name to show in messages: the path as given, or "<stdout>".
+    [[nodiscard]] const std::string &Name() const noexcept { return name_; }
+    /// The temporary file being written, empty when writing directly.
+    [[nodiscard]] const std::string &TemporaryPath() const noexcept { return tempPath_; }
+
+    /// Finishes the output: closes it and renames the temporary file over the target.
+    void Commit();
+    /// Gives up: removes the temporary file, leaving the target untouched.
+    void Discard() noexcept;
+
+private:
+    OutputFile(int fd, bool ownsFd, std::string name) noexcept;
+
+    int fd_ = -1;
+    bool ownsFd_ = false;
+    std::string name_;
+    std::string targetPath_; // the file that Commit replaces
+    std::string tempPath_;
+};
+
+} // namespace lumaret::cliio

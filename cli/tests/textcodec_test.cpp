@@ -1,0 +1,250 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/textcodec.h"
+
+#include <gtest/gtest.h>
+#include <unicode/ustring.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace lumaret::cliio {
+namespace {
+
+using Bytes = std::string;
+
+std::u16string DecodeAll(const Bytes &in, bool lossy, DecodeResult *result = nullptr) {
+    std::u16string out(in.size(), u'\0');
+    const auto r = DecodeUtf8(reinterpret_cast<const unsigned char *>(in.data()), in.size(),
+                              out.data(), lossy);
+    out.resize(r.written);
+    if (result != nullptr)
+        *result = r;
+    return out;
+}
+
+Bytes EncodeAll(TextEncoding encoding, std::u16string_view text) {
+    Bytes out(MaxEncodedSize(text.size()), '\0');
+    out.resize(Encode(encoding, text, reinterpret_cast<unsigned char *>(out.data())));
+    return out;
+}
+
+// ICU substitutes each maximal ill-formed subpart with one U+FFFD, as the decoder must.
+std::u16string IcuDecodeLossy(const Bytes &in) {
+    std::u16string out(in.size() + 1, u'\0');
+    int32_t length = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strFromUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &length, in.data(),
+                         static_cast<int32_t>(in.size()), 0xFFFD, nullptr, &status);
+    EXPECT_TRUE(U_SUCCESS(status));
+    out.resize(static_cast<std::size_t>(length));
+    return out;
+}
+
+Bytes IcuEncodeUtf8(std::u16string_view text) {
+    Bytes out(text.size() * 3 + 1, '\0');
+    int32_t length = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strToUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &length, text.data(),
+                       static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &status);
+    EXPECT_TRUE(U_SUCCESS(status));
+    out.resize(static_cast<std::size_t>(length));
+    return out;
+}
+
+struct Utf8Case {
+    const char *name;
+    Bytes in;
+    std::u16string lossy;
+    std::size_t strictStop; // offset of the first bad byte, or in.size() when valid
+};
+
+const Utf8Case kUtf8Cases[] = {
+    {"Empty", "", u"", 0},
+    {"AsciiLongerThanABlock", "The quick brown fox jumps over the lazy dog", u"The quick brown fox jumps over the lazy dog", 43},
+    {"EachLength", "a\xC9\xA3\xE1\xB8\x8D\xE2\xB5\x9C\xF0\x9F\x98\x80", u"aɣḍⵜ\U0001F600", 13},
+    {"UnicodeStandardExample", "a\xF1\x80\x80\xE1\x80\xC2" "b\x80" "c\x80\xBF" "d", u"a\uFFFD\uFFFD\uFFFDb\uFFFDc\uFFFD\uFFFDd", 1},
+    {"OverlongTwoByte", "x\xC0\xAF", u"x\uFFFD\uFFFD", 1},
+    {"OverlongThreeByte", "\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD", 0},
+    {"EncodedSurrogate", "ab\xED\xA0\x80", u"ab\uFFFD\uFFFD\uFFFD", 2},
+    {"AboveLastCodePoint", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD", 0},
+    {"LastCodePoint", "\xF4\x8F\xBF\xBF", u"\U0010FFFF", 4},
+    {"NeverValidByte", "\xF5z", u"\uFFFDz", 0},
+    {"TruncatedAtEnd", "ok\xE2\xB5", u"ok\uFFFD", 2},
+    {"TruncatedBeforeAscii", "\xE2\xB5" "a", u"\uFFFDa", 0},
+    {"LoneContinuationAfterAsciiRun", "0123456789abcdefghij\x80", u"0123456789abcdefghij\uFFFD", 20},
+    {"NulIsText", std::string("a\0b", 3), std::u16string(u"a\0b", 3), 3},
+};
+
+class Utf8Decoding : public testing::TestWithParam<Utf8Case> {};
+
+TEST_P(Utf8Decoding, LossyReplacesMaximalSubparts) {
+    EXPECT_EQ(DecodeAll(GetParam().in, true), GetParam().lossy);
+}
+
+TEST_P(Utf8Decoding, StrictStopsAtFirstBadByte) {
+    DecodeResult r{};
+    const std::u16string strict = DecodeAll(GetParam().in, false, &r);
+    EXPECT_EQ(r.consumed, GetParam().strictStop);
+    EXPECT_EQ(r.invalid, GetParam().strictStop < GetParam().in.size());
+    EXPECT_EQ(strict, GetParam().lossy.substr(0, strict.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(CliCodec, Utf8Decoding, testing::ValuesIn(kUtf8Cases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Random bytes drawn mostly from lead and continuation bytes hit every branch of the decoder,
+// including the block-wise ASCII path at every alignment.
+TEST(CliCodec, Utf8DecoderAgreesWithIcuOnRandomBytes) {
+    std::mt19937 random(12345);
+    const unsigned char pool[] = {'a', 'b', ' ', '\n', 0x80, 0x8F, 0x9F, 0xA0, 0xBF, 0xC0, 0xC2,
+                                  0xC9, 0xDF, 0xE0, 0xE1, 0xE2, 0xB4, 0xB5, 0xED, 0xEF, 0xF0,
+                                  0xF1, 0xF4, 0xF5, 0xFF};
+    for (int round = 0; round < 3000; ++round) {
+        Bytes in;
+        const int length = static_cast<int>(random() % 64);
+        for (int i = 0; i < length; ++i)
+            in += random() % 3 == 0 ? static_cast<char>(pool[random() % sizeof pool])
+                                    : static_cast<char>('a' + random() % 26);
+        const std::u16string expected = IcuDecodeLossy(in);
+        ASSERT_EQ(DecodeAll(in, true), expected) << "round " << round;
+        DecodeResult r{};
+        const std::u16string strict = DecodeAll(in, false, &r);
+        ASSERT_EQ(strict, expected.substr(0, strict.size()));
+        if (r.invalid)
+            ASSERT_EQ(expected[strict.size()], u'\uFFFD');
+        else
+            ASSERT_EQ(strict, expected);
+    }
+}
+
+TEST(CliCodec, Utf8EncoderAgreesWithIcu) {
+    std::mt19937 random(777);
+    const char16_t pool[] = {u'a', u'Z', u' ', u'\r', 0x00E9, 0x025B, 0x0627, 0x1E0D, 0x2D5C,
+                             0xD83D, 0xDE00, 0xDBFF, 0xDC00, 0xFFFD, 0xFFFF, 0x07FF, 0x0800};
+    for (int round = 0; round < 3000; ++round) {
+        std::u16string text;
+        const int length = static_cast<int>(random() % 48);
+        for (int i = 0; i < length; ++i)
+            text += random() % 2 == 0 ? pool[random() % (sizeof pool / sizeof pool[0])]
+                                      : static_cast<char16_t>(u'a' + random() % 26);
+        ASSERT_EQ(EncodeAll(TextEncoding::Utf8, text), IcuEncodeUtf8(text)) << "round " << round;
+    }
+}
+
+struct Utf16Case {
+    const char *name;
+    std::u16string units;
+    std::u16string lossy;
+    std::size_t strictStopUnit;
+};
+
+const Utf16Case kUtf16Cases[] = {
+    {"Plain", u"ⵜⴰⵎⴰⵣⵉⵖⵜ tamaziɣt", u"ⵜⴰⵎⴰⵣⵉⵖⵜ tamaziɣt", 17},
+    {"Pair", u"a\U0001F600b", u"a\U0001F600b", 4},
+    {"LoneHigh", u"ab\xD83D" u"c", u"ab\uFFFDc", 2},
+    {"LoneLow", u"\xDE00", u"\uFFFD", 0},
+    {"HighAtEnd", u"0123456789\xD83D", u"0123456789\uFFFD", 10},
+    {"SwappedPair", u"\xDE00\xD83D", u"\uFFFD\uFFFD", 0},
+};
+
+class Utf16Decoding : public testing::TestWithParam<std::tuple<Utf16Case, bool>> {};
+
+TEST_P(Utf16Decoding, ReplacesOrStopsAtUnpairedSurrogates) {
+    const auto &[c, bigEndian] = GetParam();
+    Bytes in;
+    for (char16_t u : c.units) {
+        const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+        in += bigEndian ? hi : lo;
+        in += bigEndian ? lo : hi;
+    }
+    in += 'x'; // an odd last byte is never consumed
+    const auto *bytes = reinterpret_cast<const unsigned char *>(in.data());
+    std::u16string out(in.size(), u'\0');
+    auto r = DecodeUtf16(bytes, in.size(), bigEndian, out.data(), true);
+    EXPECT_FALSE(r.invalid);
+    EXPECT_EQ(r.consumed, in.size() - 1);
+    EXPECT_EQ(out.substr(0, r.written), c.lossy);
+
+    r = DecodeUtf16(bytes, in.size(), bigEndian, out.data(), false);
+    EXPECT_EQ(r.consumed, r.invalid ? 2 * c.strictStopUnit : in.size() - 1);
+    EXPECT_EQ(r.invalid, c.strictStopUnit < c.units.size());
+    EXPECT_EQ(out.substr(0, r.written), c.units.substr(0, c.strictStopUnit));
+
+    // Encoding the lossy text gives back the same bytes, without the odd one.
+    const TextEncoding encoding = bigEndian ? TextEncoding::Utf16BE : TextEncoding::Utf16LE;
+    Bytes expected;
+    for (char16_t u : c.lossy) {
+        const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+        expected += bigEndian ? hi : lo;
+        expected += bigEndian ? lo : hi;
+    }
+    EXPECT_EQ(EncodeAll(encoding, c.units), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(CliCodec, Utf16Decoding,
+                         testing::Combine(testing::ValuesIn(kUtf16Cases), testing::Bool()),
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "BigEndian" : "LittleEndian");
+                         });
+
+struct MarkCase {
+    const char *name;
+    Bytes start;
+    bool atEnd;
+    std::optional<TextEncoding> encoding; // empty: cannot tell yet
+    std::size_t length;
+};
+
+const MarkCase kMarkCases[] = {
+    {"Utf8Mark", "\xEF\xBB\xBFx", false, TextEncoding::Utf8, 3},
+    {"Utf16LE", "\xFF\xFE", false, TextEncoding::Utf16LE, 2},
+    {"Utf16BE", "\xFE\xFFx", false, TextEncoding::Utf16BE, 2},
+    {"NoMark", "ab", false, TextEncoding::Utf8, 0},
+    {"PartOfUtf8MarkMayGoOn", "\xEF\xBB", false, std::nullopt, 0},
+    {"PartOfUtf8MarkAtEnd", "\xEF\xBB", true, TextEncoding::Utf8, 0},
+    {"NothingYet", "", false, std::nullopt, 0},
+    {"EmptyInput", "", true, TextEncoding::Utf8, 0},
+    {"FirstByteOfUtf16", "\xFF", false, std::nullopt, 0},
+};
+
+class ByteOrderMarks : public testing::TestWithParam<MarkCase> {};
+
+TEST_P(ByteOrderMarks, AreRecognisedOnlyWhenComplete) {
+    const auto &c = GetParam();
+    const auto mark = DetectByteOrderMark(reinterpret_cast<const unsigned char *>(c.start.data()),
+                                          c.start.size(), c.atEnd);
+    ASSERT_EQ(mark.has_value(), c.encoding.has_value());
+    if (mark) {
+        EXPECT_EQ(mark->encoding, *c.encoding);
+        EXPECT_EQ(mark->length, c.length);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CliCodec, ByteOrderMarks, testing::ValuesIn(kMarkCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(CliCodec, FindsLineFeedsAtEveryPosition) {
+    for (std::size_t length = 0; length < 40; ++length) {
+        for (std::size_t at = 0; at <= length; ++at) {
+            std::u16string text(length, u'ⵜ');
+            if (at < length)
+                text[at] = u'\n';
+            const char16_t *begin = text.data();
+            EXPECT_EQ(FindLineFeed(begin, begin + length) - begin, static_cast<std::ptrdiff_t>(at));
+        }
+    }
+}
+
+TEST(CliCodec, EncodingNames) {
+    EXPECT_EQ(ParseEncodingName("UTF-8"), TextEncoding::Utf8);
+    EXPECT_EQ(ParseEncodingName("utf16le"), TextEncoding::Utf16LE);
+    EXPECT_EQ(ParseEncodingName("utf-16be"), TextEncoding::Utf16BE);
+    EXPECT_EQ(ParseEncodingName("latin1"), std::nullopt);
+    for (auto e : {TextEncoding::Utf8, TextEncoding::Utf16LE, TextEncoding::Utf16BE})
+        EXPECT_EQ(ParseEncodingName(EncodingName(e)), e);
+}
+
+} // namespace
+} // namespace lumaret::cliio
