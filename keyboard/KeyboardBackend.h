@@ -24,7 +24,7 @@ struct KeyboardGroup {
 /// The system's list of keyboard layouts, the active one and the means to switch.
 class KeyboardBackend : public QObject {
     Q_OBJECT
-public:
+  public:
     using QObject::QObject;
 
     /// Installed layouts in the system's order.
@@ -34,19 +34,22 @@ public:
     /// Makes the layout with this index active; false when that is impossible.
     virtual bool activateGroup(int index) = 0;
 
-signals:
-    /// Someone else switched the layout or changed the list; never raised for our own activateGroup().
+  signals:
+    /// Someone else switched the layout or changed the list; never raised for our own
+    /// activateGroup().
     void changed();
 };
 
-/// The backend for the platform Qt runs on: X11 when there is a live X connection, else the null one.
+/// The backend for the platform Qt runs on: X11 when there is a live X connection, else the null
+/// one.
 std::unique_ptr<KeyboardBackend> createKeyboardBackend();
 
 /// The process-wide backend, created on first use and owned by the application object.
 /// Without an application object it is a null backend. User-interface thread only.
 KeyboardBackend &DefaultKeyboardBackend();
 
-/// Replaces the process-wide backend (for tests and embedding); it becomes a child of the application.
+/// Replaces the process-wide backend (for tests and embedding); it becomes a child of the
+/// application.
 void SetDefaultKeyboardBackend(std::unique_ptr<KeyboardBackend> backend);
 
 } // namespace lumaret::keyboard

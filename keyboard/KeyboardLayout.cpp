@@ -18,19 +18,25 @@ QStringView TrimControls(QStringView text) {
     return text.sliced(begin, end - begin);
 }
 
-QString MatchKey(QStringView text) { return QLocale().toUpper(TrimControls(text).toString()); }
+QString MatchKey(QStringView text) {
+    return QLocale().toUpper(TrimControls(text).toString());
+}
 
 } // namespace
 
-TKeyboardLayout::TKeyboardLayout(QObject *Owner) : TKeyboardLayout(DefaultKeyboardBackend(), Owner) {}
+TKeyboardLayout::TKeyboardLayout(QObject *Owner)
+    : TKeyboardLayout(DefaultKeyboardBackend(), Owner) {}
 
 TKeyboardLayout::TKeyboardLayout(KeyboardBackend &backend, QObject *Owner)
     : QObject(Owner), FBackend(&backend) {
+    // Right-to-left text needs nothing switched on: Qt lays it out by itself.
     SelectLayout(QString(), LOCALE_SENGLANGUAGE);
     Hook();
 }
 
-TKeyboardLayout::~TKeyboardLayout() { QObject::disconnect(FHook); }
+TKeyboardLayout::~TKeyboardLayout() {
+    QObject::disconnect(FHook);
+}
 
 void TKeyboardLayout::SetLayoutName(const QString &value) {
     WriteName(FLayoutName, value, LOCALE_ILANGUAGE);
@@ -97,7 +103,8 @@ void TKeyboardLayout::HandleAppMessage() {
 
 void TKeyboardLayout::Hook() {
     if (FBackend)
-        FHook = connect(FBackend, &KeyboardBackend::changed, this, &TKeyboardLayout::HandleAppMessage);
+        FHook =
+            connect(FBackend, &KeyboardBackend::changed, this, &TKeyboardLayout::HandleAppMessage);
 }
 
 } // namespace lumaret::keyboard

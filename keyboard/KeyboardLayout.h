@@ -21,7 +21,7 @@ class TKeyboardLayout : public QObject {
     Q_PROPERTY(QString AbbreviatedName READ AbbreviatedName WRITE SetAbbreviatedName)
     Q_PROPERTY(QString NativeName READ NativeName WRITE SetNativeName)
 
-public:
+  public:
     /// Layouts beyond this many in the system's order are never matched.
     static constexpr int MaxLayouts = 21;
 
@@ -45,14 +45,14 @@ public:
     void SetAbbreviatedName(const QString &value);
     void SetNativeName(const QString &value);
 
-signals:
+  signals:
     /// Raised after every name write and after every layout switch made elsewhere.
     void OnChange(QObject *Sender);
 
-private slots:
+  private slots:
     void HandleAppMessage();
 
-private:
+  private:
     void WriteName(QString &field, const QString &value, LocaleInfoType type);
     void SelectLayout(const QString &name, LocaleInfoType type);
     void Hook();

@@ -18,8 +18,13 @@ struct TextRow {
 
 // No locale library calls any of these languages "Tamazight", and the xkeyboard-config
 // registry tags the Moroccan Tifinagh layouts "ber", for which ICU has no names at all.
-constexpr TextRow kTifinagh = {"", "", u"105F", u"Tamazight (Tifinagh, Morocco)", u"Tamazight",
-                               u"TZM", u"\u2D5C\u2D30\u2D4E\u2D30\u2D63\u2D49\u2D56\u2D5C"};
+constexpr TextRow kTifinagh = {"",
+                               "",
+                               u"105F",
+                               u"Tamazight (Tifinagh, Morocco)",
+                               u"Tamazight",
+                               u"TZM",
+                               u"\u2D5C\u2D30\u2D4E\u2D30\u2D63\u2D49\u2D56\u2D5C"};
 
 constexpr std::array kRows = {
     TextRow{"en", "US", u"0409", u"English (United States)", u"English", u"ENU", u"English"},
@@ -57,7 +62,8 @@ LanguageNames FromIcu(const std::string &language, const std::string &region) {
     icu::UnicodeString text;
     const QString englishName = FromIcu(lang.getDisplayLanguage(english, text));
     // ICU answers an unknown code with the code itself.
-    if (englishName.isEmpty() || englishName.compare(QLatin1String(language.c_str()), Qt::CaseInsensitive) == 0)
+    if (englishName.isEmpty() ||
+        englishName.compare(QLatin1String(language.c_str()), Qt::CaseInsensitive) == 0)
         return {};
 
     LanguageNames names;
@@ -71,7 +77,8 @@ LanguageNames FromIcu(const std::string &language, const std::string &region) {
     if (lcid == 0)
         lcid = uloc_getLCID(language.c_str());
     if (lcid != 0)
-        names.layoutName = QStringLiteral("%1").arg(lcid & 0xFFFF, 4, 16, QLatin1Char('0')).toUpper();
+        names.layoutName =
+            QStringLiteral("%1").arg(lcid & 0xFFFF, 4, 16, QLatin1Char('0')).toUpper();
     names.abbreviatedName = QString::fromLatin1(lang.getISO3Language()).toUpper();
     text.remove();
     names.nativeName = FromIcu(lang.getDisplayLanguage(lang, text));

@@ -10,10 +10,11 @@ namespace lumaret::keyboard {
 /// A backend held in memory, for tests: the layouts are set by hand and every activation is logged.
 class MemoryKeyboardBackend : public KeyboardBackend {
     Q_OBJECT
-public:
+  public:
     using KeyboardBackend::KeyboardBackend;
 
-    /// Replaces the layouts (their index becomes their position) and the active one; no notification.
+    /// Replaces the layouts (their index becomes their position) and the active one; no
+    /// notification.
     void setGroups(QList<KeyboardGroup> groups, int active = 0);
     /// Sets the active layout as another program would, then notifies.
     void simulateExternalSwitch(int index);
@@ -28,7 +29,7 @@ public:
     int activeGroup() const override { return FActive; }
     bool activateGroup(int index) override;
 
-private:
+  private:
     QList<KeyboardGroup> FGroups;
     QList<int> FActivations;
     std::function<void(int)> FOnActivate;

@@ -9,14 +9,14 @@ namespace lumaret::keyboard {
 /// one pseudo-layout in the language of the system locale, which can never be switched.
 class NullKeyboardBackend : public KeyboardBackend {
     Q_OBJECT
-public:
+  public:
     explicit NullKeyboardBackend(QObject *parent = nullptr);
 
     QList<KeyboardGroup> groups() const override { return {FGroup}; }
     int activeGroup() const override { return 0; }
     bool activateGroup(int) override { return false; }
 
-private:
+  private:
     KeyboardGroup FGroup;
 };
 

@@ -25,7 +25,7 @@ struct RegistryEntry {
 
 // The xkeyboard-config registry, read once: layout names, descriptions and languages.
 class LayoutRegistry {
-public:
+  public:
     LayoutRegistry() {
         rxkb_context *context = rxkb_context_new(RXKB_CONTEXT_LOAD_EXOTIC_RULES);
         if (!context)
@@ -56,7 +56,7 @@ public:
         return FEntries.value(Key(layout, QString()));
     }
 
-private:
+  private:
     static QString Key(const QString &layout, const QString &variant) {
         return variant.isEmpty() ? layout : layout + u'(' + variant + u')';
     }
@@ -93,10 +93,16 @@ std::unique_ptr<X11KeyboardBackend> X11KeyboardBackend::Create(Display *qtDispla
     // A connection of our own keeps our round trips out of Qt's, which reads its events on
     // another thread.
     int eventBase = 0, errorBase = 0, major = XkbMajorVersion, minor = XkbMinorVersion, reason = 0;
-    Display *own = XkbOpenDisplay(XDisplayString(qtDisplay), &eventBase, &errorBase, &major,
-                                  &minor, &reason);
+    Display *own =
+        XkbOpenDisplay(XDisplayString(qtDisplay), &eventBase, &errorBase, &major, &minor, &reason);
     if (!own)
         return nullptr;
+    // Under XWayland the compositor owns the layout; a lock would only touch XWayland's copy.
+    int opcode = 0, firstEvent = 0, firstError = 0;
+    if (XQueryExtension(own, "XWAYLAND", &opcode, &firstEvent, &firstError)) {
+        XCloseDisplay(own);
+        return nullptr;
+    }
     return std::unique_ptr<X11KeyboardBackend>(new X11KeyboardBackend(own, xkb->first_event));
 }
 
@@ -104,7 +110,8 @@ X11KeyboardBackend::X11KeyboardBackend(Display *display, std::uint8_t xkbEventBa
     : FDisplay(display), FXkbEventBase(xkbEventBase) {
     FLastGroups = groups();
     FLastGroup = activeGroup();
-    QCoreApplication::instance()->installNativeEventFilter(this);
+    if (auto *app = QCoreApplication::instance())
+        app->installNativeEventFilter(this);
 }
 
 X11KeyboardBackend::~X11KeyboardBackend() {
@@ -208,8 +215,8 @@ QList<KeyboardGroup> X11KeyboardBackend::GroupsFromSymbols(const QString &symbol
     const LayoutRegistry &registry = Registry();
     // Items read "layout(variant):group"; the first layout carries no group and is group 1.
     // Other items ("pc", "inet(evdev)", options) are not layouts in the registry.
-    for (const QString &item : symbols.split(QRegularExpression(QStringLiteral("[+|]")),
-                                             Qt::SkipEmptyParts)) {
+    for (const QString &item :
+         symbols.split(QRegularExpression(QStringLiteral("[+|]")), Qt::SkipEmptyParts)) {
         QString spec = item;
         int group = 1;
         if (const qsizetype colon = spec.lastIndexOf(u':'); colon >= 0) {

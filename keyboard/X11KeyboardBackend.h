@@ -19,9 +19,9 @@ namespace lumaret::keyboard {
 /// display, so a switch reaches every program on it.
 class X11KeyboardBackend : public KeyboardBackend, public QAbstractNativeEventFilter {
     Q_OBJECT
-public:
+  public:
     /// A backend for the display behind Qt's connection, with a connection of its own for its
-    /// requests; null when the server has no XKB. Must run on the thread of the application.
+    /// requests; null when the server has no XKB or is XWayland. Application thread only.
     static std::unique_ptr<X11KeyboardBackend> Create(_XDisplay *qtDisplay,
                                                       xcb_connection_t *qtConnection);
     ~X11KeyboardBackend() override;
@@ -38,7 +38,7 @@ public:
     static QList<KeyboardGroup> GroupsFromSymbols(const QString &symbols,
                                                   const QStringList &descriptions, int count);
 
-private:
+  private:
     X11KeyboardBackend(_XDisplay *display, std::uint8_t xkbEventBase);
     void StateChanged(int group);
     void KeyboardReplaced();

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "keyboard/ActiveLayout.h"
 #include "keyboard/KeyboardLayout.h"
+#include "keyboard/ActiveLayout.h"
 #include "keyboard/MemoryKeyboardBackend.h"
 #include "keyboard/NullKeyboardBackend.h"
 
@@ -31,11 +31,16 @@ void ExpectDescribes(const TKeyboardLayout &layout, const KeyboardGroup &group) 
 
 void Write(TKeyboardLayout &layout, LocaleInfoType type, const QString &text) {
     switch (type) {
-    case LOCALE_ILANGUAGE: return layout.SetLayoutName(text);
-    case LOCALE_SLANGUAGE: return layout.SetLocalizedName(text);
-    case LOCALE_SENGLANGUAGE: return layout.SetEnglishName(text);
-    case LOCALE_SABBREVLANGNAME: return layout.SetAbbreviatedName(text);
-    case LOCALE_SNATIVELANGNAME: return layout.SetNativeName(text);
+    case LOCALE_ILANGUAGE:
+        return layout.SetLayoutName(text);
+    case LOCALE_SLANGUAGE:
+        return layout.SetLocalizedName(text);
+    case LOCALE_SENGLANGUAGE:
+        return layout.SetEnglishName(text);
+    case LOCALE_SABBREVLANGNAME:
+        return layout.SetAbbreviatedName(text);
+    case LOCALE_SNATIVELANGNAME:
+        return layout.SetNativeName(text);
     }
 }
 
@@ -59,7 +64,13 @@ const SelectCase kSelectCases[] = {
     {"FirstOfTwoArabicWins", kThree, 0, LOCALE_SENGLANGUAGE, "arabic", {1}, 1},
     {"SpacesTrimmedOnBothSides", kThree, 2, LOCALE_SENGLANGUAGE, "  English  ", {0}, 0},
     {"ControlCodesTrimmed", kThree, 2, LOCALE_SENGLANGUAGE, "\tEnglish\r\n", {0}, 0},
-    {"NoBreakSpaceIsNotTrimmed", kThree, 2, LOCALE_SENGLANGUAGE, QStringLiteral("\u00A0English"), {}, 2},
+    {"NoBreakSpaceIsNotTrimmed",
+     kThree,
+     2,
+     LOCALE_SENGLANGUAGE,
+     QStringLiteral("\u00A0English"),
+     {},
+     2},
     {"NoSuchLanguageKeepsActive", kThree, 1, LOCALE_SENGLANGUAGE, "Tamazight", {}, 1},
     {"EmptyOnlyRefreshes", kThree, 2, LOCALE_SENGLANGUAGE, "", {}, 2},
     {"BlankOnlyRefreshes", kThree, 2, LOCALE_SENGLANGUAGE, " \t ", {}, 2},
@@ -67,17 +78,39 @@ const SelectCase kSelectCases[] = {
     {"LayoutNameIgnoresCase", {kEnglish, kTifinagh}, 0, LOCALE_ILANGUAGE, "105f", {1}, 1},
     {"LocalizedName", kThree, 0, LOCALE_SLANGUAGE, "arabic (saudi arabia)", {2}, 2},
     {"AbbreviatedName", kThree, 0, LOCALE_SABBREVLANGNAME, "arm", {1}, 1},
-    {"NativeName", kThree, 0, LOCALE_SNATIVELANGNAME,
-     QStringLiteral("\u0627\u0644\u0639\u0631\u0628\u064A\u0629"), {1}, 1},
-    {"TifinaghLayoutIsTamazight", {kArabic, kEnglish, kTifinagh}, 0, LOCALE_SENGLANGUAGE,
-     "TAMAZIGHT", {2}, 2},
-    {"TwentyFirstLayoutCounts", Repeat(kFrench, 20, kArabic), 0, LOCALE_SENGLANGUAGE, "Arabic",
-     {20}, 20},
-    {"TwentySecondLayoutIgnored", Repeat(kFrench, 21, kArabic), 3, LOCALE_SENGLANGUAGE, "Arabic",
-     {}, 3},
+    {"NativeName",
+     kThree,
+     0,
+     LOCALE_SNATIVELANGNAME,
+     QStringLiteral("\u0627\u0644\u0639\u0631\u0628\u064A\u0629"),
+     {1},
+     1},
+    {"TifinaghLayoutIsTamazight",
+     {kArabic, kEnglish, kTifinagh},
+     0,
+     LOCALE_SENGLANGUAGE,
+     "TAMAZIGHT",
+     {2},
+     2},
+    {"TwentyFirstLayoutCounts",
+     Repeat(kFrench, 20, kArabic),
+     0,
+     LOCALE_SENGLANGUAGE,
+     "Arabic",
+     {20},
+     20},
+    {"TwentySecondLayoutIgnored",
+     Repeat(kFrench, 21, kArabic),
+     3,
+     LOCALE_SENGLANGUAGE,
+     "Arabic",
+     {},
+     3},
 };
 
-void PrintTo(const SelectCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const SelectCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class SelectLayout : public ::testing::TestWithParam<SelectCase> {};
 

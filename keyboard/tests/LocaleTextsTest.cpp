@@ -23,32 +23,44 @@ struct NamesCase {
 };
 
 const NamesCase kNamesCases[] = {
-    {"EnglishUs", {0, "us", "", "English (US)", {"eng"}},
+    {"EnglishUs",
+     {0, "us", "", "English (US)", {"eng"}},
      {"0409", "English (United States)", "English", "ENU", "English"}},
-    {"Arabic", {0, "ara", "", "Arabic", {"ara"}},
+    {"Arabic",
+     {0, "ara", "", "Arabic", {"ara"}},
      {"0401", "Arabic (Saudi Arabia)", "Arabic", "ARA", kArabicNative}},
-    {"MoroccanArabicIsArabic", {0, "ma", "", "Arabic (Morocco)", {"ary"}},
+    {"MoroccanArabicIsArabic",
+     {0, "ma", "", "Arabic (Morocco)", {"ary"}},
      {"1801", "Arabic (Morocco)", "Arabic", "ARM", kArabicNative}},
-    {"TifinaghVariant", {0, "ma", "tifinagh-alt", "Berber (Morocco, Tifinagh alt.)", {"ber"}},
+    {"TifinaghVariant",
+     {0, "ma", "tifinagh-alt", "Berber (Morocco, Tifinagh alt.)", {"ber"}},
      {"105F", "Tamazight (Tifinagh, Morocco)", "Tamazight", "TZM", kTifinaghNative}},
     // Tagged Kabyle, but written in Tifinagh.
-    {"AlgerianTifinagh", {0, "dz", "ber", "Berber (Algeria, Tifinagh)", {"kab"}},
+    {"AlgerianTifinagh",
+     {0, "dz", "ber", "Berber (Algeria, Tifinagh)", {"kab"}},
      {"105F", "Tamazight (Tifinagh, Morocco)", "Tamazight", "TZM", kTifinaghNative}},
-    {"StandardMoroccanTamazight", {0, "", "", "", {"zgh"}},
+    {"StandardMoroccanTamazight",
+     {0, "", "", "", {"zgh"}},
      {"105F", "Tamazight (Tifinagh, Morocco)", "Tamazight", "TZM", kTifinaghNative}},
-    {"AlgerianLatin", {0, "dz", "", "Berber (Algeria, Latin)", {"tzm", "fra"}},
+    {"AlgerianLatin",
+     {0, "dz", "", "Berber (Algeria, Latin)", {"tzm", "fra"}},
      {"085F", "Tamazight (Latin, Algeria)", "Tamazight", "TZA", QStringLiteral("Tamazi\u0263t")}},
     // Other countries' English and Arabic come from ICU, with their own identifiers.
-    {"EnglishUk", {0, "gb", "", "English (UK)", {"eng"}},
+    {"EnglishUk",
+     {0, "gb", "", "English (UK)", {"eng"}},
      {"0809", "English (United Kingdom)", "English", "ENG", "English"}},
-    {"ArabicAlgeria", {0, "dz", "ar", "Arabic (Algeria)", {"ara"}},
+    {"ArabicAlgeria",
+     {0, "dz", "ar", "Arabic (Algeria)", {"ara"}},
      {"1401", "Arabic (Algeria)", "Arabic", "ARA", kArabicNative}},
-    {"GermanFromIcu", {0, "de", "", "German", {"deu"}},
+    {"GermanFromIcu",
+     {0, "de", "", "German", {"deu"}},
      {"0407", "German (Germany)", "German", "DEU", "Deutsch"}},
     // No country in the layout code: the language's neutral identifier.
-    {"NoCountryNeutralIdentifier", {0, "latam", "", "Spanish (Latin American)", {"spa"}},
+    {"NoCountryNeutralIdentifier",
+     {0, "latam", "", "Spanish (Latin American)", {"spa"}},
      {"000A", "Spanish", "Spanish", "SPA", QStringLiteral("espa\u00F1ol")}},
-    {"NoIdentifierKnown", {0, "epo", "", "Esperanto", {"epo"}},
+    {"NoIdentifierKnown",
+     {0, "epo", "", "Esperanto", {"epo"}},
      {"", "Esperanto", "Esperanto", "EPO", "esperanto"}},
     {"UnknownLanguage", {0, "xx", "", "Something", {"qqq"}}, {}},
     {"NoLanguage", {0, "custom", "", "Custom", {}}, {}},
@@ -110,16 +122,16 @@ const SymbolsCase kSymbolsCases[] = {
      {"", ""},
      2,
      {{0, "us", "", "English (US)", {"eng"}}, {1, "ara", "nosuch", "Arabic", {"ara"}}}},
-    {"UnknownLayoutKeepsGroup",
-     "pc+mylayout+inet(evdev)",
-     {"Mine"},
-     1,
-     {{0, "", "", "Mine", {}}}},
+    {"UnknownLayoutKeepsGroup", "pc+mylayout+inet(evdev)", {"Mine"}, 1, {{0, "", "", "Mine", {}}}},
     {"NoSymbolsName", "", {}, 2, {{0, "", "", "", {}}, {1, "", "", "", {}}}},
 };
 
-void PrintTo(const SymbolsCase &c, std::ostream *os) { *os << c.name; }
-void PrintTo(const NamesCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const SymbolsCase &c, std::ostream *os) {
+    *os << c.name;
+}
+void PrintTo(const NamesCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class GroupsFromSymbols : public ::testing::TestWithParam<SymbolsCase> {};
 
