@@ -217,19 +217,19 @@ QList<KeyboardGroup> X11KeyboardBackend::GroupsFromSymbols(const QString &symbol
     // Other items ("pc", "inet(evdev)", options) are not layouts in the registry.
     for (const QString &item :
          symbols.split(QRegularExpression(QStringLiteral("[+|]")), Qt::SkipEmptyParts)) {
-        QString spec = item;
+        QString symbolItem = item;
         int group = 1;
-        if (const qsizetype colon = spec.lastIndexOf(u':'); colon >= 0) {
+        if (const qsizetype colon = symbolItem.lastIndexOf(u':'); colon >= 0) {
             bool ok = false;
-            group = spec.mid(colon + 1).toInt(&ok);
+            group = symbolItem.mid(colon + 1).toInt(&ok);
             if (!ok)
                 continue;
-            spec.truncate(colon);
+            symbolItem.truncate(colon);
         }
-        QString layout = spec, variant;
-        if (const qsizetype open = spec.indexOf(u'('); open >= 0 && spec.endsWith(u')')) {
-            layout = spec.left(open);
-            variant = spec.mid(open + 1, spec.size() - open - 2);
+        QString layout = symbolItem, variant;
+        if (const qsizetype open = symbolItem.indexOf(u'('); open >= 0 && symbolItem.endsWith(u')')) {
+            layout = symbolItem.left(open);
+            variant = symbolItem.mid(open + 1, symbolItem.size() - open - 2);
         }
         if (group < 1 || group > groups.size() || !registry.IsLayout(layout) ||
             !groups[group - 1].layout.isEmpty())
