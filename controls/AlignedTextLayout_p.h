@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QPlainTextDocumentLayout>
+
+namespace lumaret::controls::detail {
+
+// Without wrapping, the plain-text layout aligns every line within the viewport width, so a
+// right-aligned (or centred) line longer than the viewport starts at a negative x and its
+// far end can never be scrolled into view. This layout moves each line so that alignment
+// happens within the widest line laid out so far instead; the horizontal scroll range then
+// covers every line, and a right-to-left pane starts at its right edge.
+class AlignedTextLayout : public QPlainTextDocumentLayout {
+    Q_OBJECT
+public:
+    explicit AlignedTextLayout(QTextDocument *document);
+
+    QRectF blockBoundingRect(const QTextBlock &block) const override;
+
+protected:
+    void documentChanged(int from, int charsRemoved, int charsAdded) override;
+
+private:
+    void ReadTextOption();
+
+    qreal FShare = 0; // 0 for left alignment, 0.5 centred, 1 right; only when not wrapping
+};
+
+} // namespace lumaret::controls::detail
