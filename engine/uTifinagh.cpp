@@ -278,15 +278,18 @@ std::u16string NormaliseLatin(std::u16string_view text, const UnitMap &map) {
 char16_t MainOf(char16_t c) { return c == kAlef ? kYa : c == kWaw ? kYaw : kYay; }
 char16_t VowelOf(char16_t c) { return c == kAlef ? kYa : c == kWaw ? kYu : kYi; }
 
-bool RunIs(std::u16string_view run, std::u16string_view fixed) { return run == fixed; }
-
 // run: alef, waw and yeh only, with at least one alef; atWordStart: the run begins the word.
 char16_t *AlefRunToTifinagh(std::u16string_view run, bool atWordStart, char16_t *o) {
-    for (const auto &[fixedRun, piece] : {std::pair{u"\u0627\u064A", u"\u2D30\u2D62"},
-                                          std::pair{u"\u0627\u0648", u"\u2D30\u2D61"},
-                                          std::pair{u"\u064A\u0627", u"\u2D62\u2D30"},
-                                          std::pair{u"\u0648\u064A\u064A\u0627", u"\u2D61\u2D49\u2D62\u2D30"}})
-        if (RunIs(run, fixedRun)) return std::copy_n(piece, run.size(), o);
+    // Whole runs with a fixed reading, wherever they stand.
+    static constexpr std::pair<std::u16string_view, std::u16string_view> kFixed[] = {
+        {u"\u0627\u064A", u"\u2D30\u2D62"},
+        {u"\u0627\u0648", u"\u2D30\u2D61"},
+        {u"\u064A\u0627", u"\u2D62\u2D30"},
+        {u"\u0648\u064A\u064A\u0627", u"\u2D61\u2D49\u2D62\u2D30"},
+    };
+    if (run.size() <= 4)
+        for (const auto &[fixedRun, piece] : kFixed)
+            if (run == fixedRun) return std::copy(piece.begin(), piece.end(), o);
     std::size_t from = 0;
     const std::size_t n = run.size();
     if (atWordStart && n >= 2 && run[0] == kAlef) {
@@ -320,7 +323,8 @@ char16_t *WawYehRunToTifinagh(std::u16string_view run, bool atWordStart, char16_
     char16_t *const start = o;
     std::size_t from = 0;
     if (atWordStart) {
-        if (RunIs(run, u"\u064A\u0648\u064A")) return std::copy_n(u"\u2D62\u2D61\u2D49", 3, o);
+        constexpr std::u16string_view kYehWawYeh = u"\u064A\u0648\u064A", kReading = u"\u2D62\u2D61\u2D49";
+        if (run == kYehWawYeh) return std::copy(kReading.begin(), kReading.end(), o);
         *o++ = MainOf(run[0]);
         if (run.size() == 1) return o;
         *o++ = VowelOf(run[1]);
