@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/AbjGeneral.h"
+#include "controls/tests/QtPrinters.h"
 
 #include "keyboard/KeyboardBackend.h"
 #include "keyboard/MemoryKeyboardBackend.h"

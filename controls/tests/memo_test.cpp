@@ -1,0 +1,723 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "controls/TAbjMemo.h"
+#include "controls/tests/QtPrinters.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace lumaret::controls;
+
+namespace {
+
+std::unique_ptr<TAbjMemo> CreateMemo(const QString &text = {}, QSize size = {300, 200})
+{
+    auto memo = std::make_unique<TAbjMemo>();
+    memo->resize(size);
+    memo->SetText(text);
+    memo->show();
+    QCoreApplication::processEvents();
+    return memo;
+}
+
+QString NumberedLines(int count)
+{
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text += QStringLiteral("line %1\r\n").arg(i);
+    return text;
+}
+
+// Opens the memo's context menu and triggers the action called name in it.
+void TriggerContextMenuAction(TAbjCustomMemo &memo, const QString &name)
+{
+    bool found = false;
+    QTimer::singleShot(0, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        if (QAction *action = menu->findChild<QAction *>(name); action && action->isEnabled()) {
+            found = true;
+            action->trigger();
+        }
+        menu->close();
+    });
+    const QPoint at(5, 5);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, memo.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(memo.viewport(), &event);
+    EXPECT_TRUE(found) << "no enabled action " << name.toStdString();
+}
+
+QString ClipboardText() { return QGuiApplication::clipboard()->text(); }
+
+// Types text the way a keyboard layout delivers it: one key event per character.
+void Type(QWidget *widget, const QString &text)
+{
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+} // namespace
+
+// Direction
+
+TEST(MemoDirection, WritingTheCurrentValueDoesNothing)
+{
+    auto memo = CreateMemo(QStringLiteral("abc"));
+    memo->SetSelStart(1);
+    QSignalSpy bidi(memo.get(), &TAbjCustomMemo::OnBIDIChange);
+    memo->SetRightToLeft(false);
+    EXPECT_EQ(bidi.count(), 0);
+    EXPECT_EQ(memo->SelStart(), 1);
+    EXPECT_FALSE(memo->IsRightToLeft());
+    EXPECT_EQ(memo->layoutDirection(), Qt::LeftToRight);
+}
+
+TEST(MemoDirection, RightToLeftSwitchesStyleModeAndCaret)
+{
+    auto memo = CreateMemo(QStringLiteral("abc\r\ndef"));
+    memo->SetSelStart(1);
+    memo->SetSelLength(2);
+    QSignalSpy bidi(memo.get(), &TAbjCustomMemo::OnBIDIChange);
+
+    memo->SetRightToLeft(true);
+    EXPECT_TRUE(memo->IsRightToLeft());
+    EXPECT_TRUE(memo->RightToLeft());
+    EXPECT_EQ(memo->BiDiMode(), bdRightToLeft);
+    EXPECT_EQ(bidi.count(), 1);
+    EXPECT_EQ(memo->SelStart(), 8); // the end, counting CR LF as two
+    EXPECT_EQ(memo->SelLength(), 0);
+    EXPECT_EQ(memo->layoutDirection(), Qt::RightToLeft); // scroll bar on the left
+    const QTextOption option = memo->document()->defaultTextOption();
+    EXPECT_EQ(option.textDirection(), Qt::RightToLeft);
+    EXPECT_TRUE(option.alignment() & Qt::AlignRight);
+
+    memo->SetRightToLeft(false);
+    EXPECT_EQ(bidi.count(), 2);
+    EXPECT_EQ(memo->BiDiMode(), bdLeftToRight);
+    EXPECT_EQ(memo->layoutDirection(), Qt::LeftToRight);
+    EXPECT_TRUE(memo->document()->defaultTextOption().alignment() & Qt::AlignLeft);
+}
+
+TEST(MemoDirection, BiDiModeWritesRightToLeft)
+{
+    auto memo = CreateMemo(QStringLiteral("abc"));
+    QSignalSpy bidi(memo.get(), &TAbjCustomMemo::OnBIDIChange);
+    memo->SetBiDiMode(bdRightToLeft);
+    EXPECT_TRUE(memo->RightToLeft());
+    EXPECT_EQ(bidi.count(), 1);
+
+    // Reading order without right alignment: no longer right-to-left as the switch sees it.
+    memo->SetBiDiMode(bdRightToLeftNoAlign);
+    EXPECT_FALSE(memo->RightToLeft());
+    EXPECT_EQ(memo->BiDiMode(), bdRightToLeftNoAlign);
+    EXPECT_EQ(memo->document()->defaultTextOption().textDirection(), Qt::RightToLeft);
+    EXPECT_EQ(bidi.count(), 2);
+}
+
+TEST(MemoDirection, AlignmentIsMirroredRightToLeft)
+{
+    auto memo = CreateMemo(QStringLiteral("abc"));
+    memo->SetAlignment(taRightJustify);
+    EXPECT_TRUE(memo->document()->defaultTextOption().alignment() & Qt::AlignRight);
+    memo->SetRightToLeft(true);
+    EXPECT_TRUE(memo->document()->defaultTextOption().alignment() & Qt::AlignLeft);
+    memo->SetAlignment(taCenter);
+    EXPECT_TRUE(memo->document()->defaultTextOption().alignment() & Qt::AlignHCenter);
+}
+
+// Unwrapped aligned lines longer than the pane: every line ends on one edge, and both ends
+// of the long line can be scrolled into view.
+struct AlignedPaneCase {
+    const char *name;
+    bool rightToLeft;
+    TAlignment alignment;
+    friend void PrintTo(const AlignedPaneCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class MemoAlignedNoWrap : public testing::TestWithParam<AlignedPaneCase> {};
+
+// Exposes where the memo paints each block.
+class ProbeMemo : public TAbjMemo {
+public:
+    // The painted extent of a block's first line, in viewport coordinates.
+    QRectF LineRect(const QTextBlock &block)
+    {
+        const QRectF geometry = blockBoundingGeometry(block).translated(contentOffset());
+        return block.layout()->lineAt(0).naturalTextRect().translated(geometry.topLeft());
+    }
+};
+
+TEST_P(MemoAlignedNoWrap, LinesAlignedAndReachable)
+{
+    QString longLine;
+    for (int i = 0; i < 40; ++i)
+        longLine += QStringLiteral("كلمة%1 ").arg(i);
+    ProbeMemo memo;
+    memo.resize(300, 200);
+    memo.SetWordWrap(false);
+    memo.SetRightToLeft(GetParam().rightToLeft);
+    memo.SetAlignment(GetParam().alignment);
+    memo.SetText(QStringLiteral("ب\r\n") + longLine + QStringLiteral("\r\nببب"));
+    memo.show();
+    (void)memo.grab(); // lays out the visible lines
+    QCoreApplication::processEvents();
+
+    const QTextDocument *doc = memo.document();
+    const QTextBlock longBlock = doc->findBlockByNumber(1);
+    QScrollBar *bar = memo.horizontalScrollBar();
+    ASSERT_GT(memo.LineRect(longBlock).width(), 3 * memo.viewport()->width());
+    bool leftEndSeen = false;
+    bool rightEndSeen = false;
+    for (int value : {bar->minimum(), bar->maximum()}) {
+        bar->setValue(value);
+        const qreal right = memo.LineRect(doc->firstBlock()).right();
+        for (QTextBlock b = doc->firstBlock(); b.isValid(); b = b.next())
+            EXPECT_NEAR(memo.LineRect(b).right(), right, 1) << "line " << b.blockNumber();
+        const QRectF r = memo.LineRect(longBlock);
+        leftEndSeen = leftEndSeen || r.left() >= 0;
+        rightEndSeen = rightEndSeen || r.right() <= memo.viewport()->width();
+    }
+    EXPECT_TRUE(leftEndSeen) << "the left end of the long line cannot be scrolled into view";
+    EXPECT_TRUE(rightEndSeen) << "the right end of the long line cannot be scrolled into view";
+
+    // A new pane shows where its text begins: the right edge for right-to-left.
+    if (GetParam().rightToLeft) {
+        memo.moveCursor(QTextCursor::Start);
+        memo.ensureCursorVisible();
+        const QRectF first = memo.LineRect(doc->firstBlock());
+        EXPECT_GT(first.left(), 0);
+        EXPECT_LE(first.right(), memo.viewport()->width());
+    }
+}
+
+const AlignedPaneCase kAlignedPaneCases[] = {
+    {"RightToLeft", true, taLeftJustify},
+    {"LeftToRightRightAligned", false, taRightJustify},
+};
+INSTANTIATE_TEST_SUITE_P(Memo, MemoAlignedNoWrap, testing::ValuesIn(kAlignedPaneCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Text, lines and positions
+
+TEST(MemoText, LinesJoinWithCrLf)
+{
+    auto memo = CreateMemo();
+    memo->SetText(QStringLiteral("a\nb\r\nc\rd"));
+    EXPECT_EQ(memo->Text(), QStringLiteral("a\r\nb\r\nc\r\nd"));
+    EXPECT_EQ(memo->LinesCount(), 4);
+    EXPECT_EQ(memo->Line(1), QStringLiteral("b"));
+    EXPECT_EQ(memo->Line(9), QString());
+}
+
+TEST(MemoText, KeepsNoBreakSpaces)
+{
+    auto memo = CreateMemo(QStringLiteral("a\u00A0b"));
+    EXPECT_EQ(memo->Text(), QStringLiteral("a\u00A0b"));
+}
+
+struct LinesCase {
+    const char *name;
+    const char *text;
+    int lines;
+};
+
+class MemoLinesCount : public testing::TestWithParam<LinesCase> {};
+
+TEST_P(MemoLinesCount, FinalLineBreakOpensNoLine)
+{
+    auto memo = CreateMemo(QString::fromLatin1(GetParam().text));
+    EXPECT_EQ(memo->LinesCount(), GetParam().lines);
+}
+
+const LinesCase kLinesCases[] = {
+    {"Empty", "", 0},           {"OneLine", "abc", 1},          {"FinalBreak", "abc\r\n", 1},
+    {"OnlyBreak", "\r\n", 1},   {"EmptyLastLine", "abc\r\n\r\n", 2}, {"Three", "a\r\n\r\nb", 3},
+};
+INSTANTIATE_TEST_SUITE_P(Memo, MemoLinesCount, testing::ValuesIn(kLinesCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(MemoText, WritingTheSameTextChangesNothing)
+{
+    auto memo = CreateMemo(QStringLiteral("a\r\nb"));
+    QSignalSpy change(memo.get(), &TAbjCustomMemo::OnChange);
+    memo->SetText(QStringLiteral("a\nb"));
+    EXPECT_EQ(change.count(), 0);
+    memo->SetText(QStringLiteral("a\r\nc"));
+    EXPECT_EQ(change.count(), 1);
+}
+
+TEST(MemoText, PositionsCountLineBreaksAsTwo)
+{
+    auto memo = CreateMemo(QStringLiteral("ab\r\ncd"));
+    memo->SetSelStart(4);
+    memo->SetSelLength(2);
+    EXPECT_EQ(memo->SelText(), QStringLiteral("cd"));
+    memo->SetSelStart(1);
+    memo->SetSelLength(4);
+    EXPECT_EQ(memo->SelText(), QStringLiteral("b\r\nc"));
+    memo->SetSelStart(3); // between CR and LF: the end of the line
+    EXPECT_EQ(memo->SelStart(), 2);
+    memo->SetSelStart(99);
+    EXPECT_EQ(memo->SelStart(), 6);
+}
+
+TEST(MemoText, SelTextInsertsAtTheCaret)
+{
+    auto memo = CreateMemo(QStringLiteral("ab\r\ncd"));
+    memo->SetSelStart(5);
+    memo->SetSelText(QStringLiteral("X"));
+    EXPECT_EQ(memo->Text(), QStringLiteral("ab\r\ncXd"));
+    EXPECT_EQ(memo->SelStart(), 6);
+    // A text inserted with its own insertion point, the way a palette key does it.
+    const QString t = memo->Text();
+    const int p = memo->SelStart();
+    memo->SetText(t.left(p) + QStringLiteral("ⵥ") + t.mid(p));
+    memo->SetSelStart(p + 1);
+    EXPECT_EQ(memo->Text(), QStringLiteral("ab\r\ncXⵥd"));
+    EXPECT_EQ(memo->SelStart(), 7);
+}
+
+// Edit commands and the clipboard
+
+class MemoClipboard : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        memo = CreateMemo(QStringLiteral("secret"));
+        memo->selectAll();
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    }
+    std::unique_ptr<TAbjMemo> memo;
+};
+
+TEST_F(MemoClipboard, NoCopyEmptiesTheClipboardOnEveryPath)
+{
+    memo->SetNoCopy(true);
+    memo->copy();
+    EXPECT_TRUE(ClipboardText().isEmpty());
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    QTest::keyClick(memo.get(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(ClipboardText().isEmpty());
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    TriggerContextMenuAction(*memo, QStringLiteral("edit-copy"));
+    EXPECT_TRUE(ClipboardText().isEmpty());
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    static_cast<QPlainTextEdit *>(memo.get())->copy(); // the base's slot, not ours
+    EXPECT_FALSE(ClipboardText().contains(QStringLiteral("secret")));
+    EXPECT_EQ(memo->Text(), QStringLiteral("secret"));
+}
+
+TEST_F(MemoClipboard, CutStillCutsUnderNoCopy)
+{
+    memo->SetNoCopy(true);
+    QSignalSpy cut(memo.get(), &TAbjCustomMemo::OnCut);
+    QTest::keyClick(memo.get(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(ClipboardText(), QStringLiteral("secret"));
+    EXPECT_EQ(memo->Text(), QString());
+    EXPECT_EQ(cut.count(), 1);
+}
+
+TEST_F(MemoClipboard, CopyWithoutNoCopyCopies)
+{
+    TriggerContextMenuAction(*memo, QStringLiteral("edit-copy"));
+    EXPECT_EQ(ClipboardText(), QStringLiteral("secret"));
+}
+
+TEST_F(MemoClipboard, NoPasteLeavesTextAndClipboard)
+{
+    memo->SetNoPaste(true);
+    memo->SetSelStart(6);
+    QSignalSpy paste(memo.get(), &TAbjCustomMemo::OnPaste);
+    QTest::keyClick(memo.get(), Qt::Key_V, Qt::ControlModifier);
+    memo->paste();
+    QTest::keyClick(memo.get(), Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(memo->Text(), QStringLiteral("secret"));
+    EXPECT_EQ(ClipboardText(), QStringLiteral("before"));
+    EXPECT_EQ(paste.count(), 0);
+    EXPECT_FALSE(memo->canPaste()); // the menu's Paste is disabled
+}
+
+TEST_F(MemoClipboard, PasteInsertsOnceAndReportsTheText)
+{
+    memo->SetText(QStringLiteral("12"));
+    memo->SetSelStart(1);
+    QGuiApplication::clipboard()->setText(QStringLiteral("abc"));
+    QSignalSpy paste(memo.get(), &TAbjCustomMemo::OnPaste);
+    QTest::keyClick(memo.get(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(memo->Text(), QStringLiteral("1abc2"));
+    EXPECT_EQ(memo->SelStart(), 4);
+    ASSERT_EQ(paste.count(), 1);
+    EXPECT_EQ(paste.at(0).at(0).value<QObject *>(), memo.get());
+    EXPECT_EQ(paste.at(0).at(1).toString(), QStringLiteral("abc"));
+
+    TriggerContextMenuAction(*memo, QStringLiteral("edit-paste"));
+    EXPECT_EQ(memo->Text(), QStringLiteral("1abcabc2"));
+    EXPECT_EQ(paste.count(), 2);
+}
+
+TEST_F(MemoClipboard, PasteOfLinesCountsTheirBreaks)
+{
+    memo->SetText(QStringLiteral("12"));
+    memo->SetSelStart(1);
+    QGuiApplication::clipboard()->setText(QStringLiteral("x\r\ny"));
+    QSignalSpy paste(memo.get(), &TAbjCustomMemo::OnPaste);
+    memo->paste();
+    EXPECT_EQ(memo->Text(), QStringLiteral("1x\r\ny2"));
+    EXPECT_EQ(memo->SelStart(), 5);
+    ASSERT_EQ(paste.count(), 1);
+    EXPECT_EQ(paste.at(0).at(1).toString(), QStringLiteral("x\r\ny"));
+}
+
+TEST_F(MemoClipboard, PasteWithoutTextOnTheClipboardReplacesNothing)
+{
+    memo->SetText(QStringLiteral("12"));
+    memo->SetSelStart(2);
+    QGuiApplication::clipboard()->setText(QStringLiteral("ab"));
+    memo->paste(); // an earlier paste leaves its text behind
+    ASSERT_EQ(memo->Text(), QStringLiteral("12ab"));
+
+    auto *image = new QMimeData;
+    image->setData(QStringLiteral("image/png"), QByteArray("\x89PNG", 4));
+    QGuiApplication::clipboard()->setMimeData(image);
+    memo->SetSelStart(2); // an earlier paste's text would replace «12»
+    QSignalSpy paste(memo.get(), &TAbjCustomMemo::OnPaste);
+    QTest::keyClick(memo.get(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(memo->Text(), QStringLiteral("12ab"));
+    EXPECT_EQ(memo->SelStart(), 2);
+    EXPECT_EQ(paste.count(), 0);
+}
+
+TEST_F(MemoClipboard, HtmlPastesAsPlainText)
+{
+    memo->SetText(QString());
+    auto *data = new QMimeData;
+    data->setHtml(QStringLiteral("<b>bold</b>"));
+    data->setText(QStringLiteral("bold"));
+    QGuiApplication::clipboard()->setMimeData(data);
+    memo->paste();
+    EXPECT_EQ(memo->Text(), QStringLiteral("bold"));
+}
+
+TEST_F(MemoClipboard, UndoCutAndClearRaiseTheirEvents)
+{
+    QSignalSpy undo(memo.get(), &TAbjCustomMemo::OnUndo);
+    QSignalSpy cut(memo.get(), &TAbjCustomMemo::OnCut);
+    QSignalSpy clear(memo.get(), &TAbjCustomMemo::OnClear);
+
+    memo->SetSelStart(6);
+    QTest::keyClicks(memo.get(), QStringLiteral("!"));
+    QTest::keyClick(memo.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(memo->Text(), QStringLiteral("secret"));
+    EXPECT_EQ(undo.count(), 1);
+
+    memo->SetSelStart(0);
+    memo->SetSelLength(3);
+    TriggerContextMenuAction(*memo, QStringLiteral("edit-delete"));
+    EXPECT_EQ(memo->Text(), QStringLiteral("ret"));
+    EXPECT_EQ(clear.count(), 1);
+    EXPECT_EQ(ClipboardText(), QStringLiteral("before")); // deleting copies nothing
+
+    TriggerContextMenuAction(*memo, QStringLiteral("edit-undo"));
+    EXPECT_EQ(memo->Text(), QStringLiteral("secret"));
+    EXPECT_EQ(undo.count(), 2);
+
+    memo->selectAll();
+    TriggerContextMenuAction(*memo, QStringLiteral("edit-cut"));
+    EXPECT_EQ(cut.count(), 1);
+    EXPECT_EQ(ClipboardText(), QStringLiteral("secret"));
+
+    memo->SetText(QStringLiteral("x"));
+    memo->clear();
+    EXPECT_EQ(memo->Text(), QString());
+    EXPECT_EQ(clear.count(), 2);
+}
+
+// Typing filters and keys
+
+TEST(MemoFilters, NoSpaceDropsATypedFinalLineBreak)
+{
+    auto memo = CreateMemo(QStringLiteral("ab"));
+    memo->SetNoSpace(true);
+    memo->SetSelStart(2);
+    QTest::keyClick(memo.get(), Qt::Key_Return);
+    EXPECT_EQ(memo->Text(), QStringLiteral("ab"));
+    QTest::keyClick(memo.get(), Qt::Key_Space);
+    EXPECT_EQ(memo->Text(), QStringLiteral("ab "));
+}
+
+TEST(MemoFilters, NoSpaceRestoresThePositionNumber)
+{
+    auto memo = CreateMemo(QStringLiteral("a b"));
+    memo->SetNoSpace(true);
+    memo->SetSelStart(2);
+    QTest::keyClick(memo.get(), Qt::Key_Space);
+    EXPECT_EQ(memo->Text(), QStringLiteral("a b"));
+    EXPECT_EQ(memo->SelStart(), 3);
+}
+
+TEST(MemoFilters, SwitchingAFilterOnFiltersAtOnce)
+{
+    auto memo = CreateMemo(QStringLiteral(" بـب  x "));
+    memo->SetNoKashida(true);
+    EXPECT_EQ(memo->Text(), QStringLiteral("بب  x "));
+    memo->SetNoSpace(true);
+    EXPECT_EQ(memo->Text(), QStringLiteral("بب x "));
+}
+
+TEST(MemoFilters, AutoBiDIFollowsTheFirstLetter)
+{
+    auto memo = CreateMemo();
+    memo->SetAutoBiDI(true);
+    Type(memo.get(), QStringLiteral("("));
+    EXPECT_FALSE(memo->RightToLeft());
+    Type(memo.get(), QStringLiteral("ب"));
+    EXPECT_TRUE(memo->RightToLeft());
+    EXPECT_EQ(memo->SelStart(), 2);
+
+    memo->SetText(QStringLiteral(" ب"));
+    EXPECT_FALSE(memo->RightToLeft()); // the space decides
+    memo->SetText(QStringLiteral("ب"));
+    EXPECT_TRUE(memo->RightToLeft());
+    memo->SetText(QStringLiteral("1ب"));
+    EXPECT_FALSE(memo->RightToLeft());
+}
+
+TEST(MemoKeys, EnterWithoutWantReturnsGoesToTheParent)
+{
+    QWidget parent;
+    auto *memo = new TAbjMemo(&parent);
+    memo->SetText(QStringLiteral("ab"));
+    memo->SetWantReturns(false);
+    memo->SetSelStart(1);
+    struct KeyCounter : QObject {
+        int presses = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::KeyPress) {
+                const int key = static_cast<QKeyEvent *>(e)->key();
+                presses += key == Qt::Key_Return || key == Qt::Key_Enter;
+            }
+            return false;
+        }
+    } counter;
+    parent.installEventFilter(&counter);
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClick(memo, Qt::Key_Enter, Qt::ShiftModifier);
+    EXPECT_EQ(memo->Text(), QStringLiteral("ab"));
+    EXPECT_EQ(counter.presses, 2);
+}
+
+TEST(MemoKeys, ShiftEnterBreaksTheLine)
+{
+    auto memo = CreateMemo(QStringLiteral("ab"));
+    memo->SetSelStart(1);
+    QTest::keyClick(memo.get(), Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(memo->Text(), QStringLiteral("a\r\nb"));
+    EXPECT_EQ(memo->LinesCount(), 2);
+}
+
+TEST(MemoCueBanner, TextHintIsThePlaceholder)
+{
+    auto memo = CreateMemo();
+    memo->SetTextHint(QStringLiteral("Type here"));
+    EXPECT_EQ(memo->placeholderText(), QStringLiteral("Type here"));
+    memo->SetTextHint(QStringLiteral("Other"));
+    EXPECT_EQ(memo->placeholderText(), QStringLiteral("Other"));
+}
+
+// Caret line and column
+
+TEST(MemoCaret, ColumnWithinTheCaretLine)
+{
+    auto memo = CreateMemo(QStringLiteral("line0\r\n0123456789"));
+    memo->SetCurLine(1);
+    EXPECT_EQ(memo->SelStart(), 7);
+    memo->SetCurCol(3);
+    EXPECT_EQ(memo->SelStart(), 10);
+    EXPECT_EQ(memo->CurLine(), 1);
+    EXPECT_EQ(memo->CurCol(), 3);
+}
+
+struct BeyondCase {
+    const char *name;
+    const char *text;
+    int line;
+    int expectedStart;
+    int expectedLine;
+};
+
+class MemoCurLineBeyond : public testing::TestWithParam<BeyondCase> {};
+
+// Past the last line there is no line start: the caret goes to the start of the last line.
+TEST_P(MemoCurLineBeyond, GoesToTheLastLine)
+{
+    auto memo = CreateMemo(QString::fromLatin1(GetParam().text));
+    memo->SetCurLine(GetParam().line);
+    EXPECT_EQ(memo->SelStart(), GetParam().expectedStart);
+    EXPECT_EQ(memo->CurLine(), GetParam().expectedLine);
+}
+
+const BeyondCase kBeyondCases[] = {
+    {"ThreeLines", "ab\r\ncd\r\nef", 99, 8, 2},
+    {"FinalBreakOpensAnEmptyLastLine", "ab\r\ncd\r\n", 5, 8, 2},
+    {"JustPastTheEnd", "ab\r\ncd", 2, 4, 1},
+    {"EmptyText", "", 3, 0, 0},
+    {"LastLineItself", "ab\r\ncd", 1, 4, 1},
+};
+INSTANTIATE_TEST_SUITE_P(Memo, MemoCurLineBeyond, testing::ValuesIn(kBeyondCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(MemoCaret, WrappedRowsCountAsLines)
+{
+    QString paragraph;
+    for (int i = 0; i < 30; ++i)
+        paragraph += QStringLiteral("word ");
+    auto memo = CreateMemo(paragraph + QStringLiteral("\r\nx"), {150, 200});
+    memo->SetWordWrap(true);
+    (void)memo->grab();
+    memo->SetSelStart(memo->Text().size()); // on «x»
+    const int rows = memo->document()->firstBlock().layout()->lineCount();
+    ASSERT_GT(rows, 1);
+    EXPECT_EQ(memo->CurLine(), rows);
+    EXPECT_EQ(memo->LineIndex(rows), memo->Text().size() - 1);
+    memo->SetCurLine(1); // the second row of the paragraph
+    const QTextLine second = memo->document()->firstBlock().layout()->lineAt(1);
+    EXPECT_EQ(memo->SelStart(), second.textStart());
+
+    memo->SetWordWrap(false);
+    memo->SetSelStart(memo->Text().size());
+    EXPECT_EQ(memo->CurLine(), 1);
+}
+
+// Vertical scroll notification
+
+class MemoScroll : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        memo = CreateMemo(NumberedLines(100));
+        memo->SetWordWrap(false);
+        QCoreApplication::processEvents();
+    }
+    std::unique_ptr<TAbjMemo> memo;
+};
+
+TEST_F(MemoScroll, DraggingReportsThePosition)
+{
+    QSignalSpy scroll(memo.get(), &TAbjCustomMemo::OnVScrollChange);
+    QScrollBar *bar = memo->verticalScrollBar();
+    bar->setSliderDown(true);
+    bar->setSliderPosition(12);
+    bar->setSliderDown(false);
+    ASSERT_EQ(scroll.count(), 1);
+    EXPECT_EQ(scroll.at(0).at(0).value<QObject *>(), memo.get());
+    EXPECT_EQ(scroll.at(0).at(1).toInt(), 12);
+    EXPECT_EQ(memo->FirstVisibleLine(), 12);
+    EXPECT_EQ(memo->cursorForPosition(QPoint(5, 5)).blockNumber(), 12);
+}
+
+TEST_F(MemoScroll, ProgramScrollsReportToo)
+{
+    QSignalSpy scroll(memo.get(), &TAbjCustomMemo::OnVScrollChange);
+    memo->ScrollToLine(20);
+    memo->LineScroll(5);
+    memo->ScrollToLine(25); // no change, no report
+    ASSERT_EQ(scroll.count(), 2);
+    EXPECT_EQ(scroll.at(0).at(1).toInt(), 20);
+    EXPECT_EQ(scroll.at(1).at(1).toInt(), 25);
+}
+
+TEST_F(MemoScroll, CaretScrollingReports)
+{
+    QSignalSpy scroll(memo.get(), &TAbjCustomMemo::OnVScrollChange);
+    QTest::keyClick(memo.get(), Qt::Key_End, Qt::ControlModifier);
+    ASSERT_GE(scroll.count(), 1);
+    EXPECT_GT(scroll.last().at(1).toInt(), 50);
+    EXPECT_EQ(scroll.last().at(1).toInt(), memo->FirstVisibleLine());
+}
+
+TEST_F(MemoScroll, ScrollingWhileNotRepaintingReportsAtTheEnd)
+{
+    QSignalSpy scroll(memo.get(), &TAbjCustomMemo::OnVScrollChange);
+    memo->BeginUpdate();
+    memo->BeginUpdate();
+    memo->moveCursor(QTextCursor::End);
+    memo->EndUpdate();
+    EXPECT_FALSE(memo->updatesEnabled());
+    memo->EndUpdate();
+    EXPECT_TRUE(memo->updatesEnabled());
+    ASSERT_GE(scroll.count(), 1);
+    EXPECT_EQ(scroll.last().at(1).toInt(), memo->FirstVisibleLine());
+    EXPECT_GT(memo->FirstVisibleLine(), 50);
+}
+
+TEST_F(MemoScroll, CurLineScrollsByTheDifference)
+{
+    memo->SetSelStart(memo->LineIndex(3));
+    memo->SetCurLine(8); // five lines further down: the view moves by five as well
+    EXPECT_EQ(memo->FirstVisibleLine(), 5);
+    EXPECT_EQ(memo->CurLine(), 8);
+}
+
+// Mouse
+
+TEST(MemoMouse, EntryAndExitOncePerCrossing)
+{
+    QWidget window;
+    auto *memo = new TAbjMemo(&window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    memo->SetAutoFocus(true);
+    QEvent out(QEvent::Leave); // showing the window may have moved the pointer in already
+    QApplication::sendEvent(memo, &out);
+    QSignalSpy enter(memo, &TAbjCustomMemo::OnMouseEnter);
+    QSignalSpy leave(memo, &TAbjCustomMemo::OnMouseLeave);
+    QEnterEvent in(QPointF(5, 5), QPointF(5, 5), memo->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(memo, &in);
+    QApplication::sendEvent(memo, &in);
+    EXPECT_EQ(enter.count(), 1);
+    EXPECT_TRUE(memo->hasFocus());
+    QApplication::sendEvent(memo, &out);
+    QApplication::sendEvent(memo, &out);
+    EXPECT_EQ(leave.count(), 1);
+}
+
+TEST(MemoMouse, HandledWheelDoesNotScroll)
+{
+    auto memo = CreateMemo(NumberedLines(100));
+    bool handle = true;
+    int ups = 0;
+    QObject::connect(memo.get(), &TAbjCustomMemo::OnMouseWheelDown, memo.get(),
+                     [&](QObject *, Qt::KeyboardModifiers, QPoint, bool &handled) { handled = handle; });
+    QObject::connect(memo.get(), &TAbjCustomMemo::OnMouseWheelUp, memo.get(),
+                     [&](QObject *, Qt::KeyboardModifiers, QPoint, bool &) { ++ups; });
+    const auto turn = [&](int delta) {
+        QWheelEvent wheel(QPointF(5, 5), memo->mapToGlobal(QPointF(5, 5)), {}, {0, delta},
+                          Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(memo->viewport(), &wheel);
+    };
+    turn(-120);
+    EXPECT_EQ(memo->FirstVisibleLine(), 0);
+    handle = false;
+    turn(-120);
+    EXPECT_GT(memo->FirstVisibleLine(), 0);
+    turn(120);
+    EXPECT_EQ(ups, 1);
+}
