@@ -236,8 +236,20 @@ private:
     std::vector<unsigned char> carry_; // the start of a line that the next block completes
 };
 
-/// Decodes, transforms and encodes one chunk. `units` is the converter's own scratch buffer.
-void ConvertChunk(Chunk &chunk, const StreamOptions &options, AlignedBuffer<char16_t> &units) {
+/// Working memory of one converting thread, kept from chunk to chunk.
+struct Scratch {
+    AlignedBuffer<char16_t> decoded;   // the chunk's input as UTF-16
+    AlignedBuffer<char16_t> converted; // the converted lines with their breaks
+
+    void Trim() noexcept {
+        decoded.Trim();
+        converted.Trim();
+    }
+};
+
+/// Decodes, transforms and encodes one chunk.
+void ConvertChunk(Chunk &chunk, const StreamOptions &options, Scratch &scratch) {
+    AlignedBuffer<char16_t> &units = scratch.decoded;
     const unsigned char *in = chunk.raw.Data() + chunk.begin;
     const std::size_t size = chunk.end - chunk.begin;
     const TextEncoding outEncoding = chunk.outputEncoding;
@@ -271,17 +283,16 @@ void ConvertChunk(Chunk &chunk, const StreamOptions &options, AlignedBuffer<char
     }
     chunk.invalid = decoded.invalid;
 
+    // The converted lines are gathered and encoded in one go: encoding many short lines one
+    // by one spends much of its time at their ends.
+    AlignedBuffer<char16_t> &converted = scratch.converted;
+    std::size_t convertedSize = 0;
     auto append = [&](std::u16string_view text) {
-        chunk.out.Reserve(chunk.outSize + MaxEncodedSize(text.size()), chunk.outSize);
-        chunk.outSize += Encode(outEncoding, text, chunk.out.Data() + chunk.outSize);
+        converted.Reserve(convertedSize + text.size(), convertedSize);
+        std::memcpy(converted.Data() + convertedSize, text.data(), text.size() * sizeof(char16_t));
+        convertedSize += text.size();
     };
-    if (chunk.withByteOrderMark) {
-        const std::string_view mark = ByteOrderMarkBytes(outEncoding);
-        chunk.out.Reserve(mark.size(), 0);
-        std::memcpy(chunk.out.Data(), mark.data(), mark.size());
-        chunk.outSize = mark.size();
-    }
-    chunk.out.Reserve(chunk.outSize + size + size / 2, chunk.outSize);
+    converted.Reserve(decoded.written + decoded.written / 4 + 16, 0);
 
     const char16_t *p = units.Data();
     const char16_t *const end = p + decoded.written;
@@ -303,6 +314,12 @@ void ConvertChunk(Chunk &chunk, const StreamOptions &options, AlignedBuffer<char
     }
     if (chunk.invalid)
         chunk.errorColumn = CountCodePoints(p, end) + 1;
+
+    const std::string_view mark = chunk.withByteOrderMark ? ByteOrderMarkBytes(outEncoding) : "";
+    chunk.out.Reserve(mark.size() + MaxEncodedSize(convertedSize), 0);
+    std::memcpy(chunk.out.Data(), mark.data(), mark.size());
+    chunk.outSize = mark.size() + Encode(outEncoding, std::u16string_view(converted.Data(), convertedSize),
+                                         chunk.out.Data() + mark.size());
 }
 
 /// Writes converted chunks in order and keeps the line count for messages.
@@ -370,16 +387,16 @@ void ReadAll(const std::vector<std::string> &inputs, const StreamOptions &option
 void ConvertSequentially(const std::vector<std::string> &inputs, const std::vector<std::string> &names,
                          int fd, const std::string &name, const StreamOptions &options) {
     Chunk chunk;
-    AlignedBuffer<char16_t> units;
+    Scratch scratch;
     ChunkWriter writer(names, fd, name, options.progress);
     ReadAll(
         inputs, options, [&] { return &chunk; },
         [&](Chunk *c) {
-            ConvertChunk(*c, options, units);
+            ConvertChunk(*c, options, scratch);
             writer.Write(*c);
             c->raw.Trim();
             c->out.Trim();
-            units.Trim();
+            scratch.Trim();
         },
         [](Chunk *) {});
 }
@@ -479,7 +496,7 @@ private:
     }
 
     void ConvertLoop() {
-        AlignedBuffer<char16_t> units;
+        Scratch scratch;
         for (;;) {
             Chunk *chunk = nullptr;
             {
@@ -490,8 +507,8 @@ private:
                 chunk = work_.front();
                 work_.pop_front();
             }
-            ConvertChunk(*chunk, options_, units);
-            units.Trim();
+            ConvertChunk(*chunk, options_, scratch);
+            scratch.Trim();
             {
                 std::lock_guard lock(mutex_);
                 done_.emplace(chunk->sequence, chunk);

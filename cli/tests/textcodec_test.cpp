@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/textcodec.h"
+#include "cli/textcodec_p.h"
 
 #include <gtest/gtest.h>
 #include <unicode/ustring.h>
@@ -118,17 +119,75 @@ TEST(CliCodec, Utf8DecoderAgreesWithIcuOnRandomBytes) {
     }
 }
 
+// Mostly well-formed text, long enough for the block-wise vector path, with a few bytes
+// spoilt in some rounds; the vector path, the plain path and ICU must all agree.
+TEST(CliCodec, Utf8DecoderPathsAgreeWithIcuOnText) {
+    std::mt19937 random(2024);
+    const char32_t pool[] = {U'a', U' ', U'\n', U'.', 0x7F, 0x80, 0x263, 0x627, 0x651, 0x7FF,
+                             0x800, 0x1E0D, 0x2D30, 0x2D5C, 0x2D6F, 0xD7FF, 0xE000, 0xFEFF,
+                             0xFFFD, 0xFFFF, 0x10000, 0x1F600, 0x10FFFF};
+    for (int round = 0; round < 2000; ++round) {
+        std::u32string text;
+        const int length = static_cast<int>(random() % 300);
+        // Runs of one script, as in real text, with strangers between.
+        const char32_t base = pool[random() % std::size(pool)];
+        for (int i = 0; i < length; ++i)
+            text += random() % 4 == 0 ? pool[random() % std::size(pool)] : base + random() % 3;
+        Bytes in;
+        for (char32_t c : text) {
+            if (c < 0x80) {
+                in += static_cast<char>(c);
+            } else if (c < 0x800) {
+                in += static_cast<char>(0xC0 | c >> 6);
+                in += static_cast<char>(0x80 | (c & 0x3F));
+            } else if (c < 0x10000) { // surrogates too: ED A0..BF is ill-formed
+                in += static_cast<char>(0xE0 | c >> 12);
+                in += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+                in += static_cast<char>(0x80 | (c & 0x3F));
+            } else {
+                in += static_cast<char>(0xF0 | c >> 18);
+                in += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+                in += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+                in += static_cast<char>(0x80 | (c & 0x3F));
+            }
+        }
+        if (round % 3 == 0 && !in.empty())
+            for (int spoil = 0; spoil < 2; ++spoil)
+                in[random() % in.size()] = static_cast<char>(random() % 256);
+        const std::u16string expected = IcuDecodeLossy(in);
+        const auto *bytes = reinterpret_cast<const unsigned char *>(in.data());
+        for (bool lossy : {true, false}) {
+            std::u16string fast(in.size(), u'\0'), plain(in.size(), u'\0');
+            const DecodeResult f = DecodeUtf8(bytes, in.size(), fast.data(), lossy);
+            const DecodeResult p = DecodeUtf8Portable(bytes, in.size(), plain.data(), lossy);
+            fast.resize(f.written);
+            plain.resize(p.written);
+            ASSERT_EQ(f.consumed, p.consumed) << "round " << round;
+            ASSERT_EQ(f.invalid, p.invalid) << "round " << round;
+            ASSERT_EQ(fast, plain) << "round " << round;
+            if (lossy)
+                ASSERT_EQ(fast, expected) << "round " << round;
+            else
+                ASSERT_EQ(fast, expected.substr(0, fast.size())) << "round " << round;
+        }
+    }
+}
+
 TEST(CliCodec, Utf8EncoderAgreesWithIcu) {
     std::mt19937 random(777);
     const char16_t pool[] = {u'a', u'Z', u' ', u'\r', 0x00E9, 0x025B, 0x0627, 0x1E0D, 0x2D5C,
                              0xD83D, 0xDE00, 0xDBFF, 0xDC00, 0xFFFD, 0xFFFF, 0x07FF, 0x0800};
     for (int round = 0; round < 3000; ++round) {
         std::u16string text;
-        const int length = static_cast<int>(random() % 48);
+        const int length = static_cast<int>(random() % 200);
+        const char16_t base = pool[random() % std::size(pool)];
         for (int i = 0; i < length; ++i)
-            text += random() % 2 == 0 ? pool[random() % (sizeof pool / sizeof pool[0])]
-                                      : static_cast<char16_t>(u'a' + random() % 26);
-        ASSERT_EQ(EncodeAll(TextEncoding::Utf8, text), IcuEncodeUtf8(text)) << "round " << round;
+            text += random() % 3 == 0 ? pool[random() % std::size(pool)] : base;
+        const Bytes expected = IcuEncodeUtf8(text);
+        ASSERT_EQ(EncodeAll(TextEncoding::Utf8, text), expected) << "round " << round;
+        Bytes plain(MaxEncodedSize(text.size()), '\0');
+        plain.resize(EncodeUtf8Portable(text, reinterpret_cast<unsigned char *>(plain.data())));
+        ASSERT_EQ(plain, expected) << "round " << round;
     }
 }
 
