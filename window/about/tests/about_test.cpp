@@ -1,0 +1,276 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/about/fT_About.h"
+
+#include "controls/TAbjEdit.h"
+#include "controls/TAbjLabel.h"
+#include "window/icons/Pictures.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <vector>
+
+void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+using lumaret::controls::TAbjLabel;
+using lumaret::window::AboutBoxPosition;
+using lumaret::window::Tfrm_T_About;
+
+namespace {
+
+constexpr QSize kBox(304, 364);
+
+struct PositionCase {
+    const char *name;
+    QPoint main;
+    QRect screen;
+    QPoint expected;
+};
+
+const PositionCase kPositionCases[] = {
+    {"MainAtOrigin", {0, 0}, {0, 0, 1024, 768}, {152, 100}},
+    {"FarLeftStopsAtTheEdge", {-400, 50}, {0, 0, 1024, 768}, {0, 150}},
+    {"NearRightEdgeBacksOff", {800, 0}, {0, 0, 1024, 768}, {690, 100}},
+    {"NearBottomBacksOff", {0, 600}, {0, 0, 1024, 768}, {152, 374}},
+    {"RightAndBottomTogether", {900, 500}, {0, 0, 1024, 768}, {690, 374}},
+    {"JustFitsStays", {568, 304}, {0, 0, 1024, 768}, {720, 404}},
+    {"SecondScreenAtItsOrigin", {1024, 0}, {1024, 0, 1024, 768}, {1176, 100}},
+    {"SecondScreenRightEdge", {1900, 0}, {1024, 0, 1024, 768}, {1714, 100}},
+    {"SecondScreenFarLeft", {700, 0}, {1024, 0, 1024, 768}, {1024, 100}},
+};
+
+void PrintTo(const PositionCase &c, std::ostream *os) { *os << c.name; }
+
+class AboutPosition : public ::testing::TestWithParam<PositionCase> {};
+
+TEST_P(AboutPosition, FollowsTheMainWindowOnItsScreen)
+{
+    const PositionCase &c = GetParam();
+    EXPECT_EQ(AboutBoxPosition(c.main, kBox, c.screen), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, AboutPosition, ::testing::ValuesIn(kPositionCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A main window and its About box, as the program creates them.
+class AboutBox : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        main = std::make_unique<QWidget>();
+        main->resize(727, 432);
+        main->move(0, 0);
+        box = new Tfrm_T_About(main.get());
+        box->SetUrlOpener([this](const QUrl &url) {
+            opened.push_back(url);
+            return true;
+        });
+    }
+
+    template <typename T> T *Child(const char *name)
+    {
+        T *child = box->findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+
+    void ShowBox()
+    {
+        box->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+    }
+
+    std::unique_ptr<QWidget> main;
+    Tfrm_T_About *box = nullptr; // owned by main
+    std::vector<QUrl> opened;
+};
+
+TEST_F(AboutBox, ShowingSetsTheTextsAndPlacesTheBoxEachTime)
+{
+    EXPECT_TRUE(box->isHidden());
+    ShowBox();
+    EXPECT_EQ(Child<TAbjLabel>("lbl_App_Name")->Caption(), QStringLiteral("Lumaret"));
+    EXPECT_EQ(Child<TAbjLabel>("lbl_Version")->Caption(), QStringLiteral("Version 1.0.2"));
+    EXPECT_EQ(box->size(), kBox);
+    EXPECT_EQ(box->pos(), QPoint(152, 100));
+    EXPECT_TRUE(box->windowFlags().testFlag(Qt::FramelessWindowHint));
+
+    box->hide();
+    main->move(10, 20);
+    ShowBox();
+    EXPECT_EQ(box->pos(), QPoint(162, 120));
+
+    // Showing an open box again does not move it.
+    main->move(40, 40);
+    box->show();
+    EXPECT_EQ(box->pos(), QPoint(162, 120));
+}
+
+TEST_F(AboutBox, CaptionsFitAndStayInsideTheBox)
+{
+    ShowBox();
+    const QRect inside = box->rect();
+    for (const auto *label : box->findChildren<TAbjLabel *>()) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        EXPECT_TRUE(inside.contains(label->geometry()));
+        if (!label->wordWrap()) {
+            EXPECT_GE(label->width(), label->sizeHint().width());
+        }
+    }
+    const auto *edit = Child<lumaret::controls::TAbjEdit>("AbjEdit1");
+    EXPECT_TRUE(inside.contains(edit->geometry()));
+    EXPECT_GE(edit->width(), edit->fontMetrics().horizontalAdvance(edit->Text()));
+    for (const char *name : {"Image1", "Image2", "Image3"}) {
+        const QLabel *image = Child<QLabel>(name);
+        ASSERT_NE(image, nullptr);
+        EXPECT_FALSE(image->pixmap().isNull()) << name;
+    }
+}
+
+struct KeyCase {
+    const char *name;
+    Qt::Key key;
+    const char *focus;
+};
+
+const KeyCase kKeyCases[] = {
+    {"EnterOnOk", Qt::Key_Return, "bt_Ok"},
+    {"KeypadEnterOnOk", Qt::Key_Enter, "bt_Ok"},
+    {"EscOnOk", Qt::Key_Escape, "bt_Ok"},
+    {"EnterInTheAddressField", Qt::Key_Return, "AbjEdit1"},
+    {"EscInTheAddressField", Qt::Key_Escape, "AbjEdit1"},
+};
+
+void PrintTo(const KeyCase &c, std::ostream *os) { *os << c.name; }
+
+class AboutKeys : public AboutBox, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(AboutKeys, HideTheBoxWithoutDestroyingIt)
+{
+    const KeyCase &c = GetParam();
+    ShowBox();
+    QWidget *focus = Child<QWidget>(c.focus);
+    ASSERT_NE(focus, nullptr);
+    focus->setFocus();
+    QTest::keyClick(focus, c.key);
+    EXPECT_TRUE(box->isHidden());
+    EXPECT_EQ(main->findChild<Tfrm_T_About *>(), box);
+    ShowBox();
+    EXPECT_TRUE(box->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, AboutKeys, ::testing::ValuesIn(kKeyCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(AboutBox, OkClickHides)
+{
+    ShowBox();
+    QTest::mouseClick(Child<QPushButton>("bt_Ok"), Qt::LeftButton);
+    EXPECT_TRUE(box->isHidden());
+}
+
+TEST_F(AboutBox, PointerOnTheBareBoxFocusesOk)
+{
+    ShowBox();
+    auto *edit = Child<lumaret::controls::TAbjEdit>("AbjEdit1");
+    auto *ok = Child<QPushButton>("bt_Ok");
+    edit->setFocus();
+    ASSERT_EQ(box->focusWidget(), edit);
+
+    // Over a label the frame below it sees nothing.
+    const QPoint onLabel = Child<TAbjLabel>("lbl_App_Name")->geometry().center();
+    QTest::mouseMove(box, onLabel);
+    EXPECT_EQ(box->focusWidget(), edit);
+
+    QTest::mouseMove(box, QPoint(12, 340));
+    EXPECT_EQ(box->focusWidget(), ok);
+    QTest::keyClick(ok, Qt::Key_Return);
+    EXPECT_TRUE(box->isHidden());
+}
+
+TEST_F(AboutBox, LinkColourFollowsThePointer)
+{
+    auto *link = Child<TAbjLabel>("XLabel4");
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QCoreApplication::sendEvent(link, &enter);
+    EXPECT_EQ(link->FontColor(), QColor(0, 0, 255));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(link, &leave);
+    EXPECT_EQ(link->FontColor(), QColor(85, 85, 255));
+}
+
+struct LinkCase {
+    const char *name;
+    const char *address;
+    bool opens;
+    const char *caption; // shown on the link when it opens
+};
+
+const LinkCase kLinkCases[] = {
+    {"Https", "https://lumaret.example/", true, "lumaret.example"},
+    {"HttpWithPath", "http://lumaret.example/tools/", true, "lumaret.example/tools"},
+    {"SchemeInCapitals", "HTTPS://LUMARET.EXAMPLE/", true, "lumaret.example"},
+    {"UserInfoNotShown", "https://guest@lumaret.example/", true, "lumaret.example"},
+    {"LocalFile", "file:///etc/passwd", false, nullptr},
+    {"Script", "javascript:alert(1)", false, nullptr},
+    {"Ftp", "ftp://lumaret.example/", false, nullptr},
+    {"Mail", "mailto:developers@lumaret.example", false, nullptr},
+    {"NoScheme", "lumaret.example", false, nullptr},
+    {"NoHost", "https://", false, nullptr},
+    {"Blank", "https://lumaret example/", false, nullptr},
+    {"Empty", "", false, nullptr},
+};
+
+void PrintTo(const LinkCase &c, std::ostream *os) { *os << c.name; }
+
+class AboutLink : public AboutBox, public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(AboutLink, OpensOnlyWebAddressesWithAnyButton)
+{
+    const LinkCase &c = GetParam();
+    box->SetWebAddress(QString::fromUtf8(c.address));
+    ShowBox();
+    auto *link = Child<TAbjLabel>("XLabel4");
+    QTest::mousePress(link, Qt::LeftButton);
+    QTest::mouseRelease(link, Qt::LeftButton);
+    QTest::mousePress(link, Qt::RightButton);
+    QTest::mouseRelease(link, Qt::RightButton);
+    if (c.opens) {
+        ASSERT_EQ(opened.size(), 2u);
+        EXPECT_EQ(opened[0], QUrl(QString::fromUtf8(c.address)));
+        EXPECT_EQ(opened[1], opened[0]);
+        EXPECT_EQ(link->Caption(), QString::fromUtf8(c.caption));
+    } else {
+        EXPECT_TRUE(opened.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, AboutLink, ::testing::ValuesIn(kLinkCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(AboutDefaults, BuildAddressIsAWebAddress)
+{
+    EXPECT_TRUE(lumaret::window::IsWebAddress(QUrl(lumaret::window::DefaultWebAddress())));
+    Tfrm_T_About box;
+    EXPECT_EQ(box.WebAddress(), lumaret::window::DefaultWebAddress());
+}
+
+TEST(Pictures, EveryPictureIsCompiledIn)
+{
+    namespace p = lumaret::window::pictures;
+    for (const char *path : {p::kProgram, p::kZoomIn, p::kZoomOut, p::kWrap, p::kSwap, p::kKeyboard}) {
+        SCOPED_TRACE(path);
+        const QPixmap pixmap = lumaret::window::SvgPixmap(QString::fromLatin1(path), {16, 16}, 2.0);
+        ASSERT_FALSE(pixmap.isNull());
+        EXPECT_EQ(pixmap.size(), QSize(32, 32));
+        EXPECT_FALSE(lumaret::window::SvgIcon(QString::fromLatin1(path)).isNull());
+    }
+    EXPECT_TRUE(lumaret::window::SvgPixmap(QStringLiteral(":/lumaret/icons/none.svg"), {16, 16}).isNull());
+}
+
+} // namespace
