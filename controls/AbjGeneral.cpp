@@ -19,26 +19,32 @@ constexpr char16_t kKashida = u'\u0640';
 constexpr std::u16string_view kRightToLeftSkipSet = u"!#$%()*+-=@[]^";
 constexpr std::u16string_view kSqlEscapeSet = u"\"%'*,-;<=>";
 
-bool IsControlOrSpace(QChar c) noexcept { return c.unicode() <= 0x20; }
+bool IsControlOrSpace(QChar c) noexcept {
+    return c.unicode() <= 0x20;
+}
 
-bool IsAsciiDigit(QChar c) noexcept { return c >= u'0' && c <= u'9'; }
+bool IsAsciiDigit(QChar c) noexcept {
+    return c >= u'0' && c <= u'9';
+}
 
 } // namespace
 
-QString GetClipboardUnicodeText()
-{
+QString GetClipboardUnicodeText() {
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return {};
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     return data && data->hasText() ? data->text() : QString();
 }
 
-QString GetKeyboardLanguageName() { return lumaret::keyboard::ActiveLayoutEnglishName(); }
+QString GetKeyboardLanguageName() {
+    return lumaret::keyboard::ActiveLayoutEnglishName();
+}
 
-bool IsRightToLeftChar(QChar c) noexcept { return c.unicode() >= 0x05D0 && c.unicode() <= 0x070D; }
+bool IsRightToLeftChar(QChar c) noexcept {
+    return c.unicode() >= 0x05D0 && c.unicode() <= 0x070D;
+}
 
-bool IsRightToLeftText(QStringView s) noexcept
-{
+bool IsRightToLeftText(QStringView s) noexcept {
     for (QChar c : s) {
         if (kRightToLeftSkipSet.find(c.unicode()) == std::u16string_view::npos)
             return IsRightToLeftChar(c);
@@ -46,8 +52,7 @@ bool IsRightToLeftText(QStringView s) noexcept
     return false;
 }
 
-QString QuoteSqlText(QStringView s)
-{
+QString QuoteSqlText(QStringView s) {
     QString body;
     body.reserve(s.size() + 2);
     for (QChar c : s) {
@@ -61,8 +66,7 @@ QString QuoteSqlText(QStringView s)
     return QLatin1Char('\'') + body + QLatin1Char('\'');
 }
 
-QString Trim(QStringView s)
-{
+QString Trim(QStringView s) {
     qsizetype begin = 0;
     qsizetype end = s.size();
     while (begin < end && IsControlOrSpace(s[begin]))
@@ -72,8 +76,7 @@ QString Trim(QStringView s)
     return s.sliced(begin, end - begin).toString();
 }
 
-QString TrimLeft(QStringView s)
-{
+QString TrimLeft(QStringView s) {
     qsizetype begin = 0;
     while (begin < s.size() && IsControlOrSpace(s[begin]))
         ++begin;
@@ -82,8 +85,7 @@ QString TrimLeft(QStringView s)
 
 // The walks below delete at the current position and look at it again, so the character
 // after the current one is always still the original next character: one pass suffices.
-QString CollapseSpaces(QStringView s)
-{
+QString CollapseSpaces(QStringView s) {
     const QString t = Trim(s);
     QString out;
     out.reserve(t.size());
@@ -95,15 +97,13 @@ QString CollapseSpaces(QStringView s)
     return TrimLeft(out);
 }
 
-QString RemoveKashida(QStringView s)
-{
+QString RemoveKashida(QStringView s) {
     QString t = Trim(s);
     t.remove(QChar(kKashida));
     return t;
 }
 
-QString CollapseSpacesAndKashida(QStringView s)
-{
+QString CollapseSpacesAndKashida(QStringView s) {
     const QString t = Trim(s);
     QString out;
     out.reserve(t.size());
@@ -117,8 +117,7 @@ QString CollapseSpacesAndKashida(QStringView s)
     return TrimLeft(out);
 }
 
-double StrToFloatDef(QStringView s, double def)
-{
+double StrToFloatDef(QStringView s, double def) {
     const QString separator = QLocale().decimalPoint();
     qsizetype i = 0;
     const qsizetype n = s.size();
@@ -161,8 +160,7 @@ double StrToFloatDef(QStringView s, double def)
     return std::strtod(number.c_str(), nullptr);
 }
 
-QString FilterNumberText(QStringView s, const TTextFilterOptions &options)
-{
+QString FilterNumberText(QStringView s, const TTextFilterOptions &options) {
     QString result;
     result.reserve(s.size());
     bool pointSeen = false;
@@ -188,8 +186,7 @@ QString FilterNumberText(QStringView s, const TTextFilterOptions &options)
     return result;
 }
 
-QString ApplyTextFilters(QStringView s, const TTextFilterOptions &options)
-{
+QString ApplyTextFilters(QStringView s, const TTextFilterOptions &options) {
     if (s.isEmpty())
         return {};
     QString result;

@@ -9,14 +9,11 @@
 
 namespace lumaret::controls::detail {
 
-AlignedTextLayout::AlignedTextLayout(QTextDocument *document)
-    : QPlainTextDocumentLayout(document)
-{
+AlignedTextLayout::AlignedTextLayout(QTextDocument *document) : QPlainTextDocumentLayout(document) {
     ReadTextOption();
 }
 
-void AlignedTextLayout::ReadTextOption()
-{
+void AlignedTextLayout::ReadTextOption() {
     const QTextOption option = document()->defaultTextOption();
     const Qt::Alignment horizontal = option.alignment() & Qt::AlignHorizontal_Mask;
     if (option.wrapMode() != QTextOption::NoWrap)
@@ -29,15 +26,13 @@ void AlignedTextLayout::ReadTextOption()
         FShare = 0;
 }
 
-void AlignedTextLayout::documentChanged(int from, int charsRemoved, int charsAdded)
-{
+void AlignedTextLayout::documentChanged(int from, int charsRemoved, int charsAdded) {
     // A new default text option reaches the layout as a change of the whole document.
     ReadTextOption();
     QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
 }
 
-QRectF AlignedTextLayout::blockBoundingRect(const QTextBlock &block) const
-{
+QRectF AlignedTextLayout::blockBoundingRect(const QTextBlock &block) const {
     QRectF rect = QPlainTextDocumentLayout::blockBoundingRect(block); // lays the block out
     if (FShare == 0 || !block.isValid())
         return rect;

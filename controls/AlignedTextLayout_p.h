@@ -12,15 +12,15 @@ namespace lumaret::controls::detail {
 // covers every line, and a right-to-left pane starts at its right edge.
 class AlignedTextLayout : public QPlainTextDocumentLayout {
     Q_OBJECT
-public:
+  public:
     explicit AlignedTextLayout(QTextDocument *document);
 
     QRectF blockBoundingRect(const QTextBlock &block) const override;
 
-protected:
+  protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
 
-private:
+  private:
     void ReadTextOption();
 
     qreal FShare = 0; // 0 for left alignment, 0.5 centred, 1 right; only when not wrapping

@@ -9,9 +9,7 @@
 
 namespace lumaret::controls {
 
-TAbjCustomEdit::TAbjCustomEdit(QWidget *parent)
-    : TAbjCustomMemo(parent)
-{
+TAbjCustomEdit::TAbjCustomEdit(QWidget *parent) : TAbjCustomMemo(parent) {
     SetWantReturns(false);
     SetWordWrap(false);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -23,22 +21,19 @@ TAbjCustomEdit::TAbjCustomEdit(QWidget *parent)
     FitHeight();
 }
 
-void TAbjCustomEdit::FitHeight()
-{
+void TAbjCustomEdit::FitHeight() {
     // One line, its margins and the frame; one spare pixel keeps the line from scrolling.
     const double margins = 2 * document()->documentMargin();
     setFixedHeight(int(std::ceil(fontMetrics().lineSpacing() + margins)) + 2 * frameWidth() + 1);
 }
 
-void TAbjCustomEdit::changeEvent(QEvent *e)
-{
+void TAbjCustomEdit::changeEvent(QEvent *e) {
     TAbjCustomMemo::changeEvent(e);
     if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
         FitHeight();
 }
 
-QString TAbjCustomEdit::AdjustIncomingText(const QString &text) const
-{
+QString TAbjCustomEdit::AdjustIncomingText(const QString &text) const {
     QString line = text;
     line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     for (QChar lineBreak : {QChar(u'\r'), QChar(u'\n'), QChar(QChar::LineSeparator),
@@ -47,15 +42,13 @@ QString TAbjCustomEdit::AdjustIncomingText(const QString &text) const
     return line;
 }
 
-TTextFilterOptions TAbjCustomEdit::GetFilterOptions() const
-{
+TTextFilterOptions TAbjCustomEdit::GetFilterOptions() const {
     TTextFilterOptions options = TAbjCustomMemo::GetFilterOptions();
     options.MaxNumber = FMaxNumber;
     return options;
 }
 
-int TAbjCustomEdit::AsInteger() const
-{
+int TAbjCustomEdit::AsInteger() const {
     // nearbyint rounds a value halfway between two integers to the even one.
     const double value = std::nearbyint(StrToFloatDef(Trim(Text()), 0));
     std::int64_t whole = 0;
@@ -64,14 +57,12 @@ int TAbjCustomEdit::AsInteger() const
     return static_cast<int>(static_cast<std::uint32_t>(whole));
 }
 
-void TAbjCustomEdit::SetAsInteger(int value)
-{
+void TAbjCustomEdit::SetAsInteger(int value) {
     if (NumbersOnly())
         SetText(QString::number(value));
 }
 
-QString TAbjCustomEdit::AsSQLValue() const
-{
+QString TAbjCustomEdit::AsSQLValue() const {
     return NumbersOnly() ? Text() : QuoteSqlText(Text());
 }
 

@@ -10,7 +10,7 @@ namespace lumaret::controls {
 class TAbjCustomEdit : public TAbjCustomMemo {
     Q_OBJECT
 
-public:
+  public:
     /// Creates an empty field 121 pixels wide, as high as one line of its font.
     explicit TAbjCustomEdit(QWidget *parent = nullptr);
 
@@ -37,12 +37,12 @@ public:
     /// The memo's filter switches with this field's MaxNumber.
     [[nodiscard]] TTextFilterOptions GetFilterOptions() const override;
 
-protected:
+  protected:
     /// Line breaks become spaces: the field holds one line.
     [[nodiscard]] QString AdjustIncomingText(const QString &text) const override;
     void changeEvent(QEvent *e) override;
 
-private:
+  private:
     void FitHeight();
 
     double FMaxNumber = 0;

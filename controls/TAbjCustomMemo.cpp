@@ -27,8 +27,7 @@ constexpr int kStyleRtlReading = 0x2000;    // right-to-left reading order
 constexpr int kStyleLeftScrollBar = 0x4000; // vertical scroll bar on the left
 constexpr int kStyleRightToLeft = kStyleRight | kStyleRtlReading | kStyleLeftScrollBar;
 
-int StyleFor(TBiDiMode mode)
-{
+int StyleFor(TBiDiMode mode) {
     switch (mode) {
     case bdLeftToRight:
         return 0;
@@ -43,23 +42,19 @@ int StyleFor(TBiDiMode mode)
 }
 
 // The document breaks lines at LF; CR LF and a lone CR become one LF.
-QString ToDocumentText(QString text)
-{
+QString ToDocumentText(QString text) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
     return text;
 }
 
-QString DocumentSelection(const QTextCursor &cursor)
-{
+QString DocumentSelection(const QTextCursor &cursor) {
     return cursor.selectedText().replace(QChar::ParagraphSeparator, u'\n');
 }
 
 } // namespace
 
-TAbjCustomMemo::TAbjCustomMemo(QWidget *parent)
-    : QPlainTextEdit(parent)
-{
+TAbjCustomMemo::TAbjCustomMemo(QWidget *parent) : QPlainTextEdit(parent) {
     auto *document = new QTextDocument(this);
     FLayout = new detail::AlignedTextLayout(document);
     document->setDocumentLayout(FLayout);
@@ -88,14 +83,12 @@ TAbjCustomMemo::~TAbjCustomMemo() = default;
 
 // Direction
 
-bool TAbjCustomMemo::RightToLeft()
-{
+bool TAbjCustomMemo::RightToLeft() {
     FRightToLeft = IsRightToLeft();
     return FRightToLeft;
 }
 
-void TAbjCustomMemo::SetRightToLeft(bool value)
-{
+void TAbjCustomMemo::SetRightToLeft(bool value) {
     if (value == FRightToLeft)
         return;
     ApplyRightToLeftStyle(value);
@@ -104,10 +97,11 @@ void TAbjCustomMemo::SetRightToLeft(bool value)
     SetSelStart(TextLength());
 }
 
-bool TAbjCustomMemo::IsRightToLeft() const noexcept { return (FExStyle & kStyleRight) != 0; }
+bool TAbjCustomMemo::IsRightToLeft() const noexcept {
+    return (FExStyle & kStyleRight) != 0;
+}
 
-void TAbjCustomMemo::ApplyRightToLeftStyle(bool value)
-{
+void TAbjCustomMemo::ApplyRightToLeftStyle(bool value) {
     if (value)
         FExStyle |= kStyleRightToLeft;
     else
@@ -115,16 +109,14 @@ void TAbjCustomMemo::ApplyRightToLeftStyle(bool value)
     ApplyWindowStyle();
 }
 
-void TAbjCustomMemo::SyncBiDiMode()
-{
+void TAbjCustomMemo::SyncBiDiMode() {
     if (FRightToLeft && FBiDiMode != bdRightToLeft)
         SetBiDiMode(bdRightToLeft);
     else if (!FRightToLeft && FBiDiMode != bdLeftToRight)
         SetBiDiMode(bdLeftToRight);
 }
 
-void TAbjCustomMemo::SetBiDiMode(TBiDiMode value)
-{
+void TAbjCustomMemo::SetBiDiMode(TBiDiMode value) {
     if (value != FBiDiMode) {
         FBiDiMode = value;
         FExStyle = StyleFor(value);
@@ -134,14 +126,12 @@ void TAbjCustomMemo::SetBiDiMode(TBiDiMode value)
     SetRightToLeft(FBiDiMode == bdRightToLeft);
 }
 
-void TAbjCustomMemo::RefreshRightToLeft()
-{
+void TAbjCustomMemo::RefreshRightToLeft() {
     FRightToLeft = IsRightToLeft();
     emit OnBIDIChange(this);
 }
 
-void TAbjCustomMemo::ApplyWindowStyle()
-{
+void TAbjCustomMemo::ApplyWindowStyle() {
     setLayoutDirection((FExStyle & kStyleLeftScrollBar) ? Qt::RightToLeft : Qt::LeftToRight);
 
     // The plain-text layout takes the alignment literally, so a right-to-left paragraph
@@ -167,15 +157,13 @@ void TAbjCustomMemo::ApplyWindowStyle()
 
 // Switches
 
-void TAbjCustomMemo::SetAutoBiDI(bool value)
-{
+void TAbjCustomMemo::SetAutoBiDI(bool value) {
     FAutoBiDI = value;
     if (value && !document()->isEmpty())
         SetRightToLeft(IsRightToLeftText(TextHead()));
 }
 
-void TAbjCustomMemo::SetNoKashida(bool value)
-{
+void TAbjCustomMemo::SetNoKashida(bool value) {
     if (value == FNoKashida)
         return;
     FNoKashida = value;
@@ -183,8 +171,7 @@ void TAbjCustomMemo::SetNoKashida(bool value)
         FilterTextNow();
 }
 
-void TAbjCustomMemo::SetNoSpace(bool value)
-{
+void TAbjCustomMemo::SetNoSpace(bool value) {
     if (value == FNoSpace)
         return;
     FNoSpace = value;
@@ -192,8 +179,7 @@ void TAbjCustomMemo::SetNoSpace(bool value)
         FilterTextNow();
 }
 
-void TAbjCustomMemo::SetNumbersOnly(bool value)
-{
+void TAbjCustomMemo::SetNumbersOnly(bool value) {
     if (value == FNumbersOnly)
         return;
     FNumbersOnly = value;
@@ -201,10 +187,11 @@ void TAbjCustomMemo::SetNumbersOnly(bool value)
         SetText(FilterNumberText(Text(), GetFilterOptions()));
 }
 
-void TAbjCustomMemo::FilterTextNow() { SetText(ApplyTextFilters(Text(), GetFilterOptions())); }
+void TAbjCustomMemo::FilterTextNow() {
+    SetText(ApplyTextFilters(Text(), GetFilterOptions()));
+}
 
-TTextFilterOptions TAbjCustomMemo::GetFilterOptions() const
-{
+TTextFilterOptions TAbjCustomMemo::GetFilterOptions() const {
     TTextFilterOptions options;
     options.NoKashida = FNoKashida;
     options.NoSpace = FNoSpace;
@@ -212,20 +199,22 @@ TTextFilterOptions TAbjCustomMemo::GetFilterOptions() const
     return options;
 }
 
-void TAbjCustomMemo::SetTextHint(const QString &value)
-{
+void TAbjCustomMemo::SetTextHint(const QString &value) {
     if (value == FTextHint)
         return;
     FTextHint = value;
     ApplyTextHint(value);
 }
 
-void TAbjCustomMemo::ApplyTextHint(const QString &hint) { setPlaceholderText(hint); }
+void TAbjCustomMemo::ApplyTextHint(const QString &hint) {
+    setPlaceholderText(hint);
+}
 
-QString TAbjCustomMemo::LocalName() const { return GetKeyboardLanguageName(); }
+QString TAbjCustomMemo::LocalName() const {
+    return GetKeyboardLanguageName();
+}
 
-void TAbjCustomMemo::SetAlignment(TAlignment value)
-{
+void TAbjCustomMemo::SetAlignment(TAlignment value) {
     if (value == FAlignment)
         return;
     FAlignment = value;
@@ -234,16 +223,14 @@ void TAbjCustomMemo::SetAlignment(TAlignment value)
 
 // Text and lines
 
-QString TAbjCustomMemo::Text() const
-{
+QString TAbjCustomMemo::Text() const {
     // The raw text keeps no-break spaces, which the plain-text export turns into spaces.
     QString text = document()->toRawText();
     text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
     return text;
 }
 
-void TAbjCustomMemo::SetText(const QString &value)
-{
+void TAbjCustomMemo::SetText(const QString &value) {
     const QString wanted = ToDocumentText(AdjustIncomingText(value));
     QString current = document()->toRawText();
     current.replace(QChar::ParagraphSeparator, u'\n');
@@ -252,10 +239,11 @@ void TAbjCustomMemo::SetText(const QString &value)
     setPlainText(wanted);
 }
 
-QString TAbjCustomMemo::AdjustIncomingText(const QString &text) const { return text; }
+QString TAbjCustomMemo::AdjustIncomingText(const QString &text) const {
+    return text;
+}
 
-QString TAbjCustomMemo::TextHead() const
-{
+QString TAbjCustomMemo::TextHead() const {
     // Enough of the text for IsRightToLeftText: the first line, and the CR after it.
     const QTextBlock first = document()->firstBlock();
     QString head = first.text();
@@ -264,8 +252,7 @@ QString TAbjCustomMemo::TextHead() const
     return head;
 }
 
-int TAbjCustomMemo::LinesCount() const
-{
+int TAbjCustomMemo::LinesCount() const {
     const QTextDocument *doc = document();
     if (doc->isEmpty())
         return 0;
@@ -273,35 +260,32 @@ int TAbjCustomMemo::LinesCount() const
     return blocks > 1 && doc->lastBlock().length() == 1 ? blocks - 1 : blocks;
 }
 
-QString TAbjCustomMemo::Line(int index) const
-{
+QString TAbjCustomMemo::Line(int index) const {
     const QTextBlock block = document()->findBlockByNumber(index);
     return block.isValid() ? block.text() : QString();
 }
 
-bool TAbjCustomMemo::WordWrap() const { return lineWrapMode() != QPlainTextEdit::NoWrap; }
+bool TAbjCustomMemo::WordWrap() const {
+    return lineWrapMode() != QPlainTextEdit::NoWrap;
+}
 
-void TAbjCustomMemo::SetWordWrap(bool value)
-{
+void TAbjCustomMemo::SetWordWrap(bool value) {
     setLineWrapMode(value ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
 }
 
 // Positions: the document counts a line break as one character, Text as two (CR LF).
 
-int TAbjCustomMemo::TextLength() const
-{
+int TAbjCustomMemo::TextLength() const {
     const QTextDocument *doc = document();
     return doc->characterCount() - 1 + doc->blockCount() - 1;
 }
 
-int TAbjCustomMemo::ToTextPosition(int documentPosition) const
-{
+int TAbjCustomMemo::ToTextPosition(int documentPosition) const {
     const QTextBlock block = document()->findBlock(documentPosition);
     return documentPosition + std::max(0, block.blockNumber());
 }
 
-int TAbjCustomMemo::ToDocumentPosition(int textPosition) const
-{
+int TAbjCustomMemo::ToDocumentPosition(int textPosition) const {
     const QTextDocument *doc = document();
     textPosition = std::clamp(textPosition, 0, TextLength());
     // The last block whose start, counted in Text, is at or before textPosition.
@@ -320,23 +304,22 @@ int TAbjCustomMemo::ToDocumentPosition(int textPosition) const
     return block.position() + column;
 }
 
-int TAbjCustomMemo::SelStart() const { return ToTextPosition(textCursor().selectionStart()); }
+int TAbjCustomMemo::SelStart() const {
+    return ToTextPosition(textCursor().selectionStart());
+}
 
-void TAbjCustomMemo::SetSelStart(int value)
-{
+void TAbjCustomMemo::SetSelStart(int value) {
     QTextCursor cursor = textCursor();
     cursor.setPosition(ToDocumentPosition(value));
     setTextCursor(cursor);
 }
 
-int TAbjCustomMemo::SelLength() const
-{
+int TAbjCustomMemo::SelLength() const {
     const QTextCursor cursor = textCursor();
     return ToTextPosition(cursor.selectionEnd()) - ToTextPosition(cursor.selectionStart());
 }
 
-void TAbjCustomMemo::SetSelLength(int value)
-{
+void TAbjCustomMemo::SetSelLength(int value) {
     QTextCursor cursor = textCursor();
     const int start = cursor.selectionStart();
     cursor.setPosition(start);
@@ -344,13 +327,11 @@ void TAbjCustomMemo::SetSelLength(int value)
     setTextCursor(cursor);
 }
 
-QString TAbjCustomMemo::SelText() const
-{
+QString TAbjCustomMemo::SelText() const {
     return textCursor().selectedText().replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
 }
 
-void TAbjCustomMemo::SetSelText(const QString &value)
-{
+void TAbjCustomMemo::SetSelText(const QString &value) {
     QTextCursor cursor = textCursor();
     cursor.insertText(ToDocumentText(AdjustIncomingText(value)));
     setTextCursor(cursor);
@@ -358,8 +339,7 @@ void TAbjCustomMemo::SetSelText(const QString &value)
 
 // Lines, caret line and column
 
-int TAbjCustomMemo::LineFromChar(int position) const
-{
+int TAbjCustomMemo::LineFromChar(int position) const {
     const int documentPosition = ToDocumentPosition(position);
     const QTextBlock block = document()->findBlock(documentPosition);
     if (!WordWrap())
@@ -370,8 +350,7 @@ int TAbjCustomMemo::LineFromChar(int position) const
     return block.firstLineNumber() + (line.isValid() ? line.lineNumber() : 0);
 }
 
-int TAbjCustomMemo::LineIndex(int line) const
-{
+int TAbjCustomMemo::LineIndex(int line) const {
     const QTextDocument *doc = document();
     if (line < 0)
         return -1;
@@ -395,8 +374,7 @@ int TAbjCustomMemo::LineIndex(int line) const
     return -1;
 }
 
-int TAbjCustomMemo::LastLineIndex() const
-{
+int TAbjCustomMemo::LastLineIndex() const {
     const QTextBlock block = document()->lastBlock();
     int start = 0;
     if (WordWrap()) {
@@ -408,10 +386,11 @@ int TAbjCustomMemo::LastLineIndex() const
     return ToTextPosition(block.position() + start);
 }
 
-int TAbjCustomMemo::CurLine() const { return LineFromChar(SelStart()); }
+int TAbjCustomMemo::CurLine() const {
+    return LineFromChar(SelStart());
+}
 
-void TAbjCustomMemo::SetCurLine(int value)
-{
+void TAbjCustomMemo::SetCurLine(int value) {
     LineScroll(value - CurLine());
     int index = LineIndex(std::max(value, 0));
     // Beyond the last line there is no line start to go to: stay on the last line.
@@ -420,37 +399,41 @@ void TAbjCustomMemo::SetCurLine(int value)
     SetSelStart(index);
 }
 
-int TAbjCustomMemo::CurCol() const { return SelStart() - LineIndex(CurLine()); }
+int TAbjCustomMemo::CurCol() const {
+    return SelStart() - LineIndex(CurLine());
+}
 
-void TAbjCustomMemo::SetCurCol(int value) { SetSelStart(LineIndex(CurLine()) + value); }
+void TAbjCustomMemo::SetCurCol(int value) {
+    SetSelStart(LineIndex(CurLine()) + value);
+}
 
 // Repainting and scrolling
 
-void TAbjCustomMemo::BeginUpdate()
-{
+void TAbjCustomMemo::BeginUpdate() {
     if (FUpdateCount++ == 0)
         setUpdatesEnabled(false);
 }
 
-void TAbjCustomMemo::EndUpdate()
-{
+void TAbjCustomMemo::EndUpdate() {
     if (FUpdateCount == 0 || --FUpdateCount > 0)
         return;
     setUpdatesEnabled(true);
     CheckVScroll(); // scrolling while repainting was off reported nothing
 }
 
-int TAbjCustomMemo::FirstVisibleLine() const { return verticalScrollBar()->value(); }
+int TAbjCustomMemo::FirstVisibleLine() const {
+    return verticalScrollBar()->value();
+}
 
-void TAbjCustomMemo::ScrollToLine(int line) { verticalScrollBar()->setValue(line); }
+void TAbjCustomMemo::ScrollToLine(int line) {
+    verticalScrollBar()->setValue(line);
+}
 
-void TAbjCustomMemo::LineScroll(int lines)
-{
+void TAbjCustomMemo::LineScroll(int lines) {
     verticalScrollBar()->setValue(verticalScrollBar()->value() + lines);
 }
 
-void TAbjCustomMemo::CheckVScroll()
-{
+void TAbjCustomMemo::CheckVScroll() {
     const int line = FirstVisibleLine();
     if (line == FLastFirstLine)
         return;
@@ -458,12 +441,13 @@ void TAbjCustomMemo::CheckVScroll()
     DoVScrollChange(line);
 }
 
-void TAbjCustomMemo::DoVScrollChange(int position) { emit OnVScrollChange(this, position); }
+void TAbjCustomMemo::DoVScrollChange(int position) {
+    emit OnVScrollChange(this, position);
+}
 
 // Change of the text
 
-void TAbjCustomMemo::Change()
-{
+void TAbjCustomMemo::Change() {
     emit OnChange(this);
     if (FAutoBiDI && !document()->isEmpty())
         SetRightToLeft(IsRightToLeftText(TextHead()));
@@ -478,16 +462,14 @@ void TAbjCustomMemo::Change()
 
 // Edit commands
 
-void TAbjCustomMemo::cut()
-{
+void TAbjCustomMemo::cut() {
     FCutting = true;
     QPlainTextEdit::cut();
     FCutting = false;
     emit OnCut(this);
 }
 
-void TAbjCustomMemo::copy()
-{
+void TAbjCustomMemo::copy() {
     if (FNoCopy) {
         QGuiApplication::clipboard()->clear();
         return;
@@ -495,21 +477,18 @@ void TAbjCustomMemo::copy()
     QPlainTextEdit::copy();
 }
 
-void TAbjCustomMemo::undo()
-{
+void TAbjCustomMemo::undo() {
     if (!isReadOnly())
         QPlainTextEdit::undo();
     emit OnUndo(this);
 }
 
-void TAbjCustomMemo::clear()
-{
+void TAbjCustomMemo::clear() {
     QPlainTextEdit::clear();
     emit OnClear(this);
 }
 
-void TAbjCustomMemo::ClearSelection()
-{
+void TAbjCustomMemo::ClearSelection() {
     if (!isReadOnly()) {
         QTextCursor cursor = textCursor();
         cursor.removeSelectedText();
@@ -518,8 +497,7 @@ void TAbjCustomMemo::ClearSelection()
     emit OnClear(this);
 }
 
-QMimeData *TAbjCustomMemo::createMimeDataFromSelection() const
-{
+QMimeData *TAbjCustomMemo::createMimeDataFromSelection() const {
     // Every copy of the selection comes here: the copy command, the selection clipboard of
     // X11 and dragging. Under NoCopy none of them gets the text; only a cut does.
     if (FNoCopy && !FCutting)
@@ -527,13 +505,11 @@ QMimeData *TAbjCustomMemo::createMimeDataFromSelection() const
     return QPlainTextEdit::createMimeDataFromSelection();
 }
 
-bool TAbjCustomMemo::canInsertFromMimeData(const QMimeData *source) const
-{
+bool TAbjCustomMemo::canInsertFromMimeData(const QMimeData *source) const {
     return !FNoPaste && QPlainTextEdit::canInsertFromMimeData(source);
 }
 
-void TAbjCustomMemo::insertFromMimeData(const QMimeData *source)
-{
+void TAbjCustomMemo::insertFromMimeData(const QMimeData *source) {
     // Pastes (keys, menu, paste()), drops and the X11 middle-button paste all come here.
     if (FNoPaste || !source)
         return;
@@ -550,8 +526,7 @@ void TAbjCustomMemo::insertFromMimeData(const QMimeData *source)
         DoPaste();
 }
 
-void TAbjCustomMemo::DoPaste()
-{
+void TAbjCustomMemo::DoPaste() {
     if (isReadOnly())
         return;
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
@@ -576,8 +551,7 @@ void TAbjCustomMemo::DoPaste()
 
 // Events
 
-void TAbjCustomMemo::keyPressEvent(QKeyEvent *e)
-{
+void TAbjCustomMemo::keyPressEvent(QKeyEvent *e) {
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         if (!FWantReturns) {
             e->ignore(); // dropped here; the parent (a dialog's default button) may take it
@@ -607,8 +581,7 @@ void TAbjCustomMemo::keyPressEvent(QKeyEvent *e)
     e->accept();
 }
 
-void TAbjCustomMemo::contextMenuEvent(QContextMenuEvent *e)
-{
+void TAbjCustomMemo::contextMenuEvent(QContextMenuEvent *e) {
     const std::unique_ptr<QMenu> menu(createStandardContextMenu(e->pos()));
     const auto reroute = [&](const char *name, void (TAbjCustomMemo::*command)()) {
         if (QAction *action = menu->findChild<QAction *>(QLatin1StringView(name))) {
@@ -624,8 +597,7 @@ void TAbjCustomMemo::contextMenuEvent(QContextMenuEvent *e)
     menu->exec(e->globalPos());
 }
 
-void TAbjCustomMemo::enterEvent(QEnterEvent *e)
-{
+void TAbjCustomMemo::enterEvent(QEnterEvent *e) {
     QPlainTextEdit::enterEvent(e);
     if (FMouseInside)
         return;
@@ -633,8 +605,7 @@ void TAbjCustomMemo::enterEvent(QEnterEvent *e)
     DoMouseEnter();
 }
 
-void TAbjCustomMemo::leaveEvent(QEvent *e)
-{
+void TAbjCustomMemo::leaveEvent(QEvent *e) {
     QPlainTextEdit::leaveEvent(e);
     if (!FMouseInside)
         return;
@@ -642,31 +613,29 @@ void TAbjCustomMemo::leaveEvent(QEvent *e)
     DoMouseLeave();
 }
 
-void TAbjCustomMemo::DoMouseEnter()
-{
+void TAbjCustomMemo::DoMouseEnter() {
     if (FAutoFocus && isEnabled() && isVisible() && focusPolicy() != Qt::NoFocus)
         setFocus(Qt::MouseFocusReason);
     emit OnMouseEnter(this);
 }
 
-void TAbjCustomMemo::DoMouseLeave() { emit OnMouseLeave(this); }
+void TAbjCustomMemo::DoMouseLeave() {
+    emit OnMouseLeave(this);
+}
 
-void TAbjCustomMemo::focusInEvent(QFocusEvent *e)
-{
+void TAbjCustomMemo::focusInEvent(QFocusEvent *e) {
     QPlainTextEdit::focusInEvent(e);
     if (e->reason() != Qt::PopupFocusReason) // a context menu closing is no entry
         emit OnEnter(this);
 }
 
-void TAbjCustomMemo::focusOutEvent(QFocusEvent *e)
-{
+void TAbjCustomMemo::focusOutEvent(QFocusEvent *e) {
     QPlainTextEdit::focusOutEvent(e);
     if (e->reason() != Qt::PopupFocusReason)
         emit OnExit(this);
 }
 
-void TAbjCustomMemo::wheelEvent(QWheelEvent *e)
-{
+void TAbjCustomMemo::wheelEvent(QWheelEvent *e) {
     bool handled = false;
     const int delta = e->angleDelta().y();
     const QPoint position = e->position().toPoint();

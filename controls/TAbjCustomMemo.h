@@ -43,7 +43,7 @@ class TAbjCustomMemo : public QPlainTextEdit {
     Q_PROPERTY(int SelLength READ SelLength WRITE SetSelLength)
     Q_PROPERTY(QString SelText READ SelText WRITE SetSelText)
 
-public:
+  public:
     /// Creates an empty, left-to-right, wrapping memo.
     explicit TAbjCustomMemo(QWidget *parent = nullptr);
     ~TAbjCustomMemo() override;
@@ -149,7 +149,7 @@ public:
     /// The filter switches of this control; MaxNumber is 0 for a memo.
     [[nodiscard]] virtual TTextFilterOptions GetFilterOptions() const;
 
-public slots:
+  public slots:
     /// Cuts the selection to the clipboard (also under NoCopy), then raises OnCut.
     void cut();
     /// Copies the selection, or under NoCopy empties the clipboard.
@@ -161,7 +161,7 @@ public slots:
     /// Deletes the selection, then raises OnClear.
     void ClearSelection();
 
-signals:
+  signals:
     /// After every change of the text, before the typing filters run.
     void OnChange(QObject *Sender);
     /// After the control received the focus.
@@ -191,7 +191,7 @@ signals:
     void OnMouseWheelUp(QObject *Sender, Qt::KeyboardModifiers Shift, QPoint MousePos,
                         bool &Handled);
 
-protected:
+  protected:
     /// The caret's line: the text's own line without wrapping, the displayed row with it.
     [[nodiscard]] int CurLine() const;
     /// Scrolls by the difference, then puts the caret at the start of line value (the last
@@ -235,11 +235,11 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
     QMimeData *createMimeDataFromSelection() const override;
 
-private slots:
+  private slots:
     void Change();
     void CheckVScroll();
 
-private:
+  private:
     void ApplyRightToLeftStyle(bool value);
     void SyncBiDiMode();
     void RefreshRightToLeft();

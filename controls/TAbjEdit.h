@@ -14,12 +14,9 @@ class TAbjEdit : public TAbjCustomEdit {
     Q_PROPERTY(int AsInteger READ AsInteger WRITE SetAsInteger)
     Q_PROPERTY(QString AsSQLValue READ AsSQLValue)
 
-public:
+  public:
     /// Creates an empty field.
-    explicit TAbjEdit(QWidget *parent = nullptr)
-        : TAbjCustomEdit(parent)
-    {
-    }
+    explicit TAbjEdit(QWidget *parent = nullptr) : TAbjCustomEdit(parent) {}
 };
 
 } // namespace lumaret::controls

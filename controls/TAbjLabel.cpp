@@ -11,20 +11,20 @@ namespace lumaret::controls {
 
 namespace {
 
-QRect ToQRect(const TLabelRect &r) { return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top); }
+QRect ToQRect(const TLabelRect &r) {
+    return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+}
 
 // The outline of r drawn with a pen centred on its edges, as an integer rectangle whose
 // right and bottom lines fall on the last pixels inside r.
-QRect OutlineRect(const TLabelRect &r)
-{
+QRect OutlineRect(const TLabelRect &r) {
     return QRect(r.Left, r.Top, r.Right - r.Left - 1, r.Bottom - r.Top - 1);
 }
 
 } // namespace
 
 TLabelPaintRects LabelPaintRects(TLabelRect client, int borderWidth, bool vericalCenter,
-                                 int textHeight) noexcept
-{
+                                 int textHeight) noexcept {
     const int half = borderWidth / 2;
     TLabelPaintRects r;
     r.Shadow = {client.Left + half + 2, client.Top + half + 2, client.Right - half - 2,
@@ -43,55 +43,47 @@ TLabelPaintRects LabelPaintRects(TLabelRect client, int borderWidth, bool verica
     return r;
 }
 
-TAbjLabel::TAbjLabel(QWidget *parent)
-    : QLabel(parent)
-{
+TAbjLabel::TAbjLabel(QWidget *parent) : QLabel(parent) {
     if (parent)
         FTabOrder = int(parent->children().size());
 }
 
-void TAbjLabel::SetShadowColor(const QColor &value)
-{
+void TAbjLabel::SetShadowColor(const QColor &value) {
     if (value == FShadowColor)
         return;
     FShadowColor = value;
     update();
 }
 
-void TAbjLabel::SetBorder(bool value)
-{
+void TAbjLabel::SetBorder(bool value) {
     if (value == FBorder)
         return;
     FBorder = value;
     update();
 }
 
-void TAbjLabel::SetBorderColor(const QColor &value)
-{
+void TAbjLabel::SetBorderColor(const QColor &value) {
     if (value == FBorderColor)
         return;
     FBorderColor = value;
     update();
 }
 
-void TAbjLabel::SetBorderWidth(int value)
-{
+void TAbjLabel::SetBorderWidth(int value) {
     if (value == FBorderWidth)
         return;
     FBorderWidth = value;
     update();
 }
 
-void TAbjLabel::SetVericalCenter(bool value)
-{
+void TAbjLabel::SetVericalCenter(bool value) {
     if (value == FVericalCenter)
         return;
     FVericalCenter = value;
     update();
 }
 
-void TAbjLabel::SetSelected(bool value)
-{
+void TAbjLabel::SetSelected(bool value) {
     if (value == FSelected)
         return;
     FSelected = value;
@@ -105,58 +97,53 @@ void TAbjLabel::SetSelected(bool value)
     update();
 }
 
-void TAbjLabel::SetAlignment(TAlignment value)
-{
+void TAbjLabel::SetAlignment(TAlignment value) {
     if (value == FAlignment)
         return;
     FAlignment = value;
     update();
 }
 
-void TAbjLabel::SetBiDiMode(TBiDiMode value)
-{
+void TAbjLabel::SetBiDiMode(TBiDiMode value) {
     if (value == FBiDiMode)
         return;
     FBiDiMode = value;
     update();
 }
 
-void TAbjLabel::SetShowAccelChar(bool value)
-{
+void TAbjLabel::SetShowAccelChar(bool value) {
     if (value == FShowAccelChar)
         return;
     FShowAccelChar = value;
     update();
 }
 
-void TAbjLabel::SetTransparent(bool value)
-{
+void TAbjLabel::SetTransparent(bool value) {
     if (value == FTransparent)
         return;
     FTransparent = value;
     update();
 }
 
-void TAbjLabel::SetColor(const QColor &value)
-{
+void TAbjLabel::SetColor(const QColor &value) {
     if (value == FColor)
         return;
     FColor = value;
     update();
 }
 
-QColor TAbjLabel::FontColor() const { return palette().color(QPalette::Active, QPalette::WindowText); }
+QColor TAbjLabel::FontColor() const {
+    return palette().color(QPalette::Active, QPalette::WindowText);
+}
 
-void TAbjLabel::SetFontColor(const QColor &value)
-{
+void TAbjLabel::SetFontColor(const QColor &value) {
     QPalette p = palette();
     p.setColor(QPalette::Active, QPalette::WindowText, value);
     p.setColor(QPalette::Inactive, QPalette::WindowText, value);
     setPalette(p);
 }
 
-int TAbjLabel::TextFlags() const
-{
+int TAbjLabel::TextFlags() const {
     int flags = Qt::AlignTop | Qt::TextDontClip;
     if (wordWrap())
         flags |= Qt::TextWordWrap;
@@ -178,8 +165,7 @@ int TAbjLabel::TextFlags() const
     return flags | Qt::AlignAbsolute;
 }
 
-void TAbjLabel::paintEvent(QPaintEvent *)
-{
+void TAbjLabel::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     const QRect client = rect();
     if (!FTransparent)
@@ -219,15 +205,13 @@ void TAbjLabel::paintEvent(QPaintEvent *)
     }
 }
 
-void TAbjLabel::enterEvent(QEnterEvent *e)
-{
+void TAbjLabel::enterEvent(QEnterEvent *e) {
     QLabel::enterEvent(e);
     FMouseInside = true;
     emit OnMouseEnter(this);
 }
 
-void TAbjLabel::leaveEvent(QEvent *e)
-{
+void TAbjLabel::leaveEvent(QEvent *e) {
     QLabel::leaveEvent(e);
     if (!FMouseInside)
         return;
@@ -235,10 +219,11 @@ void TAbjLabel::leaveEvent(QEvent *e)
     DoMouseLeave();
 }
 
-void TAbjLabel::DoMouseLeave() { emit OnMouseLeave(this); }
+void TAbjLabel::DoMouseLeave() {
+    emit OnMouseLeave(this);
+}
 
-void TAbjLabel::mousePressEvent(QMouseEvent *e)
-{
+void TAbjLabel::mousePressEvent(QMouseEvent *e) {
     QLabel::mousePressEvent(e);
     e->accept(); // keep the release here, for OnClick
     if (e->button() == Qt::LeftButton)
@@ -246,10 +231,10 @@ void TAbjLabel::mousePressEvent(QMouseEvent *e)
     emit OnMouseDown(this, e->button(), e->modifiers(), e->position().toPoint());
 }
 
-void TAbjLabel::mouseReleaseEvent(QMouseEvent *e)
-{
+void TAbjLabel::mouseReleaseEvent(QMouseEvent *e) {
     QLabel::mouseReleaseEvent(e);
-    const bool click = FPressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+    const bool click =
+        FPressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
     if (e->button() == Qt::LeftButton)
         FPressed = false;
     if (click)

@@ -68,7 +68,7 @@ class TAbjLabel : public QLabel {
     Q_PROPERTY(int FieldType MEMBER FFieldType)
     Q_PROPERTY(int MaxNumber MEMBER FMaxNumber)
 
-public:
+  public:
     /// Creates an empty label; TabOrder becomes the number of the parent's children.
     explicit TAbjLabel(QWidget *parent = nullptr);
 
@@ -127,7 +127,7 @@ public:
     /// Sets the caption's colour.
     void SetFontColor(const QColor &value);
 
-signals:
+  signals:
     /// A mouse button went down over the label.
     void OnMouseDown(QObject *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
                      QPoint Position);
@@ -138,7 +138,7 @@ signals:
     /// The mouse left the label; once per exit.
     void OnMouseLeave(QObject *Sender);
 
-protected:
+  protected:
     /// Raises OnMouseLeave.
     virtual void DoMouseLeave();
 
@@ -148,7 +148,7 @@ protected:
     void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
 
-private:
+  private:
     [[nodiscard]] int TextFlags() const;
 
     QColor FShadowColor;

@@ -13,12 +13,9 @@ class TAbjMemo : public TAbjCustomMemo {
     Q_PROPERTY(int CurCol READ CurCol WRITE SetCurCol)
     Q_PROPERTY(bool AutoFocus READ AutoFocus WRITE SetAutoFocus)
 
-public:
+  public:
     /// Creates an empty memo.
-    explicit TAbjMemo(QWidget *parent = nullptr)
-        : TAbjCustomMemo(parent)
-    {
-    }
+    explicit TAbjMemo(QWidget *parent = nullptr) : TAbjCustomMemo(parent) {}
 
     using TAbjCustomMemo::AutoFocus;
     using TAbjCustomMemo::CurCol;

@@ -17,9 +17,8 @@ using namespace lumaret::controls;
 namespace {
 
 class EditTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         QLocale::setDefault(QLocale::c());
         edit = std::make_unique<TAbjEdit>();
         edit->show();
@@ -29,7 +28,7 @@ protected:
 
     std::unique_ptr<TAbjEdit> edit;
 
-private:
+  private:
     QLocale FSaved = QLocale();
 };
 
@@ -41,24 +40,23 @@ struct IntegerCase {
 
 class EditAsInteger : public EditTest, public testing::WithParamInterface<IntegerCase> {};
 
-TEST_P(EditAsInteger, RoundsHalfToEven)
-{
+TEST_P(EditAsInteger, RoundsHalfToEven) {
     edit->SetText(QString::fromLatin1(GetParam().text));
     EXPECT_EQ(edit->AsInteger(), GetParam().value);
 }
 
 const IntegerCase kIntegerCases[] = {
-    {"HalfDown", "2.5", 2},       {"HalfUp", "3.5", 4},        {"Spaces", " 7 ", 7},
-    {"NoNumber", "abc", 0},       {"Empty", "", 0},            {"NegativeHalf", "-2.5", -2},
-    {"Fraction", "2.6", 3},       {"Low32Bits", "4294967297", 1},
+    {"HalfDown", "2.5", 2}, {"HalfUp", "3.5", 4},
+    {"Spaces", " 7 ", 7},   {"NoNumber", "abc", 0},
+    {"Empty", "", 0},       {"NegativeHalf", "-2.5", -2},
+    {"Fraction", "2.6", 3}, {"Low32Bits", "4294967297", 1},
 };
 INSTANTIATE_TEST_SUITE_P(Edit, EditAsInteger, testing::ValuesIn(kIntegerCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 
-TEST_F(EditTest, IsOneFixedLine)
-{
+TEST_F(EditTest, IsOneFixedLine) {
     EXPECT_EQ(edit->width(), 121);
     EXPECT_EQ(edit->minimumHeight(), edit->maximumHeight());
     EXPECT_GE(edit->height(), edit->fontMetrics().lineSpacing());
@@ -76,8 +74,7 @@ TEST_F(EditTest, IsOneFixedLine)
     EXPECT_EQ(edit->LinesCount(), 1);
 }
 
-TEST_F(EditTest, PastedLineBreaksBecomeSpaces)
-{
+TEST_F(EditTest, PastedLineBreaksBecomeSpaces) {
     edit->SetText(QStringLiteral("[]"));
     edit->SetSelStart(1);
     QGuiApplication::clipboard()->setText(QStringLiteral("one\r\ntwo\nthree"));
@@ -87,8 +84,7 @@ TEST_F(EditTest, PastedLineBreaksBecomeSpaces)
     EXPECT_EQ(edit->LinesCount(), 1);
 }
 
-TEST_F(EditTest, FontChangeKeepsOneLineHigh)
-{
+TEST_F(EditTest, FontChangeKeepsOneLineHigh) {
     const int before = edit->height();
     QFont big = edit->font();
     big.setPointSize(big.pointSize() * 3);
@@ -97,8 +93,7 @@ TEST_F(EditTest, FontChangeKeepsOneLineHigh)
     EXPECT_EQ(edit->minimumHeight(), edit->maximumHeight());
 }
 
-TEST_F(EditTest, AsIntegerWritesOnlyForNumbers)
-{
+TEST_F(EditTest, AsIntegerWritesOnlyForNumbers) {
     edit->SetText(QStringLiteral("x"));
     edit->SetAsInteger(42);
     EXPECT_EQ(edit->Text(), QStringLiteral("x"));
@@ -107,8 +102,7 @@ TEST_F(EditTest, AsIntegerWritesOnlyForNumbers)
     EXPECT_EQ(edit->Text(), QStringLiteral("-42"));
 }
 
-TEST_F(EditTest, NumbersOnlyFiltersAtOnceAndWhileTyping)
-{
+TEST_F(EditTest, NumbersOnlyFiltersAtOnceAndWhileTyping) {
     edit->SetText(QStringLiteral("a1b2"));
     edit->SetNumbersOnly(true);
     EXPECT_EQ(edit->Text(), QStringLiteral("12"));
@@ -129,8 +123,7 @@ struct BoundCase {
 
 class EditTypedBound : public EditTest, public testing::WithParamInterface<BoundCase> {};
 
-TEST_P(EditTypedBound, TypedValueStaysWithinMaxNumber)
-{
+TEST_P(EditTypedBound, TypedValueStaysWithinMaxNumber) {
     edit->SetNumbersOnly(true);
     edit->SetMaxNumber(GetParam().maxNumber);
     QTest::keyClicks(edit.get(), QString::fromLatin1(GetParam().typed));
@@ -138,18 +131,14 @@ TEST_P(EditTypedBound, TypedValueStaysWithinMaxNumber)
 }
 
 const BoundCase kBoundCases[] = {
-    {"ThirdDigitDropped", 100, "150", "15"},
-    {"BoundItself", 100, "100", "100"},
-    {"FourthDigitDropped", 100, "1000", "100"},
-    {"NothingBelowFive", 5, "7", ""},
-    {"NothingBelowTwoAndAHalf", 2.5, "7", ""},
-    {"FractionFits", 2.5, "2.4", "2.4"},
+    {"ThirdDigitDropped", 100, "150", "15"},    {"BoundItself", 100, "100", "100"},
+    {"FourthDigitDropped", 100, "1000", "100"}, {"NothingBelowFive", 5, "7", ""},
+    {"NothingBelowTwoAndAHalf", 2.5, "7", ""},  {"FractionFits", 2.5, "2.4", "2.4"},
 };
 INSTANTIATE_TEST_SUITE_P(Edit, EditTypedBound, testing::ValuesIn(kBoundCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(EditTest, SqlValue)
-{
+TEST_F(EditTest, SqlValue) {
     edit->SetText(QStringLiteral("it's"));
     EXPECT_EQ(edit->AsSQLValue(), QStringLiteral("'it' + CHAR(39) + 's'"));
     edit->SetNumbersOnly(true);
@@ -157,8 +146,7 @@ TEST_F(EditTest, SqlValue)
     EXPECT_EQ(edit->AsSQLValue(), QStringLiteral("12"));
 }
 
-TEST_F(EditTest, FilterOptionsCarryMaxNumber)
-{
+TEST_F(EditTest, FilterOptionsCarryMaxNumber) {
     edit->SetMaxNumber(7.5);
     edit->SetMinNumber(2);
     EXPECT_DOUBLE_EQ(edit->GetFilterOptions().MaxNumber, 7.5);

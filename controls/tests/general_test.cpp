@@ -19,7 +19,9 @@ using namespace lumaret::controls;
 
 namespace {
 
-QString Q(std::u16string_view s) { return QString::fromUtf16(s.data(), qsizetype(s.size())); }
+QString Q(std::u16string_view s) {
+    return QString::fromUtf16(s.data(), qsizetype(s.size()));
+}
 
 struct TextCase {
     const char *name;
@@ -27,18 +29,17 @@ struct TextCase {
     std::u16string_view out;
 };
 
-template <class T> std::string CaseName(const testing::TestParamInfo<T> &info)
-{
+template <class T> std::string CaseName(const testing::TestParamInfo<T> &info) {
     return info.param.name;
 }
 
 // Restores the default locale after a test that changes the decimal separator.
 class LocaleGuard {
-public:
+  public:
     explicit LocaleGuard(const QLocale &locale) { QLocale::setDefault(locale); }
     ~LocaleGuard() { QLocale::setDefault(FSaved); }
 
-private:
+  private:
     QLocale FSaved = QLocale();
 };
 
@@ -54,8 +55,7 @@ struct RtlCase {
 
 class IsRightToLeftTextTest : public testing::TestWithParam<RtlCase> {};
 
-TEST_P(IsRightToLeftTextTest, FirstLetterOutsideSkipSetDecides)
-{
+TEST_P(IsRightToLeftTextTest, FirstLetterOutsideSkipSetDecides) {
     EXPECT_EQ(IsRightToLeftText(Q(GetParam().text)), GetParam().rightToLeft);
 }
 
@@ -80,8 +80,7 @@ INSTANTIATE_TEST_SUITE_P(AbjGeneral, IsRightToLeftTextTest, testing::ValuesIn(kR
 
 class QuoteSqlTextTest : public testing::TestWithParam<TextCase> {};
 
-TEST_P(QuoteSqlTextTest, EscapeSetBecomesCharPieces)
-{
+TEST_P(QuoteSqlTextTest, EscapeSetBecomesCharPieces) {
     EXPECT_EQ(QuoteSqlText(Q(GetParam().in)), Q(GetParam().out));
 }
 
@@ -93,7 +92,8 @@ const TextCase kSqlCases[] = {
     {"AngleBrackets", u"<>", u"'' + CHAR(60) + '' + CHAR(62) + ''"},
     {"PercentAtEnd", u"50%", u"'50' + CHAR(37) + ''"},
     {"DoubleQuote", u"\"", u"'' + CHAR(34) + ''"},
-    {"StarCommaSemicolonEquals", u"*,;=", u"'' + CHAR(42) + '' + CHAR(44) + '' + CHAR(59) + '' + CHAR(61) + ''"},
+    {"StarCommaSemicolonEquals", u"*,;=",
+     u"'' + CHAR(42) + '' + CHAR(44) + '' + CHAR(59) + '' + CHAR(61) + ''"},
     {"OtherPunctuationKept", u"a.b!", u"'a.b!'"},
 };
 INSTANTIATE_TEST_SUITE_P(AbjGeneral, QuoteSqlTextTest, testing::ValuesIn(kSqlCases),
@@ -110,8 +110,7 @@ struct FilterCase {
 
 class SpaceKashidaFilterTest : public testing::TestWithParam<FilterCase> {};
 
-TEST_P(SpaceKashidaFilterTest, Filters)
-{
+TEST_P(SpaceKashidaFilterTest, Filters) {
     EXPECT_EQ(GetParam().filter(Q(GetParam().in)), Q(GetParam().out));
 }
 
@@ -142,8 +141,7 @@ struct NumberCase {
 
 class FilterNumberTextTest : public testing::TestWithParam<NumberCase> {};
 
-TEST_P(FilterNumberTextTest, KeepsSignedNumberWithinBound)
-{
+TEST_P(FilterNumberTextTest, KeepsSignedNumberWithinBound) {
     const LocaleGuard c(QLocale::c());
     TTextFilterOptions options;
     options.NumbersOnly = true;
@@ -169,8 +167,7 @@ const NumberCase kNumberCases[] = {
 INSTANTIATE_TEST_SUITE_P(AbjGeneral, FilterNumberTextTest, testing::ValuesIn(kNumberCases),
                          CaseName<NumberCase>);
 
-TEST(FilterNumberText, CommaSeparatorMakesPointTextNoNumber)
-{
+TEST(FilterNumberText, CommaSeparatorMakesPointTextNoNumber) {
     const LocaleGuard german(QLocale(QLocale::German, QLocale::Germany));
     TTextFilterOptions options;
     options.NumbersOnly = true;
@@ -187,23 +184,21 @@ struct FloatCase {
 
 class StrToFloatDefTest : public testing::TestWithParam<FloatCase> {};
 
-TEST_P(StrToFloatDefTest, ReadsDecimalNumbers)
-{
+TEST_P(StrToFloatDefTest, ReadsDecimalNumbers) {
     const LocaleGuard c(QLocale::c());
     EXPECT_DOUBLE_EQ(StrToFloatDef(Q(GetParam().in), -99), GetParam().value);
 }
 
 const FloatCase kFloatCases[] = {
-    {"Fraction", u"2.5", 2.5},      {"Spaces", u" 7 ", 7},         {"Letters", u"abc", -99},
-    {"Empty", u"", -99},            {"Exponent", u"1e3", 1000},    {"SignOnly", u"-", -99},
-    {"LeadingPoint", u".5", 0.5},   {"TrailingPoint", u"5.", 5},   {"Negative", u"-12.5", -12.5},
-    {"TwoPoints", u"1.2.3", -99},   {"BrokenExponent", u"1e", -99}, {"Comma", u"2,5", -99},
+    {"Fraction", u"2.5", 2.5},    {"Spaces", u" 7 ", 7},          {"Letters", u"abc", -99},
+    {"Empty", u"", -99},          {"Exponent", u"1e3", 1000},     {"SignOnly", u"-", -99},
+    {"LeadingPoint", u".5", 0.5}, {"TrailingPoint", u"5.", 5},    {"Negative", u"-12.5", -12.5},
+    {"TwoPoints", u"1.2.3", -99}, {"BrokenExponent", u"1e", -99}, {"Comma", u"2,5", -99},
 };
 INSTANTIATE_TEST_SUITE_P(AbjGeneral, StrToFloatDefTest, testing::ValuesIn(kFloatCases),
                          CaseName<FloatCase>);
 
-TEST(StrToFloatDef, UsesTheLocaleSeparator)
-{
+TEST(StrToFloatDef, UsesTheLocaleSeparator) {
     const LocaleGuard german(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_DOUBLE_EQ(StrToFloatDef(u"2,5", 0), 2.5);
     EXPECT_DOUBLE_EQ(StrToFloatDef(u"2.5", -1), -1);
@@ -221,8 +216,7 @@ struct ApplyCase {
 
 class ApplyTextFiltersTest : public testing::TestWithParam<ApplyCase> {};
 
-TEST_P(ApplyTextFiltersTest, OneFilterThenTrailingSpace)
-{
+TEST_P(ApplyTextFiltersTest, OneFilterThenTrailingSpace) {
     const LocaleGuard c(QLocale::c());
     const ApplyCase &p = GetParam();
     TTextFilterOptions options;
@@ -249,30 +243,31 @@ INSTANTIATE_TEST_SUITE_P(AbjGeneral, ApplyTextFiltersTest, testing::ValuesIn(kAp
 
 // Clipboard and keyboard
 
-TEST(GetClipboardUnicodeText, ReadsUnicodeText)
-{
+TEST(GetClipboardUnicodeText, ReadsUnicodeText) {
     QGuiApplication::clipboard()->setText(QStringLiteral("ⴰⵣⵓⵍ أزول"));
     EXPECT_EQ(GetClipboardUnicodeText(), QStringLiteral("ⴰⵣⵓⵍ أزول"));
 }
 
-TEST(GetClipboardUnicodeText, EmptyWhenClipboardHoldsNoText)
-{
+TEST(GetClipboardUnicodeText, EmptyWhenClipboardHoldsNoText) {
     auto *data = new QMimeData;
     data->setData(QStringLiteral("image/png"), QByteArray("\x89PNG", 4));
     QGuiApplication::clipboard()->setMimeData(data);
     EXPECT_TRUE(GetClipboardUnicodeText().isEmpty());
 }
 
-TEST(GetKeyboardLanguageName, NamesTheActiveLayoutsLanguage)
-{
+TEST(GetKeyboardLanguageName, NamesTheActiveLayoutsLanguage) {
     using namespace lumaret::keyboard;
     auto backend = std::make_unique<MemoryKeyboardBackend>();
     MemoryKeyboardBackend *memory = backend.get();
-    memory->setGroups({{0, QStringLiteral("us"), {}, QStringLiteral("English (US)"), {QStringLiteral("eng")}},
-                       {1, QStringLiteral("ara"), {}, QStringLiteral("Arabic"), {QStringLiteral("ara")}},
-                       {2, QStringLiteral("ma"), QStringLiteral("tifinagh"),
-                        QStringLiteral("Berber (Morocco, Tifinagh)"), {QStringLiteral("ber")}}},
-                      1);
+    memory->setGroups(
+        {{0, QStringLiteral("us"), {}, QStringLiteral("English (US)"), {QStringLiteral("eng")}},
+         {1, QStringLiteral("ara"), {}, QStringLiteral("Arabic"), {QStringLiteral("ara")}},
+         {2,
+          QStringLiteral("ma"),
+          QStringLiteral("tifinagh"),
+          QStringLiteral("Berber (Morocco, Tifinagh)"),
+          {QStringLiteral("ber")}}},
+        1);
     SetDefaultKeyboardBackend(std::move(backend));
     EXPECT_EQ(GetKeyboardLanguageName(), QStringLiteral("Arabic"));
     memory->simulateExternalSwitch(2); // read afresh on every call

@@ -26,10 +26,10 @@ struct RectsCase {
 
 class LabelRects : public testing::TestWithParam<RectsCase> {};
 
-TEST_P(LabelRects, AsTheInsetsAndCentringGiveThem)
-{
+TEST_P(LabelRects, AsTheInsetsAndCentringGiveThem) {
     const RectsCase &p = GetParam();
-    const TLabelPaintRects r = LabelPaintRects(p.client, p.borderWidth, p.vericalCenter, p.textHeight);
+    const TLabelPaintRects r =
+        LabelPaintRects(p.client, p.borderWidth, p.vericalCenter, p.textHeight);
     EXPECT_EQ(r.Shadow, p.expected.Shadow);
     EXPECT_EQ(r.Text, p.expected.Text);
     EXPECT_EQ(r.Frame, p.expected.Frame);
@@ -37,17 +37,41 @@ TEST_P(LabelRects, AsTheInsetsAndCentringGiveThem)
 }
 
 const RectsCase kRectsCases[] = {
-    {"PaletteKeyNotCentred", {0, 0, 33, 34}, 1, false, 0,
+    {"PaletteKeyNotCentred",
+     {0, 0, 33, 34},
+     1,
+     false,
+     0,
      {{2, 2, 31, 34}, {1, 1, 30, 34}, {1, 1, 33, 34}, {1, 1, 32, 33}}},
-    {"CentredOneLine", {0, 0, 33, 34}, 1, true, 22,
+    {"CentredOneLine",
+     {0, 0, 33, 34},
+     1,
+     true,
+     22,
      {{2, 7, 31, 34}, {1, 6, 30, 34}, {1, 1, 33, 34}, {1, 1, 32, 33}}},
-    {"CentredTallerThanClient", {0, 0, 33, 34}, 1, true, 50,
+    {"CentredTallerThanClient",
+     {0, 0, 33, 34},
+     1,
+     true,
+     50,
      {{2, 2, 31, 34}, {1, 1, 30, 34}, {1, 1, 33, 34}, {1, 1, 32, 33}}},
-    {"WideBorder", {0, 0, 60, 20}, 3, false, 0,
+    {"WideBorder",
+     {0, 0, 60, 20},
+     3,
+     false,
+     0,
      {{3, 3, 57, 20}, {2, 2, 56, 20}, {1, 1, 60, 20}, {3, 3, 57, 17}}},
-    {"WideBorderCentredTall", {0, 0, 60, 20}, 3, true, 40,
+    {"WideBorderCentredTall",
+     {0, 0, 60, 20},
+     3,
+     true,
+     40,
      {{3, 3, 57, 20}, {2, 2, 56, 20}, {1, 1, 60, 20}, {3, 3, 57, 17}}},
-    {"NoBorderWidth", {0, 0, 40, 20}, 0, false, 0,
+    {"NoBorderWidth",
+     {0, 0, 40, 20},
+     0,
+     false,
+     0,
      {{2, 2, 38, 20}, {1, 1, 37, 20}, {1, 1, 40, 20}, {0, 0, 40, 20}}},
 };
 INSTANTIATE_TEST_SUITE_P(Label, LabelRects, testing::ValuesIn(kRectsCases),
@@ -57,8 +81,7 @@ const QColor kBackground(0, 128, 0);
 const QColor kInk(0, 0, 0);
 const QColor kShadow(255, 0, 0);
 
-std::unique_ptr<TAbjLabel> CreateLabel(const QString &caption)
-{
+std::unique_ptr<TAbjLabel> CreateLabel(const QString &caption) {
     auto label = std::make_unique<TAbjLabel>();
     QFont font = label->font();
     font.setPixelSize(20);
@@ -71,16 +94,14 @@ std::unique_ptr<TAbjLabel> CreateLabel(const QString &caption)
     return label;
 }
 
-QImage Render(QWidget &widget)
-{
+QImage Render(QWidget &widget) {
     QImage image(widget.size(), QImage::Format_RGB32);
     image.fill(Qt::white);
     widget.render(&image);
     return image;
 }
 
-int CountPixels(const QImage &image, const QColor &color)
-{
+int CountPixels(const QImage &image, const QColor &color) {
     int n = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -90,8 +111,7 @@ int CountPixels(const QImage &image, const QColor &color)
 
 } // namespace
 
-TEST(LabelPaint, ShadowLiesOnePixelRightAndBelow)
-{
+TEST(LabelPaint, ShadowLiesOnePixelRightAndBelow) {
     auto label = CreateLabel(QStringLiteral("Wx"));
     label->SetShadowColor(kShadow);
     const QImage image = Render(*label);
@@ -115,8 +135,7 @@ TEST(LabelPaint, ShadowLiesOnePixelRightAndBelow)
     }
 }
 
-TEST(LabelPaint, NoShadowDrawsTheCaptionOnce)
-{
+TEST(LabelPaint, NoShadowDrawsTheCaptionOnce) {
     auto label = CreateLabel(QStringLiteral("Wx"));
     const QImage plain = Render(*label);
     EXPECT_EQ(CountPixels(plain, kShadow), 0);
@@ -125,19 +144,18 @@ TEST(LabelPaint, NoShadowDrawsTheCaptionOnce)
     EXPECT_EQ(Render(*label), plain);
 }
 
-TEST(LabelPaint, DisabledCaptionIsGreyAndShadowKeepsItsColour)
-{
+TEST(LabelPaint, DisabledCaptionIsGreyAndShadowKeepsItsColour) {
     auto label = CreateLabel(QStringLiteral("Wx"));
     label->SetShadowColor(kShadow);
     label->setEnabled(false);
     const QImage image = Render(*label);
     EXPECT_EQ(CountPixels(image, kInk), 0);
     EXPECT_GT(CountPixels(image, kShadow), 0);
-    EXPECT_GT(CountPixels(image, label->palette().color(QPalette::Disabled, QPalette::WindowText)), 0);
+    EXPECT_GT(CountPixels(image, label->palette().color(QPalette::Disabled, QPalette::WindowText)),
+              0);
 }
 
-TEST(LabelPaint, RightToLeftMirrorsTheAlignment)
-{
+TEST(LabelPaint, RightToLeftMirrorsTheAlignment) {
     auto label = CreateLabel(QStringLiteral("ab"));
     label->resize(200, 34);
     const auto inkColumns = [&] {
@@ -158,8 +176,7 @@ TEST(LabelPaint, RightToLeftMirrorsTheAlignment)
     EXPECT_LT(inkColumns().first, 20);
 }
 
-TEST(LabelPaint, VerticalCentringMovesTheCaptionDown)
-{
+TEST(LabelPaint, VerticalCentringMovesTheCaptionDown) {
     auto label = CreateLabel(QStringLiteral("W"));
     label->resize(80, 80);
     const auto topInk = [&] {
@@ -175,8 +192,7 @@ TEST(LabelPaint, VerticalCentringMovesTheCaptionDown)
     EXPECT_GT(topInk(), top + 20);
 }
 
-TEST(LabelSelected, ExclusiveAmongSiblingLabels)
-{
+TEST(LabelSelected, ExclusiveAmongSiblingLabels) {
     QWidget panel;
     TAbjLabel a(&panel), b(&panel), c(&panel);
     QWidget other(&panel);
@@ -190,8 +206,7 @@ TEST(LabelSelected, ExclusiveAmongSiblingLabels)
     EXPECT_TRUE(c.Selected());
 }
 
-TEST(LabelSelected, FrameOnlyWithBorder)
-{
+TEST(LabelSelected, FrameOnlyWithBorder) {
     const QColor gray(0x80, 0x80, 0x80);
     auto label = CreateLabel(QString());
     label->SetSelected(true);
@@ -209,8 +224,7 @@ TEST(LabelSelected, FrameOnlyWithBorder)
     EXPECT_EQ(image.pixelColor(label->width() - 1, 10), gray);
 }
 
-TEST(LabelMouse, LeaveOncePerExitAndClicks)
-{
+TEST(LabelMouse, LeaveOncePerExitAndClicks) {
     auto label = CreateLabel(QStringLiteral("k"));
     label->show();
     QSignalSpy enter(label.get(), &TAbjLabel::OnMouseEnter);
@@ -233,8 +247,7 @@ TEST(LabelMouse, LeaveOncePerExitAndClicks)
     EXPECT_EQ(down.at(1).at(1).value<Qt::MouseButton>(), Qt::RightButton);
 }
 
-TEST(LabelStored, DefaultsAndTabOrder)
-{
+TEST(LabelStored, DefaultsAndTabOrder) {
     QWidget panel;
     QWidget first(&panel);
     TAbjLabel label(&panel);

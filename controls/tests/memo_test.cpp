@@ -22,8 +22,7 @@ using namespace lumaret::controls;
 
 namespace {
 
-std::unique_ptr<TAbjMemo> CreateMemo(const QString &text = {}, QSize size = {300, 200})
-{
+std::unique_ptr<TAbjMemo> CreateMemo(const QString &text = {}, QSize size = {300, 200}) {
     auto memo = std::make_unique<TAbjMemo>();
     memo->resize(size);
     memo->SetText(text);
@@ -32,8 +31,7 @@ std::unique_ptr<TAbjMemo> CreateMemo(const QString &text = {}, QSize size = {300
     return memo;
 }
 
-QString NumberedLines(int count)
-{
+QString NumberedLines(int count) {
     QString text;
     for (int i = 0; i < count; ++i)
         text += QStringLiteral("line %1\r\n").arg(i);
@@ -41,8 +39,7 @@ QString NumberedLines(int count)
 }
 
 // Opens the memo's context menu and triggers the action called name in it.
-void TriggerContextMenuAction(TAbjCustomMemo &memo, const QString &name)
-{
+void TriggerContextMenuAction(TAbjCustomMemo &memo, const QString &name) {
     bool found = false;
     QTimer::singleShot(0, [&] {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
@@ -60,11 +57,12 @@ void TriggerContextMenuAction(TAbjCustomMemo &memo, const QString &name)
     EXPECT_TRUE(found) << "no enabled action " << name.toStdString();
 }
 
-QString ClipboardText() { return QGuiApplication::clipboard()->text(); }
+QString ClipboardText() {
+    return QGuiApplication::clipboard()->text();
+}
 
 // Types text the way a keyboard layout delivers it: one key event per character.
-void Type(QWidget *widget, const QString &text)
-{
+void Type(QWidget *widget, const QString &text) {
     for (QChar c : text)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
@@ -73,8 +71,7 @@ void Type(QWidget *widget, const QString &text)
 
 // Direction
 
-TEST(MemoDirection, WritingTheCurrentValueDoesNothing)
-{
+TEST(MemoDirection, WritingTheCurrentValueDoesNothing) {
     auto memo = CreateMemo(QStringLiteral("abc"));
     memo->SetSelStart(1);
     QSignalSpy bidi(memo.get(), &TAbjCustomMemo::OnBIDIChange);
@@ -85,8 +82,7 @@ TEST(MemoDirection, WritingTheCurrentValueDoesNothing)
     EXPECT_EQ(memo->layoutDirection(), Qt::LeftToRight);
 }
 
-TEST(MemoDirection, RightToLeftSwitchesStyleModeAndCaret)
-{
+TEST(MemoDirection, RightToLeftSwitchesStyleModeAndCaret) {
     auto memo = CreateMemo(QStringLiteral("abc\r\ndef"));
     memo->SetSelStart(1);
     memo->SetSelLength(2);
@@ -111,8 +107,7 @@ TEST(MemoDirection, RightToLeftSwitchesStyleModeAndCaret)
     EXPECT_TRUE(memo->document()->defaultTextOption().alignment() & Qt::AlignLeft);
 }
 
-TEST(MemoDirection, BiDiModeWritesRightToLeft)
-{
+TEST(MemoDirection, BiDiModeWritesRightToLeft) {
     auto memo = CreateMemo(QStringLiteral("abc"));
     QSignalSpy bidi(memo.get(), &TAbjCustomMemo::OnBIDIChange);
     memo->SetBiDiMode(bdRightToLeft);
@@ -127,8 +122,7 @@ TEST(MemoDirection, BiDiModeWritesRightToLeft)
     EXPECT_EQ(bidi.count(), 2);
 }
 
-TEST(MemoDirection, AlignmentIsMirroredRightToLeft)
-{
+TEST(MemoDirection, AlignmentIsMirroredRightToLeft) {
     auto memo = CreateMemo(QStringLiteral("abc"));
     memo->SetAlignment(taRightJustify);
     EXPECT_TRUE(memo->document()->defaultTextOption().alignment() & Qt::AlignRight);
@@ -151,17 +145,15 @@ class MemoAlignedNoWrap : public testing::TestWithParam<AlignedPaneCase> {};
 
 // Exposes where the memo paints each block.
 class ProbeMemo : public TAbjMemo {
-public:
+  public:
     // The painted extent of a block's first line, in viewport coordinates.
-    QRectF LineRect(const QTextBlock &block)
-    {
+    QRectF LineRect(const QTextBlock &block) {
         const QRectF geometry = blockBoundingGeometry(block).translated(contentOffset());
         return block.layout()->lineAt(0).naturalTextRect().translated(geometry.topLeft());
     }
 };
 
-TEST_P(MemoAlignedNoWrap, LinesAlignedAndReachable)
-{
+TEST_P(MemoAlignedNoWrap, LinesAlignedAndReachable) {
     QString longLine;
     for (int i = 0; i < 40; ++i)
         longLine += QStringLiteral("كلمة%1 ").arg(i);
@@ -212,8 +204,7 @@ INSTANTIATE_TEST_SUITE_P(Memo, MemoAlignedNoWrap, testing::ValuesIn(kAlignedPane
 
 // Text, lines and positions
 
-TEST(MemoText, LinesJoinWithCrLf)
-{
+TEST(MemoText, LinesJoinWithCrLf) {
     auto memo = CreateMemo();
     memo->SetText(QStringLiteral("a\nb\r\nc\rd"));
     EXPECT_EQ(memo->Text(), QStringLiteral("a\r\nb\r\nc\r\nd"));
@@ -222,8 +213,7 @@ TEST(MemoText, LinesJoinWithCrLf)
     EXPECT_EQ(memo->Line(9), QString());
 }
 
-TEST(MemoText, KeepsNoBreakSpaces)
-{
+TEST(MemoText, KeepsNoBreakSpaces) {
     auto memo = CreateMemo(QStringLiteral("a\u00A0b"));
     EXPECT_EQ(memo->Text(), QStringLiteral("a\u00A0b"));
 }
@@ -236,21 +226,23 @@ struct LinesCase {
 
 class MemoLinesCount : public testing::TestWithParam<LinesCase> {};
 
-TEST_P(MemoLinesCount, FinalLineBreakOpensNoLine)
-{
+TEST_P(MemoLinesCount, FinalLineBreakOpensNoLine) {
     auto memo = CreateMemo(QString::fromLatin1(GetParam().text));
     EXPECT_EQ(memo->LinesCount(), GetParam().lines);
 }
 
 const LinesCase kLinesCases[] = {
-    {"Empty", "", 0},           {"OneLine", "abc", 1},          {"FinalBreak", "abc\r\n", 1},
-    {"OnlyBreak", "\r\n", 1},   {"EmptyLastLine", "abc\r\n\r\n", 2}, {"Three", "a\r\n\r\nb", 3},
+    {"Empty", "", 0},
+    {"OneLine", "abc", 1},
+    {"FinalBreak", "abc\r\n", 1},
+    {"OnlyBreak", "\r\n", 1},
+    {"EmptyLastLine", "abc\r\n\r\n", 2},
+    {"Three", "a\r\n\r\nb", 3},
 };
 INSTANTIATE_TEST_SUITE_P(Memo, MemoLinesCount, testing::ValuesIn(kLinesCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST(MemoText, WritingTheSameTextChangesNothing)
-{
+TEST(MemoText, WritingTheSameTextChangesNothing) {
     auto memo = CreateMemo(QStringLiteral("a\r\nb"));
     QSignalSpy change(memo.get(), &TAbjCustomMemo::OnChange);
     memo->SetText(QStringLiteral("a\nb"));
@@ -259,8 +251,7 @@ TEST(MemoText, WritingTheSameTextChangesNothing)
     EXPECT_EQ(change.count(), 1);
 }
 
-TEST(MemoText, PositionsCountLineBreaksAsTwo)
-{
+TEST(MemoText, PositionsCountLineBreaksAsTwo) {
     auto memo = CreateMemo(QStringLiteral("ab\r\ncd"));
     memo->SetSelStart(4);
     memo->SetSelLength(2);
@@ -274,8 +265,7 @@ TEST(MemoText, PositionsCountLineBreaksAsTwo)
     EXPECT_EQ(memo->SelStart(), 6);
 }
 
-TEST(MemoText, SelTextInsertsAtTheCaret)
-{
+TEST(MemoText, SelTextInsertsAtTheCaret) {
     auto memo = CreateMemo(QStringLiteral("ab\r\ncd"));
     memo->SetSelStart(5);
     memo->SetSelText(QStringLiteral("X"));
@@ -293,9 +283,8 @@ TEST(MemoText, SelTextInsertsAtTheCaret)
 // Edit commands and the clipboard
 
 class MemoClipboard : public testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         memo = CreateMemo(QStringLiteral("secret"));
         memo->selectAll();
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
@@ -303,8 +292,7 @@ protected:
     std::unique_ptr<TAbjMemo> memo;
 };
 
-TEST_F(MemoClipboard, NoCopyEmptiesTheClipboardOnEveryPath)
-{
+TEST_F(MemoClipboard, NoCopyEmptiesTheClipboardOnEveryPath) {
     memo->SetNoCopy(true);
     memo->copy();
     EXPECT_TRUE(ClipboardText().isEmpty());
@@ -323,8 +311,7 @@ TEST_F(MemoClipboard, NoCopyEmptiesTheClipboardOnEveryPath)
     EXPECT_EQ(memo->Text(), QStringLiteral("secret"));
 }
 
-TEST_F(MemoClipboard, CutStillCutsUnderNoCopy)
-{
+TEST_F(MemoClipboard, CutStillCutsUnderNoCopy) {
     memo->SetNoCopy(true);
     QSignalSpy cut(memo.get(), &TAbjCustomMemo::OnCut);
     QTest::keyClick(memo.get(), Qt::Key_X, Qt::ControlModifier);
@@ -333,14 +320,12 @@ TEST_F(MemoClipboard, CutStillCutsUnderNoCopy)
     EXPECT_EQ(cut.count(), 1);
 }
 
-TEST_F(MemoClipboard, CopyWithoutNoCopyCopies)
-{
+TEST_F(MemoClipboard, CopyWithoutNoCopyCopies) {
     TriggerContextMenuAction(*memo, QStringLiteral("edit-copy"));
     EXPECT_EQ(ClipboardText(), QStringLiteral("secret"));
 }
 
-TEST_F(MemoClipboard, NoPasteLeavesTextAndClipboard)
-{
+TEST_F(MemoClipboard, NoPasteLeavesTextAndClipboard) {
     memo->SetNoPaste(true);
     memo->SetSelStart(6);
     QSignalSpy paste(memo.get(), &TAbjCustomMemo::OnPaste);
@@ -353,8 +338,7 @@ TEST_F(MemoClipboard, NoPasteLeavesTextAndClipboard)
     EXPECT_FALSE(memo->canPaste()); // the menu's Paste is disabled
 }
 
-TEST_F(MemoClipboard, PasteInsertsOnceAndReportsTheText)
-{
+TEST_F(MemoClipboard, PasteInsertsOnceAndReportsTheText) {
     memo->SetText(QStringLiteral("12"));
     memo->SetSelStart(1);
     QGuiApplication::clipboard()->setText(QStringLiteral("abc"));
@@ -371,8 +355,7 @@ TEST_F(MemoClipboard, PasteInsertsOnceAndReportsTheText)
     EXPECT_EQ(paste.count(), 2);
 }
 
-TEST_F(MemoClipboard, PasteOfLinesCountsTheirBreaks)
-{
+TEST_F(MemoClipboard, PasteOfLinesCountsTheirBreaks) {
     memo->SetText(QStringLiteral("12"));
     memo->SetSelStart(1);
     QGuiApplication::clipboard()->setText(QStringLiteral("x\r\ny"));
@@ -384,8 +367,7 @@ TEST_F(MemoClipboard, PasteOfLinesCountsTheirBreaks)
     EXPECT_EQ(paste.at(0).at(1).toString(), QStringLiteral("x\r\ny"));
 }
 
-TEST_F(MemoClipboard, PasteWithoutTextOnTheClipboardReplacesNothing)
-{
+TEST_F(MemoClipboard, PasteWithoutTextOnTheClipboardReplacesNothing) {
     memo->SetText(QStringLiteral("12"));
     memo->SetSelStart(2);
     QGuiApplication::clipboard()->setText(QStringLiteral("ab"));
@@ -403,8 +385,7 @@ TEST_F(MemoClipboard, PasteWithoutTextOnTheClipboardReplacesNothing)
     EXPECT_EQ(paste.count(), 0);
 }
 
-TEST_F(MemoClipboard, HtmlPastesAsPlainText)
-{
+TEST_F(MemoClipboard, HtmlPastesAsPlainText) {
     memo->SetText(QString());
     auto *data = new QMimeData;
     data->setHtml(QStringLiteral("<b>bold</b>"));
@@ -414,8 +395,7 @@ TEST_F(MemoClipboard, HtmlPastesAsPlainText)
     EXPECT_EQ(memo->Text(), QStringLiteral("bold"));
 }
 
-TEST_F(MemoClipboard, UndoCutAndClearRaiseTheirEvents)
-{
+TEST_F(MemoClipboard, UndoCutAndClearRaiseTheirEvents) {
     QSignalSpy undo(memo.get(), &TAbjCustomMemo::OnUndo);
     QSignalSpy cut(memo.get(), &TAbjCustomMemo::OnCut);
     QSignalSpy clear(memo.get(), &TAbjCustomMemo::OnClear);
@@ -450,8 +430,7 @@ TEST_F(MemoClipboard, UndoCutAndClearRaiseTheirEvents)
 
 // Typing filters and keys
 
-TEST(MemoFilters, NoSpaceDropsATypedFinalLineBreak)
-{
+TEST(MemoFilters, NoSpaceDropsATypedFinalLineBreak) {
     auto memo = CreateMemo(QStringLiteral("ab"));
     memo->SetNoSpace(true);
     memo->SetSelStart(2);
@@ -461,8 +440,7 @@ TEST(MemoFilters, NoSpaceDropsATypedFinalLineBreak)
     EXPECT_EQ(memo->Text(), QStringLiteral("ab "));
 }
 
-TEST(MemoFilters, NoSpaceRestoresThePositionNumber)
-{
+TEST(MemoFilters, NoSpaceRestoresThePositionNumber) {
     auto memo = CreateMemo(QStringLiteral("a b"));
     memo->SetNoSpace(true);
     memo->SetSelStart(2);
@@ -471,8 +449,7 @@ TEST(MemoFilters, NoSpaceRestoresThePositionNumber)
     EXPECT_EQ(memo->SelStart(), 3);
 }
 
-TEST(MemoFilters, SwitchingAFilterOnFiltersAtOnce)
-{
+TEST(MemoFilters, SwitchingAFilterOnFiltersAtOnce) {
     auto memo = CreateMemo(QStringLiteral(" بـب  x "));
     memo->SetNoKashida(true);
     EXPECT_EQ(memo->Text(), QStringLiteral("بب  x "));
@@ -480,8 +457,7 @@ TEST(MemoFilters, SwitchingAFilterOnFiltersAtOnce)
     EXPECT_EQ(memo->Text(), QStringLiteral("بب x "));
 }
 
-TEST(MemoFilters, AutoBiDIFollowsTheFirstLetter)
-{
+TEST(MemoFilters, AutoBiDIFollowsTheFirstLetter) {
     auto memo = CreateMemo();
     memo->SetAutoBiDI(true);
     Type(memo.get(), QStringLiteral("("));
@@ -498,8 +474,7 @@ TEST(MemoFilters, AutoBiDIFollowsTheFirstLetter)
     EXPECT_FALSE(memo->RightToLeft());
 }
 
-TEST(MemoKeys, EnterWithoutWantReturnsGoesToTheParent)
-{
+TEST(MemoKeys, EnterWithoutWantReturnsGoesToTheParent) {
     QWidget parent;
     auto *memo = new TAbjMemo(&parent);
     memo->SetText(QStringLiteral("ab"));
@@ -507,8 +482,7 @@ TEST(MemoKeys, EnterWithoutWantReturnsGoesToTheParent)
     memo->SetSelStart(1);
     struct KeyCounter : QObject {
         int presses = 0;
-        bool eventFilter(QObject *, QEvent *e) override
-        {
+        bool eventFilter(QObject *, QEvent *e) override {
             if (e->type() == QEvent::KeyPress) {
                 const int key = static_cast<QKeyEvent *>(e)->key();
                 presses += key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -523,8 +497,7 @@ TEST(MemoKeys, EnterWithoutWantReturnsGoesToTheParent)
     EXPECT_EQ(counter.presses, 2);
 }
 
-TEST(MemoKeys, ShiftEnterBreaksTheLine)
-{
+TEST(MemoKeys, ShiftEnterBreaksTheLine) {
     auto memo = CreateMemo(QStringLiteral("ab"));
     memo->SetSelStart(1);
     QTest::keyClick(memo.get(), Qt::Key_Return, Qt::ShiftModifier);
@@ -532,8 +505,7 @@ TEST(MemoKeys, ShiftEnterBreaksTheLine)
     EXPECT_EQ(memo->LinesCount(), 2);
 }
 
-TEST(MemoCueBanner, TextHintIsThePlaceholder)
-{
+TEST(MemoCueBanner, TextHintIsThePlaceholder) {
     auto memo = CreateMemo();
     memo->SetTextHint(QStringLiteral("Type here"));
     EXPECT_EQ(memo->placeholderText(), QStringLiteral("Type here"));
@@ -543,8 +515,7 @@ TEST(MemoCueBanner, TextHintIsThePlaceholder)
 
 // Caret line and column
 
-TEST(MemoCaret, ColumnWithinTheCaretLine)
-{
+TEST(MemoCaret, ColumnWithinTheCaretLine) {
     auto memo = CreateMemo(QStringLiteral("line0\r\n0123456789"));
     memo->SetCurLine(1);
     EXPECT_EQ(memo->SelStart(), 7);
@@ -565,8 +536,7 @@ struct BeyondCase {
 class MemoCurLineBeyond : public testing::TestWithParam<BeyondCase> {};
 
 // Past the last line there is no line start: the caret goes to the start of the last line.
-TEST_P(MemoCurLineBeyond, GoesToTheLastLine)
-{
+TEST_P(MemoCurLineBeyond, GoesToTheLastLine) {
     auto memo = CreateMemo(QString::fromLatin1(GetParam().text));
     memo->SetCurLine(GetParam().line);
     EXPECT_EQ(memo->SelStart(), GetParam().expectedStart);
@@ -583,8 +553,7 @@ const BeyondCase kBeyondCases[] = {
 INSTANTIATE_TEST_SUITE_P(Memo, MemoCurLineBeyond, testing::ValuesIn(kBeyondCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST(MemoCaret, WrappedRowsCountAsLines)
-{
+TEST(MemoCaret, WrappedRowsCountAsLines) {
     QString paragraph;
     for (int i = 0; i < 30; ++i)
         paragraph += QStringLiteral("word ");
@@ -608,9 +577,8 @@ TEST(MemoCaret, WrappedRowsCountAsLines)
 // Vertical scroll notification
 
 class MemoScroll : public testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         memo = CreateMemo(NumberedLines(100));
         memo->SetWordWrap(false);
         QCoreApplication::processEvents();
@@ -618,8 +586,7 @@ protected:
     std::unique_ptr<TAbjMemo> memo;
 };
 
-TEST_F(MemoScroll, DraggingReportsThePosition)
-{
+TEST_F(MemoScroll, DraggingReportsThePosition) {
     QSignalSpy scroll(memo.get(), &TAbjCustomMemo::OnVScrollChange);
     QScrollBar *bar = memo->verticalScrollBar();
     bar->setSliderDown(true);
@@ -632,8 +599,7 @@ TEST_F(MemoScroll, DraggingReportsThePosition)
     EXPECT_EQ(memo->cursorForPosition(QPoint(5, 5)).blockNumber(), 12);
 }
 
-TEST_F(MemoScroll, ProgramScrollsReportToo)
-{
+TEST_F(MemoScroll, ProgramScrollsReportToo) {
     QSignalSpy scroll(memo.get(), &TAbjCustomMemo::OnVScrollChange);
     memo->ScrollToLine(20);
     memo->LineScroll(5);
@@ -643,8 +609,7 @@ TEST_F(MemoScroll, ProgramScrollsReportToo)
     EXPECT_EQ(scroll.at(1).at(1).toInt(), 25);
 }
 
-TEST_F(MemoScroll, CaretScrollingReports)
-{
+TEST_F(MemoScroll, CaretScrollingReports) {
     QSignalSpy scroll(memo.get(), &TAbjCustomMemo::OnVScrollChange);
     QTest::keyClick(memo.get(), Qt::Key_End, Qt::ControlModifier);
     ASSERT_GE(scroll.count(), 1);
@@ -652,8 +617,7 @@ TEST_F(MemoScroll, CaretScrollingReports)
     EXPECT_EQ(scroll.last().at(1).toInt(), memo->FirstVisibleLine());
 }
 
-TEST_F(MemoScroll, ScrollingWhileNotRepaintingReportsAtTheEnd)
-{
+TEST_F(MemoScroll, ScrollingWhileNotRepaintingReportsAtTheEnd) {
     QSignalSpy scroll(memo.get(), &TAbjCustomMemo::OnVScrollChange);
     memo->BeginUpdate();
     memo->BeginUpdate();
@@ -667,8 +631,7 @@ TEST_F(MemoScroll, ScrollingWhileNotRepaintingReportsAtTheEnd)
     EXPECT_GT(memo->FirstVisibleLine(), 50);
 }
 
-TEST_F(MemoScroll, CurLineScrollsByTheDifference)
-{
+TEST_F(MemoScroll, CurLineScrollsByTheDifference) {
     memo->SetSelStart(memo->LineIndex(3));
     memo->SetCurLine(8); // five lines further down: the view moves by five as well
     EXPECT_EQ(memo->FirstVisibleLine(), 5);
@@ -677,8 +640,7 @@ TEST_F(MemoScroll, CurLineScrollsByTheDifference)
 
 // Mouse
 
-TEST(MemoMouse, EntryAndExitOncePerCrossing)
-{
+TEST(MemoMouse, EntryAndExitOncePerCrossing) {
     QWidget window;
     auto *memo = new TAbjMemo(&window);
     window.show();
@@ -699,13 +661,13 @@ TEST(MemoMouse, EntryAndExitOncePerCrossing)
     EXPECT_EQ(leave.count(), 1);
 }
 
-TEST(MemoMouse, HandledWheelDoesNotScroll)
-{
+TEST(MemoMouse, HandledWheelDoesNotScroll) {
     auto memo = CreateMemo(NumberedLines(100));
     bool handle = true;
     int ups = 0;
-    QObject::connect(memo.get(), &TAbjCustomMemo::OnMouseWheelDown, memo.get(),
-                     [&](QObject *, Qt::KeyboardModifiers, QPoint, bool &handled) { handled = handle; });
+    QObject::connect(
+        memo.get(), &TAbjCustomMemo::OnMouseWheelDown, memo.get(),
+        [&](QObject *, Qt::KeyboardModifiers, QPoint, bool &handled) { handled = handle; });
     QObject::connect(memo.get(), &TAbjCustomMemo::OnMouseWheelUp, memo.get(),
                      [&](QObject *, Qt::KeyboardModifiers, QPoint, bool &) { ++ups; });
     const auto turn = [&](int delta) {
