@@ -1,0 +1,692 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/fTifinagh_Convert.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSplitter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdlib>
+#include <initializer_list>
+#include <string_view>
+
+namespace lumaret::window {
+
+using controls::TAbjLabel;
+using controls::TAbjMemo;
+using engine::ScriptKind;
+
+namespace {
+
+constexpr int kMemoPointSize = 16; // height -21 at 96 dots per inch
+const QColor kButtonRowColour(245, 245, 245);
+const QColor kSplitterColour(255, 217, 179);
+
+QFont TahomaFont()
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSize(8); // height -11
+    return font;
+}
+
+void FillBackground(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+enum class Picture { ZoomIn, ZoomOut, Wrap, Swap, Keyboard };
+
+QIcon PaintedIcon(Picture picture)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(60, 60, 60), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    switch (picture) {
+    case Picture::ZoomIn:
+    case Picture::ZoomOut:
+        p.drawEllipse(QRectF(1.5, 1.5, 9, 9));
+        p.drawLine(QPointF(9.5, 9.5), QPointF(14.5, 14.5));
+        p.drawLine(QPointF(3.5, 6), QPointF(8.5, 6));
+        if (picture == Picture::ZoomIn)
+            p.drawLine(QPointF(6, 3.5), QPointF(6, 8.5));
+        break;
+    case Picture::Wrap: {
+        p.drawLine(QPointF(1.5, 3), QPointF(14.5, 3));
+        QPainterPath bend(QPointF(1.5, 7.5));
+        bend.lineTo(12, 7.5);
+        bend.arcTo(QRectF(9.5, 7.5, 5, 5), 90, -180);
+        bend.lineTo(6, 12.5);
+        p.drawPath(bend);
+        p.drawPolyline(QPolygonF({QPointF(8, 10.5), QPointF(6, 12.5), QPointF(8, 14.5)}));
+        break;
+    }
+    case Picture::Swap:
+        p.drawLine(QPointF(2, 5), QPointF(14, 5));
+        p.drawPolyline(QPolygonF({QPointF(11, 2), QPointF(14, 5), QPointF(11, 8)}));
+        p.drawLine(QPointF(2, 11), QPointF(14, 11));
+        p.drawPolyline(QPolygonF({QPointF(5, 8), QPointF(2, 11), QPointF(5, 14)}));
+        break;
+    case Picture::Keyboard:
+        p.drawRoundedRect(QRectF(1, 3.5, 14, 9), 1.5, 1.5);
+        for (qreal x : {4.0, 7.0, 10.0, 13.0})
+            p.drawPoint(QPointF(x - 0.5, 6.5));
+        p.drawLine(QPointF(5, 9.5), QPointF(11, 9.5));
+        break;
+    }
+    return QIcon(pixmap);
+}
+
+TSpeedButton *ToolButton(QWidget *parent, const char *name, QRect geometry, Picture picture,
+                         const QString &hint)
+{
+    auto *button = new TSpeedButton(parent);
+    button->setObjectName(QLatin1StringView(name));
+    button->setGeometry(geometry);
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setIcon(PaintedIcon(picture));
+    button->setToolTip(hint);
+    return button;
+}
+
+TSpeedButton *ScriptButton(QHBoxLayout *row, const char *name, const QString &caption,
+                           int width)
+{
+    auto *button = new TSpeedButton(row->parentWidget());
+    button->setObjectName(QLatin1StringView(name));
+    button->setText(caption);
+    button->SetGroupIndex(1);
+    button->SetAllowAllUp(true);
+    button->setMinimumSize(width, 22);
+    row->addWidget(button);
+    return button;
+}
+
+QComboBox *ScriptList(QWidget *parent, const char *name)
+{
+    auto *list = new QComboBox(parent);
+    list->setObjectName(QLatin1StringView(name));
+    list->addItems({QStringLiteral("Arabic"), QStringLiteral("Latin"), QStringLiteral("Tifinagh"),
+                    QStringLiteral("Kavro")});
+    list->setCurrentIndex(-1);
+    list->setFixedWidth(100);
+    list->hide();
+    return list;
+}
+
+TAbjMemo *Pane(QWidget *host, const char *name, int tag)
+{
+    auto *memo = new TAbjMemo(host);
+    memo->setObjectName(QLatin1StringView(name));
+    memo->setProperty("Tag", tag);
+    memo->setFrameShape(QFrame::NoFrame);
+    memo->SetWordWrap(false);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont font(QStringLiteral("Traditional Arabic"));
+    font.setPointSize(kMemoPointSize);
+    memo->setFont(font);
+    return memo;
+}
+
+void SetFontName(TAbjMemo *memo, const QString &name)
+{
+    QFont font = memo->font();
+    font.setFamily(name);
+    memo->setFont(font);
+}
+
+std::u16string_view View(const QString &text)
+{
+    return {reinterpret_cast<const char16_t *>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
+// Length of Text, which counts each line break as CR LF.
+int TextLength(const TAbjMemo &memo)
+{
+    const QTextDocument *document = memo.document();
+    return document->characterCount() - 1 + document->blockCount() - 1;
+}
+
+// The input language that suits a script; Latin Kavro is typed on a Latin keyboard.
+QString KeyboardName(ScriptKind script)
+{
+    switch (script) {
+    case ScriptKind::skArabic:
+        return QStringLiteral("Arabic");
+    case ScriptKind::skTifinagh:
+        return QStringLiteral("Tamazight");
+    case ScriptKind::skLatin:
+    case ScriptKind::skKavro:
+        break;
+    }
+    return QStringLiteral("English");
+}
+
+QString FontName(ScriptKind script)
+{
+    return script == ScriptKind::skTifinagh ? QStringLiteral("TifinagheVelmor Unicode")
+                                            : QStringLiteral("Arial");
+}
+
+// The first of the four buttons that is down names the script; none down keeps it.
+ScriptKind ScriptFromButtons(std::initializer_list<const TSpeedButton *> buttons,
+                             ScriptKind current)
+{
+    int script = 0;
+    for (const TSpeedButton *button : buttons) {
+        if (button->Down())
+            return static_cast<ScriptKind>(script);
+        ++script;
+    }
+    return current;
+}
+
+} // namespace
+
+void InstallFontSubstitutions()
+{
+    // The names are those the layout asks for; the substitutes are Debian's font packages
+    // (fonts-noto-core, fonts-dejavu-core, fonts-liberation2). The first installed one
+    // draws, the rest fill in glyphs it lacks, and the font still reports the asked name.
+    static const bool installed = [] {
+        QFont::insertSubstitutions(QStringLiteral("TifinagheVelmor Unicode"),
+                                   {QStringLiteral("Noto Sans Tifinagh"),
+                                    QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans")});
+        QFont::insertSubstitutions(QStringLiteral("Traditional Arabic"),
+                                   {QStringLiteral("Noto Naskh Arabic"),
+                                    QStringLiteral("Noto Sans Arabic"),
+                                    QStringLiteral("DejaVu Sans")});
+        QFont::insertSubstitutions(
+            QStringLiteral("Arial"),
+            {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+             QStringLiteral("Nimbus Sans"), QStringLiteral("Noto Sans"),
+             QStringLiteral("Noto Sans Arabic"), QStringLiteral("Noto Sans Tifinagh"),
+             QStringLiteral("DejaVu Sans")});
+        QFont::insertSubstitutions(QStringLiteral("Tahoma"),
+                                   {QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans")});
+        return true;
+    }();
+    (void)installed;
+}
+
+Tfrm_Tifinagh_Convert::Tfrm_Tifinagh_Convert(keyboard::KeyboardBackend *keyboardBackend,
+                                             QWidget *parent)
+    : QWidget(parent)
+{
+    InstallFontSubstitutions();
+    setObjectName(QStringLiteral("frm_Tifinagh_Convert"));
+    setWindowTitle(QStringLiteral("Lumaret"));
+    setFont(TahomaFont());
+
+    KeyboardLayout1 = keyboardBackend ? new keyboard::TKeyboardLayout(*keyboardBackend, this)
+                                      : new keyboard::TKeyboardLayout(this);
+    KeyboardLayout1->setObjectName(QStringLiteral("KeyboardLayout1"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    BuildMenus();
+    layout->setMenuBar(MainMenu1);
+    BuildToolRow();
+    BuildPanes();
+    BuildBottom();
+    layout->addWidget(pnl_Top);
+    layout->addWidget(spl, 1);
+    layout->addWidget(pnl_Latin_Char);
+    layout->addWidget(pnl_Arabic_Char);
+    layout->addWidget(pnl_Tamz_Char);
+    layout->addWidget(Panel4);
+
+    // The source pane takes the focus first when the window is activated.
+    setTabOrder(txtSource, txtTarget1);
+    resize(727, 432);
+    spl->setSizes({345, 727 - 345 - spl->handleWidth()});
+
+    LoadKeyboardLayout();
+}
+
+Tfrm_Tifinagh_Convert::~Tfrm_Tifinagh_Convert() = default;
+
+void Tfrm_Tifinagh_Convert::BuildMenus()
+{
+    // The Edit menu exists but is never shown, so the bar stays empty and hidden.
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    mnu_Edit = MainMenu1->addMenu(QStringLiteral("Edit"));
+    mnu_Edit->setObjectName(QStringLiteral("mnu_Edit"));
+    mnu_Edit->menuAction()->setVisible(false);
+    CaseTools1 = mnu_Edit->addMenu(QStringLiteral("Case Tools"));
+    CaseTools1->setObjectName(QStringLiteral("CaseTools1"));
+    MNU_uPPERCASE = CaseTools1->addAction(QStringLiteral("UPPERCASE"));
+    MNU_uPPERCASE->setObjectName(QStringLiteral("MNU_uPPERCASE"));
+    mnu_Lowercase = CaseTools1->addAction(QStringLiteral("lowercase"));
+    mnu_Lowercase->setObjectName(QStringLiteral("mnu_Lowercase"));
+    MainMenu1->hide();
+
+    pop_Keypoard = new QMenu(this);
+    pop_Keypoard->setObjectName(QStringLiteral("pop_Keypoard"));
+    mnu_Kb_Arabic = pop_Keypoard->addAction(QStringLiteral("Arabic"));
+    mnu_Kb_Arabic->setObjectName(QStringLiteral("mnu_Kb_Arabic"));
+    mnu_Kb_Latin = pop_Keypoard->addAction(QStringLiteral("Latin"));
+    mnu_Kb_Latin->setObjectName(QStringLiteral("mnu_Kb_Latin"));
+    mnu_Kb_Tifinagh = pop_Keypoard->addAction(QStringLiteral("Tifinagh"));
+    mnu_Kb_Tifinagh->setObjectName(QStringLiteral("mnu_Kb_Tifinagh"));
+}
+
+void Tfrm_Tifinagh_Convert::BuildToolRow()
+{
+    pnl_Top = new QWidget(this);
+    pnl_Top->setObjectName(QStringLiteral("pnl_Top"));
+    pnl_Top->setFixedHeight(29);
+
+    // The buttons keep their places; only the swap button moves, with the splitter.
+    bt_Zoom_In = ToolButton(pnl_Top, "bt_Zoom_In", {39, 5, 18, 22}, Picture::ZoomIn,
+                            QStringLiteral("Zoom in"));
+    bt_zoom_Out = ToolButton(pnl_Top, "bt_zoom_Out", {57, 5, 18, 22}, Picture::ZoomOut,
+                             QStringLiteral("Zoom out"));
+    bt_Wrap_Text = ToolButton(pnl_Top, "bt_Wrap_Text", {94, 5, 23, 22}, Picture::Wrap,
+                              QStringLiteral("Text Wrap"));
+    bt_Wrap_Text->SetGroupIndex(1);
+    bt_Wrap_Text->SetAllowAllUp(true);
+    btSwap_Text = ToolButton(pnl_Top, "btSwap_Text", {343, 5, 33, 22}, Picture::Swap,
+                             QStringLiteral("Swap text"));
+
+    lbl_Convert = new TAbjLabel(pnl_Top);
+    lbl_Convert->setObjectName(QStringLiteral("lbl_Convert"));
+    lbl_Convert->setGeometry(144, 4, 57, 20);
+    lbl_Convert->SetCaption(QStringLiteral("Convert"));
+    lbl_Convert->SetFontColor(QColor(0, 0, 128));
+    lbl_Convert->hide();
+    connect(lbl_Convert, &TAbjLabel::OnClick, this, &Tfrm_Tifinagh_Convert::lbl_ConvertClick);
+
+    lbl_About = new TAbjLabel(pnl_Top);
+    lbl_About->setObjectName(QStringLiteral("lbl_About"));
+    lbl_About->SetCaption(QStringLiteral("About ..."));
+    lbl_About->SetFontColor(QColor(54, 54, 54));
+    lbl_About->SetVericalCenter(true);
+    lbl_About->setFixedWidth(57);
+    lbl_About->setCursor(Qt::PointingHandCursor);
+    auto *row = new QHBoxLayout(pnl_Top);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch(1);
+    row->addWidget(lbl_About);
+}
+
+void Tfrm_Tifinagh_Convert::BuildPanes()
+{
+    spl = new QSplitter(Qt::Horizontal, this);
+    spl->setObjectName(QStringLiteral("spl"));
+    spl->setHandleWidth(3);
+    spl->setChildrenCollapsible(false);
+
+    const auto host = [this](const char *hostName, const char *rowName, int left,
+                             QWidget *&rowOut) {
+        auto *panel = new QWidget(spl);
+        panel->setObjectName(QLatin1StringView(hostName));
+        panel->setMinimumWidth(200);
+        auto *column = new QVBoxLayout(panel);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        rowOut = new QWidget(panel);
+        rowOut->setObjectName(QLatin1StringView(rowName));
+        rowOut->setFixedHeight(32);
+        FillBackground(rowOut, kButtonRowColour);
+        auto *row = new QHBoxLayout(rowOut);
+        row->setContentsMargins(left, 4, 4, 6);
+        row->setSpacing(6);
+        column->addWidget(rowOut);
+        return panel;
+    };
+
+    pnl_Source_Host = host("pnl_Source_Host", "Panel2", 17, Panel2);
+    auto *sourceRow = static_cast<QHBoxLayout *>(Panel2->layout());
+    bt_Source_Arabic = ScriptButton(sourceRow, "bt_Source_Arabic", QStringLiteral("Arabic"), 40);
+    bt_Source_Latin = ScriptButton(sourceRow, "bt_Source_Latin", QStringLiteral("Latin"), 40);
+    bt_Source_Tifinagh =
+        ScriptButton(sourceRow, "bt_Source_Tifinagh", QStringLiteral("Tifinagh"), 40);
+    bt_Source_Kavro = ScriptButton(sourceRow, "bt_Source_Kavro", QStringLiteral("Latin Kavro"), 69);
+    bt_Source_Kavro->hide();
+    cmb_Source = ScriptList(Panel2, "cmb_Source");
+    sourceRow->addWidget(cmb_Source);
+    sourceRow->addStretch(1);
+    bt_Source_Arabic->SetDown(true);
+    txtSource = Pane(pnl_Source_Host, "txtSource", 0);
+    txtSource->SetRightToLeft(true);
+    pnl_Source_Host->layout()->addWidget(txtSource);
+
+    pnl_Tifinagh_Host = host("pnl_Tifinagh_Host", "Panel3", 12, Panel3);
+    auto *targetRow = static_cast<QHBoxLayout *>(Panel3->layout());
+    bt_Target_Arabic = ScriptButton(targetRow, "bt_Target_Arabic", QStringLiteral("Arabic"), 40);
+    bt_Target_Latin = ScriptButton(targetRow, "bt_Target_Latin", QStringLiteral("Latin"), 40);
+    bt_Target_Tifinagh =
+        ScriptButton(targetRow, "bt_Target_Tifinagh", QStringLiteral("Tifinagh"), 40);
+    bt_Target_Kavro = ScriptButton(targetRow, "bt_Target_Kavro", QStringLiteral("Latin Kavro"), 66);
+    bt_Target_Kavro->hide();
+    cmb_Target1 = ScriptList(Panel3, "cmb_Target1");
+    targetRow->addWidget(cmb_Target1);
+    targetRow->addStretch(1);
+    bt_Target_Tifinagh->SetDown(true);
+    txtTarget1 = Pane(pnl_Tifinagh_Host, "txtTarget1", 1);
+    txtTarget1->SetRightToLeft(false);
+    pnl_Tifinagh_Host->layout()->addWidget(txtTarget1);
+
+    // The source pane keeps its width when the window is resized; the target takes the rest.
+    spl->setStretchFactor(0, 0);
+    spl->setStretchFactor(1, 1);
+    FillBackground(spl->handle(1), kSplitterColour);
+
+    for (TSpeedButton *button : {bt_Source_Arabic, bt_Source_Latin, bt_Source_Tifinagh,
+                                 bt_Source_Kavro})
+        connect(button, &TSpeedButton::OnClick, this,
+                &Tfrm_Tifinagh_Convert::bt_Source_ArabicClick);
+    for (TSpeedButton *button : {bt_Target_Arabic, bt_Target_Latin, bt_Target_Tifinagh,
+                                 bt_Target_Kavro})
+        connect(button, &TSpeedButton::OnClick, this,
+                &Tfrm_Tifinagh_Convert::bt_Target_ArabicClick);
+    connect(cmb_Source, &QComboBox::activated, this, &Tfrm_Tifinagh_Convert::cmb_SourceClick);
+    connect(cmb_Target1, &QComboBox::activated, this, &Tfrm_Tifinagh_Convert::cmb_Target1Click);
+    connect(spl, &QSplitter::splitterMoved, this, &Tfrm_Tifinagh_Convert::splMoved);
+
+    connect(txtSource, &TAbjMemo::OnChange, this, &Tfrm_Tifinagh_Convert::txtSourceChange);
+    connect(txtSource, &TAbjMemo::OnEnter, this, &Tfrm_Tifinagh_Convert::txtTarget1Enter);
+    connect(txtTarget1, &TAbjMemo::OnEnter, this, &Tfrm_Tifinagh_Convert::txtTarget1Enter);
+    txtSource->installEventFilter(this);
+
+    // Where each change lands, so that the pass reconverts just those lines. The document
+    // reports a change before the memo's OnChange, which runs the pass.
+    connect(txtSource->document(), &QTextDocument::contentsChange, this,
+            &Tfrm_Tifinagh_Convert::NoteSourceChange);
+    connect(txtTarget1->document(), &QTextDocument::contentsChange, this,
+            &Tfrm_Tifinagh_Convert::NoteTargetChange);
+}
+
+void Tfrm_Tifinagh_Convert::BuildBottom()
+{
+    const auto palette = [this](const char *name, int height) {
+        auto *panel = new QWidget(this);
+        panel->setObjectName(QLatin1StringView(name));
+        panel->setFixedHeight(height);
+        panel->hide();
+        return panel;
+    };
+    pnl_Latin_Char = palette("pnl_Latin_Char", 86);
+    pnl_Arabic_Char = palette("pnl_Arabic_Char", 42);
+    pnl_Tamz_Char = palette("pnl_Tamz_Char", 85);
+
+    Panel4 = new QWidget(this);
+    Panel4->setObjectName(QStringLiteral("Panel4"));
+    Panel4->setFixedHeight(26);
+    ToolBar1 = new QToolBar(Panel4);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setIconSize(QSize(16, 16));
+    ToolBar1->setMovable(false);
+    ToolBar1->setFixedWidth(57);
+    ToolButton1 = new QToolButton(ToolBar1);
+    ToolButton1->setObjectName(QStringLiteral("ToolButton1"));
+    ToolButton1->setIcon(PaintedIcon(Picture::Keyboard));
+    ToolButton1->setAutoRaise(true);
+    ToolButton1->setFocusPolicy(Qt::NoFocus);
+    ToolButton1->setPopupMode(QToolButton::MenuButtonPopup);
+    ToolButton1->setMenu(pop_Keypoard);
+    ToolBar1->addWidget(ToolButton1);
+    auto *row = new QHBoxLayout(Panel4);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch(1);
+    row->addWidget(ToolBar1);
+}
+
+void Tfrm_Tifinagh_Convert::LoadKeyboardLayout()
+{
+    // The stored names, written in their stored order as loading a window does.
+    KeyboardLayout1->SetLayoutName(QStringLiteral("0409"));
+    KeyboardLayout1->SetLocalizedName(QStringLiteral("English (United States)"));
+    KeyboardLayout1->SetEnglishName(QStringLiteral("English"));
+    KeyboardLayout1->SetAbbreviatedName(QStringLiteral("ENU"));
+    KeyboardLayout1->SetNativeName(QStringLiteral("English"));
+}
+
+// Window events
+
+void Tfrm_Tifinagh_Convert::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) // not when the window comes back from the task bar
+        FormShow();
+}
+
+void Tfrm_Tifinagh_Convert::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event); // the layout has already given the panes their new sizes
+    FormResize();
+}
+
+bool Tfrm_Tifinagh_Convert::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == txtSource && event->type() == QEvent::KeyPress) {
+        auto *keyEvent = static_cast<QKeyEvent *>(event);
+        int key = keyEvent->key();
+        txtSourceKeyDown(txtSource, key, keyEvent->modifiers());
+    }
+    return QWidget::eventFilter(watched, event); // the memo still gets every key
+}
+
+void Tfrm_Tifinagh_Convert::FormShow()
+{
+    FActiveMemo = txtSource;
+    cmb_Source->setCurrentIndex(0);
+    cmb_Target1->setCurrentIndex(2);
+    ApplyScriptSettings();
+}
+
+void Tfrm_Tifinagh_Convert::FormResize()
+{
+    const int half = frameGeometry().width() / 2;
+    const QList<int> sizes = spl->sizes();
+    if (sizes.size() != 2 || std::abs(sizes[0] - half) >= 30)
+        return;
+    spl->setSizes({half, sizes[0] + sizes[1] - half});
+}
+
+void Tfrm_Tifinagh_Convert::splMoved()
+{
+    const int splLeft = spl->handle(1)->mapTo(this, QPoint(0, 0)).x() - pnl_Top->x();
+    btSwap_Text->move(splLeft - btSwap_Text->width() / 2, btSwap_Text->y());
+}
+
+// Scripts
+
+void Tfrm_Tifinagh_Convert::ApplyScriptSettings()
+{
+    FSourceScript = ScriptFromButtons(
+        {bt_Source_Arabic, bt_Source_Latin, bt_Source_Tifinagh, bt_Source_Kavro}, FSourceScript);
+    FTargetScript = ScriptFromButtons(
+        {bt_Target_Arabic, bt_Target_Latin, bt_Target_Tifinagh, bt_Target_Kavro}, FTargetScript);
+
+    txtSource->SetRightToLeft(FSourceScript == ScriptKind::skArabic);
+    KeyboardLayout1->SetEnglishName(KeyboardName(FSourceScript));
+    SetFontName(txtSource, FontName(FSourceScript));
+
+    txtTarget1->SetRightToLeft(FTargetScript == ScriptKind::skArabic);
+    SetFontName(txtTarget1, FontName(FTargetScript));
+
+    QFont targetFont = txtTarget1->font();
+    targetFont.setPointSizeF(txtSource->font().pointSizeF());
+    txtTarget1->setFont(targetFont);
+}
+
+void Tfrm_Tifinagh_Convert::bt_Source_ArabicClick(QObject *)
+{
+    txtSource->setFocus(Qt::OtherFocusReason);
+    ApplyScriptSettings();
+    ConvertText(txtSource);
+}
+
+void Tfrm_Tifinagh_Convert::bt_Target_ArabicClick(QObject *)
+{
+    // The focus goes back to the source pane, not to the target.
+    txtSource->setFocus(Qt::OtherFocusReason);
+    ApplyScriptSettings();
+    ConvertText(txtSource);
+}
+
+void Tfrm_Tifinagh_Convert::cmb_SourceClick()
+{
+    ConvertText(txtSource);
+    txtSource->setFocus(Qt::OtherFocusReason);
+}
+
+void Tfrm_Tifinagh_Convert::cmb_Target1Click() { ConvertText(txtSource); }
+
+void Tfrm_Tifinagh_Convert::lbl_ConvertClick(QObject *) { ConvertText(txtSource); }
+
+void Tfrm_Tifinagh_Convert::txtSourceChange(QObject *) { ConvertText(txtSource); }
+
+void Tfrm_Tifinagh_Convert::txtTarget1Enter(QObject *Sender)
+{
+    auto *memo = qobject_cast<TAbjMemo *>(Sender);
+    if (!memo)
+        return;
+    FActiveMemo = memo;
+    const int tag = memo->property("Tag").toInt();
+    if (tag != 0 && tag != 1)
+        return;
+    const ScriptKind script = tag == 0 ? FSourceScript : FTargetScript;
+    if (script != ScriptKind::skKavro) // unlike ApplyScriptSettings, which writes "English"
+        KeyboardLayout1->SetEnglishName(KeyboardName(script));
+}
+
+void Tfrm_Tifinagh_Convert::txtSourceKeyDown(QObject *, int &Key, Qt::KeyboardModifiers Shift)
+{
+    if ((Shift & Qt::ControlModifier) && Key == Qt::Key_A)
+        txtSource->selectAll();
+}
+
+// The conversion pass
+
+void Tfrm_Tifinagh_Convert::ConvertText(TAbjMemo *sourceMemo)
+{
+    // Nothing reads the hidden script lists; they only get an item each.
+    if (cmb_Source->currentIndex() == -1)
+        cmb_Source->setCurrentIndex(0);
+    if (cmb_Target1->currentIndex() == -1)
+        cmb_Target1->setCurrentIndex(2);
+
+    txtTarget1->BeginUpdate();
+    RefillTarget(sourceMemo);
+    // The caret stands before the target's last character; an empty target keeps it.
+    const int length = TextLength(*txtTarget1);
+    if (length > 0)
+        txtTarget1->SetSelStart(length - 1);
+    // As if scrolled down from the top by the number of the source's caret line.
+    txtTarget1->ScrollToLine(txtSource->CurLine());
+    txtTarget1->EndUpdate();
+}
+
+void Tfrm_Tifinagh_Convert::NoteSourceChange(int position, int removed, int added)
+{
+    if (FChangeStart < 0) {
+        FChangeStart = position;
+        FChangeEnd = position + added;
+        return;
+    }
+    // One stretch covers both: the one noted so far, in the text as it was before this
+    // change, and this change's; beyond both the text has only moved by added - removed.
+    const int start = std::min(FChangeStart, position);
+    const int end = std::max(FChangeEnd, position + removed);
+    FChangeStart = start;
+    FChangeEnd = end + added - removed;
+}
+
+void Tfrm_Tifinagh_Convert::NoteTargetChange()
+{
+    if (!FFillingTarget)
+        FTargetEdited = true;
+}
+
+void Tfrm_Tifinagh_Convert::RefillTarget(TAbjMemo *sourceMemo)
+{
+    const FilledScripts scripts{FSourceScript, FTargetScript};
+    const bool known = sourceMemo == txtSource && FFilled == scripts && !FTargetEdited;
+    // With nothing changed since the last pass the target holds its result already.
+    if (known && FChangeStart < 0)
+        return;
+    FFillingTarget = true;
+    if (!known || !PatchTarget())
+        FillWholeTarget(sourceMemo);
+    FFillingTarget = false;
+    FFilled = scripts;
+    FChangeStart = -1;
+    FTargetEdited = false;
+}
+
+bool Tfrm_Tifinagh_Convert::PatchTarget()
+{
+    // A source block is a line of Text (Text joins the blocks with CR LF, and no block holds
+    // a CR or LF), so the target's block i is always ConvertLine of the source's block i.
+    // The blocks the change touched get converted again; those before and after it are
+    // the same in both documents, which fixes how many old target blocks they replace.
+    const QTextDocument *source = txtSource->document();
+    QTextDocument *target = txtTarget1->document();
+    const int sourceBlocks = source->blockCount();
+    const int targetBlocks = target->blockCount();
+    // The document may report a stretch that reaches past its end.
+    const int last = std::clamp(FChangeEnd, FChangeStart, source->characterCount() - 1);
+    const QTextBlock firstChanged = source->findBlock(FChangeStart);
+    const QTextBlock lastChanged = source->findBlock(last);
+    if (!firstChanged.isValid() || !lastChanged.isValid())
+        return false;
+    const int first = firstChanged.blockNumber();
+    const int lastOld = targetBlocks - (sourceBlocks - lastChanged.blockNumber());
+    if (lastOld < first || lastOld >= targetBlocks)
+        return false;
+
+    QString lines;
+    for (QTextBlock block = firstChanged;; block = block.next()) {
+        const QString text = block.text();
+        lines += QString::fromStdU16String(
+            engine::ConvertLine(View(text), FSourceScript, FTargetScript));
+        if (block == lastChanged)
+            break;
+        lines += u'\n';
+    }
+
+    const QTextBlock from = target->findBlockByNumber(first);
+    const QTextBlock to = target->findBlockByNumber(lastOld);
+    QTextCursor cursor(target);
+    cursor.setPosition(from.position());
+    cursor.setPosition(to.position() + to.length() - 1, QTextCursor::KeepAnchor);
+    // The pass replaces the target's text as a whole would: nothing to undo afterwards.
+    target->setUndoRedoEnabled(false);
+    cursor.insertText(lines);
+    target->setUndoRedoEnabled(true);
+    return target->blockCount() == sourceBlocks;
+}
+
+void Tfrm_Tifinagh_Convert::FillWholeTarget(TAbjMemo *sourceMemo)
+{
+    const QString text = sourceMemo->Text();
+    QString converted = QString::fromStdU16String(
+        engine::ConvertWholeText(View(text), FSourceScript, FTargetScript));
+    converted.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    txtTarget1->setPlainText(converted);
+}
+
+} // namespace lumaret::window

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "WindowFixture.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
+
+namespace lumaret::window::testing {
+
+namespace {
+
+const QList<keyboard::KeyboardGroup> kLayouts = {
+    {0, "us", "", "English (US)", {"eng"}},
+    {0, "ara", "", "Arabic", {"ara"}},
+    {0, "ma", "tifinagh", "Berber (Morocco, Tifinagh)", {"ber"}},
+};
+const QStringList kLayoutLanguages = {"English", "Arabic", "Tamazight"};
+
+} // namespace
+
+void WindowFixture::SetUp()
+{
+    Keyboard.setGroups(kLayouts, 0);
+    Form = std::make_unique<Tfrm_Tifinagh_Convert>(&Keyboard);
+    Form->show();
+    QApplication::setActiveWindow(Form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+}
+
+void WindowFixture::TearDown() { Form.reset(); }
+
+QStringList WindowFixture::NamesWritten() const { return NamesWrittenSince(0); }
+
+QStringList WindowFixture::NamesWrittenSince(qsizetype skip) const
+{
+    QStringList names;
+    const QList<int> &activations = Keyboard.activations();
+    for (qsizetype i = skip; i < activations.size(); ++i)
+        names.append(kLayoutLanguages.value(activations[i], QStringLiteral("?")));
+    return names;
+}
+
+QString WindowFixture::ExpectedTarget() const
+{
+    const QString source = Form->txtSource->Text();
+    return QString::fromStdU16String(engine::ConvertWholeText(
+        std::u16string_view(reinterpret_cast<const char16_t *>(source.utf16()),
+                            static_cast<std::size_t>(source.size())),
+        Form->SourceScript(), Form->TargetScript()));
+}
+
+void WindowFixture::Click(QWidget *button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+void Type(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+void Press(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(widget, key, modifiers);
+}
+
+QString Crlf(QString text) { return text.replace(u'\n', QStringLiteral("\r\n")); }
+
+} // namespace lumaret::window::testing

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "keyboard/MemoryKeyboardBackend.h"
+#include "window/fTifinagh_Convert.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace lumaret::window::testing {
+
+/// The main window, shown and active, over a keyboard backend with an English, an Arabic
+/// and a Tifinagh layout.
+class WindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// The input-language names the window wrote since start, read from the layouts the
+    /// component activated (each name matches exactly one of the three layouts).
+    [[nodiscard]] QStringList NamesWritten() const;
+    /// The names written after the first `skip` ones.
+    [[nodiscard]] QStringList NamesWrittenSince(qsizetype skip) const;
+
+    /// The whole-text pass of the source's text for the window's two scripts.
+    [[nodiscard]] QString ExpectedTarget() const;
+    /// Clicks a button with the mouse, as the user does.
+    static void Click(QWidget *button);
+
+    keyboard::MemoryKeyboardBackend Keyboard;
+    std::unique_ptr<Tfrm_Tifinagh_Convert> Form;
+};
+
+/// Types text into widget one character at a time, as key presses with that text.
+void Type(QWidget *widget, const QString &text);
+/// Presses and releases key with modifiers.
+void Press(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+/// Expands a text whose line breaks are written "\n" to the CR LF of Text.
+QString Crlf(QString text);
+
+} // namespace lumaret::window::testing
