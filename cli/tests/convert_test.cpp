@@ -1,0 +1,528 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// End-to-end tests: run the built lumaret-convert on small files and compare bytes.
+#include "engine/uTifinagh.h"
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+#include <unicode/ustring.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace lumaret::cliio {
+namespace {
+
+using lumaret::engine::ScriptKind;
+using testing::ReadFile;
+using testing::TempDir;
+using testing::Utf16Bytes;
+using testing::WriteFile;
+using Bytes = std::string;
+
+const std::string kProgram = LUMARET_CONVERT_PATH;
+
+struct Finished {
+    int exitCode = -1; // -1 when ended by a signal
+    int signal = 0;
+    Bytes out, err;
+};
+
+/// Starts the program with stdin, stdout and stderr on the given files or descriptors.
+pid_t Start(const std::vector<std::string> &args, int in, int out, int err) {
+    std::vector<char *> argv{const_cast<char *>(kProgram.c_str())};
+    for (const auto &a : args)
+        argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in, 0);
+    posix_spawn_file_actions_adddup2(&actions, out, 1);
+    posix_spawn_file_actions_adddup2(&actions, err, 2);
+    // Signals that the test runner ignores would stay ignored in the child.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE})
+        sigaddset(&defaults, s);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, kProgram.c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(spawned, 0) << "cannot start " << kProgram;
+    return pid;
+}
+
+void Wait(pid_t pid, Finished &f) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status))
+        f.exitCode = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+        f.signal = WTERMSIG(status);
+}
+
+/// Runs the program to its end with `input` on standard input.
+Finished RunProgram(const TempDir &dir, const std::vector<std::string> &args, const Bytes &input = "") {
+    WriteFile(dir.File(".stdin"), input);
+    const int in = open(dir.File(".stdin").c_str(), O_RDONLY | O_CLOEXEC);
+    const int out = open(dir.File(".stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int err = open(dir.File(".stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    Finished f;
+    Wait(Start(args, in, out, err), f);
+    close(in);
+    close(out);
+    close(err);
+    f.out = ReadFile(dir.File(".stdout"));
+    f.err = ReadFile(dir.File(".stderr"));
+    for (const char *name : {".stdin", ".stdout", ".stderr"})
+        std::filesystem::remove(dir.File(name));
+    return f;
+}
+
+/// Names in the folder, the helper files of RunProgram aside.
+std::vector<std::string> Entries(const std::filesystem::path &folder) {
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+Bytes Utf8(std::u16string_view text) {
+    Bytes out(text.size() * 3 + 1, '\0');
+    int32_t length = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strToUTF8(out.data(), static_cast<int32_t>(out.size()), &length, text.data(),
+                static_cast<int32_t>(text.size()), &status);
+    out.resize(static_cast<std::size_t>(length));
+    return out;
+}
+
+std::u16string Utf16(const Bytes &text) {
+    std::u16string out(text.size() + 1, u'\0');
+    int32_t length = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strFromUTF8(out.data(), static_cast<int32_t>(out.size()), &length, text.data(),
+                  static_cast<int32_t>(text.size()), &status);
+    out.resize(static_cast<std::size_t>(length));
+    return out;
+}
+
+/// What the program must write: each line through ConvertLine, each break as it came.
+Bytes ExpectedConversion(const Bytes &input, ScriptKind from, ScriptKind to) {
+    const std::u16string text = Utf16(input);
+    std::u16string result;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t lf = text.find(u'\n', start);
+        const bool last = lf == std::u16string::npos;
+        if (last)
+            lf = text.size();
+        std::size_t end = lf;
+        if (!last && end > start && text[end - 1] == u'\r')
+            --end;
+        if (last && start == text.size())
+            break;
+        result += engine::ConvertLine(std::u16string_view(text).substr(start, end - start), from, to);
+        result += text.substr(end, last ? 0 : lf + 1 - end);
+        start = lf + 1;
+    }
+    return Utf8(result);
+}
+
+struct Script {
+    const char *name;
+    const char *letter;
+    ScriptKind kind;
+};
+
+constexpr Script kScripts[] = {{"arabic", "a", ScriptKind::skArabic},
+                               {"latin", "l", ScriptKind::skLatin},
+                               {"tifinagh", "t", ScriptKind::skTifinagh},
+                               {"kavro", "k", ScriptKind::skKavro}};
+
+// The project's sample text in every script, with both kinds of break, an empty line and a
+// last line without a break.
+Bytes MixedSample() {
+    Bytes text;
+    int line = 0;
+    for (const char *name : {"latin", "tifinagh", "arabic"}) {
+        const Bytes sample = ReadFile(std::string(LUMARET_SAMPLES_DIR) + "/" + name + ".txt");
+        std::size_t start = 0, lf;
+        while ((lf = sample.find('\n', start)) != Bytes::npos) {
+            text += sample.substr(start, lf - start) + (++line % 3 == 0 ? "\r\n" : "\n");
+            start = lf + 1;
+        }
+        text += "\n";
+    }
+    return text + "Azul ⴰⵣⵓⵍ أزول";
+}
+
+class CliEveryPair : public ::testing::TestWithParam<std::tuple<Script, Script>> {};
+
+TEST_P(CliEveryPair, EachLineGoesThroughConvertLine) {
+    const auto &[from, to] = GetParam();
+    TempDir dir;
+    const Bytes input = MixedSample();
+    WriteFile(dir.File("in.txt"), input);
+    const Finished f = RunProgram(dir, {"--from", from.name, "--to", to.letter, dir.File("in.txt")});
+    ASSERT_EQ(f.exitCode, 0) << f.err;
+    EXPECT_TRUE(f.out == ExpectedConversion(input, from.kind, to.kind));
+    EXPECT_EQ(f.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, CliEveryPair,
+                         ::testing::Combine(::testing::ValuesIn(kScripts), ::testing::ValuesIn(kScripts)),
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param).name) + "To" +
+                                    std::get<1>(info.param).name;
+                         });
+
+struct BytesCase {
+    const char *name;
+    std::vector<std::string> options;
+    Bytes input;
+    Bytes expected;
+};
+
+// Tifinagh to Latin is letter for letter, so whole files can be written out here.
+const BytesCase kByteCases[] = {
+    {"LineFeeds", {}, "ⵜⴰⵎⴰⵣⵉⵖⵜ\nⴰⵎⴰⵣⵉⵖ ⵏ ⵍⵎⵖⵔⵉⴱ\n", "tamaziɣt\namaziɣ n lmɣrib\n"},
+    {"CarriageReturnLineFeeds", {}, "ⵜⴰⵎⴰⵣⵉⵖⵜ\r\nⴰⵎⴰⵣⵉⵖ\r\n", "tamaziɣt\r\namaziɣ\r\n"},
+    {"MixedBreaks", {}, "ⴰ\r\nⴱ\nⴷ\r\n", "a\r\nb\nd\r\n"},
+    {"LastLineWithoutBreak", {}, "ⵜⴰⵎⴰⵣⵉⵖⵜ\r\nⴰⵣⵓⵍ", "tamaziɣt\r\nazul"},
+    {"LoneCarriageReturnIsText", {}, "ⴰ\rⴱ\rⴷ\r", "a\rb\rd\r"},
+    {"EmptyFile", {}, "", ""},
+    {"OnlyBreaks", {}, "\n\r\n\n", "\n\r\n\n"},
+    {"Utf8MarkKept", {}, "\xEF\xBB\xBFⵜ\n", "\xEF\xBB\xBFt\n"},
+    {"Utf16LittleEndian", {}, "\xFF\xFE" + Utf16Bytes(u"ⵜⴰ\r\nⵣ", false), "\xFF\xFE" + Utf16Bytes(u"ta\r\nz", false)},
+    {"Utf16BigEndian", {}, "\xFE\xFF" + Utf16Bytes(u"ⵜⴰ\nⵣ\n", true), "\xFE\xFF" + Utf16Bytes(u"ta\nz\n", true)},
+    {"ToUtf16BigEndian", {"--output-encoding", "utf-16be"}, "ⵜ\n", "\xFE\xFF" + Utf16Bytes(u"t\n", true)},
+    {"Utf16ToUtf8KeepsTheMark", {"--output-encoding", "utf-8"}, "\xFF\xFE" + Utf16Bytes(u"ⵜ\n", false), "\xEF\xBB\xBFt\n"},
+    {"OtherScriptsPassThrough", {}, "x ⵞ ش \U0001F600\n", "x ⵞ ش \U0001F600\n"},
+};
+
+class CliBytes : public ::testing::TestWithParam<BytesCase> {};
+
+TEST_P(CliBytes, TifinaghToLatinFileAndPipe) {
+    const BytesCase &c = GetParam();
+    TempDir dir;
+    WriteFile(dir.File("in.txt"), c.input);
+    std::vector<std::string> args{"-f", "t", "-t", "l"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+
+    auto fromFile = args;
+    fromFile.push_back(dir.File("in.txt"));
+    Finished f = RunProgram(dir, fromFile);
+    ASSERT_EQ(f.exitCode, 0) << f.err;
+    EXPECT_TRUE(f.out == c.expected);
+
+    f = RunProgram(dir, args, c.input); // standard input
+    ASSERT_EQ(f.exitCode, 0) << f.err;
+    EXPECT_TRUE(f.out == c.expected);
+
+    auto toFile = fromFile;
+    toFile.insert(toFile.end(), {"-o", dir.File("out.txt")});
+    f = RunProgram(dir, toFile);
+    ASSERT_EQ(f.exitCode, 0) << f.err;
+    EXPECT_EQ(f.out, "");
+    EXPECT_TRUE(ReadFile(dir.File("out.txt")) == c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, CliBytes, ::testing::ValuesIn(kByteCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(CliErrors, InvalidUtf8StopsWithPlaceAndStatus65) {
+    TempDir dir;
+    const Bytes bad = "ⵜ\nⴰ\xFFⴱ\nⴷ\n";
+    WriteFile(dir.File("bad.txt"), bad);
+    Finished f = RunProgram(dir, {"-f", "t", "-t", "l", dir.File("bad.txt")});
+    EXPECT_EQ(f.exitCode, 65);
+    EXPECT_EQ(f.err, dir.File("bad.txt") + ":2:2: invalid UTF-8 byte 0xFF\n");
+    EXPECT_EQ(f.out, "t\n");
+
+    f = RunProgram(dir, {"-f", "t", "-t", "l"}, bad);
+    EXPECT_EQ(f.exitCode, 65);
+    EXPECT_EQ(f.err, "<stdin>:2:2: invalid UTF-8 byte 0xFF\n");
+
+    f = RunProgram(dir, {"-f", "t", "-t", "l", "--lossy", dir.File("bad.txt")});
+    EXPECT_EQ(f.exitCode, 0);
+    EXPECT_EQ(f.err, "");
+    EXPECT_EQ(f.out, "t\na\uFFFDb\nd\n");
+
+    f = RunProgram(dir, {"-f", "t", "-t", "l"}, "\xFF\xFE" + Utf16Bytes(u"ⵜ\xDC00\n", false));
+    EXPECT_EQ(f.exitCode, 65);
+    EXPECT_EQ(f.err, "<stdin>:1:2: unpaired UTF-16 surrogate 0xDC00\n");
+}
+
+TEST(CliErrors, FailedRunLeavesOutputAsItWas) {
+    TempDir dir;
+    WriteFile(dir.File("bad.txt"), "ⵜ\n\xC0\n");
+    WriteFile(dir.File("out.txt"), "precious");
+    const Finished f = RunProgram(dir, {"-f", "t", "-t", "l", "-o", dir.File("out.txt"), dir.File("bad.txt")});
+    EXPECT_EQ(f.exitCode, 65);
+    EXPECT_EQ(ReadFile(dir.File("out.txt")), "precious");
+    EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"bad.txt", "out.txt"}));
+}
+
+TEST(CliErrors, OutputThatIsAnInputIsRefused) {
+    TempDir dir;
+    WriteFile(dir.File("in.txt"), "ⵜ\n");
+    std::filesystem::create_symlink("in.txt", dir.File("link.txt"));
+    for (const char *output : {"in.txt", "link.txt"}) {
+        const Finished f = RunProgram(dir, {"-f", "t", "-t", "l", "-o", dir.File(output), dir.File("in.txt")});
+        EXPECT_EQ(f.exitCode, 64) << output;
+        EXPECT_NE(f.err.find("is also an input"), std::string::npos) << f.err;
+        EXPECT_EQ(ReadFile(dir.File("in.txt")), "ⵜ\n");
+    }
+    // Through standard input as well.
+    const int in = open(dir.File("in.txt").c_str(), O_RDONLY | O_CLOEXEC);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    Finished f;
+    Wait(Start({"-f", "t", "-t", "l", "-o", dir.File("in.txt")}, in, null, null), f);
+    close(in);
+    close(null);
+    EXPECT_EQ(f.exitCode, 64);
+    EXPECT_EQ(ReadFile(dir.File("in.txt")), "ⵜ\n");
+}
+
+TEST(CliErrors, UnreadableInputAndUnwritableOutputAreNamed) {
+    TempDir dir;
+    WriteFile(dir.File("in.txt"), "ⵜ\n");
+    Finished f = RunProgram(dir, {"-f", "t", "-t", "l", dir.File("missing.txt")});
+    EXPECT_EQ(f.exitCode, 66);
+    EXPECT_EQ(f.err, "lumaret-convert: " + dir.File("missing.txt") + ": cannot open: No such file or directory\n");
+
+    f = RunProgram(dir, {"-f", "t", "-t", "l", "-o", "/dev/full", dir.File("in.txt")});
+    EXPECT_EQ(f.exitCode, 74);
+    EXPECT_EQ(f.err, "lumaret-convert: /dev/full: write failed: No space left on device\n");
+
+    f = RunProgram(dir, {"-f", "t", "-t", "l", "-o", dir.File("no/folder/out.txt"), dir.File("in.txt")});
+    EXPECT_EQ(f.exitCode, 73);
+    EXPECT_NE(f.err.find(dir.File("no/folder")), std::string::npos) << f.err;
+}
+
+struct UsageCase {
+    const char *name;
+    std::vector<std::string> args;
+    const char *says;
+};
+
+const UsageCase kUsageCases[] = {
+    {"UnknownOption", {"-f", "t", "-t", "l", "--bogus"}, "--bogus"},
+    {"UnknownScript", {"-f", "tifinag", "-t", "l"}, "unknown script 'tifinag'"},
+    {"MissingTarget", {"-f", "t"}, "--from and --to"},
+    {"NoThreads", {"-f", "t", "-t", "l", "-j", "0"}, "--jobs"},
+    {"UnknownEncoding", {"-f", "t", "-t", "l", "--output-encoding", "latin1"}, "unknown encoding"},
+    {"InPlaceWithoutFiles", {"-f", "t", "-t", "l", "--in-place"}, "--in-place"},
+    {"InPlaceAndOutput", {"-f", "t", "-t", "l", "-i", "-o", "x", "y"}, "--in-place"},
+};
+
+class CliUsage : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(CliUsage, IsRefusedWithStatus64) {
+    TempDir dir;
+    const Finished f = RunProgram(dir, GetParam().args);
+    EXPECT_EQ(f.exitCode, 64);
+    EXPECT_EQ(f.out, "");
+    EXPECT_EQ(f.err.rfind("lumaret-convert: ", 0), 0u) << f.err;
+    EXPECT_NE(f.err.find(GetParam().says), std::string::npos) << f.err;
+    EXPECT_NE(f.err.find("--help"), std::string::npos) << f.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, CliUsage, ::testing::ValuesIn(kUsageCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(CliInformation, HelpVersionAndList) {
+    TempDir dir;
+    Finished f = RunProgram(dir, {"--help"});
+    EXPECT_EQ(f.exitCode, 0);
+    for (const char *option : {"--from", "--to", "--output", "--in-place", "--output-encoding",
+                               "--lossy", "--jobs", "--progress", "--list", "Examples:", "Exit status"})
+        EXPECT_NE(f.out.find(option), std::string::npos) << option;
+    f = RunProgram(dir, {"--version"});
+    EXPECT_EQ(f.exitCode, 0);
+    EXPECT_EQ(f.out, std::string("lumaret-convert ") + LUMARET_VERSION + "\n");
+    f = RunProgram(dir, {"--list"});
+    EXPECT_EQ(f.exitCode, 0);
+    for (const auto &script : kScripts)
+        EXPECT_NE(f.out.find(std::string("  ") + script.name), std::string::npos) << script.name;
+}
+
+TEST(CliInPlace, ConvertsEachFileKeepingItsPermissions) {
+    TempDir dir;
+    WriteFile(dir.File("a.txt"), "ⵜⴰ\r\n");
+    WriteFile(dir.File("b.txt"), "\xFF\xFE" + Utf16Bytes(u"ⵣ", false));
+    chmod(dir.File("a.txt").c_str(), 0640);
+    chmod(dir.File("b.txt").c_str(), 0604);
+    const Finished f = RunProgram(dir, {"-f", "t", "-t", "l", "--in-place", dir.File("a.txt"), dir.File("b.txt")});
+    ASSERT_EQ(f.exitCode, 0) << f.err;
+    EXPECT_EQ(ReadFile(dir.File("a.txt")), "ta\r\n");
+    EXPECT_TRUE(ReadFile(dir.File("b.txt")) == "\xFF\xFE" + Utf16Bytes(u"z", false));
+    struct stat st {};
+    stat(dir.File("a.txt").c_str(), &st);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    stat(dir.File("b.txt").c_str(), &st);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);
+    EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"a.txt", "b.txt"}));
+}
+
+TEST(CliInPlace, StopsAtABadFileAndLeavesItAsItWas) {
+    TempDir dir;
+    WriteFile(dir.File("good.txt"), "ⵜ\n");
+    WriteFile(dir.File("bad.txt"), "ⵜ\xFF\n");
+    WriteFile(dir.File("later.txt"), "ⵜ\n");
+    const Finished f = RunProgram(dir, {"-f", "t", "-t", "l", "-i", dir.File("good.txt"), dir.File("bad.txt"),
+                                 dir.File("later.txt")});
+    EXPECT_EQ(f.exitCode, 65);
+    EXPECT_EQ(f.err, dir.File("bad.txt") + ":1:2: invalid UTF-8 byte 0xFF\n");
+    EXPECT_EQ(ReadFile(dir.File("good.txt")), "t\n");
+    EXPECT_EQ(ReadFile(dir.File("bad.txt")), "ⵜ\xFF\n");
+    EXPECT_EQ(ReadFile(dir.File("later.txt")), "ⵜ\n");
+    EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"bad.txt", "good.txt", "later.txt"}));
+}
+
+TEST(CliInPlace, RefusesAFileNamedTwice) {
+    TempDir dir;
+    WriteFile(dir.File("a.txt"), "ⵜ\n");
+    std::filesystem::create_hard_link(dir.File("a.txt"), dir.File("same.txt"));
+    const Finished f = RunProgram(dir, {"-f", "t", "-t", "l", "-i", dir.File("a.txt"), dir.File("same.txt")});
+    EXPECT_EQ(f.exitCode, 64);
+    EXPECT_EQ(ReadFile(dir.File("a.txt")), "ⵜ\n");
+}
+
+/// About `megabytes` MiB of the mixed sample, with lines of up to 300 KiB among the rest.
+Bytes LargeInput(std::size_t megabytes) {
+    const Bytes sample = MixedSample() + "\n";
+    Bytes text;
+    text.reserve(megabytes << 20);
+    for (int round = 0; text.size() < (megabytes << 20); ++round) {
+        text += sample;
+        if (round % 97 == 0) {
+            Bytes longLine;
+            while (longLine.size() < static_cast<std::size_t>(round % 300) * 1024)
+                longLine += "ⴰⵣⵓⵍ azul أزول ";
+            text += longLine + "\r\n";
+        }
+    }
+    return text + "ⵜⴰⵎⴰⵣⵉⵖⵜ"; // and a last line without a break
+}
+
+TEST(CliThreads, OutputIsTheSameWithAnyNumberOfThreads) {
+    TempDir dir;
+    WriteFile(dir.File("big.txt"), LargeInput(24));
+    Bytes first;
+    for (const char *jobs : {"1", "8", "3"}) {
+        const Finished f = RunProgram(dir, {"-f", "l", "-t", "t", "-j", jobs, "-o", dir.File("out.txt"), dir.File("big.txt")});
+        ASSERT_EQ(f.exitCode, 0) << f.err;
+        const Bytes out = ReadFile(dir.File("out.txt"));
+        if (first.empty())
+            first = out;
+        EXPECT_TRUE(out == first) << "-j " << jobs << " differs from -j 1";
+    }
+    EXPECT_GT(first.size(), 24u << 20);
+}
+
+/// The peak resident size of a running process, in KiB (0 once it has ended).
+long PeakResidentKiB(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    return 0;
+}
+
+TEST(CliMemory, StreamsALargeInput) {
+#if defined(LUMARET_SANITIZED)
+    GTEST_SKIP() << "the sanitizers' own memory hides the converter's";
+#endif
+    TempDir dir;
+    WriteFile(dir.File("big.txt"), LargeInput(96));
+    const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+    const pid_t pid = Start({"-f", "t", "-t", "a", "-j", "4", "-o", dir.File("out.txt"), dir.File("big.txt")},
+                            null, null, null);
+    // The rusage of a child started by posix_spawn also counts this process's memory, so the
+    // child's own peak is read while it runs; it only ever grows.
+    long peak = 0;
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        peak = std::max(peak, PeakResidentKiB(pid));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    close(null);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_GT(peak, 0);
+    EXPECT_LT(peak, 48 * 1024) << "the input seems to be held whole";
+}
+
+TEST(CliPipes, ClosedPipeEndsTheRunQuietly) {
+    TempDir dir;
+    WriteFile(dir.File("big.txt"), LargeInput(16));
+    int pipeFds[2];
+    ASSERT_EQ(pipe2(pipeFds, O_CLOEXEC), 0);
+    const int in = open(dir.File("big.txt").c_str(), O_RDONLY | O_CLOEXEC);
+    const int err = open(dir.File("err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const pid_t pid = Start({"-f", "t", "-t", "l", "-j", "2"}, in, pipeFds[1], err);
+    close(pipeFds[1]);
+    char some[100];
+    EXPECT_GT(read(pipeFds[0], some, sizeof some), 0); // like head, read a little and go
+    close(pipeFds[0]);
+    Finished f;
+    Wait(pid, f);
+    close(in);
+    close(err);
+    EXPECT_TRUE(f.signal == SIGPIPE || f.exitCode == 141) << "exit " << f.exitCode << " signal " << f.signal;
+    EXPECT_EQ(ReadFile(dir.File("err.txt")), "");
+}
+
+TEST(CliSignals, InterruptLeavesNoTemporaryFile) {
+    TempDir dir, work;
+    const std::string fifo = dir.File("input.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    WriteFile(work.File("out.txt"), "precious");
+    const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+    const pid_t pid = Start({"-f", "t", "-t", "l", "-o", work.File("out.txt"), fifo}, null, null, null);
+    const int feed = open(fifo.c_str(), O_WRONLY | O_CLOEXEC); // waits for the program to open its end
+    ASSERT_GE(feed, 0);
+    ASSERT_EQ(write(feed, "ⵜ\n", 4), 4);
+    // The temporary file exists once the output is set up; then interrupt the run.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (Entries(work.Path()).size() < 2 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(Entries(work.Path()).size(), 2u) << "no temporary file appeared";
+    kill(pid, SIGINT);
+    Finished f;
+    Wait(pid, f);
+    close(feed);
+    close(null);
+    EXPECT_EQ(f.signal, SIGINT);
+    EXPECT_EQ(Entries(work.Path()), std::vector<std::string>{"out.txt"});
+    EXPECT_EQ(ReadFile(work.File("out.txt")), "precious");
+}
+
+TEST(CliProgress, NeverDrawnOnANonTerminal) {
+    TempDir dir;
+    WriteFile(dir.File("in.txt"), LargeInput(9));
+    const Finished f = RunProgram(dir, {"-f", "t", "-t", "l", "--progress", "-o", dir.File("out.txt"), dir.File("in.txt")});
+    EXPECT_EQ(f.exitCode, 0);
+    EXPECT_EQ(f.err, "");
+}
+
+} // namespace
+} // namespace lumaret::cliio
