@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unicode/ustring.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -362,6 +363,27 @@ TEST(CliInformation, HelpVersionAndList) {
     EXPECT_EQ(f.exitCode, 0);
     for (const auto &script : kScripts)
         EXPECT_NE(f.out.find(std::string("  ") + script.name), std::string::npos) << script.name;
+}
+
+TEST(CliInformation, ManPageAndCompletionKnowEveryOption) {
+    TempDir dir;
+    const Finished help = RunProgram(dir, {"--help"});
+    std::string manPage = ReadFile(std::string(LUMARET_CLI_DIR) + "/lumaret-convert.1");
+    std::erase(manPage, '\\'); // roff writes a hyphen as \-
+    const std::string completion = ReadFile(std::string(LUMARET_CLI_DIR) + "/lumaret-convert.bash-completion");
+    std::size_t options = 0;
+    for (std::size_t at = help.out.find("--"); at != std::string::npos; at = help.out.find("--", at + 2)) {
+        std::size_t end = at + 2;
+        while (end < help.out.size() && (std::isalnum(static_cast<unsigned char>(help.out[end])) || help.out[end] == '-'))
+            ++end;
+        const std::string option = help.out.substr(at, end - at);
+        if (option == "--help" && at > 0 && help.out[at - 1] == '\'')
+            continue; // "Try '... --help'" is not an option of its own
+        ++options;
+        EXPECT_NE(manPage.find(option), std::string::npos) << option << " is missing from the man page";
+        EXPECT_NE(completion.find(option), std::string::npos) << option << " is missing from the completion";
+    }
+    EXPECT_GE(options, 12u);
 }
 
 TEST(CliInPlace, ConvertsEachFileKeepingItsPermissions) {
