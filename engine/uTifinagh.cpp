@@ -587,17 +587,21 @@ std::u16string ConvertLine(std::u16string_view line, ScriptKind source, ScriptKi
 }
 
 std::u16string ConvertWholeText(std::u16string_view text, ScriptKind source, ScriptKind target) {
-    constexpr std::u16string_view kBreak = u"\r\n";
     std::u16string result;
     result.reserve(text.size() + text.size() / 8);
     std::size_t pos = 0;
     while (pos < text.size()) {
-        const std::size_t end = text.find(kBreak, pos);
-        const std::size_t lineEnd = end == std::u16string_view::npos ? text.size() : end;
-        result += ConvertLine(text.substr(pos, lineEnd - pos), source, target);
-        if (end == std::u16string_view::npos) break;
-        result += kBreak;
-        pos = end + kBreak.size();
+        // A lone CR or LF breaks the line too: inside a line, a converter could drop it (the
+        // Arabic ones end a word there) or join it with another into a new CR LF.
+        const std::size_t end = text.find_first_of(u"\r\n", pos);
+        if (end == std::u16string_view::npos) {
+            result += ConvertLine(text.substr(pos), source, target);
+            break;
+        }
+        result += ConvertLine(text.substr(pos, end - pos), source, target);
+        const std::size_t breakLength = text.compare(end, 2, u"\r\n") == 0 ? 2 : 1;
+        result += text.substr(end, breakLength);
+        pos = end + breakLength;
     }
     return result;
 }

@@ -87,8 +87,8 @@ extern const std::array<ArabicTifinaghRow, 260> ArabicTifinaghMap;
 [[nodiscard]] std::u16string ConvertLine(std::u16string_view line, ScriptKind source,
                                          ScriptKind target);
 
-/// Converts a whole text line by line. Lines end at CR LF; every break is kept, and the
-/// result ends with CR LF exactly when the text does.
+/// Converts a whole text line by line. A line ends at CR LF, a lone CR or a lone LF; every break
+/// is kept as it came, so the result ends with a break exactly when the text does.
 [[nodiscard]] std::u16string ConvertWholeText(std::u16string_view text, ScriptKind source,
                                               ScriptKind target);
 

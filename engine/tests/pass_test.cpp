@@ -52,7 +52,7 @@ TEST(ConvertWholeText, KeepsEveryBreakAndTheFinalOne) {
         {u"abc\r\n\r\n", u"abc\r\n\r\n"},
         {u"\r\n", u"\r\n"},
         {u"\r\n\r\n\r\n", u"\r\n\r\n\r\n"},
-        {u"a\nb\rc", u"a\nb\rc"}, // a lone LF or CR is no line break here
+        {u"a\nb\rc\n\r", u"a\nb\rc\n\r"}, // lone LF and CR are kept as they came
     };
     for (const auto &c : cases)
         EXPECT_U16_EQ(ConvertWholeText(c.in, skTifinagh, skTifinagh), c.out, lumaret::testing::Show(c.in));
@@ -64,6 +64,8 @@ TEST(ConvertWholeText, ConvertsEachLineOnItsOwn) {
     // Words do not join across lines: the line start rules apply to each line.
     EXPECT_EQ(ConvertWholeText(u"a\r\na", skLatin, skArabic), u"أ\r\nأ");
     EXPECT_EQ(ConvertWholeText(u"ab\r\ncd", skKavro, skLatin), u"ab\r\ncd");
+    // A lone LF ends the line: the Arabic converter never sees it, so it is not lost as a word break.
+    EXPECT_EQ(ConvertWholeText(u"اب\nتب", skArabic, skTifinagh), u"ⴰⴱ\nⵜⴱ");
     EXPECT_EQ(ConvertWholeText(u"ⵜⴰ\r\nⵜⴰⵎⴰⵣⵉⵖⵜ", skTifinagh, skLatin), u"ta\r\ntamaziɣt");
 }
 

@@ -2,10 +2,12 @@
 // Every converter over hostile and random input: no crash, no read outside the input (the
 // sanitizer build shows that), and the length rules that hold for all inputs.
 #include "engine/uTifinagh.h"
+#include "text.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 namespace {
 using namespace lumaret::engine;
@@ -65,6 +67,53 @@ TEST(AllConverters, AcceptPathologicalLines) {
     EXPECT_EQ(longWord.size(), 2 * cases[4].size() - 1);
     // A leading shadda stays; of the markers after it, every pair of equal ones gets a yey.
     EXPECT_EQ(ArabicToTifinagh(cases[3]).size(), cases[3].size() + (cases[3].size() - 2) / 2);
+}
+
+// The lines of a text, split at CR LF, a lone CR or a lone LF; the last is empty after a
+// final break.
+std::vector<std::u16string_view> AnyBreakLines(std::u16string_view text) {
+    std::vector<std::u16string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\r' && text[i] != u'\n') continue;
+        lines.push_back(text.substr(start, i - start));
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+        start = i + 1;
+    }
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+// Found by fuzzing: a lone CR or LF reached the converters inside a line, where the Arabic
+// converters drop it as a word break, and where a dropped letter between a lone CR and a
+// lone LF joined them into a CR LF, one line more than the source had.
+TEST(ConvertWholeText, LoneCrAndLfAreLineBreaksThatNoConverterJoinsOrDrops) {
+    using enum ScriptKind;
+    struct Case {
+        std::u16string_view text;
+        ScriptKind source, target;
+    };
+    const Case cases[] = {
+        {u"\n", skArabic, skTifinagh},        // the LF was dropped with its word
+        {u"ab\rcd", skArabic, skLatin},        // the CR became a space between two words
+        {u"\re\n", skLatin, skTifinagh},      // e without equal neighbours is dropped
+        {u"\rEEx\n", skKavro, skTifinagh},
+        {u"\rx\u2D3B\n", skTifinagh, skArabic}, // yey is dropped
+        {u" \r \n", skTifinagh, skArabic},    // a space that repeats a space is dropped
+        {u"a\nb\rc\r\nd\n", skTifinagh, skTifinagh},
+    };
+    for (const auto &c : cases) {
+        const std::u16string result = ConvertWholeText(c.text, c.source, c.target);
+        const auto in = AnyBreakLines(c.text), out = AnyBreakLines(result);
+        const std::string what = lumaret::testing::Show(c.text) + " gave " + lumaret::testing::Show(result);
+        EXPECT_EQ(out.size(), in.size()) << what;
+        if (out.size() != in.size()) continue;
+        for (std::size_t i = 0; i < in.size(); ++i)
+            EXPECT_EQ(out[i], ConvertLine(in[i], c.source, c.target)) << "line " << i + 1 << ": " << what;
+    }
+    // Each break is kept as it came, even where a line between a lone CR and a lone LF converts
+    // to nothing: the text then reads as one CR LF, which no choice of breaks could avoid.
+    EXPECT_EQ(ConvertWholeText(u"\rEE\n", ScriptKind::skKavro, ScriptKind::skTifinagh), u"\r\n");
 }
 
 } // namespace
