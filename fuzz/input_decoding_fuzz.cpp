@@ -1,0 +1,178 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The converter's input decoding, through the whole streaming path with the copy conversion
+// (Tifinagh to Tifinagh), read in blocks of any size from 1 byte up.
+//
+// Input: byte 0 holds the flags (bit 0 lossy, bits 1-2 threads, bits 3-4 output encoding:
+// as the input, UTF-8, UTF-16 LE, UTF-16 BE; bits 5-7 the high part of the block size),
+// byte 1 the low part of the block size; the rest is the file, byte-order mark and all.
+//
+// Valid input comes back byte for byte (re-encoded when another output encoding is asked
+// for); invalid input stops with "NAME:LINE:COLUMN: what" at the first bad sequence, after the
+// lines before it were written; with --lossy nothing fails and every bad sequence becomes
+// one U+FFFD.
+#include "cli/outputfile.h"
+#include "cli/streamconvert.h"
+#include "cli/textcodec.h"
+#include "engine/uTifinagh.h"
+#include "fuzz/support/fuzz_check.h"
+#include "fuzz/support/reference_codec.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+namespace ref = lumaret::fuzz::reference;
+using lumaret::cliio::TextEncoding;
+
+/// An anonymous in-memory file, reachable by a path for the reader.
+class MemoryFile {
+public:
+    MemoryFile() : fd_(memfd_create("lumaret-fuzz", MFD_CLOEXEC)) {
+        if (fd_ < 0) lumaret::fuzz::Fail("memfd_create", "no in-memory file");
+    }
+    MemoryFile(const MemoryFile &) = delete;
+    MemoryFile &operator=(const MemoryFile &) = delete;
+    ~MemoryFile() { close(fd_); }
+
+    [[nodiscard]] int Fd() const { return fd_; }
+    [[nodiscard]] std::string Path() const { return "/proc/self/fd/" + std::to_string(fd_); }
+
+    void Write(std::string_view bytes) const {
+        for (std::size_t done = 0; done < bytes.size();) {
+            const ssize_t n = pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+            if (n <= 0) lumaret::fuzz::Fail("pwrite", "cannot fill the input");
+            done += static_cast<std::size_t>(n);
+        }
+    }
+
+    [[nodiscard]] std::string Read() const {
+        std::string bytes;
+        char block[4096];
+        for (off_t at = 0;;) {
+            const ssize_t n = pread(fd_, block, sizeof block, at);
+            if (n <= 0) break;
+            bytes.append(block, static_cast<std::size_t>(n));
+            at += n;
+        }
+        return bytes;
+    }
+
+private:
+    int fd_;
+};
+
+ref::Encoding ToReference(TextEncoding e) {
+    return e == TextEncoding::Utf8 ? ref::Encoding::Utf8
+           : e == TextEncoding::Utf16LE ? ref::Encoding::Utf16LE
+                                        : ref::Encoding::Utf16BE;
+}
+
+std::string Hex(std::string_view bytes) {
+    std::string out;
+    for (unsigned char b : bytes) out += ref::Hex(b, 2).substr(2) + " ";
+    return out.empty() ? "(empty)" : out;
+}
+
+// The decoders on their own, on the whole body at once.
+void CheckDecoders(std::string_view body, ref::Encoding encoding, const ref::Decoded &want) {
+    const auto *in = reinterpret_cast<const unsigned char *>(body.data());
+    std::vector<char16_t> units(body.size() + 1);
+    for (bool lossy : {false, true}) {
+        lumaret::cliio::DecodeResult got{};
+        if (encoding == ref::Encoding::Utf8)
+            got = lumaret::cliio::DecodeUtf8(in, body.size(), units.data(), lossy);
+        else
+            got = lumaret::cliio::DecodeUtf16(in, body.size(), encoding == ref::Encoding::Utf16BE,
+                                              units.data(), lossy);
+        const std::u16string_view written(units.data(), got.written);
+        const std::string what = std::string(lossy ? "lossy" : "strict") + " decode of " + Hex(body);
+        if (lossy) {
+            LUMARET_FUZZ_CHECK(!got.invalid, what);
+            // A lossy UTF-16 decode leaves an odd last byte to its caller.
+            std::u16string_view expected = want.lossy;
+            if (encoding != ref::Encoding::Utf8 && body.size() % 2 == 1) expected.remove_suffix(1);
+            LUMARET_FUZZ_CHECK(written == expected, what + "\ngot:    " + lumaret::fuzz::Show(written) +
+                                                        "\nwanted: " + lumaret::fuzz::Show(expected));
+            continue;
+        }
+        const bool oddEnd = encoding != ref::Encoding::Utf8 && body.size() % 2 == 1 &&
+                            want.errorOffset == body.size() - 1;
+        const bool invalid = want.errorOffset && !oddEnd;
+        LUMARET_FUZZ_CHECK(got.invalid == invalid, what);
+        if (invalid) LUMARET_FUZZ_CHECK(got.consumed == *want.errorOffset, what);
+        LUMARET_FUZZ_CHECK(written == want.strict, what + "\ngot:    " + lumaret::fuzz::Show(written) +
+                                                     "\nwanted: " + lumaret::fuzz::Show(want.strict));
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    if (size < 2) return 0;
+    const unsigned flags = data[0];
+    const bool lossy = flags & 1;
+    const unsigned jobs = std::max(1u, flags >> 1 & 3);
+    const unsigned outputChoice = flags >> 3 & 3;
+    const std::size_t readSize = 1 + data[1] + 256 * (flags >> 5);
+    const std::string_view file(reinterpret_cast<const char *>(data + 2), size - 2);
+
+    const ref::Mark mark = ref::DetectMark(file);
+    const std::string_view body = file.substr(mark.length);
+    const ref::Decoded want = ref::Decode(body, mark.encoding);
+    CheckDecoders(body, mark.encoding, want);
+
+    MemoryFile input, output;
+    input.Write(file);
+    lumaret::cliio::StreamOptions options;
+    options.transform = [](std::u16string_view line) {
+        using lumaret::engine::ScriptKind;
+        return lumaret::engine::ConvertLine(line, ScriptKind::skTifinagh, ScriptKind::skTifinagh);
+    };
+    options.jobs = jobs;
+    options.lossy = lossy;
+    options.readSize = readSize;
+    if (outputChoice != 0) options.outputEncoding = static_cast<TextEncoding>(outputChoice - 1);
+    const ref::Encoding outEncoding =
+        outputChoice == 0 ? mark.encoding : ToReference(static_cast<TextEncoding>(outputChoice - 1));
+    const std::string name = input.Path();
+
+    std::string error;
+    int exitCode = 0;
+    try {
+        lumaret::cliio::ConvertStreams({name}, output.Fd(), "output", options);
+    } catch (const lumaret::cliio::RunError &e) {
+        error = e.what();
+        exitCode = e.ExitCode();
+    }
+    const std::string got = output.Read();
+
+    // The output starts with a mark when the input had one, and always in UTF-16.
+    const bool withMark = mark.length > 0 || outEncoding != ref::Encoding::Utf8;
+    std::string expected = withMark ? std::string(ref::MarkBytes(outEncoding)) : std::string();
+    const std::string what = "flags " + ref::Hex(flags, 2) + ", block " + std::to_string(readSize) +
+                             "\ninput:  " + Hex(file) + "\noutput: " + Hex(got) + "\nerror:  " + error;
+
+    if (lossy || !want.errorOffset) {
+        LUMARET_FUZZ_CHECK(error.empty(), what);
+        expected += ref::Encode(lossy ? want.lossy : want.strict, outEncoding);
+        LUMARET_FUZZ_CHECK(got == expected, what + "\nwanted: " + Hex(expected));
+        if (!lossy && outEncoding == mark.encoding) LUMARET_FUZZ_CHECK(got == file, what);
+        return 0;
+    }
+
+    // Invalid: the lines before the bad one, then the error with its place.
+    const auto [badLine, badColumn] = ref::Position(want.strict);
+    const std::string message = name + ":" + std::to_string(badLine) + ":" + std::to_string(badColumn) +
+                                ": " + want.errorWhat;
+    LUMARET_FUZZ_CHECK(exitCode == lumaret::cliio::exitcode::kDataError, what);
+    LUMARET_FUZZ_CHECK(error == message, what + "\nwanted: " + message);
+    const ref::Decoded before = ref::Decode(body.substr(0, want.badLineOffset), mark.encoding);
+    expected += ref::Encode(before.strict, outEncoding);
+    LUMARET_FUZZ_CHECK(got == expected, what + "\nwanted: " + Hex(expected));
+    return 0;
+}
