@@ -116,4 +116,29 @@ TEST(ConvertWholeText, LoneCrAndLfAreLineBreaksThatNoConverterJoinsOrDrops) {
     EXPECT_EQ(ConvertWholeText(u"\rEE\n", ScriptKind::skKavro, ScriptKind::skTifinagh), u"\r\n");
 }
 
+// Found by fuzzing: a line that converts to nothing between a lone CR and a lone LF leaves the
+// two breaks side by side, and CR, LF reads back as one CR LF: a line fewer than the source.
+TEST(ConvertWholeText, AnEmptiedLineBetweenLoneCrAndLfStaysALine) {
+    using enum ScriptKind;
+    struct Case {
+        std::u16string_view text;
+        ScriptKind source, target;
+    };
+    const Case cases[] = {
+        {u"\r\u2D3B\n", skTifinagh, skArabic},         // yey alone gives nothing
+        {u"a\r\u062B\nb", skArabic, skTifinagh},        // theh has a row without output
+        {u"\ree\n", skLatin, skTifinagh},               // e without equal neighbours
+        {u"\r\n\r\u2D3B\n\r", skTifinagh, skArabic}, // after a CR LF, before a lone CR
+    };
+    for (const auto &c : cases) {
+        const std::u16string result = ConvertWholeText(c.text, c.source, c.target);
+        const auto in = AnyBreakLines(c.text), out = AnyBreakLines(result);
+        const std::string what = lumaret::testing::Show(c.text) + " gave " + lumaret::testing::Show(result);
+        EXPECT_EQ(out.size(), in.size()) << what;
+        if (out.size() != in.size()) continue;
+        for (std::size_t i = 0; i < in.size(); ++i)
+            EXPECT_EQ(out[i], ConvertLine(in[i], c.source, c.target)) << "line " << i + 1 << ": " << what;
+    }
+}
+
 } // namespace

@@ -17,7 +17,8 @@ namespace lumaret::literal {
 
 using engine::ScriptKind;
 
-inline char16_t Upper(char16_t c) { return engine::UpperText(std::u16string_view(&c, 1))[0]; }
+/// UpperText of the one-unit string c.
+inline char16_t Upper(char16_t c) { return engine::UpperChar(c); }
 
 // ---- Lookups: a scan from row 0 ----
 
