@@ -90,6 +90,10 @@ struct Chunk {
     std::uint64_t bytesRead = 0; // input bytes this chunk accounts for
     std::uint64_t sequence = 0;
     std::size_t budgeted = 0;
+    // Set when the converter reads the chunk itself: the lines that start in the block
+    // [blockStart, blockEnd) of a regular file.
+    std::shared_ptr<const struct BlockSource> source;
+    std::uint64_t blockStart = 0, blockEnd = 0;
 
     // Output side, filled by a converter.
     AlignedBuffer<unsigned char> out;
@@ -136,11 +140,10 @@ std::size_t EndOfLastLine(const unsigned char *data, std::size_t size, TextEncod
     return 0;
 }
 
-/// One input file (or standard input), cut into chunks of whole lines.
-class InputReader {
+/// An open input: a file, or standard input for "-".
+class InputFile {
 public:
-    InputReader(const std::string &path, std::size_t readSize)
-        : name_(InputDisplayName(path)), readSize_(readSize) {
+    explicit InputFile(const std::string &path) : name_(InputDisplayName(path)) {
         if (path == "-") {
             fd_ = STDIN_FILENO;
         } else {
@@ -155,13 +158,141 @@ public:
                 Close();
                 throw RunError(exitcode::kNoInput, path + ": is a directory");
             }
-            if (S_ISREG(st.st_mode))
+            if (S_ISREG(st.st_mode)) {
+                regular_ = true;
+                size_ = static_cast<std::uint64_t>(st.st_size);
                 posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+            }
         }
     }
+    InputFile(const InputFile &) = delete;
+    InputFile &operator=(const InputFile &) = delete;
+    ~InputFile() { Close(); }
+
+    [[nodiscard]] int Fd() const noexcept { return fd_; }
+    [[nodiscard]] const std::string &Name() const noexcept { return name_; }
+    /// A regular file can be read at any offset, by several threads at once.
+    [[nodiscard]] bool IsRegular() const noexcept { return regular_; }
+    [[nodiscard]] std::uint64_t Size() const noexcept { return size_; }
+
+    /// Reads up to count bytes at offset into `into`; fewer only at the end of the file.
+    std::size_t ReadAt(unsigned char *into, std::size_t count, std::uint64_t offset) const {
+        std::size_t got = 0;
+        while (got < count) {
+            const ssize_t n = pread(fd_, into + got, count - got, static_cast<off_t>(offset + got));
+            if (n == 0)
+                break;
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                throw RunError(exitcode::kIoError, SystemErrorMessage(name_, "read failed", errno));
+            }
+            got += static_cast<std::size_t>(n);
+        }
+        return got;
+    }
+
+private:
+    void Close() noexcept {
+        if (ownsFd_ && fd_ >= 0)
+            close(fd_);
+        fd_ = -1;
+    }
+
+    std::string name_;
+    int fd_ = -1;
+    bool ownsFd_ = false;
+    bool regular_ = false;
+    std::uint64_t size_ = 0;
+};
+
+/// A regular file that the converters read block by block, each finding its own lines.
+struct BlockSource {
+    std::shared_ptr<const InputFile> file;
+    TextEncoding encoding;
+    std::uint64_t dataStart; // after the byte-order mark
+};
+
+/// Offset of the first LF unit in data[from, to), or `to`.
+std::size_t FindLineBreak(const unsigned char *data, std::size_t from, std::size_t to,
+                          TextEncoding encoding) {
+    const bool bigEndian = encoding == TextEncoding::Utf16BE;
+    while (from < to) {
+        const void *hit = std::memchr(data + from, '\n', to - from);
+        if (hit == nullptr)
+            return to;
+        const auto at = static_cast<std::size_t>(static_cast<const unsigned char *>(hit) - data);
+        if (encoding == TextEncoding::Utf8)
+            return at;
+        // UTF-16 units start at even offsets; the LF unit is 0A 00 or 00 0A.
+        const std::size_t unit = at & ~std::size_t(1);
+        const bool placed = bigEndian ? (at & 1) == 1 : (at & 1) == 0;
+        if (placed && unit + 1 < to && data[bigEndian ? unit : unit + 1] == 0)
+            return unit;
+        from = at + 1;
+    }
+    return to;
+}
+
+/// Reads the lines that start in the chunk's block: from just after the first break at or
+/// after the unit before the block (the block's first byte at the file's start) to the break
+/// that ends the block's last line, which may lie beyond the block.
+void FillBlock(Chunk &chunk, std::size_t extension) {
+    const BlockSource &source = *chunk.source;
+    const InputFile &file = *source.file;
+    const TextEncoding encoding = source.encoding;
+    const std::size_t unit = encoding == TextEncoding::Utf8 ? 1 : 2;
+    const bool atStart = chunk.blockStart == source.dataStart;
+    const std::uint64_t from = atStart ? chunk.blockStart : chunk.blockStart - unit;
+    const auto span = static_cast<std::size_t>(chunk.blockEnd - from);
+    // The file is read from a page boundary, so that file and buffer offsets agree modulo the
+    // page size: the kernel copies misaligned data several times slower.
+    const std::size_t skip = from % kPage;
+
+    chunk.raw.Reserve(skip + span + extension, 0);
+    std::size_t have = file.ReadAt(chunk.raw.Data(), skip + span, from - skip);
+    have = have > skip ? have - skip : 0;
+    unsigned char *data = chunk.raw.Data() + skip;
+    chunk.begin = chunk.end = skip;
+    std::size_t begin = 0;
+    if (!atStart) {
+        const std::size_t lf = FindLineBreak(data, 0, have, encoding);
+        if (lf + unit >= span)
+            return; // no line starts in this block: its bytes belong to a longer line
+        begin = lf + unit;
+    }
+    // The block's last line ends at the first break at or after the block's last unit.
+    const std::size_t lastUnit = span / unit * unit;
+    std::size_t search = std::max(begin, lastUnit >= unit ? lastUnit - unit : 0);
+    std::size_t end;
+    for (;;) {
+        const std::size_t lf = FindLineBreak(data, search, have, encoding);
+        if (lf < have) {
+            end = lf + unit;
+            break;
+        }
+        chunk.raw.Reserve(skip + have + extension, skip + have);
+        data = chunk.raw.Data() + skip;
+        const std::size_t got = file.ReadAt(data + have, extension, from + have);
+        if (got == 0) {
+            end = have; // the file's last line, without a break
+            break;
+        }
+        search = have / unit * unit;
+        have += got;
+    }
+    chunk.begin = skip + begin;
+    chunk.end = skip + end;
+}
+
+/// One input that is not read in blocks (standard input, a pipe), cut into chunks of whole
+/// lines as it arrives.
+class InputReader {
+public:
+    InputReader(const InputFile &file, std::size_t readSize)
+        : name_(file.Name()), fd_(file.Fd()), readSize_(readSize) {}
     InputReader(const InputReader &) = delete;
     InputReader &operator=(const InputReader &) = delete;
-    ~InputReader() { Close(); }
 
     [[nodiscard]] const std::string &Name() const noexcept { return name_; }
     [[nodiscard]] bool HadByteOrderMark() const noexcept { return byteOrderMark_; }
@@ -220,16 +351,9 @@ private:
         }
     }
 
-    void Close() noexcept {
-        if (ownsFd_ && fd_ >= 0)
-            close(fd_);
-        fd_ = -1;
-    }
-
     std::string name_;
+    int fd_;
     std::size_t readSize_;
-    int fd_ = -1;
-    bool ownsFd_ = false;
     bool atEnd_ = false;
     std::optional<TextEncoding> encoding_;
     bool byteOrderMark_ = false;
@@ -354,31 +478,59 @@ private:
 };
 
 /// Reads the inputs in order and hands each chunk to `submit`; `acquire` gives an empty
-/// chunk or nullptr when the run is to stop.
+/// chunk or nullptr when the run is to stop. With `blocks`, regular files are handed out as
+/// blocks that the converters read themselves, so that reading runs on all of them.
 template <typename Acquire, typename Submit, typename Release>
-void ReadAll(const std::vector<std::string> &inputs, const StreamOptions &options,
+void ReadAll(const std::vector<std::string> &inputs, const StreamOptions &options, bool blocks,
              Acquire &&acquire, Submit &&submit, Release &&release) {
     bool outputStarted = false;
     TextEncoding outEncoding = TextEncoding::Utf8;
+    auto start = [&](Chunk &chunk, std::size_t input, bool hadMark) {
+        chunk.withByteOrderMark = false;
+        if (!outputStarted) {
+            outputStarted = true;
+            outEncoding = options.outputEncoding.value_or(chunk.encoding);
+            chunk.withByteOrderMark = hadMark || outEncoding != TextEncoding::Utf8;
+        }
+        chunk.input = input;
+        chunk.outputEncoding = outEncoding;
+    };
+    // Even, so that UTF-16 blocks start on a code unit.
+    const std::uint64_t blockSize = std::max<std::size_t>(2, options.readSize + (options.readSize & 1));
     for (std::size_t i = 0; i < inputs.size(); ++i) {
-        InputReader reader(inputs[i], options.readSize);
+        auto file = std::make_shared<const InputFile>(inputs[i]);
+        if (blocks && file->IsRegular()) {
+            unsigned char head[3];
+            const std::size_t got = file->ReadAt(head, sizeof head, 0);
+            const ByteOrderMark mark = *DetectByteOrderMark(head, got, true);
+            auto source = std::make_shared<const BlockSource>(BlockSource{file, mark.encoding, mark.length});
+            std::uint64_t at = mark.length;
+            do {
+                Chunk *chunk = acquire();
+                if (chunk == nullptr)
+                    return;
+                chunk->source = source;
+                chunk->encoding = mark.encoding;
+                chunk->blockStart = at;
+                chunk->blockEnd = std::max(at, std::min(at + blockSize, file->Size()));
+                chunk->bytesRead = chunk->blockEnd - at + (at == mark.length ? mark.length : 0);
+                start(*chunk, i, mark.length > 0);
+                at = chunk->blockEnd;
+                submit(chunk);
+            } while (at < file->Size());
+            continue;
+        }
+        InputReader reader(*file, options.readSize);
         for (;;) {
             Chunk *chunk = acquire();
             if (chunk == nullptr)
                 return;
+            chunk->source.reset();
             if (!reader.Fill(*chunk)) {
                 release(chunk);
                 break;
             }
-            chunk->withByteOrderMark = false;
-            if (!outputStarted) {
-                outputStarted = true;
-                outEncoding = options.outputEncoding.value_or(chunk->encoding);
-                chunk->withByteOrderMark =
-                    reader.HadByteOrderMark() || outEncoding != TextEncoding::Utf8;
-            }
-            chunk->input = i;
-            chunk->outputEncoding = outEncoding;
+            start(*chunk, i, reader.HadByteOrderMark());
             submit(chunk);
         }
     }
@@ -390,7 +542,7 @@ void ConvertSequentially(const std::vector<std::string> &inputs, const std::vect
     Scratch scratch;
     ChunkWriter writer(names, fd, name, options.progress);
     ReadAll(
-        inputs, options, [&] { return &chunk; },
+        inputs, options, false, [&] { return &chunk; },
         [&](Chunk *c) {
             ConvertChunk(*c, options, scratch);
             writer.Write(*c);
@@ -401,7 +553,8 @@ void ConvertSequentially(const std::vector<std::string> &inputs, const std::vect
         [](Chunk *) {});
 }
 
-/// The reader (the calling thread), `jobs` converters and one writer, meeting under one lock.
+/// The reader (the calling thread), `jobs` converters and one writer, meeting under one lock:
+/// reading and writing overlap the conversion even with one converter.
 class ParallelRun {
 public:
     ParallelRun(const std::vector<std::string> &names, int fd, const std::string &name,
@@ -416,7 +569,7 @@ public:
                 threads.emplace_back([this] { GuardThread([this] { ConvertLoop(); }); });
             threads.emplace_back([this] { GuardThread([this] { WriteLoop(); }); });
             ReadAll(
-                inputs, options_, [this] { return Acquire(); }, [this](Chunk *c) { Submit(c); },
+                inputs, options_, true, [this] { return Acquire(); }, [this](Chunk *c) { Submit(c); },
                 [this](Chunk *c) { Release(c); });
         } catch (...) {
             Fail(std::current_exception());
@@ -487,6 +640,7 @@ private:
             std::lock_guard lock(mutex_);
             chunk->raw.Trim();
             chunk->out.Trim();
+            chunk->source.reset(); // the last block of an input closes it
             idle_.push_back(chunk);
             --inFlight_;
             inFlightBytes_ -= chunk->budgeted;
@@ -507,6 +661,8 @@ private:
                 chunk = work_.front();
                 work_.pop_front();
             }
+            if (chunk->source)
+                FillBlock(*chunk, std::max<std::size_t>(options_.readSize, 16 * 1024));
             ConvertChunk(*chunk, options_, scratch);
             scratch.Trim();
             {
@@ -566,7 +722,7 @@ void ConvertStreams(const std::vector<std::string> &inputs, int outputFd,
     names.reserve(inputs.size());
     for (const auto &path : inputs)
         names.push_back(InputDisplayName(path));
-    if (options.jobs <= 1) {
+    if (options.jobs == 0) {
         ConvertSequentially(inputs, names, outputFd, outputName, options);
         return;
     }

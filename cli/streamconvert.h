@@ -22,7 +22,8 @@ using LineTransform = std::function<std::u16string(std::u16string_view line)>;
 
 struct StreamOptions {
     LineTransform transform;
-    /// Threads that convert; 1 runs everything on the calling thread.
+    /// Threads that convert, besides one that reads and one that writes; 0 does everything on
+    /// the calling thread.
     unsigned jobs = 1;
     /// Replace invalid input with U+FFFD instead of stopping.
     bool lossy = false;

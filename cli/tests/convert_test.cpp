@@ -237,6 +237,21 @@ TEST_P(CliBytes, TifinaghToLatinFileAndPipe) {
     ASSERT_EQ(f.exitCode, 0) << f.err;
     EXPECT_TRUE(f.out == c.expected);
 
+    // A pipe is read as a stream, a regular file in blocks.
+    ASSERT_EQ(mkfifo(dir.File("pipe").c_str(), 0600), 0);
+    std::thread feeder([&] {
+        const int fd = open(dir.File("pipe").c_str(), O_WRONLY | O_CLOEXEC);
+        EXPECT_EQ(write(fd, c.input.data(), c.input.size()), static_cast<ssize_t>(c.input.size()));
+        close(fd);
+    });
+    auto fromPipe = args;
+    fromPipe.push_back(dir.File("pipe"));
+    f = RunProgram(dir, fromPipe);
+    feeder.join();
+    std::filesystem::remove(dir.File("pipe"));
+    ASSERT_EQ(f.exitCode, 0) << f.err;
+    EXPECT_TRUE(f.out == c.expected);
+
     auto toFile = fromFile;
     toFile.insert(toFile.end(), {"-o", dir.File("out.txt")});
     f = RunProgram(dir, toFile);

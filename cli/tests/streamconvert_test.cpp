@@ -11,6 +11,8 @@
 #include <fcntl.h>
 #include <optional>
 #include <random>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace lumaret::cliio {
@@ -109,6 +111,34 @@ struct RoundTripCase {
     std::optional<TextEncoding> out;
 };
 
+/// Writes bytes into a named pipe in uneven pieces from a thread of its own, as a slow
+/// producer would; the input is then read as a stream, not in blocks.
+class PipeFeeder {
+public:
+    PipeFeeder(const std::string &path, Bytes bytes) {
+        if (mkfifo(path.c_str(), 0600) != 0)
+            throw std::runtime_error("cannot create " + path);
+        thread_ = std::thread([path, bytes = std::move(bytes)] {
+            const int fd = open(path.c_str(), O_WRONLY);
+            std::size_t done = 0, piece = 1;
+            while (fd >= 0 && done < bytes.size()) {
+                const std::size_t n = std::min(piece, bytes.size() - done);
+                if (write(fd, bytes.data() + done, n) <= 0)
+                    break;
+                done += n;
+                piece = piece * 7 % 5003 + 1;
+            }
+            close(fd);
+        });
+    }
+    ~PipeFeeder() { thread_.join(); }
+    PipeFeeder(const PipeFeeder &) = delete;
+    PipeFeeder &operator=(const PipeFeeder &) = delete;
+
+private:
+    std::thread thread_;
+};
+
 class StreamRoundTrip
     : public ::testing::TestWithParam<std::tuple<RoundTripCase, unsigned, std::size_t, bool>> {};
 
@@ -116,16 +146,24 @@ TEST_P(StreamRoundTrip, EveryLineConvertedInOrderWithItsBreak) {
     const auto &[c, jobs, readSize, finalBreak] = GetParam();
     TempDir dir;
     const Sample sample = MakeSample(finalBreak);
-    WriteFile(dir.File("in"), EncodeAs(c.in, sample.input, c.inMark));
+    const Bytes input = EncodeAs(c.in, sample.input, c.inMark);
+    WriteFile(dir.File("in"), input);
     StreamOptions options;
     options.jobs = jobs;
     options.readSize = readSize;
     options.outputEncoding = c.out;
-    const Outcome outcome = Convert(dir, {dir.File("in")}, options);
-    ASSERT_FALSE(outcome.error) << outcome.error->what();
     const TextEncoding outEncoding = c.out.value_or(c.in);
     const bool outMark = c.inMark || outEncoding != TextEncoding::Utf8;
-    EXPECT_TRUE(outcome.output == EncodeAs(outEncoding, sample.expected, outMark));
+    const Bytes expected = EncodeAs(outEncoding, sample.expected, outMark);
+    {
+        PipeFeeder feeder(dir.File("pipe"), input);
+        const Outcome piped = Convert(dir, {dir.File("pipe")}, options);
+        ASSERT_FALSE(piped.error) << piped.error->what();
+        EXPECT_TRUE(piped.output == expected) << "through a pipe";
+    }
+    const Outcome outcome = Convert(dir, {dir.File("in")}, options);
+    ASSERT_FALSE(outcome.error) << outcome.error->what();
+    EXPECT_TRUE(outcome.output == expected) << "from a file";
 }
 
 const RoundTripCase kRoundTrips[] = {
@@ -150,7 +188,7 @@ std::string RoundTripName(
 
 INSTANTIATE_TEST_SUITE_P(
     CliStream, StreamRoundTrip,
-    ::testing::Combine(::testing::ValuesIn(kRoundTrips), ::testing::Values(1u, 4u),
+    ::testing::Combine(::testing::ValuesIn(kRoundTrips), ::testing::Values(0u, 1u, 4u),
                        ::testing::Values(std::size_t{1}, std::size_t{4099}, std::size_t{131072}),
                        ::testing::Bool()),
     RoundTripName);
@@ -194,7 +232,7 @@ TEST_P(StreamBadInput, StopsWithPositionAfterWritingTheLinesBefore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CliStream, StreamBadInput,
-                         ::testing::Combine(::testing::ValuesIn(kBadInputs), ::testing::Values(1u, 4u),
+                         ::testing::Combine(::testing::ValuesIn(kBadInputs), ::testing::Values(0u, 1u, 4u),
                                             ::testing::Values(std::size_t{1}, std::size_t{65536})),
                          [](const auto &info) {
                              return std::string(std::get<0>(info.param).name) + "Jobs" +
@@ -216,7 +254,7 @@ TEST(CliStream, LineNumbersStartAgainInEachInput) {
     TempDir dir;
     WriteFile(dir.File("first"), "one\ntwo\nthree\n");
     WriteFile(dir.File("second"), "four\n\xFF");
-    for (unsigned jobs : {1u, 3u}) {
+    for (unsigned jobs : {0u, 3u}) {
         StreamOptions options;
         options.jobs = jobs;
         const Outcome outcome = Convert(dir, {dir.File("first"), dir.File("second")}, options);
@@ -284,7 +322,7 @@ TEST(CliStream, FullDiskIsAWriteError) {
     WriteFile(dir.File("in"), "text\n");
     const int fd = open("/dev/full", O_WRONLY);
     ASSERT_GE(fd, 0);
-    for (unsigned jobs : {1u, 2u}) {
+    for (unsigned jobs : {0u, 2u}) {
         StreamOptions options;
         options.transform = Bracket;
         options.jobs = jobs;

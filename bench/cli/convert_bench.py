@@ -1,0 +1,213 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""End-to-end speed of lumaret-convert: file in, file out.
+
+Builds a 256 MiB file in each of Tifinagh, Latin and Arabic script by repeating the project's
+sample text, then prints MB/s of input for lumaret-convert at -j 1 and -j N, next to cat on the
+same file (the input/output limit) and next to the same letter-for-letter conversion
+(Tifinagh to Latin) done with Python's str.translate, all in this one run, with the peak
+resident memory of every run. Each lumaret-convert and cat figure is the best of --repeat runs.
+
+Build first:  cmake --preset bench && cmake --build --preset bench
+Then run:     python3 bench/cli/convert_bench.py
+"""
+
+import argparse
+import os
+import shutil
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+MIB = 1 << 20
+
+# (input script, target script) pairs; the goals name the first three.
+CONVERSIONS = [("tifinagh", "latin"), ("latin", "tifinagh"), ("tifinagh", "arabic"),
+               ("arabic", "tifinagh")]
+# Times str.translate that lumaret-convert at -j 1 is to reach.
+GOALS = {("tifinagh", "latin"): 15, ("latin", "tifinagh"): 8, ("tifinagh", "arabic"): 8}
+
+TRANSLATE_CHILD = r"""
+import sys
+table = {int(k, 16): int(v, 16) for k, v in (p.split(':') for p in sys.argv[3].split(','))}
+with open(sys.argv[1], encoding='utf-8', newline='') as fin, \
+        open(sys.argv[2], 'w', encoding='utf-8', newline='') as fout:
+    for line in fin:
+        fout.write(line.translate(table))
+"""
+
+
+def find_converter(given):
+    if given:
+        return given
+    for build in ("bench", "release"):
+        path = os.path.join(ROOT, "build", build, "cli", "lumaret-convert")
+        if os.access(path, os.X_OK):
+            return path
+    found = shutil.which("lumaret-convert")
+    if found:
+        return found
+    sys.exit("lumaret-convert not found: build it (cmake --preset bench && "
+             "cmake --build --preset bench) or pass --converter")
+
+
+def make_input(script, path, size):
+    """Repeats the sample text of the script, whole lines only, to about `size` bytes."""
+    with open(os.path.join(ROOT, "samples", script + ".txt"), "rb") as f:
+        sample = f.read()
+    if not sample.endswith(b"\n"):
+        sample += b"\n"
+    block = sample * max(1, MIB // len(sample))
+    written = 0
+    with open(path, "wb") as out:
+        while written + len(block) <= size:
+            out.write(block)
+            written += len(block)
+        for line in sample.splitlines(keepends=True):
+            if written + len(line) > size:
+                break
+            out.write(line)
+            written += len(line)
+    return written
+
+
+def peak_kib(pid):
+    try:
+        with open("/proc/%d/status" % pid) as f:
+            for line in f:
+                if line.startswith("VmHWM:"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    return 0
+
+
+def run(argv, stdout_path=None):
+    """Runs argv; returns (seconds, peak resident KiB, exit status).
+
+    The peak is read from /proc while the child runs: the rusage of a child counts the memory
+    of the process that started it as well.
+    """
+    out_fd = os.open(stdout_path or os.devnull, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
+    start = time.perf_counter()
+    pid = os.posix_spawn(argv[0], argv, os.environ,
+                         file_actions=[(os.POSIX_SPAWN_DUP2, out_fd, 1)])
+    os.close(out_fd)
+    peak = 0
+    while True:
+        done, status = os.waitpid(pid, os.WNOHANG)
+        if done:
+            break
+        peak = max(peak, peak_kib(pid))
+        time.sleep(0.001)
+    seconds = time.perf_counter() - start
+    return seconds, peak, os.waitstatus_to_exitcode(status)
+
+
+def best_of(repeat, argv, output, stdout=False):
+    best, peak = None, 0
+    for _ in range(repeat):
+        if os.path.exists(output):
+            os.remove(output)
+        os.sync()  # no write-back of the last run's output during this one
+        seconds, kib, status = run(argv, output if stdout else None)
+        if status != 0:
+            sys.exit("failed (%d): %s" % (status, " ".join(argv)))
+        best = seconds if best is None else min(best, seconds)
+        peak = max(peak, kib)
+    os.remove(output)
+    return best, peak
+
+
+def tifinagh_to_latin_table(converter, work):
+    """The letter-for-letter table, taken from lumaret-convert itself."""
+    probe, mapped = os.path.join(work, "probe.txt"), os.path.join(work, "probe.out")
+    letters = [chr(c) for c in range(0x2D30, 0x2D80)]
+    with open(probe, "w", encoding="utf-8", newline="") as f:
+        f.write("".join(c + "\n" for c in letters))
+    run([converter, "-f", "t", "-t", "l", "-j", "1", "-o", mapped, probe])
+    with open(mapped, encoding="utf-8", newline="") as f:
+        out = f.read().split("\n")
+    table = {ord(a): ord(b) for a, b in zip(letters, out) if len(b) == 1 and a != b}
+    return ",".join("%x:%x" % kv for kv in sorted(table.items()))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--converter", help="path of lumaret-convert")
+    parser.add_argument("--dir", help="folder for the files (default: a new one under TMPDIR)")
+    parser.add_argument("--size-mib", type=int, default=256)
+    parser.add_argument("--repeat", type=int, default=3, help="runs per figure; the best counts")
+    args = parser.parse_args()
+
+    converter = find_converter(args.converter)
+    cores = os.cpu_count() or 1
+    jobs = [1] + [n for n in (2, 4, 8) if n <= cores]
+    work = tempfile.mkdtemp(prefix="lumaret-bench-", dir=args.dir)
+    try:
+        inputs = {}
+        for script in ("tifinagh", "latin", "arabic"):
+            path = os.path.join(work, script + ".txt")
+            inputs[script] = (path, make_input(script, path, args.size_mib * MIB))
+            run(["/bin/cat", path])  # into the page cache
+        output = os.path.join(work, "out.txt")
+
+        print("lumaret-convert end to end (%s), %d MiB per input, %d cores, best of %d runs"
+              % (converter, args.size_mib, cores, args.repeat))
+        print("MB/s of input (peak resident memory)\n")
+        header = "%-24s" % "" + "".join("%22s" % ("-j %d" % n) for n in jobs)
+        print(header)
+
+        results = {}
+        for script in ("tifinagh", "latin", "arabic"):
+            path, size = inputs[script]
+            seconds, kib = best_of(args.repeat, ["/bin/cat", path], output, stdout=True)
+            print("%-24s%22s" % ("cat " + script, "%.0f (%.1f MiB)" % (size / seconds / 1e6, kib / 1024)))
+        for source, target in CONVERSIONS:
+            path, size = inputs[source]
+            cells = []
+            for n in jobs:
+                argv = [converter, "--from", source, "--to", target, "-j", str(n), "-o", output, path]
+                seconds, kib = best_of(args.repeat, argv, output)
+                results[(source, target, n)] = (size / seconds / 1e6, kib)
+                cells.append("%.0f (%.1f MiB)" % (size / seconds / 1e6, kib / 1024))
+            print("%-24s" % (source + " -> " + target) + "".join("%22s" % c for c in cells))
+
+        table = tifinagh_to_latin_table(converter, work)
+        path, size = inputs["tifinagh"]
+        seconds, kib, status = run([sys.executable, "-c", TRANSLATE_CHILD, path, output, table])
+        if status != 0:
+            sys.exit("str.translate run failed")
+        translate = size / seconds / 1e6
+        check = os.path.join(work, "check.txt")
+        run([converter, "-f", "t", "-t", "l", "-o", check, path])
+        same = open(check, "rb").read() == open(output, "rb").read()
+        os.remove(check)
+        os.remove(output)
+        print("%-24s%22s" % ("str.translate t -> l", "%.1f (%.1f MiB)" % (translate, kib / 1024)))
+        print("(str.translate output %s lumaret-convert's)\n" % ("is identical to" if same else "DIFFERS from"))
+
+        print("Goals")
+        for (source, target), times in GOALS.items():
+            rate = results[(source, target, 1)][0]
+            print("  %-20s -j 1 = %5.1f x str.translate   (goal %d x)  %s"
+                  % (source + " -> " + target, rate / translate, times,
+                     "met" if rate >= times * translate else "NOT MET"))
+        for source, target in CONVERSIONS:
+            one = results[(source, target, 1)][0]
+            for n in jobs[1:]:
+                scale = results[(source, target, n)][0] / one
+                print("  %-20s -j %d = %4.2f x -j 1          (goal %.1f x)  %s"
+                      % (source + " -> " + target, n, scale, 0.7 * n,
+                         "met" if scale >= 0.7 * n else "NOT MET"))
+        peak = max(kib for _, kib in results.values())
+        print("  peak memory of lumaret-convert: %.1f MiB (goal under 100 MiB)  %s"
+              % (peak / 1024, "met" if peak < 100 * 1024 else "NOT MET"))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
