@@ -3,8 +3,9 @@
 // (Tifinagh to Tifinagh), read in blocks of any size from 1 byte up.
 //
 // Input: byte 0 holds the flags (bit 0 lossy, bits 1-2 threads, bits 3-4 output encoding:
-// as the input, UTF-8, UTF-16 LE, UTF-16 BE; bits 5-7 the high part of the block size),
-// byte 1 the low part of the block size; the rest is the file, byte-order mark and all.
+// as the input, UTF-8, UTF-16 LE, UTF-16 BE; bit 5 read it from standard input, a pipe,
+// instead of a file), bytes 1 and 2 the block size less one (little-endian, up to 8191);
+// the rest is the input, byte-order mark and all.
 //
 // Valid input comes back byte for byte (re-encoded when another output encoding is asked
 // for); invalid input stops with "NAME:LINE:COLUMN: what" at the first bad sequence, after the
@@ -22,6 +23,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,35 @@ public:
 
 private:
     int fd_;
+};
+
+constexpr std::size_t kPipeCapacity = 64 * 1024; // Linux's default
+
+/// Standard input replaced by a pipe that holds the bytes and then ends, for one run.
+class StandardInputPipe {
+public:
+    explicit StandardInputPipe(std::string_view bytes) : saved_(dup(STDIN_FILENO)) {
+        int ends[2];
+        if (saved_ < 0 || pipe(ends) != 0) lumaret::fuzz::Fail("pipe", "no pipe for standard input");
+        // The pipe's buffer holds the whole input (kPipeCapacity), so no writer thread.
+        for (std::size_t done = 0; done < bytes.size();) {
+            const ssize_t n = write(ends[1], bytes.data() + done, bytes.size() - done);
+            if (n <= 0) lumaret::fuzz::Fail("pipe", "cannot fill the pipe");
+            done += static_cast<std::size_t>(n);
+        }
+        close(ends[1]);
+        dup2(ends[0], STDIN_FILENO);
+        close(ends[0]);
+    }
+    StandardInputPipe(const StandardInputPipe &) = delete;
+    StandardInputPipe &operator=(const StandardInputPipe &) = delete;
+    ~StandardInputPipe() {
+        dup2(saved_, STDIN_FILENO);
+        close(saved_);
+    }
+
+private:
+    int saved_;
 };
 
 ref::Encoding ToReference(TextEncoding e) {
@@ -113,13 +144,14 @@ void CheckDecoders(std::string_view body, ref::Encoding encoding, const ref::Dec
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    if (size < 2) return 0;
+    if (size < 3) return 0;
     const unsigned flags = data[0];
     const bool lossy = flags & 1;
     const unsigned jobs = std::max(1u, flags >> 1 & 3);
     const unsigned outputChoice = flags >> 3 & 3;
-    const std::size_t readSize = 1 + data[1] + 256 * (flags >> 5);
-    const std::string_view file(reinterpret_cast<const char *>(data + 2), size - 2);
+    const bool fromPipe = (flags & 0x20) && size - 3 <= kPipeCapacity;
+    const std::size_t readSize = 1 + ((data[1] | data[2] << 8) & 0x1FFF);
+    const std::string_view file(reinterpret_cast<const char *>(data + 3), size - 3);
 
     const ref::Mark mark = ref::DetectMark(file);
     const std::string_view body = file.substr(mark.length);
@@ -127,7 +159,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     CheckDecoders(body, mark.encoding, want);
 
     MemoryFile input, output;
-    input.Write(file);
+    std::optional<StandardInputPipe> pipe;
+    if (fromPipe) pipe.emplace(file);
+    else input.Write(file);
     lumaret::cliio::StreamOptions options;
     options.transform = [](std::u16string_view line) {
         using lumaret::engine::ScriptKind;
@@ -139,12 +173,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (outputChoice != 0) options.outputEncoding = static_cast<TextEncoding>(outputChoice - 1);
     const ref::Encoding outEncoding =
         outputChoice == 0 ? mark.encoding : ToReference(static_cast<TextEncoding>(outputChoice - 1));
-    const std::string name = input.Path();
+    const std::string path = fromPipe ? "-" : input.Path();
+    const std::string name = lumaret::cliio::InputDisplayName(path);
 
     std::string error;
     int exitCode = 0;
     try {
-        lumaret::cliio::ConvertStreams({name}, output.Fd(), "output", options);
+        lumaret::cliio::ConvertStreams({path}, output.Fd(), "output", options);
     } catch (const lumaret::cliio::RunError &e) {
         error = e.what();
         exitCode = e.ExitCode();
@@ -154,7 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // The output starts with a mark when the input had one, and always in UTF-16.
     const bool withMark = mark.length > 0 || outEncoding != ref::Encoding::Utf8;
     std::string expected = withMark ? std::string(ref::MarkBytes(outEncoding)) : std::string();
-    const std::string what = "flags " + ref::Hex(flags, 2) + ", block " + std::to_string(readSize) +
+    const std::string what = "flags " + ref::Hex(flags, 2) + ", block " + std::to_string(readSize) + ", " + name +
                              "\ninput:  " + Hex(file) + "\noutput: " + Hex(got) + "\nerror:  " + error;
 
     if (lossy || !want.errorOffset) {

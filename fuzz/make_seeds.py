@@ -125,10 +125,9 @@ def whole_text():
 
 
 def input_decoding():
-    def header(lossy=False, jobs=1, output=0, block=2048):
-        block -= 1
-        flags = int(lossy) | jobs << 1 | output << 3 | (block >> 8) << 5
-        return bytes([flags & 0xFF, block & 0xFF])
+    def header(lossy=False, jobs=1, output=0, block=2048, pipe=False):
+        flags = int(lossy) | jobs << 1 | output << 3 | int(pipe) << 5
+        return bytes([flags]) + struct.pack("<H", block - 1)
 
     bodies = list(samples().values()) + ["azul\r\nⴰⵣⵓⵍ\nازول", "", "\n", "\r\n", "a\rb", "x\U0001F600y\n"]
     seeds = []
@@ -138,14 +137,14 @@ def input_decoding():
             files = [t.encode("utf-8"), b"\xEF\xBB\xBF" + t.encode("utf-8"),
                      b"\xFF\xFE" + t.encode("utf-16-le"), b"\xFE\xFF" + t.encode("utf-16-be")]
             for i, data in enumerate(files):
-                block = (1, 3, 7, 64, 2048)[(len(seeds) + i) % 5]
-                seeds.append(header(jobs=1 + i % 3, output=i % 4, block=block) + data)
+                block = (1, 3, 7, 64, 8192)[(len(seeds) + i) % 5]
+                seeds.append(header(jobs=1 + i % 3, output=i % 4, block=block, pipe=len(seeds) % 3 == 0) + data)
     # Invalid input on a later line, at a block edge, and the same with --lossy.
     bad = [b"ab\ncd\xE2\x82\nef", b"ok\n\xC0\xAF\n", b"\xED\xA0\x80\n", b"\xF4\x90\x80\x80",
            b"\xFF\xFEa\x00\n\x00\x00\xD8b\x00", b"\xFE\xFF\x00a\x00\n\xDC\x00", b"\xFF\xFEa\x00\n\x00z"]
     for data in bad:
         for lossy in (False, True):
-            seeds.append(header(lossy=lossy, block=5) + data)
+            seeds.append(header(lossy=lossy, block=5, pipe=lossy) + data)
     write_corpus("input_decoding", seeds)
     tokens = [b"\xEF\xBB\xBF", b"\xFF\xFE", b"\xFE\xFF", b"\r\n", b"\r\x00\n\x00", b"\x00\r\x00\n",
               b"\x00\xD8\x00\xDC", b"\xD8\x00\xDC\x00", b"\xED\xA0\x80", b"\xF4\x8F\xBF\xBF", b"\xC2\x80"]
