@@ -600,6 +600,9 @@ std::u16string ConvertWholeText(std::u16string_view text, ScriptKind source, Scr
         }
         result += ConvertLine(text.substr(pos, end - pos), source, target);
         const std::size_t breakLength = text.compare(end, 2, u"\r\n") == 0 ? 2 : 1;
+        // After a lone CR and a line that converted to nothing, a lone LF would join the CR
+        // into one CR LF and a line would vanish; the CR becomes a CR LF of its own instead.
+        if (text[end] == u'\n' && !result.empty() && result.back() == u'\r') result += u'\n';
         result += text.substr(end, breakLength);
         pos = end + breakLength;
     }

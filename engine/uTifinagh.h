@@ -88,7 +88,9 @@ extern const std::array<ArabicTifinaghRow, 260> ArabicTifinaghMap;
                                          ScriptKind target);
 
 /// Converts a whole text line by line. A line ends at CR LF, a lone CR or a lone LF; every break
-/// is kept as it came, so the result ends with a break exactly when the text does.
+/// is kept as it came (but where a lone CR and a lone LF would meet around a line that
+/// converted to nothing, the CR is written as CR LF), so no line is lost or added and the
+/// result ends with a break exactly when the text does.
 [[nodiscard]] std::u16string ConvertWholeText(std::u16string_view text, ScriptKind source,
                                               ScriptKind target);
 

@@ -111,9 +111,9 @@ TEST(ConvertWholeText, LoneCrAndLfAreLineBreaksThatNoConverterJoinsOrDrops) {
         for (std::size_t i = 0; i < in.size(); ++i)
             EXPECT_EQ(out[i], ConvertLine(in[i], c.source, c.target)) << "line " << i + 1 << ": " << what;
     }
-    // Each break is kept as it came, even where a line between a lone CR and a lone LF converts
-    // to nothing: the text then reads as one CR LF, which no choice of breaks could avoid.
-    EXPECT_EQ(ConvertWholeText(u"\rEE\n", ScriptKind::skKavro, ScriptKind::skTifinagh), u"\r\n");
+    // Where a line between a lone CR and a lone LF converts to nothing, the CR is written as
+    // CR LF so that the two breaks stay two.
+    EXPECT_EQ(ConvertWholeText(u"\rEE\n", ScriptKind::skKavro, ScriptKind::skTifinagh), u"\r\n\n");
 }
 
 // Found by fuzzing: a line that converts to nothing between a lone CR and a lone LF leaves the
