@@ -441,7 +441,8 @@ void ConvertChunk(Chunk &chunk, const StreamOptions &options, Scratch &scratch) 
 
     const std::string_view mark = chunk.withByteOrderMark ? ByteOrderMarkBytes(outEncoding) : "";
     chunk.out.Reserve(mark.size() + MaxEncodedSize(convertedSize), 0);
-    std::memcpy(chunk.out.Data(), mark.data(), mark.size());
+    if (!mark.empty())
+        std::memcpy(chunk.out.Data(), mark.data(), mark.size());
     chunk.outSize = mark.size() + Encode(outEncoding, std::u16string_view(converted.Data(), convertedSize),
                                          chunk.out.Data() + mark.size());
 }
