@@ -500,7 +500,9 @@ void ReadAll(const std::vector<std::string> &inputs, const StreamOptions &option
     const std::uint64_t blockSize = std::max<std::size_t>(2, options.readSize + (options.readSize & 1));
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         auto file = std::make_shared<const InputFile>(inputs[i]);
-        if (blocks && file->IsRegular()) {
+        // Standard input is streamed even from a file: its offset is shared with whoever
+        // redirected it and must end where a plain reader would leave it.
+        if (blocks && file->IsRegular() && inputs[i] != "-") {
             unsigned char head[3];
             const std::size_t got = file->ReadAt(head, sizeof head, 0);
             const ByteOrderMark mark = *DetectByteOrderMark(head, got, true);

@@ -317,6 +317,22 @@ TEST(CliErrors, OutputThatIsAnInputIsRefused) {
     EXPECT_EQ(ReadFile(dir.File("in.txt")), "ⵜ\n");
 }
 
+TEST(CliPipes, StandardInputGoesOnFromWhereItStands) {
+    // As in { read first; lumaret-convert ...; } < file: the shell has read the first line.
+    TempDir dir;
+    WriteFile(dir.File("in.txt"), "ⴰ\nⴱ\nⴷ\n");
+    const int in = open(dir.File("in.txt").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(lseek(in, 4, SEEK_SET), 4);
+    const int out = open(dir.File("out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    Finished f;
+    Wait(Start({"-f", "t", "-t", "l", "-j", "4"}, in, out, out), f);
+    EXPECT_EQ(f.exitCode, 0);
+    EXPECT_EQ(lseek(in, 0, SEEK_CUR), 12) << "the input was not read to its end";
+    close(in);
+    close(out);
+    EXPECT_EQ(ReadFile(dir.File("out.txt")), "b\nd\n");
+}
+
 TEST(CliErrors, UnreadableInputAndUnwritableOutputAreNamed) {
     TempDir dir;
     WriteFile(dir.File("in.txt"), "ⵜ\n");
