@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/fTifinagh_Convert.h"
 
+#include "window/icons/Pictures.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
@@ -8,8 +10,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
-#include <QPainterPath>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <string_view>
+#include <utility>
 
 namespace lumaret::window {
 
@@ -50,58 +52,14 @@ void FillBackground(QWidget *widget, const QColor &colour)
     widget->setAutoFillBackground(true);
 }
 
-enum class Picture { ZoomIn, ZoomOut, Wrap, Swap, Keyboard };
-
-QIcon PaintedIcon(Picture picture)
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(60, 60, 60), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    switch (picture) {
-    case Picture::ZoomIn:
-    case Picture::ZoomOut:
-        p.drawEllipse(QRectF(1.5, 1.5, 9, 9));
-        p.drawLine(QPointF(9.5, 9.5), QPointF(14.5, 14.5));
-        p.drawLine(QPointF(3.5, 6), QPointF(8.5, 6));
-        if (picture == Picture::ZoomIn)
-            p.drawLine(QPointF(6, 3.5), QPointF(6, 8.5));
-        break;
-    case Picture::Wrap: {
-        p.drawLine(QPointF(1.5, 3), QPointF(14.5, 3));
-        QPainterPath bend(QPointF(1.5, 7.5));
-        bend.lineTo(12, 7.5);
-        bend.arcTo(QRectF(9.5, 7.5, 5, 5), 90, -180);
-        bend.lineTo(6, 12.5);
-        p.drawPath(bend);
-        p.drawPolyline(QPolygonF({QPointF(8, 10.5), QPointF(6, 12.5), QPointF(8, 14.5)}));
-        break;
-    }
-    case Picture::Swap:
-        p.drawLine(QPointF(2, 5), QPointF(14, 5));
-        p.drawPolyline(QPolygonF({QPointF(11, 2), QPointF(14, 5), QPointF(11, 8)}));
-        p.drawLine(QPointF(2, 11), QPointF(14, 11));
-        p.drawPolyline(QPolygonF({QPointF(5, 8), QPointF(2, 11), QPointF(5, 14)}));
-        break;
-    case Picture::Keyboard:
-        p.drawRoundedRect(QRectF(1, 3.5, 14, 9), 1.5, 1.5);
-        for (qreal x : {4.0, 7.0, 10.0, 13.0})
-            p.drawPoint(QPointF(x - 0.5, 6.5));
-        p.drawLine(QPointF(5, 9.5), QPointF(11, 9.5));
-        break;
-    }
-    return QIcon(pixmap);
-}
-
-TSpeedButton *ToolButton(QWidget *parent, const char *name, QRect geometry, Picture picture,
+TSpeedButton *ToolButton(QWidget *parent, const char *name, QRect geometry, const char *picture,
                          const QString &hint)
 {
     auto *button = new TSpeedButton(parent);
     button->setObjectName(QLatin1StringView(name));
     button->setGeometry(geometry);
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    button->setIcon(PaintedIcon(picture));
+    button->setIcon(SvgIcon(QLatin1StringView(picture)));
     button->setToolTip(hint);
     return button;
 }
@@ -156,6 +114,24 @@ void SetFontName(TAbjMemo *memo, const QString &name)
 std::u16string_view View(const QString &text)
 {
     return {reinterpret_cast<const char16_t *>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
+// How many code units a and b share at their starts and, after those, at their ends; never
+// splitting a surrogate pair, so that no edit leaves half a character behind.
+std::pair<qsizetype, qsizetype> CommonEnds(QStringView a, QStringView b)
+{
+    const qsizetype shortest = std::min(a.size(), b.size());
+    qsizetype prefix = 0;
+    while (prefix < shortest && a[prefix] == b[prefix])
+        ++prefix;
+    if (prefix > 0 && a[prefix - 1].isHighSurrogate())
+        --prefix;
+    qsizetype suffix = 0;
+    while (suffix < shortest - prefix && a[a.size() - 1 - suffix] == b[b.size() - 1 - suffix])
+        ++suffix;
+    if (suffix > 0 && a[a.size() - suffix].isLowSurrogate())
+        --suffix;
+    return {prefix, suffix};
 }
 
 // Length of Text, which counts each line break as CR LF.
@@ -234,6 +210,7 @@ Tfrm_Tifinagh_Convert::Tfrm_Tifinagh_Convert(keyboard::KeyboardBackend *keyboard
     InstallFontSubstitutions();
     setObjectName(QStringLiteral("frm_Tifinagh_Convert"));
     setWindowTitle(QStringLiteral("Lumaret"));
+    setWindowIcon(SvgIcon(QLatin1StringView(pictures::kProgram)));
     setFont(TahomaFont());
 
     KeyboardLayout1 = keyboardBackend ? new keyboard::TKeyboardLayout(*keyboardBackend, this)
@@ -298,15 +275,15 @@ void Tfrm_Tifinagh_Convert::BuildToolRow()
     pnl_Top->setFixedHeight(29);
 
     // The buttons keep their places; only the swap button moves, with the splitter.
-    bt_Zoom_In = ToolButton(pnl_Top, "bt_Zoom_In", {39, 5, 18, 22}, Picture::ZoomIn,
+    bt_Zoom_In = ToolButton(pnl_Top, "bt_Zoom_In", {39, 5, 18, 22}, pictures::kZoomIn,
                             QStringLiteral("Zoom in"));
-    bt_zoom_Out = ToolButton(pnl_Top, "bt_zoom_Out", {57, 5, 18, 22}, Picture::ZoomOut,
+    bt_zoom_Out = ToolButton(pnl_Top, "bt_zoom_Out", {57, 5, 18, 22}, pictures::kZoomOut,
                              QStringLiteral("Zoom out"));
-    bt_Wrap_Text = ToolButton(pnl_Top, "bt_Wrap_Text", {94, 5, 23, 22}, Picture::Wrap,
+    bt_Wrap_Text = ToolButton(pnl_Top, "bt_Wrap_Text", {94, 5, 23, 22}, pictures::kWrap,
                               QStringLiteral("Text Wrap"));
     bt_Wrap_Text->SetGroupIndex(1);
     bt_Wrap_Text->SetAllowAllUp(true);
-    btSwap_Text = ToolButton(pnl_Top, "btSwap_Text", {343, 5, 33, 22}, Picture::Swap,
+    btSwap_Text = ToolButton(pnl_Top, "btSwap_Text", {343, 5, 33, 22}, pictures::kSwap,
                              QStringLiteral("Swap text"));
 
     lbl_Convert = new TAbjLabel(pnl_Top);
@@ -441,7 +418,7 @@ void Tfrm_Tifinagh_Convert::BuildBottom()
     ToolBar1->setFixedWidth(57);
     ToolButton1 = new QToolButton(ToolBar1);
     ToolButton1->setObjectName(QStringLiteral("ToolButton1"));
-    ToolButton1->setIcon(PaintedIcon(Picture::Keyboard));
+    ToolButton1->setIcon(SvgIcon(QLatin1StringView(pictures::kKeyboard)));
     ToolButton1->setAutoRaise(true);
     ToolButton1->setFocusPolicy(Qt::NoFocus);
     ToolButton1->setPopupMode(QToolButton::MenuButtonPopup);
@@ -589,15 +566,26 @@ void Tfrm_Tifinagh_Convert::ConvertText(TAbjMemo *sourceMemo)
     if (cmb_Target1->currentIndex() == -1)
         cmb_Target1->setCurrentIndex(2);
 
-    txtTarget1->BeginUpdate();
+    // Qt paints once the handler has returned, so the target repaints once per pass, and
+    // only where it changed: there is no need to switch its painting off meanwhile.
     RefillTarget(sourceMemo);
-    // The caret stands before the target's last character; an empty target keeps it.
+
+    // The caret stands before the target's last character; an empty target keeps it. Put
+    // there by the last pass, it is there still unless this pass changed the end.
     const int length = TextLength(*txtTarget1);
-    if (length > 0)
+    const QTextCursor caret = txtTarget1->textCursor();
+    const int beforeLast = txtTarget1->document()->characterCount() - 2;
+    if (length > 0 && (caret.hasSelection() || caret.position() != beforeLast)) {
+        // Placing the caret scrolls the pane to it; the pass itself scrolls only vertically,
+        // below, so the horizontal position stays.
+        QScrollBar *across = txtTarget1->horizontalScrollBar();
+        const int left = across->value();
+        const QSignalBlocker still(across);
         txtTarget1->SetSelStart(length - 1);
+        across->setValue(left);
+    }
     // As if scrolled down from the top by the number of the source's caret line.
     txtTarget1->ScrollToLine(txtSource->CurLine());
-    txtTarget1->EndUpdate();
 }
 
 void Tfrm_Tifinagh_Convert::NoteSourceChange(int position, int removed, int added)
@@ -658,6 +646,7 @@ bool Tfrm_Tifinagh_Convert::PatchTarget()
     if (lastOld < first || lastOld >= targetBlocks)
         return false;
 
+    // The old and the new lines of the stretch, joined as the document joins blocks.
     QString lines;
     for (QTextBlock block = firstChanged;; block = block.next()) {
         const QString text = block.text();
@@ -665,18 +654,30 @@ bool Tfrm_Tifinagh_Convert::PatchTarget()
             engine::ConvertLine(View(text), FSourceScript, FTargetScript));
         if (block == lastChanged)
             break;
-        lines += u'\n';
+        lines += QChar::ParagraphSeparator;
+    }
+    QString old;
+    const QTextBlock from = target->findBlockByNumber(first);
+    for (QTextBlock block = from;; block = block.next()) {
+        old += block.text();
+        if (block.blockNumber() == lastOld)
+            break;
+        old += QChar::ParagraphSeparator;
     }
 
-    const QTextBlock from = target->findBlockByNumber(first);
-    const QTextBlock to = target->findBlockByNumber(lastOld);
+    // Replace only what differs. The layout then lays out and repaints a changed line
+    // alone; it takes a replacement longer than its line for a change of many lines.
+    const auto [prefix, suffix] = CommonEnds(old, lines);
     QTextCursor cursor(target);
-    cursor.setPosition(from.position());
-    cursor.setPosition(to.position() + to.length() - 1, QTextCursor::KeepAnchor);
-    // The pass replaces the target's text as a whole would: nothing to undo afterwards.
-    target->setUndoRedoEnabled(false);
-    cursor.insertText(lines);
-    target->setUndoRedoEnabled(true);
+    cursor.setPosition(from.position() + int(prefix));
+    cursor.setPosition(from.position() + int(old.size() - suffix), QTextCursor::KeepAnchor);
+    const QStringView middle = QStringView(lines).sliced(prefix, lines.size() - prefix - suffix);
+    if (cursor.hasSelection() || !middle.isEmpty()) {
+        // The pass replaces the target's text as a whole would: nothing to undo afterwards.
+        target->setUndoRedoEnabled(false);
+        cursor.insertText(middle.toString());
+        target->setUndoRedoEnabled(true);
+    }
     return target->blockCount() == sourceBlocks;
 }
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop program: the main window, and the About box created hidden beside it.
-#include "window/fT_About.h"
+#include "window/about/fT_About.h"
 #include "window/fTifinagh_Convert.h"
 
 #include <QApplication>
@@ -14,8 +14,8 @@ int main(int argc, char **argv)
     lumaret::window::InstallFontSubstitutions();
 
     lumaret::window::Tfrm_Tifinagh_Convert frm_Tifinagh_Convert;
-    auto *frm_T_About = new lumaret::window::Tfrm_T_About(&frm_Tifinagh_Convert);
-    frm_T_About->hide();
+    // A child of the main window: it goes with it, and the main window finds it by type.
+    new lumaret::window::Tfrm_T_About(&frm_Tifinagh_Convert);
 
     frm_Tifinagh_Convert.show();
     return QApplication::exec();

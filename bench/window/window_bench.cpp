@@ -1,0 +1,348 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The live pass in the real main window, offscreen. For each keystroke it times
+//   (a) the key event into a lone pane of the memo class holding the source's text, with the
+//       repaint that follows, and
+//   (b) the same key event into txtSource, until the target is up to date and both panes
+//       have repainted;
+// for one letter typed at the end and in the middle of the text and for a line break, in
+// sources of 1 KiB, 1 MiB and 8 MiB (UTF-16) of Latin and of Arabic converted to Tifinagh.
+// It also times pasting 1 MiB into the empty source against setPlainText of the converted
+// 1 MiB into a lone pane. A summary of medians, worst cases and ratios follows the table.
+#include "engine/uTifinagh.h"
+#include "window/fTifinagh_Convert.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTextBlock>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using lumaret::controls::TAbjMemo;
+using lumaret::engine::ScriptKind;
+using lumaret::window::Tfrm_Tifinagh_Convert;
+
+constexpr int kKeystrokes = 100;
+constexpr int kPastes = 10;
+
+enum class Edit { End, Middle, LineBreak };
+const char *const kEditNames[] = {"end", "middle", "line break"};
+
+using lumaret::window::TSpeedButton;
+
+struct Script {
+    const char *name;
+    const char *sample;
+    QString letter; // what the user types
+    TSpeedButton *Tfrm_Tifinagh_Convert::*button;
+};
+const Script kScripts[] = {
+    {"Latin", "latin.txt", QStringLiteral("a"), &Tfrm_Tifinagh_Convert::bt_Source_Latin},
+    {"Arabic", "arabic.txt", QStringLiteral("ب"), &Tfrm_Tifinagh_Convert::bt_Source_Arabic},
+};
+
+struct Size {
+    const char *name;
+    qsizetype bytes; // UTF-16
+};
+const Size kSizes[] = {{"1 KiB", 1 << 10}, {"1 MiB", 1 << 20}, {"8 MiB", 8 << 20}};
+
+// The sample's lines repeated to the size, joined by line breaks.
+QString Corpus(const Script &script, qsizetype bytes)
+{
+    QFile file(QStringLiteral(LUMARET_SAMPLES_DIR "/") + QLatin1StringView(script.sample));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(file.fileName()));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    QString text;
+    text.reserve(bytes / 2 + 200);
+    for (qsizetype i = 0; text.size() * 2 < bytes; ++i)
+        text += lines[i % lines.size()] + u'\n';
+    text.truncate(bytes / 2);
+    return text;
+}
+
+// Counts the paints of a widget, to prove every timed step repainted.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget *widget) : QObject(widget) { widget->installEventFilter(this); }
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++Count;
+        return false;
+    }
+};
+
+// Delivers every pending repaint now.
+void Repaint()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+void SendKey(QWidget *widget, Edit edit, const QString &letter)
+{
+    const bool lineBreak = edit == Edit::LineBreak;
+    const int key = lineBreak ? Qt::Key_Return : Qt::Key_unknown;
+    const QString text = lineBreak ? QStringLiteral("\r") : letter;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(widget, &release);
+}
+
+void PlaceCaret(TAbjMemo *memo, Edit edit)
+{
+    QTextCursor cursor = memo->textCursor();
+    if (edit == Edit::Middle) {
+        const QTextBlock block = memo->document()->findBlockByNumber(memo->document()->blockCount() / 2);
+        cursor.setPosition(block.position() + block.length() / 2);
+    } else {
+        cursor.movePosition(QTextCursor::End);
+    }
+    memo->setTextCursor(cursor);
+}
+
+std::u16string_view View(const QString &text)
+{
+    return {reinterpret_cast<const char16_t *>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
+// The window and the lone pane for one source text; kept while its cases run.
+struct Scene {
+    const Script *script = nullptr;
+    const Size *size = nullptr;
+    std::unique_ptr<Tfrm_Tifinagh_Convert> window;
+    std::unique_ptr<TAbjMemo> pane;
+
+    static Scene &For(const Script &script, const Size &size);
+};
+Scene gScene;
+
+Scene &Scene::For(const Script &script, const Size &size)
+{
+    Scene &scene = gScene;
+    {
+        if (scene.script != &script || scene.size != &size) {
+            scene = Scene();
+            scene.script = &script;
+            scene.size = &size;
+            scene.window = std::make_unique<Tfrm_Tifinagh_Convert>();
+            scene.window->show();
+            TSpeedButton *button = scene.window.get()->*script.button;
+            if (!button->Down())
+                button->click();
+            const QString text = Corpus(script, size.bytes);
+            scene.window->txtSource->SetText(text);
+            scene.window->txtSource->setFocus();
+
+            scene.pane = std::make_unique<TAbjMemo>();
+            TAbjMemo *source = scene.window->txtSource;
+            scene.pane->SetWordWrap(source->WordWrap());
+            scene.pane->SetRightToLeft(source->RightToLeft());
+            scene.pane->setFont(source->font());
+            scene.pane->setFrameShape(source->frameShape());
+            scene.pane->setHorizontalScrollBarPolicy(source->horizontalScrollBarPolicy());
+            scene.pane->setVerticalScrollBarPolicy(source->verticalScrollBarPolicy());
+            scene.pane->resize(source->size());
+            scene.pane->SetText(text);
+            scene.pane->show();
+            Repaint();
+        }
+    }
+    return scene;
+}
+
+struct Samples {
+    std::vector<double> bare, live;
+};
+std::map<std::string, Samples> gKeystrokes; // by case name
+
+std::string CaseName(const Script &script, const Size &size, Edit edit)
+{
+    return std::string(script.name) + " to Tifinagh, " + size.name + ", " +
+           kEditNames[static_cast<int>(edit)];
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+double Worst(const std::vector<double> &v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+
+void Keystroke(benchmark::State &state, const Script *script, const Size *size, Edit edit,
+               bool inWindow)
+{
+    Scene &scene = Scene::For(*script, *size);
+    TAbjMemo *memo = inWindow ? scene.window->txtSource : scene.pane.get();
+    PlaceCaret(memo, edit);
+    Repaint();
+    PaintCounter memoPaints(memo->viewport());
+    PaintCounter targetPaints(scene.window->txtTarget1->viewport());
+    std::vector<double> &samples = inWindow ? gKeystrokes[CaseName(*script, *size, edit)].live
+                                            : gKeystrokes[CaseName(*script, *size, edit)].bare;
+    QElapsedTimer timer;
+    for (auto _ : state) {
+        timer.start();
+        SendKey(memo, edit, script->letter);
+        Repaint();
+        const double seconds = timer.nsecsElapsed() * 1e-9;
+        state.SetIterationTime(seconds);
+        samples.push_back(seconds * 1e3);
+    }
+    if (memoPaints.Count < kKeystrokes || (inWindow && targetPaints.Count < kKeystrokes))
+        state.SkipWithError("a keystroke went without its repaint");
+    state.counters["median_ms"] = Median(samples);
+    state.counters["worst_ms"] = Worst(samples);
+}
+
+// Pasting 1 MiB into an empty pane: (a) a lone pane, (b) txtSource with its pass; and (c)
+// setPlainText of the converted 1 MiB into a lone pane like the target, which is what
+// rebuilding the whole target on a paste would cost.
+enum class PasteKind { LonePaste, WindowPaste, LoneWrite };
+
+struct PasteSamples {
+    std::vector<double> lone, window, write;
+};
+std::map<std::string, PasteSamples> gPastes;
+
+void Paste(benchmark::State &state, const Script *script, PasteKind kind)
+{
+    Scene &scene = Scene::For(*script, kSizes[0]);
+    const QString text = Corpus(*script, 1 << 20);
+    PasteSamples &all = gPastes[std::string(script->name) + " to Tifinagh, 1 MiB"];
+    std::vector<double> &samples = kind == PasteKind::LonePaste     ? all.lone
+                                   : kind == PasteKind::WindowPaste ? all.window
+                                                                    : all.write;
+    TAbjMemo *source = scene.window->txtSource;
+    TAbjMemo *like = kind == PasteKind::LoneWrite ? scene.window->txtTarget1 : source;
+    TAbjMemo lone;
+    lone.SetWordWrap(like->WordWrap());
+    lone.SetRightToLeft(like->RightToLeft());
+    lone.setFont(like->font());
+    lone.setFrameShape(like->frameShape());
+    lone.resize(like->size());
+    lone.show();
+    TAbjMemo *pasteInto = kind == PasteKind::WindowPaste ? source : &lone;
+    QString converted;
+    if (kind == PasteKind::LoneWrite) {
+        const QString crlf = QString(text).replace(u'\n', QStringLiteral("\r\n"));
+        converted = QString::fromStdU16String(lumaret::engine::ConvertWholeText(
+            View(crlf), scene.window->SourceScript(), scene.window->TargetScript()));
+        converted.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    } else {
+        QGuiApplication::clipboard()->setText(text);
+    }
+    QElapsedTimer timer;
+    for (auto _ : state) {
+        source->SetText(QString());
+        lone.clear();
+        pasteInto->setFocus();
+        Repaint();
+        timer.start();
+        if (kind == PasteKind::LoneWrite) {
+            lone.setPlainText(converted);
+        } else {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+            QCoreApplication::sendEvent(pasteInto, &press);
+        }
+        Repaint();
+        const double seconds = timer.nsecsElapsed() * 1e-9;
+        state.SetIterationTime(seconds);
+        samples.push_back(seconds * 1e3);
+    }
+    if (pasteInto->document()->characterCount() < text.size() / 2 ||
+        (kind == PasteKind::WindowPaste &&
+         scene.window->txtTarget1->document()->characterCount() < text.size() / 2))
+        state.SkipWithError("the paste did not arrive");
+    state.counters["median_ms"] = Median(samples);
+}
+
+void Register()
+{
+    for (const Script &script : kScripts) {
+        for (const Size &size : kSizes) {
+            for (const Edit edit : {Edit::End, Edit::Middle, Edit::LineBreak}) {
+                for (const bool inWindow : {false, true}) {
+                    const std::string name = std::string("Keystroke/") + script.name + "/" +
+                                             size.name + "/" +
+                                             kEditNames[static_cast<int>(edit)] +
+                                             (inWindow ? "/window" : "/lone pane");
+                    benchmark::RegisterBenchmark(name.c_str(), Keystroke, &script, &size, edit,
+                                                 inWindow)
+                        ->UseManualTime()
+                        ->Iterations(kKeystrokes)
+                        ->Unit(benchmark::kMillisecond);
+                }
+            }
+        }
+        for (const PasteKind kind :
+             {PasteKind::LonePaste, PasteKind::WindowPaste, PasteKind::LoneWrite}) {
+            const char *const kinds[] = {"/paste into lone pane", "/paste into window",
+                                         "/setPlainText of the conversion"};
+            const std::string name =
+                std::string("Paste1MiB/") + script.name + kinds[static_cast<int>(kind)];
+            benchmark::RegisterBenchmark(name.c_str(), Paste, &script, kind)
+                ->UseManualTime()
+                ->Iterations(kPastes)
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+}
+
+void PrintSummary()
+{
+    std::printf("\nKeystrokes (%d each; ms): (a) lone pane, (b) window with its pass\n", kKeystrokes);
+    std::printf("%-38s %9s %9s %9s %9s %7s\n", "case", "a median", "a worst", "b median", "b worst",
+                "b/a");
+    for (const auto &[name, s] : gKeystrokes) {
+        const double ratio = Median(s.live) / Median(s.bare);
+        std::printf("%-38s %9.3f %9.3f %9.3f %9.3f %7.2f\n", name.c_str(), Median(s.bare),
+                    Worst(s.bare), Median(s.live), Worst(s.live), ratio);
+    }
+    std::printf("Goals: b/a at most 2.5 at 1 MiB and 8 MiB; the worst b at 1 MiB under 16 ms.\n");
+    std::printf("\nPaste of 1 MiB into an empty pane (%d each; medians in ms): (a) lone pane,\n"
+                "(b) window with its pass, (c) setPlainText of the conversion into a lone pane\n",
+                kPastes);
+    std::printf("%-30s %8s %8s %8s %8s %8s\n", "case", "a", "b", "c", "(b-a)/c", "b/c");
+    for (const auto &[name, s] : gPastes) {
+        const double a = Median(s.lone), b = Median(s.window), c = Median(s.write);
+        std::printf("%-30s %8.2f %8.2f %8.2f %8.2f %8.2f\n", name.c_str(), a, b, c, (b - a) / c,
+                    b / c);
+    }
+    std::printf("Goal: the paste at most 1.5 times the setPlainText.\n");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    lumaret::window::InstallFontSubstitutions();
+    benchmark::Initialize(&argc, argv);
+    Register();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    gScene = Scene();
+    PrintSummary();
+    return 0;
+}
