@@ -155,7 +155,8 @@ int main(int argc, char **argv) {
     bool inPlace = false, lossy = false, list = false;
     unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
 
-    app.add_option("-f,--from", fromName, "Script of the input: arabic, latin, tifinagh, kavro (or a, l, t, k)")
+    app.add_option("-f,--from", fromName,
+                   "Script of the input: arabic, latin, tifinagh, kavro (or a, l, t, k)")
         ->type_name("SCRIPT");
     app.add_option("-t,--to", toName, "Script of the output")->type_name("SCRIPT");
     auto *outputOption =
@@ -233,8 +234,8 @@ int main(int argc, char **argv) {
                 return UsageError("--in-place cannot convert standard input");
             struct stat st {};
             if (stat(path.c_str(), &st) != 0)
-                return Report(RunError(exitcode::kNoInput,
-                                       lumaret::cliio::SystemErrorMessage(path, "cannot open", errno)));
+                return Report(RunError(exitcode::kNoInput, lumaret::cliio::SystemErrorMessage(
+                                                               path, "cannot open", errno)));
             if (!S_ISREG(st.st_mode))
                 return Report(RunError(exitcode::kNoInput,
                                        path + ": not a regular file, cannot convert it in place"));

@@ -28,7 +28,9 @@ void ArmPending(const std::string &path) noexcept {
     g_pendingArmed = 1;
 }
 
-void DisarmPending() noexcept { g_pendingArmed = 0; }
+void DisarmPending() noexcept {
+    g_pendingArmed = 0;
+}
 
 extern "C" void RemovePendingAndDie(int signalNumber) {
     if (g_pendingArmed)
@@ -39,7 +41,7 @@ extern "C" void RemovePendingAndDie(int signalNumber) {
 
 /// Blocks the cleanup signals for the lifetime of the object.
 class SignalBlock {
-public:
+  public:
     SignalBlock() noexcept {
         sigset_t set;
         sigemptyset(&set);
@@ -51,7 +53,7 @@ public:
     SignalBlock(const SignalBlock &) = delete;
     SignalBlock &operator=(const SignalBlock &) = delete;
 
-private:
+  private:
     sigset_t saved_;
 };
 
@@ -126,7 +128,9 @@ OutputFile::~OutputFile() {
         close(fd_);
 }
 
-OutputFile OutputFile::StandardOutput() { return OutputFile(STDOUT_FILENO, false, "<stdout>"); }
+OutputFile OutputFile::StandardOutput() {
+    return OutputFile(STDOUT_FILENO, false, "<stdout>");
+}
 
 OutputFile OutputFile::Create(const std::string &path) {
     std::string target = path;
@@ -172,7 +176,8 @@ OutputFile OutputFile::Create(const std::string &path) {
     if (exists && fchown(output.fd_, st.st_uid, st.st_gid) != 0)
         mode &= ~mode_t(06000); // never hand set-id bits to another owner
     if (fchmod(output.fd_, mode) != 0)
-        throw RunError(exitcode::kCantCreate, SystemErrorMessage(path, "cannot set permissions", errno));
+        throw RunError(exitcode::kCantCreate,
+                       SystemErrorMessage(path, "cannot set permissions", errno));
     return output;
 }
 
@@ -182,7 +187,8 @@ void OutputFile::Commit() {
             const int fd = fd_;
             fd_ = -1;
             if (close(fd) != 0)
-                throw RunError(exitcode::kIoError, SystemErrorMessage(name_, "write failed", errno));
+                throw RunError(exitcode::kIoError,
+                               SystemErrorMessage(name_, "write failed", errno));
         }
         return;
     }

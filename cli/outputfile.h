@@ -13,22 +13,22 @@ namespace lumaret::cliio {
 
 /// Exit statuses of the converter (the values of BSD sysexits).
 namespace exitcode {
-inline constexpr int kUsage = 64;      ///< bad command line
-inline constexpr int kDataError = 65;  ///< input that is not valid text in its encoding
-inline constexpr int kNoInput = 66;    ///< an input that cannot be opened
-inline constexpr int kCantCreate = 73; ///< an output that cannot be created or replaced
-inline constexpr int kIoError = 74;    ///< reading or writing failed part-way
+inline constexpr int kUsage = 64;       ///< bad command line
+inline constexpr int kDataError = 65;   ///< input that is not valid text in its encoding
+inline constexpr int kNoInput = 66;     ///< an input that cannot be opened
+inline constexpr int kCantCreate = 73;  ///< an output that cannot be created or replaced
+inline constexpr int kIoError = 74;     ///< reading or writing failed part-way
 inline constexpr int kBrokenPipe = 141; ///< the reader of our output went away: end quietly
 } // namespace exitcode
 
 /// Ends a run: what() is the whole message for standard error (empty: end quietly).
 class RunError : public std::runtime_error {
-public:
+  public:
     RunError(int exitCode, const std::string &message)
         : std::runtime_error(message), exitCode_(exitCode) {}
     [[nodiscard]] int ExitCode() const noexcept { return exitCode_; }
 
-private:
+  private:
     int exitCode_;
 };
 
@@ -46,7 +46,7 @@ void InstallInterruptCleanup();
 /// The output of one run. Replacing a regular file goes through a temporary file in the same
 /// folder that Commit renames over it; until then the file stays as it was.
 class OutputFile {
-public:
+  public:
     /// Standard output, written directly.
     static OutputFile StandardOutput();
     /// Output to `path`. A regular file, new or existing, is written through a temporary file
@@ -70,7 +70,7 @@ public:
     /// Gives up: removes the temporary file, leaving the target untouched.
     void Discard() noexcept;
 
-private:
+  private:
     OutputFile(int fd, bool ownsFd, std::string name) noexcept;
 
     int fd_ = -1;

@@ -9,7 +9,7 @@
 namespace lumaret::cliio {
 
 class ProgressMeter {
-public:
+  public:
     using Clock = std::chrono::steady_clock;
 
     /// Draws on fd (a terminal); totalBytes 0 means the size is not known in advance.
@@ -26,7 +26,7 @@ public:
     [[nodiscard]] static std::string Format(std::uint64_t done, std::uint64_t total,
                                             double seconds);
 
-private:
+  private:
     int fd_;
     std::uint64_t total_;
     std::uint64_t done_ = 0;

@@ -33,11 +33,13 @@ constexpr std::size_t kInFlightBudget = 48u << 20;
 // A buffer grown past this by a long line is given back after use.
 constexpr std::size_t kKeepCapacity = 4u << 20;
 
-constexpr std::size_t RoundUpToPage(std::size_t n) noexcept { return (n + kPage - 1) & ~(kPage - 1); }
+constexpr std::size_t RoundUpToPage(std::size_t n) noexcept {
+    return (n + kPage - 1) & ~(kPage - 1);
+}
 
 /// A growable page-aligned buffer of trivial elements; growth keeps a prefix, nothing is zeroed.
 template <typename T> class AlignedBuffer {
-public:
+  public:
     AlignedBuffer() = default;
     AlignedBuffer(const AlignedBuffer &) = delete;
     AlignedBuffer &operator=(const AlignedBuffer &) = delete;
@@ -72,7 +74,7 @@ public:
         }
     }
 
-private:
+  private:
     T *data_ = nullptr;
     std::size_t capacity_ = 0;
 };
@@ -120,7 +122,9 @@ std::string HexUnit(unsigned value) {
 std::size_t EndOfLastLine(const unsigned char *data, std::size_t size, TextEncoding encoding) {
     if (encoding == TextEncoding::Utf8) {
         const void *lf = memrchr(data, '\n', size);
-        return lf == nullptr ? 0 : static_cast<std::size_t>(static_cast<const unsigned char *>(lf) - data) + 1;
+        return lf == nullptr
+                   ? 0
+                   : static_cast<std::size_t>(static_cast<const unsigned char *>(lf) - data) + 1;
     }
     // In UTF-16 the 0x0A byte of an LF unit sits at an even offset (LE) or odd offset (BE),
     // with a zero byte beside it.
@@ -142,7 +146,7 @@ std::size_t EndOfLastLine(const unsigned char *data, std::size_t size, TextEncod
 
 /// An open input: a file, or standard input for "-".
 class InputFile {
-public:
+  public:
     explicit InputFile(const std::string &path) : name_(InputDisplayName(path)) {
         if (path == "-") {
             fd_ = STDIN_FILENO;
@@ -192,7 +196,7 @@ public:
         return got;
     }
 
-private:
+  private:
     void Close() noexcept {
         if (ownsFd_ && fd_ >= 0)
             close(fd_);
@@ -288,7 +292,7 @@ void FillBlock(Chunk &chunk, std::size_t extension) {
 /// One input that is not read in blocks (standard input, a pipe), cut into chunks of whole
 /// lines as it arrives.
 class InputReader {
-public:
+  public:
     InputReader(const InputFile &file, std::size_t readSize)
         : name_(file.Name()), fd_(file.Fd()), readSize_(readSize) {}
     InputReader(const InputReader &) = delete;
@@ -329,8 +333,8 @@ public:
             chunk.last = atEnd_;
             if (atEnd_)
                 return true;
-            const std::size_t cut = EndOfLastLine(chunk.raw.Data() + chunk.begin,
-                                                  chunk.end - chunk.begin, *encoding_);
+            const std::size_t cut =
+                EndOfLastLine(chunk.raw.Data() + chunk.begin, chunk.end - chunk.begin, *encoding_);
             if (cut > 0) {
                 carry_.assign(chunk.raw.Data() + chunk.begin + cut, chunk.raw.Data() + chunk.end);
                 chunk.end = chunk.begin + cut;
@@ -340,7 +344,7 @@ public:
         }
     }
 
-private:
+  private:
     std::size_t ReadSome(unsigned char *into) {
         for (;;) {
             const ssize_t got = read(fd_, into, readSize_);
@@ -393,8 +397,8 @@ void ConvertChunk(Chunk &chunk, const StreamOptions &options, Scratch &scratch) 
         decoded = DecodeUtf16(in, size, bigEndian, units.Data(), options.lossy);
         if (decoded.invalid) {
             const unsigned char *p = in + decoded.consumed;
-            chunk.errorWhat = "unpaired UTF-16 surrogate " + HexUnit(bigEndian ? (p[0] << 8 | p[1])
-                                                                               : (p[1] << 8 | p[0]));
+            chunk.errorWhat = "unpaired UTF-16 surrogate " +
+                              HexUnit(bigEndian ? (p[0] << 8 | p[1]) : (p[1] << 8 | p[0]));
         } else if (decoded.consumed < size) {
             // Only the input's last chunk can end in the middle of a code unit.
             if (options.lossy) {
@@ -443,13 +447,14 @@ void ConvertChunk(Chunk &chunk, const StreamOptions &options, Scratch &scratch) 
     chunk.out.Reserve(mark.size() + MaxEncodedSize(convertedSize), 0);
     if (!mark.empty())
         std::memcpy(chunk.out.Data(), mark.data(), mark.size());
-    chunk.outSize = mark.size() + Encode(outEncoding, std::u16string_view(converted.Data(), convertedSize),
-                                         chunk.out.Data() + mark.size());
+    chunk.outSize =
+        mark.size() + Encode(outEncoding, std::u16string_view(converted.Data(), convertedSize),
+                             chunk.out.Data() + mark.size());
 }
 
 /// Writes converted chunks in order and keeps the line count for messages.
 class ChunkWriter {
-public:
+  public:
     ChunkWriter(const std::vector<std::string> &names, int fd, const std::string &name,
                 ProgressMeter *progress)
         : names_(names), fd_(fd), name_(name), progress_(progress) {}
@@ -462,14 +467,15 @@ public:
         }
         if (chunk.invalid)
             throw RunError(exitcode::kDataError,
-                           names_[chunk.input] + ":" + std::to_string(linesBefore_ + chunk.lines + 1) +
-                               ":" + std::to_string(chunk.errorColumn) + ": " + chunk.errorWhat);
+                           names_[chunk.input] + ":" +
+                               std::to_string(linesBefore_ + chunk.lines + 1) + ":" +
+                               std::to_string(chunk.errorColumn) + ": " + chunk.errorWhat);
         linesBefore_ += chunk.lines;
         if (progress_ != nullptr)
             progress_->Advance(chunk.bytesRead);
     }
 
-private:
+  private:
     const std::vector<std::string> &names_;
     int fd_;
     const std::string &name_;
@@ -497,7 +503,8 @@ void ReadAll(const std::vector<std::string> &inputs, const StreamOptions &option
         chunk.outputEncoding = outEncoding;
     };
     // Even, so that UTF-16 blocks start on a code unit.
-    const std::uint64_t blockSize = std::max<std::size_t>(2, options.readSize + (options.readSize & 1));
+    const std::uint64_t blockSize =
+        std::max<std::size_t>(2, options.readSize + (options.readSize & 1));
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         auto file = std::make_shared<const InputFile>(inputs[i]);
         // Standard input is streamed even from a file: its offset is shared with whoever
@@ -506,7 +513,8 @@ void ReadAll(const std::vector<std::string> &inputs, const StreamOptions &option
             unsigned char head[3];
             const std::size_t got = file->ReadAt(head, sizeof head, 0);
             const ByteOrderMark mark = *DetectByteOrderMark(head, got, true);
-            auto source = std::make_shared<const BlockSource>(BlockSource{file, mark.encoding, mark.length});
+            auto source =
+                std::make_shared<const BlockSource>(BlockSource{file, mark.encoding, mark.length});
             std::uint64_t at = mark.length;
             do {
                 Chunk *chunk = acquire();
@@ -539,8 +547,9 @@ void ReadAll(const std::vector<std::string> &inputs, const StreamOptions &option
     }
 }
 
-void ConvertSequentially(const std::vector<std::string> &inputs, const std::vector<std::string> &names,
-                         int fd, const std::string &name, const StreamOptions &options) {
+void ConvertSequentially(const std::vector<std::string> &inputs,
+                         const std::vector<std::string> &names, int fd, const std::string &name,
+                         const StreamOptions &options) {
     Chunk chunk;
     Scratch scratch;
     ChunkWriter writer(names, fd, name, options.progress);
@@ -559,7 +568,7 @@ void ConvertSequentially(const std::vector<std::string> &inputs, const std::vect
 /// The reader (the calling thread), `jobs` converters and one writer, meeting under one lock:
 /// reading and writing overlap the conversion even with one converter.
 class ParallelRun {
-public:
+  public:
     ParallelRun(const std::vector<std::string> &names, int fd, const std::string &name,
                 const StreamOptions &options)
         : options_(options), writer_(names, fd, name, options.progress),
@@ -572,8 +581,8 @@ public:
                 threads.emplace_back([this] { GuardThread([this] { ConvertLoop(); }); });
             threads.emplace_back([this] { GuardThread([this] { WriteLoop(); }); });
             ReadAll(
-                inputs, options_, true, [this] { return Acquire(); }, [this](Chunk *c) { Submit(c); },
-                [this](Chunk *c) { Release(c); });
+                inputs, options_, true, [this] { return Acquire(); },
+                [this](Chunk *c) { Submit(c); }, [this](Chunk *c) { Release(c); });
         } catch (...) {
             Fail(std::current_exception());
         }
@@ -589,7 +598,7 @@ public:
             std::rethrow_exception(failure_);
     }
 
-private:
+  private:
     template <typename Body> void GuardThread(Body &&body) noexcept {
         try {
             body();
@@ -613,7 +622,8 @@ private:
     Chunk *Acquire() {
         std::unique_lock lock(mutex_);
         slotFree_.wait(lock, [this] {
-            return stop_ || (inFlight_ < maxInFlight_ && (inFlight_ == 0 || inFlightBytes_ < kInFlightBudget));
+            return stop_ || (inFlight_ < maxInFlight_ &&
+                             (inFlight_ == 0 || inFlightBytes_ < kInFlightBudget));
         });
         if (stop_)
             return nullptr;
@@ -717,7 +727,9 @@ private:
 
 } // namespace
 
-std::string InputDisplayName(const std::string &path) { return path == "-" ? "<stdin>" : path; }
+std::string InputDisplayName(const std::string &path) {
+    return path == "-" ? "<stdin>" : path;
+}
 
 void ConvertStreams(const std::vector<std::string> &inputs, int outputFd,
                     const std::string &outputName, const StreamOptions &options) {

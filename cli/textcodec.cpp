@@ -23,10 +23,18 @@ namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
 
-constexpr bool IsContinuation(unsigned char b) noexcept { return (b & 0xC0) == 0x80; }
-constexpr bool IsSurrogate(char16_t u) noexcept { return (u & 0xF800) == 0xD800; }
-constexpr bool IsHighSurrogate(char16_t u) noexcept { return (u & 0xFC00) == 0xD800; }
-constexpr bool IsLowSurrogate(char16_t u) noexcept { return (u & 0xFC00) == 0xDC00; }
+constexpr bool IsContinuation(unsigned char b) noexcept {
+    return (b & 0xC0) == 0x80;
+}
+constexpr bool IsSurrogate(char16_t u) noexcept {
+    return (u & 0xF800) == 0xD800;
+}
+constexpr bool IsHighSurrogate(char16_t u) noexcept {
+    return (u & 0xFC00) == 0xD800;
+}
+constexpr bool IsLowSurrogate(char16_t u) noexcept {
+    return (u & 0xFC00) == 0xDC00;
+}
 
 inline char16_t LoadUnit(const unsigned char *p, bool bigEndian) noexcept {
     return bigEndian ? char16_t(p[0] << 8 | p[1]) : char16_t(p[1] << 8 | p[0]);
@@ -107,8 +115,8 @@ struct SequenceStep {
             return {2, 0};
         if (size < 4 || !IsContinuation(in[3]))
             return {3, 0};
-        const std::uint32_t cp = (b0 & 0x07) << 18 | (in[1] & 0x3F) << 12 | (in[2] & 0x3F) << 6 |
-                                 (in[3] & 0x3F);
+        const std::uint32_t cp =
+            (b0 & 0x07) << 18 | (in[1] & 0x3F) << 12 | (in[2] & 0x3F) << 6 | (in[3] & 0x3F);
         out[0] = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
         out[1] = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
         return {4, 2};
@@ -119,7 +127,8 @@ struct SequenceStep {
 /// Decodes what starts at in[i]: eight ASCII bytes, a few letters, or one sequence of any
 /// kind. Returns false, with i at the bad byte, when strict decoding meets bad input.
 [[gnu::always_inline]] inline bool DecodeUtf8Step(const unsigned char *in, std::size_t size,
-                                                  std::size_t &i, char16_t *&o, bool lossy) noexcept {
+                                                  std::size_t &i, char16_t *&o,
+                                                  bool lossy) noexcept {
     if (i + 8 <= size) {
         const std::uint64_t word = LoadLittleEndian64(in + i);
         if ((word & 0x8080808080808080u) == 0) {
@@ -145,10 +154,10 @@ struct SequenceStep {
 #endif
         // Two three-byte sequences (Tifinagh letters).
         if ((word & 0xC0C0F0C0C0F0u) == 0x8080E08080E0u) {
-            const auto first = static_cast<std::uint32_t>((word & 0x0F) << 12 | (word & 0x3F00) >> 2 |
-                                                          (word & 0x3F0000) >> 16);
-            const auto second = static_cast<std::uint32_t>((word >> 12 & 0xF000) |
-                                                           (word >> 26 & 0xFC0) | (word >> 40 & 0x3F));
+            const auto first = static_cast<std::uint32_t>(
+                (word & 0x0F) << 12 | (word & 0x3F00) >> 2 | (word & 0x3F0000) >> 16);
+            const auto second = static_cast<std::uint32_t>(
+                (word >> 12 & 0xF000) | (word >> 26 & 0xFC0) | (word >> 40 & 0x3F));
             if (first >= 0x800 && (first & 0xF800) != 0xD800 && second >= 0x800 &&
                 (second & 0xF800) != 0xD800) {
                 o[0] = static_cast<char16_t>(first);
@@ -199,7 +208,8 @@ struct SequenceStep {
         if (i + 16 <= n) {
             const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
             const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i + 8));
-            const __m128i high = _mm_and_si128(_mm_or_si128(a, b), _mm_set1_epi16(static_cast<short>(0xFF80)));
+            const __m128i high =
+                _mm_and_si128(_mm_or_si128(a, b), _mm_set1_epi16(static_cast<short>(0xFF80)));
             if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) == 0xFFFF) {
                 _mm_storeu_si128(reinterpret_cast<__m128i *>(o), _mm_packus_epi16(a, b));
                 i += 16;
@@ -255,7 +265,8 @@ struct DecodeShape {
 constexpr std::array<DecodeShape, kShapes> MakeDecodeShapes() {
     std::array<DecodeShape, kShapes> shapes{};
     for (int index = 0; index < kShapes; ++index) {
-        const int lengths[4] = {index % 3 + 1, index / 3 % 3 + 1, index / 9 % 3 + 1, index / 27 + 1};
+        const int lengths[4] = {index % 3 + 1, index / 3 % 3 + 1, index / 9 % 3 + 1,
+                                index / 27 + 1};
         DecodeShape &shape = shapes[static_cast<std::size_t>(index)];
         int start = 0;
         for (int k = 0; k < 4; ++k) {
@@ -342,7 +353,8 @@ constexpr std::array<DecodeStep, 4096> kDecodeSteps = MakeDecodeSteps();
         std::uint64_t high = 0, continuation = 0;
         for (int k = 0; k < 4; ++k) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(block + 16 * k));
-            high |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(v))) << (16 * k);
+            high |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(v)))
+                    << (16 * k);
             // Continuation bytes, 80..BF, are the signed bytes below -64.
             continuation |= static_cast<std::uint64_t>(static_cast<unsigned>(
                                 _mm_movemask_epi8(_mm_cmplt_epi8(v, _mm_set1_epi8(-64)))))
@@ -355,11 +367,14 @@ constexpr std::array<DecodeStep, 4096> kDecodeSteps = MakeDecodeSteps();
             while (pos <= 51) {
                 // A run of ASCII: widen 16 bytes, keep as many as the run is long. Byte 63
                 // counts as not ASCII, so that the run never reaches past the block.
-                const auto ascii = static_cast<std::size_t>(__builtin_ctzll((high | 1ull << 63) >> pos));
+                const auto ascii =
+                    static_cast<std::size_t>(__builtin_ctzll((high | 1ull << 63) >> pos));
                 if (ascii >= 6) {
-                    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(block + pos));
+                    const __m128i v =
+                        _mm_loadu_si128(reinterpret_cast<const __m128i *>(block + pos));
                     _mm_storeu_si128(reinterpret_cast<__m128i *>(o), _mm_unpacklo_epi8(v, zero));
-                    _mm_storeu_si128(reinterpret_cast<__m128i *>(o + 8), _mm_unpackhi_epi8(v, zero));
+                    _mm_storeu_si128(reinterpret_cast<__m128i *>(o + 8),
+                                     _mm_unpackhi_epi8(v, zero));
                     const std::size_t taken = ascii < 16 ? ascii : 16;
                     pos += taken;
                     o += taken;
@@ -373,7 +388,8 @@ constexpr std::array<DecodeStep, 4096> kDecodeSteps = MakeDecodeSteps();
                 const __m128i lanes = _mm_shuffle_epi8(
                     v, _mm_load_si128(reinterpret_cast<const __m128i *>(shape.shuffle)));
                 const __m128i leadOk = _mm_cmpeq_epi32(
-                    _mm_and_si128(lanes, _mm_load_si128(reinterpret_cast<const __m128i *>(shape.leadMask))),
+                    _mm_and_si128(
+                        lanes, _mm_load_si128(reinterpret_cast<const __m128i *>(shape.leadMask))),
                     _mm_load_si128(reinterpret_cast<const __m128i *>(shape.leadValue)));
                 const __m128i units = _mm_or_si128(
                     _mm_or_si128(_mm_and_si128(lanes, _mm_set1_epi32(0x7F)),
@@ -381,8 +397,8 @@ constexpr std::array<DecodeStep, 4096> kDecodeSteps = MakeDecodeSteps();
                     _mm_srli_epi32(_mm_and_si128(lanes, _mm_set1_epi32(0x0F0000)), 4));
                 const __m128i overlong = _mm_cmplt_epi32(
                     units, _mm_load_si128(reinterpret_cast<const __m128i *>(shape.minimum)));
-                const __m128i surrogate = _mm_cmpeq_epi32(_mm_and_si128(units, _mm_set1_epi32(0xF800)),
-                                                          _mm_set1_epi32(0xD800));
+                const __m128i surrogate = _mm_cmpeq_epi32(
+                    _mm_and_si128(units, _mm_set1_epi32(0xF800)), _mm_set1_epi32(0xD800));
                 const __m128i bad = _mm_or_si128(_mm_andnot_si128(leadOk, _mm_set1_epi32(-1)),
                                                  _mm_or_si128(overlong, surrogate));
                 if (_mm_movemask_epi8(bad) != 0)
@@ -403,23 +419,26 @@ constexpr std::array<DecodeStep, 4096> kDecodeSteps = MakeDecodeSteps();
 }
 
 /// Encodes four units that are not surrogates at o; returns the bytes written (of 16 stored).
-[[gnu::target("sse4.1"), gnu::always_inline]] inline std::size_t EncodeFourUnits(__m128i units,
-                                                                                 unsigned char *o) noexcept {
+[[gnu::target("sse4.1"), gnu::always_inline]] inline std::size_t
+EncodeFourUnits(__m128i units, unsigned char *o) noexcept {
     const __m128i twoOrMore = _mm_cmpgt_epi32(units, _mm_set1_epi32(0x7F));
     const __m128i three = _mm_cmpgt_epi32(units, _mm_set1_epi32(0x7FF));
     const int index = _mm_movemask_ps(_mm_castsi128_ps(twoOrMore)) |
                       _mm_movemask_ps(_mm_castsi128_ps(three)) << 4;
-    const __m128i last = _mm_or_si128(_mm_and_si128(units, _mm_set1_epi32(0x3F)), _mm_set1_epi32(0x80));
+    const __m128i last =
+        _mm_or_si128(_mm_and_si128(units, _mm_set1_epi32(0x3F)), _mm_set1_epi32(0x80));
     const __m128i first = _mm_blendv_epi8(units, last, twoOrMore);
-    const __m128i middle = _mm_or_si128(
-        _mm_or_si128(_mm_and_si128(_mm_srli_epi32(units, 6), _mm_set1_epi32(0x3F)), _mm_set1_epi32(0x80)),
-        _mm_andnot_si128(three, _mm_set1_epi32(0x40))); // a two-byte lead is C0..DF
+    const __m128i middle =
+        _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_srli_epi32(units, 6), _mm_set1_epi32(0x3F)),
+                                  _mm_set1_epi32(0x80)),
+                     _mm_andnot_si128(three, _mm_set1_epi32(0x40))); // a two-byte lead is C0..DF
     const __m128i lead = _mm_or_si128(_mm_srli_epi32(units, 12), _mm_set1_epi32(0xE0));
     const __m128i lanes =
         _mm_or_si128(first, _mm_or_si128(_mm_slli_epi32(middle, 8), _mm_slli_epi32(lead, 16)));
     const EncodeShape &shape = kEncodeShapes[static_cast<std::size_t>(index)];
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(o),
-                     _mm_shuffle_epi8(lanes, _mm_load_si128(reinterpret_cast<const __m128i *>(shape.shuffle))));
+    _mm_storeu_si128(
+        reinterpret_cast<__m128i *>(o),
+        _mm_shuffle_epi8(lanes, _mm_load_si128(reinterpret_cast<const __m128i *>(shape.shuffle))));
     return shape.bytes;
 }
 
@@ -435,7 +454,8 @@ constexpr std::array<DecodeStep, 4096> kDecodeSteps = MakeDecodeSteps();
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
         if (s[i] < 0x80) {
             const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i + 8));
-            if (_mm_testz_si128(_mm_or_si128(block, next), _mm_set1_epi16(static_cast<short>(0xFF80)))) {
+            if (_mm_testz_si128(_mm_or_si128(block, next),
+                                _mm_set1_epi16(static_cast<short>(0xFF80)))) {
                 _mm_storeu_si128(reinterpret_cast<__m128i *>(o), _mm_packus_epi16(block, next));
                 i += 16;
                 o += 16;
@@ -589,8 +609,8 @@ std::string_view ByteOrderMarkBytes(TextEncoding encoding) noexcept {
     return {};
 }
 
-DecodeResult DecodeUtf16(const unsigned char *in, std::size_t size, bool bigEndian,
-                         char16_t *out, bool lossy) noexcept {
+DecodeResult DecodeUtf16(const unsigned char *in, std::size_t size, bool bigEndian, char16_t *out,
+                         bool lossy) noexcept {
     const std::size_t units = size / 2;
     std::size_t k = 0;
     char16_t *o = out;
@@ -614,7 +634,8 @@ DecodeResult DecodeUtf16(const unsigned char *in, std::size_t size, bool bigEndi
             ++k;
             continue;
         }
-        if (IsHighSurrogate(u) && k + 1 < units && IsLowSurrogate(LoadUnit(in + 2 * k + 2, bigEndian))) {
+        if (IsHighSurrogate(u) && k + 1 < units &&
+            IsLowSurrogate(LoadUnit(in + 2 * k + 2, bigEndian))) {
             *o++ = u;
             *o++ = LoadUnit(in + 2 * k + 2, bigEndian);
             k += 2;

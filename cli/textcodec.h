@@ -23,9 +23,8 @@ struct ByteOrderMark {
 
 /// The encoding that the start of a stream announces. Without a mark the stream is UTF-8.
 /// Empty when `size` bytes are too few to tell and more may follow (`atEnd` false).
-[[nodiscard]] std::optional<ByteOrderMark> DetectByteOrderMark(const unsigned char *data,
-                                                               std::size_t size,
-                                                               bool atEnd) noexcept;
+[[nodiscard]] std::optional<ByteOrderMark>
+DetectByteOrderMark(const unsigned char *data, std::size_t size, bool atEnd) noexcept;
 
 /// The byte-order mark of an encoding, as written at the start of an output.
 [[nodiscard]] std::string_view ByteOrderMarkBytes(TextEncoding encoding) noexcept;

@@ -60,7 +60,8 @@ pid_t Start(const std::vector<std::string> &args, int in, int out, int err) {
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, kProgram.c_str(), &actions, &attributes, argv.data(), environ);
+    const int spawned =
+        posix_spawn(&pid, kProgram.c_str(), &actions, &attributes, argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     EXPECT_EQ(spawned, 0) << "cannot start " << kProgram;
@@ -78,11 +79,14 @@ void Wait(pid_t pid, Finished &f) {
 }
 
 /// Runs the program to its end with `input` on standard input.
-Finished RunProgram(const TempDir &dir, const std::vector<std::string> &args, const Bytes &input = "") {
+Finished RunProgram(const TempDir &dir, const std::vector<std::string> &args,
+                    const Bytes &input = "") {
     WriteFile(dir.File(".stdin"), input);
     const int in = open(dir.File(".stdin").c_str(), O_RDONLY | O_CLOEXEC);
-    const int out = open(dir.File(".stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    const int err = open(dir.File(".stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int out =
+        open(dir.File(".stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int err =
+        open(dir.File(".stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     Finished f;
     Wait(Start(args, in, out, err), f);
     close(in);
@@ -139,7 +143,8 @@ Bytes ExpectedConversion(const Bytes &input, ScriptKind from, ScriptKind to) {
             --end;
         if (last && start == text.size())
             break;
-        result += engine::ConvertLine(std::u16string_view(text).substr(start, end - start), from, to);
+        result +=
+            engine::ConvertLine(std::u16string_view(text).substr(start, end - start), from, to);
         result += text.substr(end, last ? 0 : lf + 1 - end);
         start = lf + 1;
     }
@@ -181,14 +186,16 @@ TEST_P(CliEveryPair, EachLineGoesThroughConvertLine) {
     TempDir dir;
     const Bytes input = MixedSample();
     WriteFile(dir.File("in.txt"), input);
-    const Finished f = RunProgram(dir, {"--from", from.name, "--to", to.letter, dir.File("in.txt")});
+    const Finished f =
+        RunProgram(dir, {"--from", from.name, "--to", to.letter, dir.File("in.txt")});
     ASSERT_EQ(f.exitCode, 0) << f.err;
     EXPECT_TRUE(f.out == ExpectedConversion(input, from.kind, to.kind));
     EXPECT_EQ(f.err, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cli, CliEveryPair,
-                         ::testing::Combine(::testing::ValuesIn(kScripts), ::testing::ValuesIn(kScripts)),
+                         ::testing::Combine(::testing::ValuesIn(kScripts),
+                                            ::testing::ValuesIn(kScripts)),
                          [](const auto &info) {
                              return std::string(std::get<0>(info.param).name) + "To" +
                                     std::get<1>(info.param).name;
@@ -211,10 +218,22 @@ const BytesCase kByteCases[] = {
     {"EmptyFile", {}, "", ""},
     {"OnlyBreaks", {}, "\n\r\n\n", "\n\r\n\n"},
     {"Utf8MarkKept", {}, "\xEF\xBB\xBFⵜ\n", "\xEF\xBB\xBFt\n"},
-    {"Utf16LittleEndian", {}, "\xFF\xFE" + Utf16Bytes(u"ⵜⴰ\r\nⵣ", false), "\xFF\xFE" + Utf16Bytes(u"ta\r\nz", false)},
-    {"Utf16BigEndian", {}, "\xFE\xFF" + Utf16Bytes(u"ⵜⴰ\nⵣ\n", true), "\xFE\xFF" + Utf16Bytes(u"ta\nz\n", true)},
-    {"ToUtf16BigEndian", {"--output-encoding", "utf-16be"}, "ⵜ\n", "\xFE\xFF" + Utf16Bytes(u"t\n", true)},
-    {"Utf16ToUtf8KeepsTheMark", {"--output-encoding", "utf-8"}, "\xFF\xFE" + Utf16Bytes(u"ⵜ\n", false), "\xEF\xBB\xBFt\n"},
+    {"Utf16LittleEndian",
+     {},
+     "\xFF\xFE" + Utf16Bytes(u"ⵜⴰ\r\nⵣ", false),
+     "\xFF\xFE" + Utf16Bytes(u"ta\r\nz", false)},
+    {"Utf16BigEndian",
+     {},
+     "\xFE\xFF" + Utf16Bytes(u"ⵜⴰ\nⵣ\n", true),
+     "\xFE\xFF" + Utf16Bytes(u"ta\nz\n", true)},
+    {"ToUtf16BigEndian",
+     {"--output-encoding", "utf-16be"},
+     "ⵜ\n",
+     "\xFE\xFF" + Utf16Bytes(u"t\n", true)},
+    {"Utf16ToUtf8KeepsTheMark",
+     {"--output-encoding", "utf-8"},
+     "\xFF\xFE" + Utf16Bytes(u"ⵜ\n", false),
+     "\xEF\xBB\xBFt\n"},
     {"OtherScriptsPassThrough", {}, "x ⵞ ش \U0001F600\n", "x ⵞ ش \U0001F600\n"},
 };
 
@@ -290,7 +309,8 @@ TEST(CliErrors, FailedRunLeavesOutputAsItWas) {
     TempDir dir;
     WriteFile(dir.File("bad.txt"), "ⵜ\n\xC0\n");
     WriteFile(dir.File("out.txt"), "precious");
-    const Finished f = RunProgram(dir, {"-f", "t", "-t", "l", "-o", dir.File("out.txt"), dir.File("bad.txt")});
+    const Finished f =
+        RunProgram(dir, {"-f", "t", "-t", "l", "-o", dir.File("out.txt"), dir.File("bad.txt")});
     EXPECT_EQ(f.exitCode, 65);
     EXPECT_EQ(ReadFile(dir.File("out.txt")), "precious");
     EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"bad.txt", "out.txt"}));
@@ -301,7 +321,8 @@ TEST(CliErrors, OutputThatIsAnInputIsRefused) {
     WriteFile(dir.File("in.txt"), "ⵜ\n");
     std::filesystem::create_symlink("in.txt", dir.File("link.txt"));
     for (const char *output : {"in.txt", "link.txt"}) {
-        const Finished f = RunProgram(dir, {"-f", "t", "-t", "l", "-o", dir.File(output), dir.File("in.txt")});
+        const Finished f =
+            RunProgram(dir, {"-f", "t", "-t", "l", "-o", dir.File(output), dir.File("in.txt")});
         EXPECT_EQ(f.exitCode, 64) << output;
         EXPECT_NE(f.err.find("is also an input"), std::string::npos) << f.err;
         EXPECT_EQ(ReadFile(dir.File("in.txt")), "ⵜ\n");
@@ -323,7 +344,8 @@ TEST(CliPipes, StandardInputGoesOnFromWhereItStands) {
     WriteFile(dir.File("in.txt"), "ⴰ\nⴱ\nⴷ\n");
     const int in = open(dir.File("in.txt").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_EQ(lseek(in, 4, SEEK_SET), 4);
-    const int out = open(dir.File("out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int out =
+        open(dir.File("out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     Finished f;
     Wait(Start({"-f", "t", "-t", "l", "-j", "4"}, in, out, out), f);
     EXPECT_EQ(f.exitCode, 0);
@@ -338,13 +360,15 @@ TEST(CliErrors, UnreadableInputAndUnwritableOutputAreNamed) {
     WriteFile(dir.File("in.txt"), "ⵜ\n");
     Finished f = RunProgram(dir, {"-f", "t", "-t", "l", dir.File("missing.txt")});
     EXPECT_EQ(f.exitCode, 66);
-    EXPECT_EQ(f.err, "lumaret-convert: " + dir.File("missing.txt") + ": cannot open: No such file or directory\n");
+    EXPECT_EQ(f.err, "lumaret-convert: " + dir.File("missing.txt") +
+                         ": cannot open: No such file or directory\n");
 
     f = RunProgram(dir, {"-f", "t", "-t", "l", "-o", "/dev/full", dir.File("in.txt")});
     EXPECT_EQ(f.exitCode, 74);
     EXPECT_EQ(f.err, "lumaret-convert: /dev/full: write failed: No space left on device\n");
 
-    f = RunProgram(dir, {"-f", "t", "-t", "l", "-o", dir.File("no/folder/out.txt"), dir.File("in.txt")});
+    f = RunProgram(dir,
+                   {"-f", "t", "-t", "l", "-o", dir.File("no/folder/out.txt"), dir.File("in.txt")});
     EXPECT_EQ(f.exitCode, 73);
     EXPECT_NE(f.err.find(dir.File("no/folder")), std::string::npos) << f.err;
 }
@@ -384,8 +408,9 @@ TEST(CliInformation, HelpVersionAndList) {
     TempDir dir;
     Finished f = RunProgram(dir, {"--help"});
     EXPECT_EQ(f.exitCode, 0);
-    for (const char *option : {"--from", "--to", "--output", "--in-place", "--output-encoding",
-                               "--lossy", "--jobs", "--progress", "--list", "Examples:", "Exit status"})
+    for (const char *option :
+         {"--from", "--to", "--output", "--in-place", "--output-encoding", "--lossy", "--jobs",
+          "--progress", "--list", "Examples:", "Exit status"})
         EXPECT_NE(f.out.find(option), std::string::npos) << option;
     f = RunProgram(dir, {"--version"});
     EXPECT_EQ(f.exitCode, 0);
@@ -401,18 +426,23 @@ TEST(CliInformation, ManPageAndCompletionKnowEveryOption) {
     const Finished help = RunProgram(dir, {"--help"});
     std::string manPage = ReadFile(std::string(LUMARET_CLI_DIR) + "/lumaret-convert.1");
     std::erase(manPage, '\\'); // roff writes a hyphen as \-
-    const std::string completion = ReadFile(std::string(LUMARET_CLI_DIR) + "/lumaret-convert.bash-completion");
+    const std::string completion =
+        ReadFile(std::string(LUMARET_CLI_DIR) + "/lumaret-convert.bash-completion");
     std::size_t options = 0;
-    for (std::size_t at = help.out.find("--"); at != std::string::npos; at = help.out.find("--", at + 2)) {
+    for (std::size_t at = help.out.find("--"); at != std::string::npos;
+         at = help.out.find("--", at + 2)) {
         std::size_t end = at + 2;
-        while (end < help.out.size() && (std::isalnum(static_cast<unsigned char>(help.out[end])) || help.out[end] == '-'))
+        while (end < help.out.size() &&
+               (std::isalnum(static_cast<unsigned char>(help.out[end])) || help.out[end] == '-'))
             ++end;
         const std::string option = help.out.substr(at, end - at);
         if (option == "--help" && at > 0 && help.out[at - 1] == '\'')
             continue; // "Try '... --help'" is not an option of its own
         ++options;
-        EXPECT_NE(manPage.find(option), std::string::npos) << option << " is missing from the man page";
-        EXPECT_NE(completion.find(option), std::string::npos) << option << " is missing from the completion";
+        EXPECT_NE(manPage.find(option), std::string::npos)
+            << option << " is missing from the man page";
+        EXPECT_NE(completion.find(option), std::string::npos)
+            << option << " is missing from the completion";
     }
     EXPECT_GE(options, 12u);
 }
@@ -423,7 +453,8 @@ TEST(CliInPlace, ConvertsEachFileKeepingItsPermissions) {
     WriteFile(dir.File("b.txt"), "\xFF\xFE" + Utf16Bytes(u"ⵣ", false));
     chmod(dir.File("a.txt").c_str(), 0640);
     chmod(dir.File("b.txt").c_str(), 0604);
-    const Finished f = RunProgram(dir, {"-f", "t", "-t", "l", "--in-place", dir.File("a.txt"), dir.File("b.txt")});
+    const Finished f =
+        RunProgram(dir, {"-f", "t", "-t", "l", "--in-place", dir.File("a.txt"), dir.File("b.txt")});
     ASSERT_EQ(f.exitCode, 0) << f.err;
     EXPECT_EQ(ReadFile(dir.File("a.txt")), "ta\r\n");
     EXPECT_TRUE(ReadFile(dir.File("b.txt")) == "\xFF\xFE" + Utf16Bytes(u"z", false));
@@ -440,8 +471,8 @@ TEST(CliInPlace, StopsAtABadFileAndLeavesItAsItWas) {
     WriteFile(dir.File("good.txt"), "ⵜ\n");
     WriteFile(dir.File("bad.txt"), "ⵜ\xFF\n");
     WriteFile(dir.File("later.txt"), "ⵜ\n");
-    const Finished f = RunProgram(dir, {"-f", "t", "-t", "l", "-i", dir.File("good.txt"), dir.File("bad.txt"),
-                                 dir.File("later.txt")});
+    const Finished f = RunProgram(dir, {"-f", "t", "-t", "l", "-i", dir.File("good.txt"),
+                                        dir.File("bad.txt"), dir.File("later.txt")});
     EXPECT_EQ(f.exitCode, 65);
     EXPECT_EQ(f.err, dir.File("bad.txt") + ":1:2: invalid UTF-8 byte 0xFF\n");
     EXPECT_EQ(ReadFile(dir.File("good.txt")), "t\n");
@@ -454,7 +485,8 @@ TEST(CliInPlace, RefusesAFileNamedTwice) {
     TempDir dir;
     WriteFile(dir.File("a.txt"), "ⵜ\n");
     std::filesystem::create_hard_link(dir.File("a.txt"), dir.File("same.txt"));
-    const Finished f = RunProgram(dir, {"-f", "t", "-t", "l", "-i", dir.File("a.txt"), dir.File("same.txt")});
+    const Finished f =
+        RunProgram(dir, {"-f", "t", "-t", "l", "-i", dir.File("a.txt"), dir.File("same.txt")});
     EXPECT_EQ(f.exitCode, 64);
     EXPECT_EQ(ReadFile(dir.File("a.txt")), "ⵜ\n");
 }
@@ -481,7 +513,8 @@ TEST(CliThreads, OutputIsTheSameWithAnyNumberOfThreads) {
     WriteFile(dir.File("big.txt"), LargeInput(24));
     Bytes first;
     for (const char *jobs : {"1", "8", "3"}) {
-        const Finished f = RunProgram(dir, {"-f", "l", "-t", "t", "-j", jobs, "-o", dir.File("out.txt"), dir.File("big.txt")});
+        const Finished f = RunProgram(dir, {"-f", "l", "-t", "t", "-j", jobs, "-o",
+                                            dir.File("out.txt"), dir.File("big.txt")});
         ASSERT_EQ(f.exitCode, 0) << f.err;
         const Bytes out = ReadFile(dir.File("out.txt"));
         if (first.empty())
@@ -508,8 +541,9 @@ TEST(CliMemory, StreamsALargeInput) {
     TempDir dir;
     WriteFile(dir.File("big.txt"), LargeInput(96));
     const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
-    const pid_t pid = Start({"-f", "t", "-t", "a", "-j", "4", "-o", dir.File("out.txt"), dir.File("big.txt")},
-                            null, null, null);
+    const pid_t pid =
+        Start({"-f", "t", "-t", "a", "-j", "4", "-o", dir.File("out.txt"), dir.File("big.txt")},
+              null, null, null);
     // The rusage of a child started by posix_spawn also counts this process's memory, so the
     // child's own peak is read while it runs; it only ever grows.
     long peak = 0;
@@ -530,7 +564,8 @@ TEST(CliPipes, ClosedPipeEndsTheRunQuietly) {
     int pipeFds[2];
     ASSERT_EQ(pipe2(pipeFds, O_CLOEXEC), 0);
     const int in = open(dir.File("big.txt").c_str(), O_RDONLY | O_CLOEXEC);
-    const int err = open(dir.File("err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int err =
+        open(dir.File("err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const pid_t pid = Start({"-f", "t", "-t", "l", "-j", "2"}, in, pipeFds[1], err);
     close(pipeFds[1]);
     char some[100];
@@ -540,7 +575,8 @@ TEST(CliPipes, ClosedPipeEndsTheRunQuietly) {
     Wait(pid, f);
     close(in);
     close(err);
-    EXPECT_TRUE(f.signal == SIGPIPE || f.exitCode == 141) << "exit " << f.exitCode << " signal " << f.signal;
+    EXPECT_TRUE(f.signal == SIGPIPE || f.exitCode == 141)
+        << "exit " << f.exitCode << " signal " << f.signal;
     EXPECT_EQ(ReadFile(dir.File("err.txt")), "");
 }
 
@@ -550,8 +586,10 @@ TEST(CliSignals, InterruptLeavesNoTemporaryFile) {
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     WriteFile(work.File("out.txt"), "precious");
     const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
-    const pid_t pid = Start({"-f", "t", "-t", "l", "-o", work.File("out.txt"), fifo}, null, null, null);
-    const int feed = open(fifo.c_str(), O_WRONLY | O_CLOEXEC); // waits for the program to open its end
+    const pid_t pid =
+        Start({"-f", "t", "-t", "l", "-o", work.File("out.txt"), fifo}, null, null, null);
+    const int feed =
+        open(fifo.c_str(), O_WRONLY | O_CLOEXEC); // waits for the program to open its end
     ASSERT_GE(feed, 0);
     ASSERT_EQ(write(feed, "ⵜ\n", 4), 4);
     // The temporary file exists once the output is set up; then interrupt the run.
@@ -572,7 +610,8 @@ TEST(CliSignals, InterruptLeavesNoTemporaryFile) {
 TEST(CliProgress, NeverDrawnOnANonTerminal) {
     TempDir dir;
     WriteFile(dir.File("in.txt"), LargeInput(9));
-    const Finished f = RunProgram(dir, {"-f", "t", "-t", "l", "--progress", "-o", dir.File("out.txt"), dir.File("in.txt")});
+    const Finished f = RunProgram(
+        dir, {"-f", "t", "-t", "l", "--progress", "-o", dir.File("out.txt"), dir.File("in.txt")});
     EXPECT_EQ(f.exitCode, 0);
     EXPECT_EQ(f.err, "");
 }

@@ -106,7 +106,8 @@ TEST(CliOutputFile, UncreatableOutputsAreRefused) {
     } cases[] = {
         {dir.Path().string(), dir.Path().string() + ": is a directory"},
         {dir.File("no/such/folder/out"),
-         dir.File("no/such/folder") + ": cannot create a temporary file: No such file or directory"},
+         dir.File("no/such/folder") +
+             ": cannot create a temporary file: No such file or directory"},
     };
     for (const auto &c : cases) {
         try {

@@ -85,8 +85,8 @@ struct Sample {
 // lines, a CR inside a line, and one line longer than the middle block size.
 Sample MakeSample(bool finalBreak) {
     std::mt19937 random(4242);
-    const std::u16string pool[] = {u"a", u"z", u" ", u"ɣ", u"ḍ", u"ⵜ", u"ⴰ", u"ا", u"ش",
-                                   u"\U0001F600", u"\r", u"\t", u".", u"\uFEFF"};
+    const std::u16string pool[] = {u"a", u"z", u" ",          u"ɣ",  u"ḍ",  u"ⵜ", u"ⴰ",
+                                   u"ا", u"ش", u"\U0001F600", u"\r", u"\t", u".", u"\uFEFF"};
     Sample s;
     for (int line = 0; line < 300; ++line) {
         std::u16string text;
@@ -114,7 +114,7 @@ struct RoundTripCase {
 /// Writes bytes into a named pipe in uneven pieces from a thread of its own, as a slow
 /// producer would; the input is then read as a stream, not in blocks.
 class PipeFeeder {
-public:
+  public:
     PipeFeeder(const std::string &path, Bytes bytes) {
         if (mkfifo(path.c_str(), 0600) != 0)
             throw std::runtime_error("cannot create " + path);
@@ -135,7 +135,7 @@ public:
     PipeFeeder(const PipeFeeder &) = delete;
     PipeFeeder &operator=(const PipeFeeder &) = delete;
 
-private:
+  private:
     std::thread thread_;
 };
 
@@ -208,14 +208,18 @@ const BadInputCase kBadInputs[] = {
     {"ColumnCountsCharacters", "\xF0\x9F\x98\x80x\xC0\xAF", "1:3: invalid UTF-8 byte 0xC0", ""},
     {"AfterMark", "\xEF\xBB\xBF\n\xED\xA0\x80", "2:1: invalid UTF-8 byte 0xED", "\xEF\xBB\xBF[]\n"},
     {"LastLineWithoutBreak", "a\nb\nc\xF8", "3:2: invalid UTF-8 byte 0xF8", "[A]\n[B]\n"},
-    {"UnpairedSurrogate", "\xFF\xFE" + Utf16Bytes(u"a\n\xD800" u"b", false),
+    {"UnpairedSurrogate",
+     "\xFF\xFE" + Utf16Bytes(u"a\n\xD800"
+                             u"b",
+                             false),
      "2:1: unpaired UTF-16 surrogate 0xD800", "\xFF\xFE" + Utf16Bytes(u"[A]\n", false)},
     {"OddUtf16Length", "\xFE\xFF" + Utf16Bytes(u"a\nbc", true) + "d",
      "2:3: incomplete UTF-16 code unit at the end of the input",
      "\xFE\xFF" + Utf16Bytes(u"[A]\n", true)},
 };
 
-class StreamBadInput : public ::testing::TestWithParam<std::tuple<BadInputCase, unsigned, std::size_t>> {};
+class StreamBadInput
+    : public ::testing::TestWithParam<std::tuple<BadInputCase, unsigned, std::size_t>> {};
 
 TEST_P(StreamBadInput, StopsWithPositionAfterWritingTheLinesBefore) {
     const auto &[c, jobs, readSize] = GetParam();
@@ -232,7 +236,8 @@ TEST_P(StreamBadInput, StopsWithPositionAfterWritingTheLinesBefore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CliStream, StreamBadInput,
-                         ::testing::Combine(::testing::ValuesIn(kBadInputs), ::testing::Values(0u, 1u, 4u),
+                         ::testing::Combine(::testing::ValuesIn(kBadInputs),
+                                            ::testing::Values(0u, 1u, 4u),
                                             ::testing::Values(std::size_t{1}, std::size_t{65536})),
                          [](const auto &info) {
                              return std::string(std::get<0>(info.param).name) + "Jobs" +
@@ -242,7 +247,9 @@ INSTANTIATE_TEST_SUITE_P(CliStream, StreamBadInput,
 
 TEST(CliStream, LossyReplacesBadInputAndGoesOn) {
     TempDir dir;
-    WriteFile(dir.File("in"), "a\xFF" "b\n\xE2\xB5" "c");
+    WriteFile(dir.File("in"), "a\xFF"
+                              "b\n\xE2\xB5"
+                              "c");
     StreamOptions options;
     options.lossy = true;
     const Outcome outcome = Convert(dir, {dir.File("in")}, options);
@@ -272,15 +279,21 @@ struct ConcatenationCase {
 };
 
 const ConcatenationCase kConcatenations[] = {
-    {"OneMarkForTheWholeOutput", {"\xEF\xBB\xBFx\n", "\xEF\xBB\xBFy"}, std::nullopt,
+    {"OneMarkForTheWholeOutput",
+     {"\xEF\xBB\xBFx\n", "\xEF\xBB\xBFy"},
+     std::nullopt,
      "\xEF\xBB\xBF[X]\n[Y]"},
-    {"FirstInputChoosesEncoding", {"\xFF\xFE" + Utf16Bytes(u"x\n", false), "y\n"}, std::nullopt,
+    {"FirstInputChoosesEncoding",
+     {"\xFF\xFE" + Utf16Bytes(u"x\n", false), "y\n"},
+     std::nullopt,
      "\xFF\xFE" + Utf16Bytes(u"[X]\n[Y]\n", false)},
     {"NoBreakAddedBetweenInputs", {"x", "y\n"}, std::nullopt, "[X][Y]\n"},
     {"EmptyInput", {""}, std::nullopt, ""},
     {"EmptyInputToUtf16", {""}, TextEncoding::Utf16LE, "\xFF\xFE"},
     {"OnlyAMark", {"\xEF\xBB\xBF"}, std::nullopt, "\xEF\xBB\xBF"},
-    {"MarkKeptInNewEncoding", {"\xFE\xFF" + Utf16Bytes(u"ⵜ", true)}, TextEncoding::Utf8,
+    {"MarkKeptInNewEncoding",
+     {"\xFE\xFF" + Utf16Bytes(u"ⵜ", true)},
+     TextEncoding::Utf8,
      "\xEF\xBB\xBF[ⵜ]"},
     {"EmptyLines", {"\n\r\n\n"}, std::nullopt, "[]\n[]\r\n[]\n"},
 };
@@ -309,7 +322,8 @@ TEST(CliStream, UnopenableInputsAreNamed) {
     const Outcome missing = Convert(dir, {dir.File("missing")}, {});
     ASSERT_TRUE(missing.error);
     EXPECT_EQ(missing.error->ExitCode(), exitcode::kNoInput);
-    EXPECT_EQ(missing.error->what(), dir.File("missing") + ": cannot open: No such file or directory");
+    EXPECT_EQ(missing.error->what(),
+              dir.File("missing") + ": cannot open: No such file or directory");
 
     const Outcome folder = Convert(dir, {dir.Path().string()}, {});
     ASSERT_TRUE(folder.error);

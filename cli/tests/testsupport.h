@@ -14,7 +14,7 @@ namespace lumaret::cliio::testing {
 
 /// A fresh folder under TMPDIR (or /tmp), removed with everything in it at the end.
 class TempDir {
-public:
+  public:
     TempDir() {
         const char *base = std::getenv("TMPDIR");
         std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
@@ -31,9 +31,11 @@ public:
     }
 
     [[nodiscard]] const std::filesystem::path &Path() const { return path_; }
-    [[nodiscard]] std::string File(const std::string &name) const { return (path_ / name).string(); }
+    [[nodiscard]] std::string File(const std::string &name) const {
+        return (path_ / name).string();
+    }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

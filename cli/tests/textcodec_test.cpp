@@ -62,9 +62,15 @@ struct Utf8Case {
 
 const Utf8Case kUtf8Cases[] = {
     {"Empty", "", u"", 0},
-    {"AsciiLongerThanABlock", "The quick brown fox jumps over the lazy dog", u"The quick brown fox jumps over the lazy dog", 43},
+    {"AsciiLongerThanABlock", "The quick brown fox jumps over the lazy dog",
+     u"The quick brown fox jumps over the lazy dog", 43},
     {"EachLength", "a\xC9\xA3\xE1\xB8\x8D\xE2\xB5\x9C\xF0\x9F\x98\x80", u"aɣḍⵜ\U0001F600", 13},
-    {"UnicodeStandardExample", "a\xF1\x80\x80\xE1\x80\xC2" "b\x80" "c\x80\xBF" "d", u"a\uFFFD\uFFFD\uFFFDb\uFFFDc\uFFFD\uFFFDd", 1},
+    {"UnicodeStandardExample",
+     "a\xF1\x80\x80\xE1\x80\xC2"
+     "b\x80"
+     "c\x80\xBF"
+     "d",
+     u"a\uFFFD\uFFFD\uFFFDb\uFFFDc\uFFFD\uFFFDd", 1},
     {"OverlongTwoByte", "x\xC0\xAF", u"x\uFFFD\uFFFD", 1},
     {"OverlongThreeByte", "\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD", 0},
     {"EncodedSurrogate", "ab\xED\xA0\x80", u"ab\uFFFD\uFFFD\uFFFD", 2},
@@ -72,8 +78,12 @@ const Utf8Case kUtf8Cases[] = {
     {"LastCodePoint", "\xF4\x8F\xBF\xBF", u"\U0010FFFF", 4},
     {"NeverValidByte", "\xF5z", u"\uFFFDz", 0},
     {"TruncatedAtEnd", "ok\xE2\xB5", u"ok\uFFFD", 2},
-    {"TruncatedBeforeAscii", "\xE2\xB5" "a", u"\uFFFDa", 0},
-    {"LoneContinuationAfterAsciiRun", "0123456789abcdefghij\x80", u"0123456789abcdefghij\uFFFD", 20},
+    {"TruncatedBeforeAscii",
+     "\xE2\xB5"
+     "a",
+     u"\uFFFDa", 0},
+    {"LoneContinuationAfterAsciiRun", "0123456789abcdefghij\x80", u"0123456789abcdefghij\uFFFD",
+     20},
     {"NulIsText", std::string("a\0b", 3), std::u16string(u"a\0b", 3), 3},
 };
 
@@ -98,9 +108,9 @@ INSTANTIATE_TEST_SUITE_P(CliCodec, Utf8Decoding, testing::ValuesIn(kUtf8Cases),
 // including the block-wise ASCII path at every alignment.
 TEST(CliCodec, Utf8DecoderAgreesWithIcuOnRandomBytes) {
     std::mt19937 random(12345);
-    const unsigned char pool[] = {'a', 'b', ' ', '\n', 0x80, 0x8F, 0x9F, 0xA0, 0xBF, 0xC0, 0xC2,
-                                  0xC9, 0xDF, 0xE0, 0xE1, 0xE2, 0xB4, 0xB5, 0xED, 0xEF, 0xF0,
-                                  0xF1, 0xF4, 0xF5, 0xFF};
+    const unsigned char pool[] = {'a',  'b',  ' ',  '\n', 0x80, 0x8F, 0x9F, 0xA0, 0xBF,
+                                  0xC0, 0xC2, 0xC9, 0xDF, 0xE0, 0xE1, 0xE2, 0xB4, 0xB5,
+                                  0xED, 0xEF, 0xF0, 0xF1, 0xF4, 0xF5, 0xFF};
     for (int round = 0; round < 3000; ++round) {
         Bytes in;
         const int length = static_cast<int>(random() % 64);
@@ -123,9 +133,9 @@ TEST(CliCodec, Utf8DecoderAgreesWithIcuOnRandomBytes) {
 // spoilt in some rounds; the vector path, the plain path and ICU must all agree.
 TEST(CliCodec, Utf8DecoderPathsAgreeWithIcuOnText) {
     std::mt19937 random(2024);
-    const char32_t pool[] = {U'a', U' ', U'\n', U'.', 0x7F, 0x80, 0x263, 0x627, 0x651, 0x7FF,
-                             0x800, 0x1E0D, 0x2D30, 0x2D5C, 0x2D6F, 0xD7FF, 0xE000, 0xFEFF,
-                             0xFFFD, 0xFFFF, 0x10000, 0x1F600, 0x10FFFF};
+    const char32_t pool[] = {U'a',   U' ',   U'\n',  U'.',   0x7F,    0x80,    0x263,   0x627,
+                             0x651,  0x7FF,  0x800,  0x1E0D, 0x2D30,  0x2D5C,  0x2D6F,  0xD7FF,
+                             0xE000, 0xFEFF, 0xFFFD, 0xFFFF, 0x10000, 0x1F600, 0x10FFFF};
     for (int round = 0; round < 2000; ++round) {
         std::u32string text;
         const int length = static_cast<int>(random() % 300);
@@ -175,7 +185,7 @@ TEST(CliCodec, Utf8DecoderPathsAgreeWithIcuOnText) {
 
 TEST(CliCodec, Utf8EncoderAgreesWithIcu) {
     std::mt19937 random(777);
-    const char16_t pool[] = {u'a', u'Z', u' ', u'\r', 0x00E9, 0x025B, 0x0627, 0x1E0D, 0x2D5C,
+    const char16_t pool[] = {u'a',   u'Z',   u' ',   u'\r',  0x00E9, 0x025B, 0x0627, 0x1E0D, 0x2D5C,
                              0xD83D, 0xDE00, 0xDBFF, 0xDC00, 0xFFFD, 0xFFFF, 0x07FF, 0x0800};
     for (int round = 0; round < 3000; ++round) {
         std::u16string text;
@@ -201,7 +211,10 @@ struct Utf16Case {
 const Utf16Case kUtf16Cases[] = {
     {"Plain", u"ⵜⴰⵎⴰⵣⵉⵖⵜ tamaziɣt", u"ⵜⴰⵎⴰⵣⵉⵖⵜ tamaziɣt", 17},
     {"Pair", u"a\U0001F600b", u"a\U0001F600b", 4},
-    {"LoneHigh", u"ab\xD83D" u"c", u"ab\uFFFDc", 2},
+    {"LoneHigh",
+     u"ab\xD83D"
+     u"c",
+     u"ab\uFFFDc", 2},
     {"LoneLow", u"\xDE00", u"\uFFFD", 0},
     {"HighAtEnd", u"0123456789\xD83D", u"0123456789\uFFFD", 10},
     {"SwappedPair", u"\xDE00\xD83D", u"\uFFFD\uFFFD", 0},
