@@ -3,37 +3,31 @@
 
 namespace lumaret::window {
 
-TSpeedButton::TSpeedButton(QWidget *parent)
-    : QToolButton(parent)
-{
+TSpeedButton::TSpeedButton(QWidget *parent) : QToolButton(parent) {
     setAutoRaise(true);
     setFocusPolicy(Qt::NoFocus);
     setToolButtonStyle(Qt::ToolButtonTextOnly);
     connect(this, &QAbstractButton::clicked, this, [this] { emit OnClick(this); });
 }
 
-void TSpeedButton::SetGroupIndex(int value)
-{
+void TSpeedButton::SetGroupIndex(int value) {
     FGroupIndex = value;
     setCheckable(value != 0);
 }
 
-void TSpeedButton::SetDown(bool value)
-{
+void TSpeedButton::SetDown(bool value) {
     if (FGroupIndex == 0)
         return;
     setChecked(value);
     if (!value || !parentWidget())
         return;
-    const auto siblings =
-        parentWidget()->findChildren<TSpeedButton *>(Qt::FindDirectChildrenOnly);
+    const auto siblings = parentWidget()->findChildren<TSpeedButton *>(Qt::FindDirectChildrenOnly);
     for (TSpeedButton *other : siblings)
         if (other != this && other->FGroupIndex == FGroupIndex)
             other->setChecked(false);
 }
 
-void TSpeedButton::nextCheckState()
-{
+void TSpeedButton::nextCheckState() {
     // Runs before clicked(): the handler sees the new state.
     if (!isChecked())
         SetDown(true);

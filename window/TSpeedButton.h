@@ -14,7 +14,7 @@ class TSpeedButton : public QToolButton {
     Q_PROPERTY(bool AllowAllUp READ AllowAllUp WRITE SetAllowAllUp)
     Q_PROPERTY(bool Down READ Down WRITE SetDown)
 
-public:
+  public:
     /// Creates an up, flat button that never takes the focus.
     explicit TSpeedButton(QWidget *parent = nullptr);
 
@@ -29,14 +29,14 @@ public:
     /// Puts the button down (raising the others of its group) or up; no click event.
     void SetDown(bool value);
 
-signals:
+  signals:
     /// After a click; Down has already changed.
     void OnClick(QObject *Sender);
 
-protected:
+  protected:
     void nextCheckState() override;
 
-private:
+  private:
     int FGroupIndex = 0;
     bool FAllowAllUp = false;
 };

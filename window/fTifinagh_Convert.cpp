@@ -37,15 +37,13 @@ constexpr int kMemoPointSize = 16; // height -21 at 96 dots per inch
 const QColor kButtonRowColour(245, 245, 245);
 const QColor kSplitterColour(255, 217, 179);
 
-QFont TahomaFont()
-{
+QFont TahomaFont() {
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSize(8); // height -11
     return font;
 }
 
-void FillBackground(QWidget *widget, const QColor &colour)
-{
+void FillBackground(QWidget *widget, const QColor &colour) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, colour);
     widget->setPalette(palette);
@@ -53,8 +51,7 @@ void FillBackground(QWidget *widget, const QColor &colour)
 }
 
 TSpeedButton *ToolButton(QWidget *parent, const char *name, QRect geometry, const char *picture,
-                         const QString &hint)
-{
+                         const QString &hint) {
     auto *button = new TSpeedButton(parent);
     button->setObjectName(QLatin1StringView(name));
     button->setGeometry(geometry);
@@ -64,9 +61,7 @@ TSpeedButton *ToolButton(QWidget *parent, const char *name, QRect geometry, cons
     return button;
 }
 
-TSpeedButton *ScriptButton(QHBoxLayout *row, const char *name, const QString &caption,
-                           int width)
-{
+TSpeedButton *ScriptButton(QHBoxLayout *row, const char *name, const QString &caption, int width) {
     auto *button = new TSpeedButton(row->parentWidget());
     button->setObjectName(QLatin1StringView(name));
     button->setText(caption);
@@ -77,8 +72,7 @@ TSpeedButton *ScriptButton(QHBoxLayout *row, const char *name, const QString &ca
     return button;
 }
 
-QComboBox *ScriptList(QWidget *parent, const char *name)
-{
+QComboBox *ScriptList(QWidget *parent, const char *name) {
     auto *list = new QComboBox(parent);
     list->setObjectName(QLatin1StringView(name));
     list->addItems({QStringLiteral("Arabic"), QStringLiteral("Latin"), QStringLiteral("Tifinagh"),
@@ -89,8 +83,7 @@ QComboBox *ScriptList(QWidget *parent, const char *name)
     return list;
 }
 
-TAbjMemo *Pane(QWidget *host, const char *name, int tag)
-{
+TAbjMemo *Pane(QWidget *host, const char *name, int tag) {
     auto *memo = new TAbjMemo(host);
     memo->setObjectName(QLatin1StringView(name));
     memo->setProperty("Tag", tag);
@@ -104,22 +97,20 @@ TAbjMemo *Pane(QWidget *host, const char *name, int tag)
     return memo;
 }
 
-void SetFontName(TAbjMemo *memo, const QString &name)
-{
+void SetFontName(TAbjMemo *memo, const QString &name) {
     QFont font = memo->font();
     font.setFamily(name);
     memo->setFont(font);
 }
 
-std::u16string_view View(const QString &text)
-{
-    return {reinterpret_cast<const char16_t *>(text.utf16()), static_cast<std::size_t>(text.size())};
+std::u16string_view View(const QString &text) {
+    return {reinterpret_cast<const char16_t *>(text.utf16()),
+            static_cast<std::size_t>(text.size())};
 }
 
 // How many code units a and b share at their starts and, after those, at their ends; never
 // splitting a surrogate pair, so that no edit leaves half a character behind.
-std::pair<qsizetype, qsizetype> CommonEnds(QStringView a, QStringView b)
-{
+std::pair<qsizetype, qsizetype> CommonEnds(QStringView a, QStringView b) {
     const qsizetype shortest = std::min(a.size(), b.size());
     qsizetype prefix = 0;
     while (prefix < shortest && a[prefix] == b[prefix])
@@ -135,15 +126,13 @@ std::pair<qsizetype, qsizetype> CommonEnds(QStringView a, QStringView b)
 }
 
 // Length of Text, which counts each line break as CR LF.
-int TextLength(const TAbjMemo &memo)
-{
+int TextLength(const TAbjMemo &memo) {
     const QTextDocument *document = memo.document();
     return document->characterCount() - 1 + document->blockCount() - 1;
 }
 
 // The input language that suits a script; Latin Kavro is typed on a Latin keyboard.
-QString KeyboardName(ScriptKind script)
-{
+QString KeyboardName(ScriptKind script) {
     switch (script) {
     case ScriptKind::skArabic:
         return QStringLiteral("Arabic");
@@ -156,16 +145,14 @@ QString KeyboardName(ScriptKind script)
     return QStringLiteral("English");
 }
 
-QString FontName(ScriptKind script)
-{
+QString FontName(ScriptKind script) {
     return script == ScriptKind::skTifinagh ? QStringLiteral("TifinagheVelmor Unicode")
                                             : QStringLiteral("Arial");
 }
 
 // The first of the four buttons that is down names the script; none down keeps it.
 ScriptKind ScriptFromButtons(std::initializer_list<const TSpeedButton *> buttons,
-                             ScriptKind current)
-{
+                             ScriptKind current) {
     int script = 0;
     for (const TSpeedButton *button : buttons) {
         if (button->Down())
@@ -177,11 +164,11 @@ ScriptKind ScriptFromButtons(std::initializer_list<const TSpeedButton *> buttons
 
 } // namespace
 
-void InstallFontSubstitutions()
-{
-    // The names are those the layout asks for; the substitutes are Debian's font packages
-    // (fonts-noto-core, fonts-dejavu-core, fonts-liberation2). The first installed one
-    // draws, the rest fill in glyphs it lacks, and the font still reports the asked name.
+void InstallFontSubstitutions() {
+    // The names are those the layout asks for; behind each stand fonts of Debian's packages
+    // (fonts-noto-core and fonts-dejavu-core are always installed), Latin ones first where
+    // the name is a Latin font. The first installed one draws, the others fill in the
+    // glyphs it lacks, and the font still reports the name asked for.
     static const bool installed = [] {
         QFont::insertSubstitutions(QStringLiteral("TifinagheVelmor Unicode"),
                                    {QStringLiteral("Noto Sans Tifinagh"),
@@ -190,12 +177,12 @@ void InstallFontSubstitutions()
                                    {QStringLiteral("Noto Naskh Arabic"),
                                     QStringLiteral("Noto Sans Arabic"),
                                     QStringLiteral("DejaVu Sans")});
-        QFont::insertSubstitutions(
-            QStringLiteral("Arial"),
-            {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-             QStringLiteral("Nimbus Sans"), QStringLiteral("Noto Sans"),
-             QStringLiteral("Noto Sans Arabic"), QStringLiteral("Noto Sans Tifinagh"),
-             QStringLiteral("DejaVu Sans")});
+        QFont::insertSubstitutions(QStringLiteral("Arial"),
+                                   {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                                    QStringLiteral("Nimbus Sans"), QStringLiteral("Noto Sans"),
+                                    QStringLiteral("Noto Sans Arabic"),
+                                    QStringLiteral("Noto Sans Tifinagh"),
+                                    QStringLiteral("DejaVu Sans")});
         QFont::insertSubstitutions(QStringLiteral("Tahoma"),
                                    {QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans")});
         return true;
@@ -205,8 +192,7 @@ void InstallFontSubstitutions()
 
 Tfrm_Tifinagh_Convert::Tfrm_Tifinagh_Convert(keyboard::KeyboardBackend *keyboardBackend,
                                              QWidget *parent)
-    : QWidget(parent)
-{
+    : QWidget(parent) {
     InstallFontSubstitutions();
     setObjectName(QStringLiteral("frm_Tifinagh_Convert"));
     setWindowTitle(QStringLiteral("Lumaret"));
@@ -242,8 +228,7 @@ Tfrm_Tifinagh_Convert::Tfrm_Tifinagh_Convert(keyboard::KeyboardBackend *keyboard
 
 Tfrm_Tifinagh_Convert::~Tfrm_Tifinagh_Convert() = default;
 
-void Tfrm_Tifinagh_Convert::BuildMenus()
-{
+void Tfrm_Tifinagh_Convert::BuildMenus() {
     // The Edit menu exists but is never shown, so the bar stays empty and hidden.
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
@@ -268,8 +253,7 @@ void Tfrm_Tifinagh_Convert::BuildMenus()
     mnu_Kb_Tifinagh->setObjectName(QStringLiteral("mnu_Kb_Tifinagh"));
 }
 
-void Tfrm_Tifinagh_Convert::BuildToolRow()
-{
+void Tfrm_Tifinagh_Convert::BuildToolRow() {
     pnl_Top = new QWidget(this);
     pnl_Top->setObjectName(QStringLiteral("pnl_Top"));
     pnl_Top->setFixedHeight(29);
@@ -307,8 +291,7 @@ void Tfrm_Tifinagh_Convert::BuildToolRow()
     row->addWidget(lbl_About);
 }
 
-void Tfrm_Tifinagh_Convert::BuildPanes()
-{
+void Tfrm_Tifinagh_Convert::BuildPanes() {
     spl = new QSplitter(Qt::Horizontal, this);
     spl->setObjectName(QStringLiteral("spl"));
     spl->setHandleWidth(3);
@@ -370,12 +353,12 @@ void Tfrm_Tifinagh_Convert::BuildPanes()
     spl->setStretchFactor(1, 1);
     FillBackground(spl->handle(1), kSplitterColour);
 
-    for (TSpeedButton *button : {bt_Source_Arabic, bt_Source_Latin, bt_Source_Tifinagh,
-                                 bt_Source_Kavro})
+    for (TSpeedButton *button :
+         {bt_Source_Arabic, bt_Source_Latin, bt_Source_Tifinagh, bt_Source_Kavro})
         connect(button, &TSpeedButton::OnClick, this,
                 &Tfrm_Tifinagh_Convert::bt_Source_ArabicClick);
-    for (TSpeedButton *button : {bt_Target_Arabic, bt_Target_Latin, bt_Target_Tifinagh,
-                                 bt_Target_Kavro})
+    for (TSpeedButton *button :
+         {bt_Target_Arabic, bt_Target_Latin, bt_Target_Tifinagh, bt_Target_Kavro})
         connect(button, &TSpeedButton::OnClick, this,
                 &Tfrm_Tifinagh_Convert::bt_Target_ArabicClick);
     connect(cmb_Source, &QComboBox::activated, this, &Tfrm_Tifinagh_Convert::cmb_SourceClick);
@@ -395,8 +378,7 @@ void Tfrm_Tifinagh_Convert::BuildPanes()
             &Tfrm_Tifinagh_Convert::NoteTargetChange);
 }
 
-void Tfrm_Tifinagh_Convert::BuildBottom()
-{
+void Tfrm_Tifinagh_Convert::BuildBottom() {
     const auto palette = [this](const char *name, int height) {
         auto *panel = new QWidget(this);
         panel->setObjectName(QLatin1StringView(name));
@@ -430,8 +412,7 @@ void Tfrm_Tifinagh_Convert::BuildBottom()
     row->addWidget(ToolBar1);
 }
 
-void Tfrm_Tifinagh_Convert::LoadKeyboardLayout()
-{
+void Tfrm_Tifinagh_Convert::LoadKeyboardLayout() {
     // The stored names, written in their stored order as loading a window does.
     KeyboardLayout1->SetLayoutName(QStringLiteral("0409"));
     KeyboardLayout1->SetLocalizedName(QStringLiteral("English (United States)"));
@@ -442,21 +423,18 @@ void Tfrm_Tifinagh_Convert::LoadKeyboardLayout()
 
 // Window events
 
-void Tfrm_Tifinagh_Convert::showEvent(QShowEvent *event)
-{
+void Tfrm_Tifinagh_Convert::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     if (!event->spontaneous()) // not when the window comes back from the task bar
         FormShow();
 }
 
-void Tfrm_Tifinagh_Convert::resizeEvent(QResizeEvent *event)
-{
+void Tfrm_Tifinagh_Convert::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event); // the layout has already given the panes their new sizes
     FormResize();
 }
 
-bool Tfrm_Tifinagh_Convert::eventFilter(QObject *watched, QEvent *event)
-{
+bool Tfrm_Tifinagh_Convert::eventFilter(QObject *watched, QEvent *event) {
     if (watched == txtSource && event->type() == QEvent::KeyPress) {
         auto *keyEvent = static_cast<QKeyEvent *>(event);
         int key = keyEvent->key();
@@ -465,16 +443,14 @@ bool Tfrm_Tifinagh_Convert::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event); // the memo still gets every key
 }
 
-void Tfrm_Tifinagh_Convert::FormShow()
-{
+void Tfrm_Tifinagh_Convert::FormShow() {
     FActiveMemo = txtSource;
     cmb_Source->setCurrentIndex(0);
     cmb_Target1->setCurrentIndex(2);
     ApplyScriptSettings();
 }
 
-void Tfrm_Tifinagh_Convert::FormResize()
-{
+void Tfrm_Tifinagh_Convert::FormResize() {
     const int half = frameGeometry().width() / 2;
     const QList<int> sizes = spl->sizes();
     if (sizes.size() != 2 || std::abs(sizes[0] - half) >= 30)
@@ -482,16 +458,14 @@ void Tfrm_Tifinagh_Convert::FormResize()
     spl->setSizes({half, sizes[0] + sizes[1] - half});
 }
 
-void Tfrm_Tifinagh_Convert::splMoved()
-{
+void Tfrm_Tifinagh_Convert::splMoved() {
     const int splLeft = spl->handle(1)->mapTo(this, QPoint(0, 0)).x() - pnl_Top->x();
     btSwap_Text->move(splLeft - btSwap_Text->width() / 2, btSwap_Text->y());
 }
 
 // Scripts
 
-void Tfrm_Tifinagh_Convert::ApplyScriptSettings()
-{
+void Tfrm_Tifinagh_Convert::ApplyScriptSettings() {
     FSourceScript = ScriptFromButtons(
         {bt_Source_Arabic, bt_Source_Latin, bt_Source_Tifinagh, bt_Source_Kavro}, FSourceScript);
     FTargetScript = ScriptFromButtons(
@@ -509,35 +483,37 @@ void Tfrm_Tifinagh_Convert::ApplyScriptSettings()
     txtTarget1->setFont(targetFont);
 }
 
-void Tfrm_Tifinagh_Convert::bt_Source_ArabicClick(QObject *)
-{
+void Tfrm_Tifinagh_Convert::bt_Source_ArabicClick(QObject *) {
     txtSource->setFocus(Qt::OtherFocusReason);
     ApplyScriptSettings();
     ConvertText(txtSource);
 }
 
-void Tfrm_Tifinagh_Convert::bt_Target_ArabicClick(QObject *)
-{
+void Tfrm_Tifinagh_Convert::bt_Target_ArabicClick(QObject *) {
     // The focus goes back to the source pane, not to the target.
     txtSource->setFocus(Qt::OtherFocusReason);
     ApplyScriptSettings();
     ConvertText(txtSource);
 }
 
-void Tfrm_Tifinagh_Convert::cmb_SourceClick()
-{
+void Tfrm_Tifinagh_Convert::cmb_SourceClick() {
     ConvertText(txtSource);
     txtSource->setFocus(Qt::OtherFocusReason);
 }
 
-void Tfrm_Tifinagh_Convert::cmb_Target1Click() { ConvertText(txtSource); }
+void Tfrm_Tifinagh_Convert::cmb_Target1Click() {
+    ConvertText(txtSource);
+}
 
-void Tfrm_Tifinagh_Convert::lbl_ConvertClick(QObject *) { ConvertText(txtSource); }
+void Tfrm_Tifinagh_Convert::lbl_ConvertClick(QObject *) {
+    ConvertText(txtSource);
+}
 
-void Tfrm_Tifinagh_Convert::txtSourceChange(QObject *) { ConvertText(txtSource); }
+void Tfrm_Tifinagh_Convert::txtSourceChange(QObject *) {
+    ConvertText(txtSource);
+}
 
-void Tfrm_Tifinagh_Convert::txtTarget1Enter(QObject *Sender)
-{
+void Tfrm_Tifinagh_Convert::txtTarget1Enter(QObject *Sender) {
     auto *memo = qobject_cast<TAbjMemo *>(Sender);
     if (!memo)
         return;
@@ -550,16 +526,14 @@ void Tfrm_Tifinagh_Convert::txtTarget1Enter(QObject *Sender)
         KeyboardLayout1->SetEnglishName(KeyboardName(script));
 }
 
-void Tfrm_Tifinagh_Convert::txtSourceKeyDown(QObject *, int &Key, Qt::KeyboardModifiers Shift)
-{
+void Tfrm_Tifinagh_Convert::txtSourceKeyDown(QObject *, int &Key, Qt::KeyboardModifiers Shift) {
     if ((Shift & Qt::ControlModifier) && Key == Qt::Key_A)
         txtSource->selectAll();
 }
 
 // The conversion pass
 
-void Tfrm_Tifinagh_Convert::ConvertText(TAbjMemo *sourceMemo)
-{
+void Tfrm_Tifinagh_Convert::ConvertText(TAbjMemo *sourceMemo) {
     // Nothing reads the hidden script lists; they only get an item each.
     if (cmb_Source->currentIndex() == -1)
         cmb_Source->setCurrentIndex(0);
@@ -588,8 +562,7 @@ void Tfrm_Tifinagh_Convert::ConvertText(TAbjMemo *sourceMemo)
     txtTarget1->ScrollToLine(txtSource->CurLine());
 }
 
-void Tfrm_Tifinagh_Convert::NoteSourceChange(int position, int removed, int added)
-{
+void Tfrm_Tifinagh_Convert::NoteSourceChange(int position, int removed, int added) {
     if (FChangeStart < 0) {
         FChangeStart = position;
         FChangeEnd = position + added;
@@ -603,14 +576,12 @@ void Tfrm_Tifinagh_Convert::NoteSourceChange(int position, int removed, int adde
     FChangeEnd = end + added - removed;
 }
 
-void Tfrm_Tifinagh_Convert::NoteTargetChange()
-{
+void Tfrm_Tifinagh_Convert::NoteTargetChange() {
     if (!FFillingTarget)
         FTargetEdited = true;
 }
 
-void Tfrm_Tifinagh_Convert::RefillTarget(TAbjMemo *sourceMemo)
-{
+void Tfrm_Tifinagh_Convert::RefillTarget(TAbjMemo *sourceMemo) {
     const FilledScripts scripts{FSourceScript, FTargetScript};
     const bool known = sourceMemo == txtSource && FFilled == scripts && !FTargetEdited;
     // With nothing changed since the last pass the target holds its result already.
@@ -625,8 +596,7 @@ void Tfrm_Tifinagh_Convert::RefillTarget(TAbjMemo *sourceMemo)
     FTargetEdited = false;
 }
 
-bool Tfrm_Tifinagh_Convert::PatchTarget()
-{
+bool Tfrm_Tifinagh_Convert::PatchTarget() {
     // A source block is a line of Text (Text joins the blocks with CR LF, and no block holds
     // a CR or LF), so the target's block i is always ConvertLine of the source's block i.
     // The blocks the change touched get converted again; those before and after it are
@@ -665,8 +635,9 @@ bool Tfrm_Tifinagh_Convert::PatchTarget()
         old += QChar::ParagraphSeparator;
     }
 
-    // Replace only what differs. The layout then lays out and repaints a changed line
-    // alone; it takes a replacement longer than its line for a change of many lines.
+    // Replace only what differs. Qt's layout sizes a change by the characters removed plus
+    // those added: one that stays within a line is laid out and repainted alone, a longer
+    // one repaints the whole pane.
     const auto [prefix, suffix] = CommonEnds(old, lines);
     QTextCursor cursor(target);
     cursor.setPosition(from.position() + int(prefix));
@@ -681,8 +652,7 @@ bool Tfrm_Tifinagh_Convert::PatchTarget()
     return target->blockCount() == sourceBlocks;
 }
 
-void Tfrm_Tifinagh_Convert::FillWholeTarget(TAbjMemo *sourceMemo)
-{
+void Tfrm_Tifinagh_Convert::FillWholeTarget(TAbjMemo *sourceMemo) {
     const QString text = sourceMemo->Text();
     QString converted = QString::fromStdU16String(
         engine::ConvertWholeText(View(text), FSourceScript, FTargetScript));

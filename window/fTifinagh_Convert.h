@@ -37,7 +37,7 @@ void InstallFontSubstitutions();
 class Tfrm_Tifinagh_Convert : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     /// Builds the window with every control. keyboardBackend, when given, must outlive the
     /// window; without it the process-wide backend is used.
     explicit Tfrm_Tifinagh_Convert(keyboard::KeyboardBackend *keyboardBackend = nullptr,
@@ -99,12 +99,12 @@ public:
     QAction *mnu_Kb_Latin;
     QAction *mnu_Kb_Tifinagh;
 
-protected:
+  protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-private:
+  private:
     void BuildToolRow();
     void BuildPanes();
     void BuildBottom();

@@ -5,8 +5,7 @@
 
 #include <QApplication>
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     QApplication app(argc, argv);
     // A top-level window always has its own task-bar button here.
     QApplication::setApplicationName(QStringLiteral("Lumaret"));

@@ -59,8 +59,7 @@ struct Size {
 const Size kSizes[] = {{"1 KiB", 1 << 10}, {"1 MiB", 1 << 20}, {"8 MiB", 8 << 20}};
 
 // The sample's lines repeated to the size, joined by line breaks.
-QString Corpus(const Script &script, qsizetype bytes)
-{
+QString Corpus(const Script &script, qsizetype bytes) {
     QFile file(QStringLiteral(LUMARET_SAMPLES_DIR "/") + QLatin1StringView(script.sample));
     if (!file.open(QIODevice::ReadOnly))
         qFatal("cannot read %s", qPrintable(file.fileName()));
@@ -75,13 +74,12 @@ QString Corpus(const Script &script, qsizetype bytes)
 
 // Counts the paints of a widget, to prove every timed step repainted.
 class PaintCounter : public QObject {
-public:
+  public:
     explicit PaintCounter(QWidget *widget) : QObject(widget) { widget->installEventFilter(this); }
     int Count = 0;
 
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
+  protected:
+    bool eventFilter(QObject *, QEvent *event) override {
         if (event->type() == QEvent::Paint)
             ++Count;
         return false;
@@ -89,14 +87,12 @@ protected:
 };
 
 // Delivers every pending repaint now.
-void Repaint()
-{
+void Repaint() {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
 }
 
-void SendKey(QWidget *widget, Edit edit, const QString &letter)
-{
+void SendKey(QWidget *widget, Edit edit, const QString &letter) {
     const bool lineBreak = edit == Edit::LineBreak;
     const int key = lineBreak ? Qt::Key_Return : Qt::Key_unknown;
     const QString text = lineBreak ? QStringLiteral("\r") : letter;
@@ -106,11 +102,11 @@ void SendKey(QWidget *widget, Edit edit, const QString &letter)
     QCoreApplication::sendEvent(widget, &release);
 }
 
-void PlaceCaret(TAbjMemo *memo, Edit edit)
-{
+void PlaceCaret(TAbjMemo *memo, Edit edit) {
     QTextCursor cursor = memo->textCursor();
     if (edit == Edit::Middle) {
-        const QTextBlock block = memo->document()->findBlockByNumber(memo->document()->blockCount() / 2);
+        const QTextBlock block =
+            memo->document()->findBlockByNumber(memo->document()->blockCount() / 2);
         cursor.setPosition(block.position() + block.length() / 2);
     } else {
         cursor.movePosition(QTextCursor::End);
@@ -118,9 +114,9 @@ void PlaceCaret(TAbjMemo *memo, Edit edit)
     memo->setTextCursor(cursor);
 }
 
-std::u16string_view View(const QString &text)
-{
-    return {reinterpret_cast<const char16_t *>(text.utf16()), static_cast<std::size_t>(text.size())};
+std::u16string_view View(const QString &text) {
+    return {reinterpret_cast<const char16_t *>(text.utf16()),
+            static_cast<std::size_t>(text.size())};
 }
 
 // The window and the lone pane for one source text; kept while its cases run.
@@ -134,8 +130,7 @@ struct Scene {
 };
 Scene gScene;
 
-Scene &Scene::For(const Script &script, const Size &size)
-{
+Scene &Scene::For(const Script &script, const Size &size) {
     Scene &scene = gScene;
     {
         if (scene.script != &script || scene.size != &size) {
@@ -173,23 +168,24 @@ struct Samples {
 };
 std::map<std::string, Samples> gKeystrokes; // by case name
 
-std::string CaseName(const Script &script, const Size &size, Edit edit)
-{
+std::string CaseName(const Script &script, const Size &size, Edit edit) {
     return std::string(script.name) + " to Tifinagh, " + size.name + ", " +
            kEditNames[static_cast<int>(edit)];
 }
 
-double Median(std::vector<double> v)
-{
+double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    return v.empty()      ? 0
+           : v.size() % 2 ? v[v.size() / 2]
+                          : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-double Worst(const std::vector<double> &v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+double Worst(const std::vector<double> &v) {
+    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+}
 
 void Keystroke(benchmark::State &state, const Script *script, const Size *size, Edit edit,
-               bool inWindow)
-{
+               bool inWindow) {
     Scene &scene = Scene::For(*script, *size);
     TAbjMemo *memo = inWindow ? scene.window->txtSource : scene.pane.get();
     PlaceCaret(memo, edit);
@@ -223,8 +219,7 @@ struct PasteSamples {
 };
 std::map<std::string, PasteSamples> gPastes;
 
-void Paste(benchmark::State &state, const Script *script, PasteKind kind)
-{
+void Paste(benchmark::State &state, const Script *script, PasteKind kind) {
     Scene &scene = Scene::For(*script, kSizes[0]);
     const QString text = Corpus(*script, 1 << 20);
     PasteSamples &all = gPastes[std::string(script->name) + " to Tifinagh, 1 MiB"];
@@ -275,15 +270,13 @@ void Paste(benchmark::State &state, const Script *script, PasteKind kind)
     state.counters["median_ms"] = Median(samples);
 }
 
-void Register()
-{
+void Register() {
     for (const Script &script : kScripts) {
         for (const Size &size : kSizes) {
             for (const Edit edit : {Edit::End, Edit::Middle, Edit::LineBreak}) {
                 for (const bool inWindow : {false, true}) {
                     const std::string name = std::string("Keystroke/") + script.name + "/" +
-                                             size.name + "/" +
-                                             kEditNames[static_cast<int>(edit)] +
+                                             size.name + "/" + kEditNames[static_cast<int>(edit)] +
                                              (inWindow ? "/window" : "/lone pane");
                     benchmark::RegisterBenchmark(name.c_str(), Keystroke, &script, &size, edit,
                                                  inWindow)
@@ -307,9 +300,9 @@ void Register()
     }
 }
 
-void PrintSummary()
-{
-    std::printf("\nKeystrokes (%d each; ms): (a) lone pane, (b) window with its pass\n", kKeystrokes);
+void PrintSummary() {
+    std::printf("\nKeystrokes (%d each; ms): (a) lone pane, (b) window with its pass\n",
+                kKeystrokes);
     std::printf("%-38s %9s %9s %9s %9s %7s\n", "case", "a median", "a worst", "b median", "b worst",
                 "b/a");
     for (const auto &[name, s] : gKeystrokes) {
@@ -332,8 +325,7 @@ void PrintSummary()
 
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -18,8 +18,7 @@ const QStringList kLayoutLanguages = {"English", "Arabic", "Tamazight"};
 
 } // namespace
 
-void WindowFixture::SetUp()
-{
+void WindowFixture::SetUp() {
     Keyboard.setGroups(kLayouts, 0);
     Form = std::make_unique<Tfrm_Tifinagh_Convert>(&Keyboard);
     Form->show();
@@ -27,12 +26,15 @@ void WindowFixture::SetUp()
     ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
 }
 
-void WindowFixture::TearDown() { Form.reset(); }
+void WindowFixture::TearDown() {
+    Form.reset();
+}
 
-QStringList WindowFixture::NamesWritten() const { return NamesWrittenSince(0); }
+QStringList WindowFixture::NamesWritten() const {
+    return NamesWrittenSince(0);
+}
 
-QStringList WindowFixture::NamesWrittenSince(qsizetype skip) const
-{
+QStringList WindowFixture::NamesWrittenSince(qsizetype skip) const {
     QStringList names;
     const QList<int> &activations = Keyboard.activations();
     for (qsizetype i = skip; i < activations.size(); ++i)
@@ -40,8 +42,7 @@ QStringList WindowFixture::NamesWrittenSince(qsizetype skip) const
     return names;
 }
 
-QString WindowFixture::ExpectedTarget() const
-{
+QString WindowFixture::ExpectedTarget() const {
     const QString source = Form->txtSource->Text();
     return QString::fromStdU16String(engine::ConvertWholeText(
         std::u16string_view(reinterpret_cast<const char16_t *>(source.utf16()),
@@ -49,10 +50,11 @@ QString WindowFixture::ExpectedTarget() const
         Form->SourceScript(), Form->TargetScript()));
 }
 
-void WindowFixture::Click(QWidget *button) { QTest::mouseClick(button, Qt::LeftButton); }
+void WindowFixture::Click(QWidget *button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+}
 
-void Type(QWidget *widget, const QString &text)
-{
+void Type(QWidget *widget, const QString &text) {
     for (const QChar c : text) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
         QApplication::sendEvent(widget, &press);
@@ -61,11 +63,12 @@ void Type(QWidget *widget, const QString &text)
     }
 }
 
-void Press(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
-{
+void Press(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers) {
     QTest::keyClick(widget, key, modifiers);
 }
 
-QString Crlf(QString text) { return text.replace(u'\n', QStringLiteral("\r\n")); }
+QString Crlf(QString text) {
+    return text.replace(u'\n', QStringLiteral("\r\n"));
+}
 
 } // namespace lumaret::window::testing

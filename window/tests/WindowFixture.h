@@ -13,7 +13,7 @@ namespace lumaret::window::testing {
 /// The main window, shown and active, over a keyboard backend with an English, an Arabic
 /// and a Tifinagh layout.
 class WindowFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTextBlock>
 
+#include <ostream>
 #include <random>
 
 namespace lumaret::window::testing {
@@ -17,8 +18,7 @@ using LivePass = WindowFixture;
 
 // Lines of the target outside an edit keep their blocks: a full rebuild would lose the
 // marks set on them.
-TEST_F(LivePass, KeystrokeReplacesOnlyTheLinesItTouches)
-{
+TEST_F(LivePass, KeystrokeReplacesOnlyTheLinesItTouches) {
     Click(Form->bt_Source_Latin);
     QStringList lines;
     for (int i = 0; i < 50; ++i)
@@ -42,8 +42,7 @@ TEST_F(LivePass, KeystrokeReplacesOnlyTheLinesItTouches)
 }
 
 // Edits made while the source raises no change event all reach the next pass.
-TEST_F(LivePass, PassCatchesEveryEditSinceTheLastOne)
-{
+TEST_F(LivePass, PassCatchesEveryEditSinceTheLastOne) {
     Click(Form->bt_Source_Latin);
     QStringList lines;
     for (int i = 0; i < 30; ++i)
@@ -74,6 +73,10 @@ struct RandomCase {
     unsigned seed;
 };
 
+void PrintTo(const RandomCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
 const RandomCase kRandomCases[] = {
     {"LatinToTifinagh", &Tfrm_Tifinagh_Convert::bt_Source_Latin,
      &Tfrm_Tifinagh_Convert::bt_Target_Tifinagh, false, u"abdegiklmnrstuwyzḍḥɛɣṣṭẓTE-", 1},
@@ -88,13 +91,12 @@ const RandomCase kRandomCases[] = {
 };
 
 class RandomEdits : public WindowFixture, public ::testing::WithParamInterface<RandomCase> {
-protected:
+  protected:
     std::mt19937 Random;
 
     int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(Random); }
 
-    QString Letters(int count)
-    {
+    QString Letters(int count) {
         const QString letters = QString::fromUtf16(GetParam().letters);
         // Now and then something the user might paste: other scripts, a no-break space, a
         // line separator that stays inside its line, a tab.
@@ -107,8 +109,7 @@ protected:
     }
 
     // A text with every kind of line break the clipboard may bring.
-    QString PastedText()
-    {
+    QString PastedText() {
         static const char *const kBreaks[] = {"\r\n", "\n", "\r", "\r\n\r\n"};
         QString text;
         const int pieces = Between(1, 5);
@@ -120,8 +121,7 @@ protected:
         return text;
     }
 
-    void SelectRandomly(int maxLength)
-    {
+    void SelectRandomly(int maxLength) {
         controls::TAbjMemo &memo = *Form->txtSource;
         const int length = memo.Text().size();
         const int start = Between(0, length);
@@ -130,8 +130,7 @@ protected:
     }
 
     // One edit; returns its description.
-    std::string Edit()
-    {
+    std::string Edit() {
         controls::TAbjMemo *source = Form->txtSource;
         switch (Between(0, 13)) {
         case 0:
@@ -189,8 +188,7 @@ protected:
     }
 };
 
-TEST_P(RandomEdits, TargetAlwaysEqualsTheWholePass)
-{
+TEST_P(RandomEdits, TargetAlwaysEqualsTheWholePass) {
     const RandomCase &c = GetParam();
     Random.seed(c.seed);
     for (TSpeedButton *button : {Form.get()->*c.sourceButton, Form.get()->*c.targetButton})

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QTextLayout>
 
+#include <ostream>
+
 namespace lumaret::window::testing {
 namespace {
 
@@ -22,8 +24,7 @@ const QString kTifinaghFont = QStringLiteral("TifinagheVelmor Unicode");
 
 using MainWindow = WindowFixture;
 
-TEST_F(MainWindow, StartState)
-{
+TEST_F(MainWindow, StartState) {
     EXPECT_EQ(Form->windowTitle(), "Lumaret");
     EXPECT_EQ(Form->SourceScript(), ScriptKind::skArabic);
     EXPECT_EQ(Form->TargetScript(), ScriptKind::skTifinagh);
@@ -50,8 +51,8 @@ TEST_F(MainWindow, StartState)
 
     for (QWidget *hidden : std::initializer_list<QWidget *>{
              Form->bt_Source_Kavro, Form->bt_Target_Kavro, Form->cmb_Source, Form->cmb_Target1,
-             Form->lbl_Convert, Form->pnl_Latin_Char, Form->pnl_Arabic_Char,
-             Form->pnl_Tamz_Char, Form->MainMenu1})
+             Form->lbl_Convert, Form->pnl_Latin_Char, Form->pnl_Arabic_Char, Form->pnl_Tamz_Char,
+             Form->MainMenu1})
         EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
     EXPECT_FALSE(Form->mnu_Edit->menuAction()->isVisible());
     EXPECT_EQ(Form->cmb_Source->currentIndex(), 0);
@@ -60,12 +61,11 @@ TEST_F(MainWindow, StartState)
     EXPECT_EQ(QApplication::focusWidget(), Form->txtSource);
     EXPECT_EQ(Form->ActiveMemo(), Form->txtSource);
     // The stored names while loading, then FormShow and the source pane's entry.
-    EXPECT_EQ(NamesWritten(), QStringList({"English", "English", "English", "English",
-                                           "English", "Arabic", "Arabic"}));
+    EXPECT_EQ(NamesWritten(), QStringList({"English", "English", "English", "English", "English",
+                                           "Arabic", "Arabic"}));
 }
 
-TEST_F(MainWindow, StartsAtTheLaidOutSize)
-{
+TEST_F(MainWindow, StartsAtTheLaidOutSize) {
     EXPECT_EQ(Form->size(), QSize(727, 432));
     EXPECT_EQ(Form->pnl_Top->height(), 29);
     EXPECT_EQ(Form->Panel4->height(), 26);
@@ -77,8 +77,7 @@ TEST_F(MainWindow, StartsAtTheLaidOutSize)
 
 // Shrinking or growing the window keeps both panes at least 200 pixels wide and every row
 // in place.
-TEST_F(MainWindow, StaysUsableWhenResized)
-{
+TEST_F(MainWindow, StaysUsableWhenResized) {
     for (const QSize size : {QSize(300, 200), QSize(1600, 1000), QSize(727, 432)}) {
         Form->resize(size);
         QTest::qWait(0);
@@ -101,40 +100,110 @@ struct ButtonCase {
     bool targetRightToLeft;
     const char *sourceFont;
     const char *targetFont;
-    bool buttonDown;         // the clicked button afterwards
+    bool buttonDown;          // the clicked button afterwards
     QStringList namesWritten; // from the click on
 };
 
+void PrintTo(const ButtonCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
 const ButtonCase kButtonCases[] = {
-    {"SourceLatin", &Tfrm_Tifinagh_Convert::bt_Source_Latin, false, ScriptKind::skLatin,
-     ScriptKind::skTifinagh, false, false, "Arial", "TifinagheVelmor Unicode", true, {"English"}},
-    {"SourceTifinagh", &Tfrm_Tifinagh_Convert::bt_Source_Tifinagh, false, ScriptKind::skTifinagh,
-     ScriptKind::skTifinagh, false, false, "TifinagheVelmor Unicode", "TifinagheVelmor Unicode",
-     true, {"Tamazight"}},
-    {"PressedSourceRisesAndKeepsScript", &Tfrm_Tifinagh_Convert::bt_Source_Arabic, false,
-     ScriptKind::skArabic, ScriptKind::skTifinagh, true, false, "Arial", "TifinagheVelmor Unicode",
-     false, {"Arabic"}},
-    {"TargetArabic", &Tfrm_Tifinagh_Convert::bt_Target_Arabic, false, ScriptKind::skArabic,
-     ScriptKind::skArabic, true, true, "Arial", "Arial", true, {"Arabic"}},
-    {"TargetLatin", &Tfrm_Tifinagh_Convert::bt_Target_Latin, false, ScriptKind::skArabic,
-     ScriptKind::skLatin, true, false, "Arial", "Arial", true, {"Arabic"}},
-    {"PressedTargetRisesAndKeepsScript", &Tfrm_Tifinagh_Convert::bt_Target_Tifinagh, false,
-     ScriptKind::skArabic, ScriptKind::skTifinagh, true, false, "Arial", "TifinagheVelmor Unicode",
-     false, {"Arabic"}},
+    {"SourceLatin",
+     &Tfrm_Tifinagh_Convert::bt_Source_Latin,
+     false,
+     ScriptKind::skLatin,
+     ScriptKind::skTifinagh,
+     false,
+     false,
+     "Arial",
+     "TifinagheVelmor Unicode",
+     true,
+     {"English"}},
+    {"SourceTifinagh",
+     &Tfrm_Tifinagh_Convert::bt_Source_Tifinagh,
+     false,
+     ScriptKind::skTifinagh,
+     ScriptKind::skTifinagh,
+     false,
+     false,
+     "TifinagheVelmor Unicode",
+     "TifinagheVelmor Unicode",
+     true,
+     {"Tamazight"}},
+    {"PressedSourceRisesAndKeepsScript",
+     &Tfrm_Tifinagh_Convert::bt_Source_Arabic,
+     false,
+     ScriptKind::skArabic,
+     ScriptKind::skTifinagh,
+     true,
+     false,
+     "Arial",
+     "TifinagheVelmor Unicode",
+     false,
+     {"Arabic"}},
+    {"TargetArabic",
+     &Tfrm_Tifinagh_Convert::bt_Target_Arabic,
+     false,
+     ScriptKind::skArabic,
+     ScriptKind::skArabic,
+     true,
+     true,
+     "Arial",
+     "Arial",
+     true,
+     {"Arabic"}},
+    {"TargetLatin",
+     &Tfrm_Tifinagh_Convert::bt_Target_Latin,
+     false,
+     ScriptKind::skArabic,
+     ScriptKind::skLatin,
+     true,
+     false,
+     "Arial",
+     "Arial",
+     true,
+     {"Arabic"}},
+    {"PressedTargetRisesAndKeepsScript",
+     &Tfrm_Tifinagh_Convert::bt_Target_Tifinagh,
+     false,
+     ScriptKind::skArabic,
+     ScriptKind::skTifinagh,
+     true,
+     false,
+     "Arial",
+     "TifinagheVelmor Unicode",
+     false,
+     {"Arabic"}},
     // Entering the target names its script; the click brings the focus back to the source,
     // whose entry names the old source script before the new settings name the new one.
-    {"SourceLatinFromTarget", &Tfrm_Tifinagh_Convert::bt_Source_Latin, true, ScriptKind::skLatin,
-     ScriptKind::skTifinagh, false, false, "Arial", "TifinagheVelmor Unicode", true,
+    {"SourceLatinFromTarget",
+     &Tfrm_Tifinagh_Convert::bt_Source_Latin,
+     true,
+     ScriptKind::skLatin,
+     ScriptKind::skTifinagh,
+     false,
+     false,
+     "Arial",
+     "TifinagheVelmor Unicode",
+     true,
      {"Tamazight", "Arabic", "English"}},
-    {"TargetLatinFromTarget", &Tfrm_Tifinagh_Convert::bt_Target_Latin, true, ScriptKind::skArabic,
-     ScriptKind::skLatin, true, false, "Arial", "Arial", true, {"Tamazight", "Arabic", "Arabic"}},
+    {"TargetLatinFromTarget",
+     &Tfrm_Tifinagh_Convert::bt_Target_Latin,
+     true,
+     ScriptKind::skArabic,
+     ScriptKind::skLatin,
+     true,
+     false,
+     "Arial",
+     "Arial",
+     true,
+     {"Tamazight", "Arabic", "Arabic"}},
 };
 
-class ScriptButtonClick : public WindowFixture, public ::testing::WithParamInterface<ButtonCase> {
-};
+class ScriptButtonClick : public WindowFixture, public ::testing::WithParamInterface<ButtonCase> {};
 
-TEST_P(ScriptButtonClick, AppliesScriptsAndConverts)
-{
+TEST_P(ScriptButtonClick, AppliesScriptsAndConverts) {
     const ButtonCase &c = GetParam();
     Form->txtSource->SetText(Crlf("azul fellawen\nⴰⵣⵓⵍ\nأزول فلّاون"));
     if (c.focusTargetFirst) {
@@ -162,8 +231,7 @@ TEST_P(ScriptButtonClick, AppliesScriptsAndConverts)
 INSTANTIATE_TEST_SUITE_P(MainWindow, ScriptButtonClick, ::testing::ValuesIn(kButtonCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(MainWindow, ClickingAnotherButtonRaisesTheOneDown)
-{
+TEST_F(MainWindow, ClickingAnotherButtonRaisesTheOneDown) {
     Click(Form->bt_Source_Latin);
     Click(Form->bt_Source_Tifinagh);
     EXPECT_FALSE(Form->bt_Source_Arabic->Down());
@@ -173,8 +241,7 @@ TEST_F(MainWindow, ClickingAnotherButtonRaisesTheOneDown)
     EXPECT_TRUE(Form->bt_Target_Tifinagh->Down());
 }
 
-TEST_F(MainWindow, WithEveryButtonUpTheScriptsStay)
-{
+TEST_F(MainWindow, WithEveryButtonUpTheScriptsStay) {
     Click(Form->bt_Source_Latin);
     Click(Form->bt_Source_Latin); // raised: no source button is down
     EXPECT_FALSE(Form->bt_Source_Latin->Down());
@@ -190,22 +257,33 @@ struct EnterCase {
     QStringList enteringTarget; // then entering the source again
 };
 
+void PrintTo(const EnterCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
 const EnterCase kEnterCases[] = {
-    {"ArabicToTifinagh", &Tfrm_Tifinagh_Convert::bt_Source_Arabic,
-     &Tfrm_Tifinagh_Convert::bt_Target_Tifinagh, {"Tamazight", "Arabic"}},
-    {"LatinToArabic", &Tfrm_Tifinagh_Convert::bt_Source_Latin,
-     &Tfrm_Tifinagh_Convert::bt_Target_Arabic, {"Arabic", "English"}},
-    {"TifinaghToLatin", &Tfrm_Tifinagh_Convert::bt_Source_Tifinagh,
-     &Tfrm_Tifinagh_Convert::bt_Target_Latin, {"English", "Tamazight"}},
+    {"ArabicToTifinagh",
+     &Tfrm_Tifinagh_Convert::bt_Source_Arabic,
+     &Tfrm_Tifinagh_Convert::bt_Target_Tifinagh,
+     {"Tamazight", "Arabic"}},
+    {"LatinToArabic",
+     &Tfrm_Tifinagh_Convert::bt_Source_Latin,
+     &Tfrm_Tifinagh_Convert::bt_Target_Arabic,
+     {"Arabic", "English"}},
+    {"TifinaghToLatin",
+     &Tfrm_Tifinagh_Convert::bt_Source_Tifinagh,
+     &Tfrm_Tifinagh_Convert::bt_Target_Latin,
+     {"English", "Tamazight"}},
     // Latin Kavro names no input language on entry.
-    {"KavroToKavro", &Tfrm_Tifinagh_Convert::bt_Source_Kavro,
-     &Tfrm_Tifinagh_Convert::bt_Target_Kavro, {}},
+    {"KavroToKavro",
+     &Tfrm_Tifinagh_Convert::bt_Source_Kavro,
+     &Tfrm_Tifinagh_Convert::bt_Target_Kavro,
+     {}},
 };
 
 class PaneEntry : public WindowFixture, public ::testing::WithParamInterface<EnterCase> {};
 
-TEST_P(PaneEntry, NamesTheEnteredPanesScript)
-{
+TEST_P(PaneEntry, NamesTheEnteredPanesScript) {
     const EnterCase &c = GetParam();
     for (auto button : {c.sourceButton, c.targetButton}) {
         TSpeedButton *b = Form.get()->*button;
@@ -223,16 +301,14 @@ TEST_P(PaneEntry, NamesTheEnteredPanesScript)
 INSTANTIATE_TEST_SUITE_P(MainWindow, PaneEntry, ::testing::ValuesIn(kEnterCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(MainWindow, KavroSourceSettingsNameEnglish)
-{
+TEST_F(MainWindow, KavroSourceSettingsNameEnglish) {
     const qsizetype before = Keyboard.activations().size();
     Form->bt_Source_Kavro->click();
     EXPECT_EQ(Form->SourceScript(), ScriptKind::skKavro);
     EXPECT_EQ(NamesWrittenSince(before), QStringList({"English"}));
 }
 
-TEST_F(MainWindow, CtrlASelectsTheWholeSource)
-{
+TEST_F(MainWindow, CtrlASelectsTheWholeSource) {
     Form->txtSource->SetText(Crlf("أزول\nفلّاون"));
     Form->txtSource->SetSelStart(2);
     QTest::keyClick(Form->txtSource, Qt::Key_A, Qt::ControlModifier);
@@ -248,18 +324,19 @@ struct ResizeCase {
     bool followsHalf;
 };
 
+void PrintTo(const ResizeCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
 const ResizeCase kResizeCases[] = {
-    {"TenWiderFollows", 10, true},
-    {"TenNarrowerFollows", -10, true},
-    {"TwentyNineFollows", 29, true},
-    {"ThirtyWiderStays", 30, false},
+    {"TenWiderFollows", 10, true},       {"TenNarrowerFollows", -10, true},
+    {"TwentyNineFollows", 29, true},     {"ThirtyWiderStays", 30, false},
     {"ThirtyNarrowerStays", -30, false},
 };
 
 class FormResize : public WindowFixture, public ::testing::WithParamInterface<ResizeCase> {};
 
-TEST_P(FormResize, RecentresOnlyNearHalf)
-{
+TEST_P(FormResize, RecentresOnlyNearHalf) {
     const ResizeCase &c = GetParam();
     const int newWidth = 900;
     const int frame = Form->frameGeometry().width() - Form->width();
@@ -276,8 +353,7 @@ TEST_P(FormResize, RecentresOnlyNearHalf)
 INSTANTIATE_TEST_SUITE_P(MainWindow, FormResize, ::testing::ValuesIn(kResizeCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(MainWindow, SplitterMovesTheSwapButton)
-{
+TEST_F(MainWindow, SplitterMovesTheSwapButton) {
     const int left = Form->spl->sizes()[0] + 40;
     Form->spl->setSizes({left, Form->spl->sizes()[1] - 40});
     EXPECT_EQ(Form->btSwap_Text->x(), 343); // set from code: not a move of the user's
@@ -299,6 +375,10 @@ struct FontCase {
     const char16_t *text;
 };
 
+void PrintTo(const FontCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
 const FontCase kFontCases[] = {
     {"ArialArabic", "Arial", u"أزول فلّاون پژگچ"},
     {"ArialLatin", "Arial", u"azul ḍḥɛɣṣṭẓ ČĞŠ"},
@@ -309,8 +389,7 @@ const FontCase kFontCases[] = {
 
 class PaneFont : public ::testing::TestWithParam<FontCase> {};
 
-TEST_P(PaneFont, DrawsEveryLetter)
-{
+TEST_P(PaneFont, DrawsEveryLetter) {
     const FontCase &c = GetParam();
     QFont font(QString::fromLatin1(c.family));
     font.setPointSize(16);
@@ -332,8 +411,7 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, PaneFont, ::testing::ValuesIn(kFontCases),
 
 // The window side of the pass
 
-TEST_F(MainWindow, TypingConvertsAtOnce)
-{
+TEST_F(MainWindow, TypingConvertsAtOnce) {
     Click(Form->bt_Source_Latin);
     QTest::keyClicks(Form->txtSource, "azul");
     EXPECT_EQ(Form->txtTarget1->Text(), QStringLiteral("ⴰⵣⵓⵍ"));
@@ -343,8 +421,7 @@ TEST_F(MainWindow, TypingConvertsAtOnce)
     EXPECT_EQ(Form->txtTarget1->LinesCount(), 2);
 }
 
-TEST_F(MainWindow, TargetAcceptsTypingUntilTheNextPass)
-{
+TEST_F(MainWindow, TargetAcceptsTypingUntilTheNextPass) {
     Click(Form->bt_Source_Latin);
     QTest::keyClicks(Form->txtSource, "azul");
     Form->txtTarget1->setFocus();
@@ -355,8 +432,7 @@ TEST_F(MainWindow, TargetAcceptsTypingUntilTheNextPass)
     EXPECT_EQ(Form->txtTarget1->Text(), ExpectedTarget());
 }
 
-TEST_F(MainWindow, CaretStandsBeforeTheTargetsLastCharacter)
-{
+TEST_F(MainWindow, CaretStandsBeforeTheTargetsLastCharacter) {
     Click(Form->bt_Source_Latin);
     QTest::keyClicks(Form->txtSource, "azul");
     EXPECT_EQ(Form->txtTarget1->SelStart(), Form->txtTarget1->Text().size() - 1);
@@ -367,8 +443,7 @@ TEST_F(MainWindow, CaretStandsBeforeTheTargetsLastCharacter)
     EXPECT_EQ(Form->txtTarget1->SelLength(), 0);
 }
 
-TEST_F(MainWindow, TargetScrollsToTheSourcesCaretLine)
-{
+TEST_F(MainWindow, TargetScrollsToTheSourcesCaretLine) {
     QStringList lines;
     for (int i = 0; i < 200; ++i)
         lines << QStringLiteral("أزول %1").arg(i);
@@ -382,8 +457,7 @@ TEST_F(MainWindow, TargetScrollsToTheSourcesCaretLine)
 }
 
 // Placing the caret at the end of a long last line leaves the view where it was across.
-TEST_F(MainWindow, PassKeepsTheTargetsHorizontalPosition)
-{
+TEST_F(MainWindow, PassKeepsTheTargetsHorizontalPosition) {
     Click(Form->bt_Source_Latin);
     Form->txtSource->SetText(QStringLiteral("azul fellawen ").repeated(40));
     QScrollBar *across = Form->txtTarget1->horizontalScrollBar();
@@ -401,6 +475,10 @@ struct FinalBreakCase {
     const char16_t *source; // under a copying pair, the target must equal it
 };
 
+void PrintTo(const FinalBreakCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
 const FinalBreakCase kFinalBreakCases[] = {
     {"Empty", u""},
     {"OneLine", u"abc"},
@@ -416,8 +494,7 @@ const FinalBreakCase kFinalBreakCases[] = {
 class FinalLineBreak : public WindowFixture,
                        public ::testing::WithParamInterface<FinalBreakCase> {};
 
-TEST_P(FinalLineBreak, FollowsTheSource)
-{
+TEST_P(FinalLineBreak, FollowsTheSource) {
     Click(Form->bt_Target_Arabic); // Arabic to Arabic copies every line
     const QString source = QString::fromUtf16(GetParam().source);
     Form->txtSource->SetText(source);
@@ -433,8 +510,7 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, FinalLineBreak, ::testing::ValuesIn(kFinalB
                          [](const auto &info) { return std::string(info.param.name); });
 
 // Fault mended: wrapping changes only how the panes show the lines, never the target's text.
-TEST_F(MainWindow, WrappedSourceConvertsItsOwnLines)
-{
+TEST_F(MainWindow, WrappedSourceConvertsItsOwnLines) {
     Click(Form->bt_Source_Latin);
     Form->txtSource->SetWordWrap(true);
     Form->txtTarget1->SetWordWrap(true);
