@@ -607,13 +607,51 @@ TEST(CliSignals, InterruptLeavesNoTemporaryFile) {
     EXPECT_EQ(ReadFile(work.File("out.txt")), "precious");
 }
 
+/// Converts two lines given 300 ms apart, with --progress and standard error on `errors`;
+/// the bar is redrawn a few times a second, so a slow producer gives it time to appear.
+void ConvertSlowlyWithProgress(const TempDir &dir, int errors) {
+    ASSERT_EQ(mkfifo(dir.File("pipe").c_str(), 0600), 0);
+    const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+    const pid_t pid =
+        Start({"-f", "t", "-t", "l", "--progress", "-o", dir.File("out.txt"), dir.File("pipe")},
+              null, null, errors);
+    const int feed = open(dir.File("pipe").c_str(), O_WRONLY | O_CLOEXEC);
+    EXPECT_EQ(write(feed, "ⴰ\n", 4), 4);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(write(feed, "ⴱ\n", 4), 4);
+    close(feed);
+    Finished f;
+    Wait(pid, f);
+    close(null);
+    EXPECT_EQ(f.exitCode, 0);
+    EXPECT_EQ(ReadFile(dir.File("out.txt")), "a\nb\n");
+}
+
+TEST(CliProgress, DrawnOnATerminalAndClearedAtTheEnd) {
+    TempDir dir;
+    const int terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(grantpt(terminal), 0);
+    ASSERT_EQ(unlockpt(terminal), 0);
+    const int errors = open(ptsname(terminal), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(errors, 0);
+    ConvertSlowlyWithProgress(dir, errors);
+    close(errors);
+    std::string drawn;
+    char buffer[4096];
+    for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;)
+        drawn.append(buffer, static_cast<std::size_t>(n));
+    close(terminal);
+    EXPECT_NE(drawn.find("MiB/s"), std::string::npos) << drawn;
+    EXPECT_EQ(drawn.substr(drawn.size() < 4 ? 0 : drawn.size() - 4), "\r\x1b[K") << "not cleared";
+}
+
 TEST(CliProgress, NeverDrawnOnANonTerminal) {
     TempDir dir;
-    WriteFile(dir.File("in.txt"), LargeInput(9));
-    const Finished f = RunProgram(
-        dir, {"-f", "t", "-t", "l", "--progress", "-o", dir.File("out.txt"), dir.File("in.txt")});
-    EXPECT_EQ(f.exitCode, 0);
-    EXPECT_EQ(f.err, "");
+    const int errors = open(dir.File("errors.txt").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ConvertSlowlyWithProgress(dir, errors);
+    close(errors);
+    EXPECT_EQ(ReadFile(dir.File("errors.txt")), "");
 }
 
 } // namespace
