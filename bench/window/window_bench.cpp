@@ -6,8 +6,9 @@
 //       have repainted;
 // for one letter typed at the end and in the middle of the text and for a line break, in
 // sources of 1 KiB, 1 MiB and 8 MiB (UTF-16) of Latin and of Arabic converted to Tifinagh.
-// It also times pasting 1 MiB into the empty source against setPlainText of the converted
-// 1 MiB into a lone pane. A summary of medians, worst cases and ratios follows the table.
+// It also times pasting 1 MiB into an empty lone pane and into the empty source, against
+// setPlainText of the converted 1 MiB into a lone pane. A summary of medians, worst cases
+// and ratios follows the table; --benchmark_repetitions=N pools N runs of each case.
 #include "engine/uTifinagh.h"
 #include "window/fTifinagh_Convert.h"
 
@@ -30,7 +31,6 @@
 namespace {
 
 using lumaret::controls::TAbjMemo;
-using lumaret::engine::ScriptKind;
 using lumaret::window::Tfrm_Tifinagh_Convert;
 
 constexpr int kKeystrokes = 100;
@@ -301,8 +301,10 @@ void Register() {
 }
 
 void PrintSummary() {
-    std::printf("\nKeystrokes (%d each; ms): (a) lone pane, (b) window with its pass\n",
-                kKeystrokes);
+    const std::size_t keystrokes =
+        gKeystrokes.empty() ? 0 : gKeystrokes.begin()->second.live.size();
+    std::printf("\nKeystrokes (%zu each; ms): (a) lone pane, (b) window with its pass\n",
+                keystrokes);
     std::printf("%-38s %9s %9s %9s %9s %7s\n", "case", "a median", "a worst", "b median", "b worst",
                 "b/a");
     for (const auto &[name, s] : gKeystrokes) {
@@ -311,9 +313,10 @@ void PrintSummary() {
                     Worst(s.bare), Median(s.live), Worst(s.live), ratio);
     }
     std::printf("Goals: b/a at most 2.5 at 1 MiB and 8 MiB; the worst b at 1 MiB under 16 ms.\n");
-    std::printf("\nPaste of 1 MiB into an empty pane (%d each; medians in ms): (a) lone pane,\n"
+    const std::size_t pastes = gPastes.empty() ? 0 : gPastes.begin()->second.window.size();
+    std::printf("\nPaste of 1 MiB into an empty pane (%zu each; medians in ms): (a) lone pane,\n"
                 "(b) window with its pass, (c) setPlainText of the conversion into a lone pane\n",
-                kPastes);
+                pastes);
     std::printf("%-30s %8s %8s %8s %8s %8s\n", "case", "a", "b", "c", "(b-a)/c", "b/c");
     for (const auto &[name, s] : gPastes) {
         const double a = Median(s.lone), b = Median(s.window), c = Median(s.write);
