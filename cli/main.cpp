@@ -170,7 +170,9 @@ int main(int argc, char **argv) {
                    "utf-8, utf-16le or utf-16be (default: that of the first input)")
         ->type_name("ENCODING");
     app.add_flag("--lossy", lossy, "Write U+FFFD for invalid input instead of stopping");
-    app.add_option("-j,--jobs", jobs, "Convert on N threads (default: all cores)")
+    app.add_option(
+           "-j,--jobs", jobs,
+           "Convert on N threads, besides one that reads and one that writes (default: all cores)")
         ->type_name("N")
         ->check(CLI::Range(1u, 1024u));
     bool progressOn = false, progressOff = false;
