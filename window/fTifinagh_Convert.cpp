@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScrollBar>
 #include <QSplitter>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -549,15 +548,10 @@ void Tfrm_Tifinagh_Convert::ConvertText(TAbjMemo *sourceMemo) {
     const int length = TextLength(*txtTarget1);
     const QTextCursor caret = txtTarget1->textCursor();
     const int beforeLast = txtTarget1->document()->characterCount() - 2;
-    if (length > 0 && (caret.hasSelection() || caret.position() != beforeLast)) {
-        // Placing the caret scrolls the pane to it; the pass itself scrolls only vertically,
-        // below, so the horizontal position stays.
-        QScrollBar *across = txtTarget1->horizontalScrollBar();
-        const int left = across->value();
-        const QSignalBlocker still(across);
+    // Placing it brings it into view across: typing at the end of the source keeps the end of
+    // the conversion in sight. The view's line is set below.
+    if (length > 0 && (caret.hasSelection() || caret.position() != beforeLast))
         txtTarget1->SetSelStart(length - 1);
-        across->setValue(left);
-    }
     // As if scrolled down from the top by the number of the source's caret line.
     txtTarget1->ScrollToLine(txtSource->CurLine());
 }

@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QGlyphRun>
 #include <QMenuBar>
-#include <QScrollBar>
 #include <QSplitter>
 #include <QTest>
 #include <QTextLayout>
@@ -454,19 +453,6 @@ TEST_F(MainWindow, TargetScrollsToTheSourcesCaretLine) {
         EXPECT_EQ(Form->txtSource->CurLine(), line);
         EXPECT_EQ(Form->txtTarget1->FirstVisibleLine(), line);
     }
-}
-
-// Placing the caret at the end of a long last line leaves the view where it was across.
-TEST_F(MainWindow, PassKeepsTheTargetsHorizontalPosition) {
-    Click(Form->bt_Source_Latin);
-    Form->txtSource->SetText(QStringLiteral("azul fellawen ").repeated(40));
-    QScrollBar *across = Form->txtTarget1->horizontalScrollBar();
-    ASSERT_GT(across->maximum(), 0);
-    across->setValue(0);
-    Form->txtSource->SetSelStart(Form->txtSource->Text().size());
-    Type(Form->txtSource, "ass");
-    EXPECT_EQ(Form->txtTarget1->SelStart(), Form->txtTarget1->Text().size() - 1);
-    EXPECT_EQ(across->value(), 0);
 }
 
 // Fault mended: the target ends with a line break exactly when the source does.
