@@ -31,9 +31,10 @@ void InstallFontSubstitutions();
 /// change of the source converts it into the target at once.
 ///
 /// The target's text always equals ConvertWholeText of the source's Text for the two
-/// scripts. A change of the source reconverts only the lines it touched and replaces just
-/// those lines of the target; anything else (new scripts, typing in the target) rebuilds the
-/// whole target.
+/// scripts. A rebuild runs that pass on Text, whose lines the memo joins with CR LF. A change
+/// of the source reconverts only the lines it touched, as the document's blocks (exactly the
+/// lines of Text), and replaces just those lines of the target; anything else (new scripts,
+/// typing in the target) rebuilds the whole target. Wrapping changes neither pass.
 class Tfrm_Tifinagh_Convert : public QWidget {
     Q_OBJECT
 
