@@ -10,7 +10,6 @@ seconds=${LUMARET_FUZZ_SECONDS:-60}
 fuzz/build.sh "$build"
 status=0
 for target in converters whole_text input_decoding text_routines; do
-  rm -rf "$build/artifacts/$target"
   if LUMARET_FUZZ_SKIP_BUILD=1 fuzz/run.sh "$seconds" "$target"; then
     echo "fuzz $target: no crash in ${seconds}s"
     continue

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the fuzzers, all at once, each for SECONDS on its seed corpus plus what earlier runs
-# found (kept in BUILD/corpus/TARGET), and prints what each did. Exits 1 if any found a crash;
-# the inputs are in BUILD/artifacts/TARGET/ and each log in BUILD/logs/.
+# found (kept in BUILD/corpus/TARGET), and prints what each did. Exits 1 if any found a crash,
+# a broken property or a hang; this run's inputs that did are in BUILD/artifacts/TARGET/ and
+# each log in BUILD/logs/.
 #
 # Usage: fuzz/run.sh SECONDS [TARGET...]
 #   LUMARET_FUZZ_BUILD    build directory (default build/fuzz); fuzz/build.sh fills it first
@@ -28,8 +29,8 @@ pids=()
 for target in "${targets[@]}"; do
   binary=$build/fuzz/fuzz_$target
   [[ -x $binary ]] || { echo "fuzz/run.sh: no fuzzer $binary" >&2; exit 66; }
+  rm -rf "$build/artifacts/$target" "$build/logs/$target".*
   mkdir -p "$build/corpus/$target" "$build/artifacts/$target" "$build/logs"
-  rm -f "$build/logs/$target".*
   options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1
            -max_len="${maxLength[$target]:-4096}" -artifact_prefix="$build/artifacts/$target/")
   [[ -f fuzz/dict/$target.dict ]] && options+=(-dict="fuzz/dict/$target.dict")

@@ -21,6 +21,8 @@ class QToolButton;
 
 namespace lumaret::window {
 
+struct TPalette;
+
 /// Registers installed fonts behind the font names the windows ask for, so that Arabic,
 /// Latin and Tifinagh text never shows as boxes. Call before the first window is built;
 /// later calls do nothing.
@@ -49,8 +51,8 @@ class Tfrm_Tifinagh_Convert : public QWidget {
     /// and the input language for the source script.
     void ApplyScriptSettings();
     /// The conversion pass: brings txtTarget1 up to the conversion of sourceMemo (always
-    /// txtSource), puts the target's caret before its last character and scrolls the target
-    /// to the source's caret line.
+    /// txtSource), puts the target's caret before its last character and levels the target's
+    /// view with the source's.
     void ConvertText(controls::TAbjMemo *sourceMemo);
 
     [[nodiscard]] engine::ScriptKind SourceScript() const noexcept { return FSourceScript; }
@@ -123,6 +125,38 @@ class Tfrm_Tifinagh_Convert : public QWidget {
     void txtSourceChange(QObject *Sender);
     void txtTarget1Enter(QObject *Sender);
     void txtSourceKeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
+
+    // Palettes
+    void BuildPalette(QWidget *panel, const TPalette &palette);
+    void TogglePalette(QWidget *palette);
+    void mnu_Kb_ArabicClick();
+    void mnu_Kb_LatinClick();
+    void mnu_Kb_TifinaghClick();
+    void ToolButton1Click();
+    void lblKaMouseDown(QObject *Sender);
+    void lblKaMouseEnter(QObject *Sender);
+    void lblKaMouseLeave(QObject *Sender);
+
+    // View and editing tools
+    void ConnectTools();
+    void Zoom(int points);
+    void bt_Zoom_InClick();
+    void bt_zoom_OutClick();
+    void txtSourceMouseWheelUp(QObject *Sender, Qt::KeyboardModifiers Shift, QPoint MousePos,
+                               bool &Handled);
+    void txtSourceMouseWheelDown(QObject *Sender, Qt::KeyboardModifiers Shift, QPoint MousePos,
+                                 bool &Handled);
+    void bt_Wrap_TextClick();
+    void btSwap_TextClick();
+    void txtSourceVScrollChange(QObject *Sender, int Position);
+    void FollowSourceScroll();
+    void lbl_AboutClick();
+    void lbl_AboutMouseEnter();
+    void lbl_AboutMouseLeave();
+    void lbl_ConvertMouseEnter();
+    void lbl_ConvertMouseLeave();
+    void MNU_uPPERCASEClick();
+    void mnu_LowercaseClick();
 
     void NoteSourceChange(int position, int removed, int added);
     void NoteTargetChange();

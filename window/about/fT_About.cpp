@@ -28,8 +28,7 @@ const QColor kLinkColor(85, 85, 255);
 const QColor kLinkHoverColor(0, 0, 255);
 const QColor kSilver(192, 192, 192);
 
-QFont PixelFont(const QString &family, int pixelSize)
-{
+QFont PixelFont(const QString &family, int pixelSize) {
     QFont font(family);
     font.setPixelSize(pixelSize);
     return font;
@@ -38,34 +37,28 @@ QFont PixelFont(const QString &family, int pixelSize)
 // The box's one-pixel grey frame; it lies under every other control, so it sees the pointer
 // only where nothing else covers the box.
 class TShape : public QWidget {
-public:
+  public:
     explicit TShape(QWidget *parent, std::function<void()> onMouseEnter)
-        : QWidget(parent)
-        , FOnMouseEnter(std::move(onMouseEnter))
-    {
-    }
+        : QWidget(parent), FOnMouseEnter(std::move(onMouseEnter)) {}
 
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
+  protected:
+    void paintEvent(QPaintEvent *) override {
         QPainter painter(this);
         painter.setPen(QColor(160, 160, 160));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
 
-    void enterEvent(QEnterEvent *e) override
-    {
+    void enterEvent(QEnterEvent *e) override {
         QWidget::enterEvent(e);
         FOnMouseEnter();
     }
 
-private:
+  private:
     std::function<void()> FOnMouseEnter;
 };
 
-QLabel *Picture(QWidget *parent, const char *name, QRect geometry, const QString &path)
-{
+QLabel *Picture(QWidget *parent, const char *name, QRect geometry, const QString &path) {
     auto *image = new QLabel(parent);
     image->setObjectName(QString::fromLatin1(name));
     image->setGeometry(geometry);
@@ -75,18 +68,18 @@ QLabel *Picture(QWidget *parent, const char *name, QRect geometry, const QString
 
 } // namespace
 
-QString DefaultWebAddress() { return QString::fromUtf8(kDefaultWebAddress); }
+QString DefaultWebAddress() {
+    return QString::fromUtf8(kDefaultWebAddress);
+}
 
-bool IsWebAddress(const QUrl &address)
-{
+bool IsWebAddress(const QUrl &address) {
     const QString scheme = address.scheme();
     return address.isValid() && !address.host().isEmpty() &&
            (scheme.compare(u"https", Qt::CaseInsensitive) == 0 ||
             scheme.compare(u"http", Qt::CaseInsensitive) == 0);
 }
 
-QString WebAddressCaption(const QUrl &address)
-{
+QString WebAddressCaption(const QUrl &address) {
     if (!IsWebAddress(address))
         return address.toString();
     QString caption = address.toDisplayString(QUrl::RemoveScheme | QUrl::RemoveUserInfo);
@@ -97,8 +90,7 @@ QString WebAddressCaption(const QUrl &address)
     return caption;
 }
 
-QPoint AboutBoxPosition(QPoint mainTopLeft, QSize boxSize, QRect screen) noexcept
-{
+QPoint AboutBoxPosition(QPoint mainTopLeft, QSize boxSize, QRect screen) noexcept {
     int top = mainTopLeft.y() + 100;
     int left = mainTopLeft.x() + boxSize.width() / 2;
     const int screenRight = screen.x() + screen.width();
@@ -113,9 +105,8 @@ QPoint AboutBoxPosition(QPoint mainTopLeft, QSize boxSize, QRect screen) noexcep
 }
 
 Tfrm_T_About::Tfrm_T_About(QWidget *mainWindow)
-    : QDialog(mainWindow, Qt::Dialog | Qt::FramelessWindowHint)
-    , FUrlOpener([](const QUrl &url) { return QDesktopServices::openUrl(url); })
-{
+    : QDialog(mainWindow, Qt::Dialog | Qt::FramelessWindowHint),
+      FUrlOpener([](const QUrl &url) { return QDesktopServices::openUrl(url); }) {
     // Under X11 a drop shadow is the compositor's to draw; nothing here turns it off.
     setObjectName(QStringLiteral("frm_T_About"));
     setFixedSize(304, 364);
@@ -149,8 +140,9 @@ Tfrm_T_About::Tfrm_T_About(QWidget *mainWindow)
         ->SetShadowColor(kSilver);
     Picture(this, "Image3", {238, 152, 44, 42}, QStringLiteral(":/lumaret/about/maker-emblem.svg"));
 
-    TAbjLabel *family = FLabel("XLabel3", {71, 168, 161, 34},
-                               QStringLiteral("هذا البرنامج من سلسلة أدوات لوماريت للكتابة الأمازيغية"));
+    TAbjLabel *family =
+        FLabel("XLabel3", {71, 168, 161, 34},
+               QStringLiteral("هذا البرنامج من سلسلة أدوات لوماريت للكتابة الأمازيغية"));
     family->SetBiDiMode(controls::bdRightToLeft);
     family->setWordWrap(true);
 
@@ -162,7 +154,8 @@ Tfrm_T_About::Tfrm_T_About(QWidget *mainWindow)
     connect(XLabel4, &TAbjLabel::OnMouseLeave, this, &Tfrm_T_About::XLabel4MouseLeave);
     connect(XLabel4, &TAbjLabel::OnMouseDown, this, &Tfrm_T_About::XLabel4MouseDown);
 
-    TAbjLabel *idea = FLabel("AbjLabel4", {125, 219, 107, 16}, QStringLiteral("الفكرة: فريق لوماريت"));
+    TAbjLabel *idea =
+        FLabel("AbjLabel4", {125, 219, 107, 16}, QStringLiteral("الفكرة: فريق لوماريت"));
     idea->SetBiDiMode(controls::bdRightToLeft);
     idea->SetFontColor(QColor(70, 70, 70));
 
@@ -195,8 +188,7 @@ Tfrm_T_About::Tfrm_T_About(QWidget *mainWindow)
     SetWebAddress(DefaultWebAddress());
 }
 
-TAbjLabel *Tfrm_T_About::FLabel(const char *name, QRect geometry, const QString &caption)
-{
+TAbjLabel *Tfrm_T_About::FLabel(const char *name, QRect geometry, const QString &caption) {
     auto *label = new TAbjLabel(this);
     label->setObjectName(QString::fromLatin1(name));
     label->SetShowAccelChar(false);
@@ -205,23 +197,22 @@ TAbjLabel *Tfrm_T_About::FLabel(const char *name, QRect geometry, const QString 
     return label;
 }
 
-void Tfrm_T_About::SetWebAddress(const QString &value)
-{
+void Tfrm_T_About::SetWebAddress(const QString &value) {
     FWebAddress = value;
     XLabel4->SetCaption(WebAddressCaption(QUrl(value, QUrl::StrictMode)));
 }
 
-void Tfrm_T_About::SetUrlOpener(TUrlOpener opener) { FUrlOpener = std::move(opener); }
+void Tfrm_T_About::SetUrlOpener(TUrlOpener opener) {
+    FUrlOpener = std::move(opener);
+}
 
-void Tfrm_T_About::setVisible(bool visible)
-{
+void Tfrm_T_About::setVisible(bool visible) {
     if (visible && !isVisible())
         FormShow();
     QDialog::setVisible(visible);
 }
 
-void Tfrm_T_About::FormShow()
-{
+void Tfrm_T_About::FormShow() {
     lbl_App_Name->SetCaption(QStringLiteral("Lumaret"));
     lbl_Version->SetCaption(QStringLiteral("Version 1.0.2"));
 
@@ -250,16 +241,23 @@ void Tfrm_T_About::FormShow()
     move(AboutBoxPosition(mainTopLeft, size(), screen ? screen->geometry() : QRect()));
 }
 
-void Tfrm_T_About::bt_OkClick() { close(); }
+void Tfrm_T_About::bt_OkClick() {
+    close();
+}
 
-void Tfrm_T_About::Shape1MouseEnter() { bt_Ok->setFocus(Qt::MouseFocusReason); }
+void Tfrm_T_About::Shape1MouseEnter() {
+    bt_Ok->setFocus(Qt::MouseFocusReason);
+}
 
-void Tfrm_T_About::XLabel4MouseEnter() { XLabel4->SetFontColor(kLinkHoverColor); }
+void Tfrm_T_About::XLabel4MouseEnter() {
+    XLabel4->SetFontColor(kLinkHoverColor);
+}
 
-void Tfrm_T_About::XLabel4MouseLeave() { XLabel4->SetFontColor(kLinkColor); }
+void Tfrm_T_About::XLabel4MouseLeave() {
+    XLabel4->SetFontColor(kLinkColor);
+}
 
-void Tfrm_T_About::XLabel4MouseDown()
-{
+void Tfrm_T_About::XLabel4MouseDown() {
     // Only a web page ever goes to the desktop's handler, whatever the build set.
     const QUrl address(FWebAddress, QUrl::StrictMode);
     if (IsWebAddress(address) && FUrlOpener)

@@ -43,7 +43,7 @@ using TUrlOpener = std::function<bool(const QUrl &)>;
 class Tfrm_T_About : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     /// Creates the box hidden, for the main window mainWindow (which may be null).
     explicit Tfrm_T_About(QWidget *mainWindow = nullptr);
 
@@ -58,7 +58,7 @@ public:
     /// Runs FormShow before a hidden box appears.
     void setVisible(bool visible) override;
 
-private slots:
+  private slots:
     void FormShow();
     void bt_OkClick();
     void Shape1MouseEnter();
@@ -66,7 +66,7 @@ private slots:
     void XLabel4MouseLeave();
     void XLabel4MouseDown();
 
-private:
+  private:
     controls::TAbjLabel *FLabel(const char *name, QRect geometry, const QString &caption);
 
     QString FWebAddress;

@@ -6,8 +6,7 @@
 
 namespace lumaret::window {
 
-QPixmap SvgPixmap(const QString &path, QSize size, qreal devicePixelRatio)
-{
+QPixmap SvgPixmap(const QString &path, QSize size, qreal devicePixelRatio) {
     QSvgRenderer renderer(path);
     if (!renderer.isValid() || size.isEmpty())
         return {};
@@ -19,8 +18,7 @@ QPixmap SvgPixmap(const QString &path, QSize size, qreal devicePixelRatio)
     return pixmap;
 }
 
-QIcon SvgIcon(const QString &path)
-{
+QIcon SvgIcon(const QString &path) {
     QIcon icon;
     QSvgRenderer renderer(path);
     if (!renderer.isValid())

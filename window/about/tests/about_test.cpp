@@ -15,7 +15,9 @@
 #include <ostream>
 #include <vector>
 
-void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+void PrintTo(const QString &s, std::ostream *os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 using lumaret::controls::TAbjLabel;
 using lumaret::window::AboutBoxPosition;
@@ -44,12 +46,13 @@ const PositionCase kPositionCases[] = {
     {"SecondScreenFarLeft", {700, 0}, {1024, 0, 1024, 768}, {1024, 100}},
 };
 
-void PrintTo(const PositionCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const PositionCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class AboutPosition : public ::testing::TestWithParam<PositionCase> {};
 
-TEST_P(AboutPosition, FollowsTheMainWindowOnItsScreen)
-{
+TEST_P(AboutPosition, FollowsTheMainWindowOnItsScreen) {
     const PositionCase &c = GetParam();
     EXPECT_EQ(AboutBoxPosition(c.main, kBox, c.screen), c.expected);
 }
@@ -59,9 +62,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, AboutPosition, ::testing::ValuesIn(kPositionCa
 
 // A main window and its About box, as the program creates them.
 class AboutBox : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         main = std::make_unique<QWidget>();
         main->resize(727, 432);
         main->move(0, 0);
@@ -72,15 +74,13 @@ protected:
         });
     }
 
-    template <typename T> T *Child(const char *name)
-    {
+    template <typename T> T *Child(const char *name) {
         T *child = box->findChild<T *>(QString::fromLatin1(name));
         EXPECT_NE(child, nullptr) << name;
         return child;
     }
 
-    void ShowBox()
-    {
+    void ShowBox() {
         box->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
     }
@@ -90,8 +90,7 @@ protected:
     std::vector<QUrl> opened;
 };
 
-TEST_F(AboutBox, ShowingSetsTheTextsAndPlacesTheBoxEachTime)
-{
+TEST_F(AboutBox, ShowingSetsTheTextsAndPlacesTheBoxEachTime) {
     EXPECT_TRUE(box->isHidden());
     ShowBox();
     EXPECT_EQ(Child<TAbjLabel>("lbl_App_Name")->Caption(), QStringLiteral("Lumaret"));
@@ -111,8 +110,7 @@ TEST_F(AboutBox, ShowingSetsTheTextsAndPlacesTheBoxEachTime)
     EXPECT_EQ(box->pos(), QPoint(162, 120));
 }
 
-TEST_F(AboutBox, CaptionsFitAndStayInsideTheBox)
-{
+TEST_F(AboutBox, CaptionsFitAndStayInsideTheBox) {
     ShowBox();
     const QRect inside = box->rect();
     for (const auto *label : box->findChildren<TAbjLabel *>()) {
@@ -146,12 +144,13 @@ const KeyCase kKeyCases[] = {
     {"EscInTheAddressField", Qt::Key_Escape, "AbjEdit1"},
 };
 
-void PrintTo(const KeyCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const KeyCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class AboutKeys : public AboutBox, public ::testing::WithParamInterface<KeyCase> {};
 
-TEST_P(AboutKeys, HideTheBoxWithoutDestroyingIt)
-{
+TEST_P(AboutKeys, HideTheBoxWithoutDestroyingIt) {
     const KeyCase &c = GetParam();
     ShowBox();
     QWidget *focus = Child<QWidget>(c.focus);
@@ -167,15 +166,13 @@ TEST_P(AboutKeys, HideTheBoxWithoutDestroyingIt)
 INSTANTIATE_TEST_SUITE_P(Keys, AboutKeys, ::testing::ValuesIn(kKeyCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(AboutBox, OkClickHides)
-{
+TEST_F(AboutBox, OkClickHides) {
     ShowBox();
     QTest::mouseClick(Child<QPushButton>("bt_Ok"), Qt::LeftButton);
     EXPECT_TRUE(box->isHidden());
 }
 
-TEST_F(AboutBox, PointerOnTheBareBoxFocusesOk)
-{
+TEST_F(AboutBox, PointerOnTheBareBoxFocusesOk) {
     ShowBox();
     auto *edit = Child<lumaret::controls::TAbjEdit>("AbjEdit1");
     auto *ok = Child<QPushButton>("bt_Ok");
@@ -193,8 +190,7 @@ TEST_F(AboutBox, PointerOnTheBareBoxFocusesOk)
     EXPECT_TRUE(box->isHidden());
 }
 
-TEST_F(AboutBox, LinkColourFollowsThePointer)
-{
+TEST_F(AboutBox, LinkColourFollowsThePointer) {
     auto *link = Child<TAbjLabel>("XLabel4");
     QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
     QCoreApplication::sendEvent(link, &enter);
@@ -226,12 +222,13 @@ const LinkCase kLinkCases[] = {
     {"Empty", "", false, nullptr},
 };
 
-void PrintTo(const LinkCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const LinkCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class AboutLink : public AboutBox, public ::testing::WithParamInterface<LinkCase> {};
 
-TEST_P(AboutLink, OpensOnlyWebAddressesWithAnyButton)
-{
+TEST_P(AboutLink, OpensOnlyWebAddressesWithAnyButton) {
     const LinkCase &c = GetParam();
     box->SetWebAddress(QString::fromUtf8(c.address));
     ShowBox();
@@ -253,24 +250,24 @@ TEST_P(AboutLink, OpensOnlyWebAddressesWithAnyButton)
 INSTANTIATE_TEST_SUITE_P(Addresses, AboutLink, ::testing::ValuesIn(kLinkCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST(AboutDefaults, BuildAddressIsAWebAddress)
-{
+TEST(AboutDefaults, BuildAddressIsAWebAddress) {
     EXPECT_TRUE(lumaret::window::IsWebAddress(QUrl(lumaret::window::DefaultWebAddress())));
     Tfrm_T_About box;
     EXPECT_EQ(box.WebAddress(), lumaret::window::DefaultWebAddress());
 }
 
-TEST(Pictures, EveryPictureIsCompiledIn)
-{
+TEST(Pictures, EveryPictureIsCompiledIn) {
     namespace p = lumaret::window::pictures;
-    for (const char *path : {p::kProgram, p::kZoomIn, p::kZoomOut, p::kWrap, p::kSwap, p::kKeyboard}) {
+    for (const char *path :
+         {p::kProgram, p::kZoomIn, p::kZoomOut, p::kWrap, p::kSwap, p::kKeyboard}) {
         SCOPED_TRACE(path);
         const QPixmap pixmap = lumaret::window::SvgPixmap(QString::fromLatin1(path), {16, 16}, 2.0);
         ASSERT_FALSE(pixmap.isNull());
         EXPECT_EQ(pixmap.size(), QSize(32, 32));
         EXPECT_FALSE(lumaret::window::SvgIcon(QString::fromLatin1(path)).isNull());
     }
-    EXPECT_TRUE(lumaret::window::SvgPixmap(QStringLiteral(":/lumaret/icons/none.svg"), {16, 16}).isNull());
+    EXPECT_TRUE(
+        lumaret::window::SvgPixmap(QStringLiteral(":/lumaret/icons/none.svg"), {16, 16}).isNull());
 }
 
 } // namespace
