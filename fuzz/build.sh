@@ -5,12 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/fuzz}
 
-hook=()
-if ! grep -q 'LUMARET_FUZZ' CMakeLists.txt; then
-  hook=(-DCMAKE_PROJECT_INCLUDE="$PWD/fuzz/hook.cmake")
-fi
-
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DLUMARET_FUZZ=ON -DLUMARET_TESTS=OFF -DLUMARET_BENCH=OFF -DLUMARET_GUI=ON "${hook[@]}" >/dev/null
+  -DLUMARET_FUZZ=ON -DLUMARET_TESTS=OFF -DLUMARET_BENCH=OFF -DLUMARET_GUI=ON >/dev/null
 cmake --build "$build" --target fuzzers -j "${LUMARET_FUZZ_JOBS:-8}"
