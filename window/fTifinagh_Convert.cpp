@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/fTifinagh_Convert.h"
 
+#include "window/CharacterPalettes.h"
+#include "window/about/fT_About.h"
 #include "window/icons/Pictures.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -33,6 +36,11 @@ using engine::ScriptKind;
 namespace {
 
 constexpr int kMemoPointSize = 16; // height -21 at 96 dots per inch
+constexpr int kSmallestPoints = 8;
+constexpr int kLargestPoints = 48;
+constexpr int kKeyGrowth = 8; // 6 points at 96 dots per inch
+const QColor kKeyColour(248, 248, 248);
+const QColor kKeyBorderColour(205, 205, 205);
 const QColor kButtonRowColour(245, 245, 245);
 const QColor kSplitterColour(255, 217, 179);
 
@@ -122,6 +130,48 @@ std::pair<qsizetype, qsizetype> CommonEnds(QStringView a, QStringView b) {
     if (suffix > 0 && a[a.size() - suffix].isLowSurrogate())
         --suffix;
     return {prefix, suffix};
+}
+
+QString FromView(std::u16string_view text) {
+    return QString(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size()));
+}
+
+const TPalette *PaletteOfPanel(const QObject *panel) {
+    for (const TPalette *palette : {&kLatinPalette, &kArabicPalette, &kTifinaghPalette})
+        if (panel && panel->objectName() == QLatin1StringView(palette->PanelName))
+            return palette;
+    return nullptr;
+}
+
+// What a key's caption becomes in the other two scripts, by the palette it belongs to.
+QString PaletteHint(const TPalette *palette, const QString &caption) {
+    const std::u16string_view c = View(caption);
+    std::u16string first;
+    std::u16string second;
+    if (palette == &kTifinaghPalette) {
+        first = engine::TifinaghToLatin(c);
+        second = engine::TifinaghToArabic(c);
+    } else if (palette == &kLatinPalette) {
+        first = engine::LatinToTifinagh(c);
+        second = engine::LatinToArabic(c);
+    } else if (palette == &kArabicPalette) {
+        first = engine::ArabicToLatin(c);
+        second = engine::ArabicToTifinagh(c);
+    } else {
+        return {};
+    }
+    return QString::fromStdU16String(first) + QStringLiteral(" , ") +
+           QString::fromStdU16String(second);
+}
+
+// Replaces the selection of memo by its upper- or lower-case form; no selection, no change.
+void ChangeCase(TAbjMemo *memo, std::u16string (*change)(std::u16string_view)) {
+    if (!memo)
+        return;
+    const QString selected = memo->SelText();
+    if (selected.isEmpty())
+        return;
+    memo->SetSelText(QString::fromStdU16String(change(View(selected))));
 }
 
 // Length of Text, which counts each line break as CR LF.
@@ -222,10 +272,18 @@ Tfrm_Tifinagh_Convert::Tfrm_Tifinagh_Convert(keyboard::KeyboardBackend *keyboard
     resize(727, 432);
     spl->setSizes({345, 727 - 345 - spl->handleWidth()});
 
+    ConnectTools();
     LoadKeyboardLayout();
 }
 
-Tfrm_Tifinagh_Convert::~Tfrm_Tifinagh_Convert() = default;
+Tfrm_Tifinagh_Convert::~Tfrm_Tifinagh_Convert() {
+    // The panes are taken down after this part of the window: what they report meanwhile
+    // (a focus lost, a scroll range laid out anew) must not reach its handlers.
+    for (TAbjMemo *memo : {txtSource, txtTarget1}) {
+        memo->disconnect(this);
+        memo->document()->disconnect(this);
+    }
+}
 
 void Tfrm_Tifinagh_Convert::BuildMenus() {
     // The Edit menu exists but is never shown, so the bar stays empty and hidden.
@@ -388,6 +446,9 @@ void Tfrm_Tifinagh_Convert::BuildBottom() {
     pnl_Latin_Char = palette("pnl_Latin_Char", 86);
     pnl_Arabic_Char = palette("pnl_Arabic_Char", 42);
     pnl_Tamz_Char = palette("pnl_Tamz_Char", 85);
+    BuildPalette(pnl_Latin_Char, kLatinPalette);
+    BuildPalette(pnl_Arabic_Char, kArabicPalette);
+    BuildPalette(pnl_Tamz_Char, kTifinaghPalette);
 
     Panel4 = new QWidget(this);
     Panel4->setObjectName(QStringLiteral("Panel4"));
@@ -530,6 +591,285 @@ void Tfrm_Tifinagh_Convert::txtSourceKeyDown(QObject *, int &Key, Qt::KeyboardMo
         txtSource->selectAll();
 }
 
+// Character palettes
+
+void Tfrm_Tifinagh_Convert::BuildPalette(QWidget *panel, const TPalette &palette) {
+    for (const TPaletteKey &k : palette.Keys) {
+        auto *key = new TAbjLabel(panel);
+        key->setObjectName(QLatin1StringView(k.Name));
+        key->setGeometry(k.Left, k.Top, 33, 34);
+        key->SetCaption(FromView(k.Caption));
+        key->SetShowAccelChar(false);
+        key->SetAlignment(controls::taCenter);
+        key->SetVericalCenter(true);
+        key->SetColor(kKeyColour);
+        key->SetTransparent(false);
+        key->SetBorder(true);
+        key->SetBorderColor(kKeyBorderColour);
+        key->SetBorderWidth(1);
+        QFont font(QStringLiteral("Arial"));
+        font.setPixelSize(palette.FontPixels);
+        key->setFont(font);
+        connect(key, &TAbjLabel::OnMouseDown, this, &Tfrm_Tifinagh_Convert::lblKaMouseDown);
+        connect(key, &TAbjLabel::OnMouseEnter, this, &Tfrm_Tifinagh_Convert::lblKaMouseEnter);
+        connect(key, &TAbjLabel::OnMouseLeave, this, &Tfrm_Tifinagh_Convert::lblKaMouseLeave);
+    }
+}
+
+void Tfrm_Tifinagh_Convert::TogglePalette(QWidget *palette) {
+    for (QWidget *other : {pnl_Latin_Char, pnl_Arabic_Char, pnl_Tamz_Char})
+        if (other != palette)
+            other->hide();
+    palette->setVisible(!palette->isVisible());
+    if (palette->isVisible())
+        palette->repaint();
+}
+
+void Tfrm_Tifinagh_Convert::mnu_Kb_ArabicClick() {
+    TogglePalette(pnl_Arabic_Char);
+}
+
+void Tfrm_Tifinagh_Convert::mnu_Kb_LatinClick() {
+    TogglePalette(pnl_Latin_Char);
+}
+
+void Tfrm_Tifinagh_Convert::mnu_Kb_TifinaghClick() {
+    TogglePalette(pnl_Tamz_Char);
+}
+
+void Tfrm_Tifinagh_Convert::ToolButton1Click() {
+    switch (FSourceScript) {
+    case ScriptKind::skArabic:
+        mnu_Kb_ArabicClick();
+        break;
+    case ScriptKind::skLatin:
+        mnu_Kb_LatinClick();
+        break;
+    case ScriptKind::skTifinagh:
+    case ScriptKind::skKavro:
+        mnu_Kb_TifinaghClick();
+        break;
+    }
+}
+
+void Tfrm_Tifinagh_Convert::lblKaMouseDown(QObject *Sender) {
+    const auto *key = qobject_cast<const TAbjLabel *>(Sender);
+    if (!key)
+        return;
+    const QString caption = key->Caption();
+    const int at = txtSource->SelStart();
+    // In front of any selection, as one edit of the source: the result is that of
+    // assigning the whole new text, while the user keeps the undo history and the pass
+    // reconverts only the line that changed.
+    txtSource->SetSelStart(at);
+    txtSource->SetSelText(caption);
+    txtSource->SetSelStart(at + int(caption.size()));
+}
+
+void Tfrm_Tifinagh_Convert::lblKaMouseEnter(QObject *Sender) {
+    auto *key = qobject_cast<TAbjLabel *>(Sender);
+    if (!key)
+        return;
+    const TPalette *palette = PaletteOfPanel(key->parentWidget());
+    // Sizes come from the palette, not from the key's current size: an enter without the
+    // leave that matches it (the palette hidden under the pointer) cannot grow a key twice.
+    if (palette) {
+        QFont font = key->font();
+        font.setPixelSize(palette->FontPixels + kKeyGrowth);
+        key->setFont(font);
+    }
+    key->SetShadowColor(Qt::white);
+    key->setToolTip(PaletteHint(palette, key->Caption()));
+}
+
+void Tfrm_Tifinagh_Convert::lblKaMouseLeave(QObject *Sender) {
+    auto *key = qobject_cast<TAbjLabel *>(Sender);
+    if (!key)
+        return;
+    QFont font = key->font();
+    font.setBold(false);
+    font.setItalic(false);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    if (const TPalette *palette = PaletteOfPanel(key->parentWidget()))
+        font.setPixelSize(palette->FontPixels);
+    key->setFont(font);
+    key->SetShadowColor(QColor());
+}
+
+// View and editing tools
+
+void Tfrm_Tifinagh_Convert::ConnectTools() {
+    connect(mnu_Kb_Arabic, &QAction::triggered, this, &Tfrm_Tifinagh_Convert::mnu_Kb_ArabicClick);
+    connect(mnu_Kb_Latin, &QAction::triggered, this, &Tfrm_Tifinagh_Convert::mnu_Kb_LatinClick);
+    connect(mnu_Kb_Tifinagh, &QAction::triggered, this,
+            &Tfrm_Tifinagh_Convert::mnu_Kb_TifinaghClick);
+    // The button part; the arrow opens pop_Keypoard.
+    connect(ToolButton1, &QToolButton::clicked, this, &Tfrm_Tifinagh_Convert::ToolButton1Click);
+
+    connect(bt_Zoom_In, &TSpeedButton::OnClick, this, &Tfrm_Tifinagh_Convert::bt_Zoom_InClick);
+    connect(bt_zoom_Out, &TSpeedButton::OnClick, this, &Tfrm_Tifinagh_Convert::bt_zoom_OutClick);
+    for (TAbjMemo *memo : {txtSource, txtTarget1}) {
+        connect(memo, &TAbjMemo::OnMouseWheelUp, this,
+                &Tfrm_Tifinagh_Convert::txtSourceMouseWheelUp);
+        connect(memo, &TAbjMemo::OnMouseWheelDown, this,
+                &Tfrm_Tifinagh_Convert::txtSourceMouseWheelDown);
+    }
+    connect(bt_Wrap_Text, &TSpeedButton::OnClick, this, &Tfrm_Tifinagh_Convert::bt_Wrap_TextClick);
+    connect(btSwap_Text, &TSpeedButton::OnClick, this, &Tfrm_Tifinagh_Convert::btSwap_TextClick);
+
+    connect(txtSource, &TAbjMemo::OnVScrollChange, this,
+            &Tfrm_Tifinagh_Convert::txtSourceVScrollChange);
+    // The panes' lines differ in height: the target may scroll its last line to the top,
+    // so that it can show at its top whatever line the source shows at its own.
+    txtTarget1->setCenterOnScroll(true);
+
+    connect(lbl_About, &TAbjLabel::OnClick, this, &Tfrm_Tifinagh_Convert::lbl_AboutClick);
+    connect(lbl_About, &TAbjLabel::OnMouseEnter, this, &Tfrm_Tifinagh_Convert::lbl_AboutMouseEnter);
+    connect(lbl_About, &TAbjLabel::OnMouseLeave, this, &Tfrm_Tifinagh_Convert::lbl_AboutMouseLeave);
+    connect(lbl_Convert, &TAbjLabel::OnMouseEnter, this,
+            &Tfrm_Tifinagh_Convert::lbl_ConvertMouseEnter);
+    connect(lbl_Convert, &TAbjLabel::OnMouseLeave, this,
+            &Tfrm_Tifinagh_Convert::lbl_ConvertMouseLeave);
+    connect(MNU_uPPERCASE, &QAction::triggered, this, &Tfrm_Tifinagh_Convert::MNU_uPPERCASEClick);
+    connect(mnu_Lowercase, &QAction::triggered, this, &Tfrm_Tifinagh_Convert::mnu_LowercaseClick);
+}
+
+void Tfrm_Tifinagh_Convert::Zoom(int points) {
+    // The limits look at the source alone; each pane moves from its own size.
+    const int size = txtSource->font().pointSize();
+    if (points > 0 ? size >= kLargestPoints : size <= kSmallestPoints)
+        return;
+    for (TAbjMemo *memo : {txtSource, txtTarget1}) {
+        QFont font = memo->font();
+        font.setPointSize(font.pointSize() + points);
+        memo->setFont(font);
+    }
+    FollowSourceScroll();
+}
+
+void Tfrm_Tifinagh_Convert::bt_Zoom_InClick() {
+    Zoom(+1);
+}
+
+void Tfrm_Tifinagh_Convert::bt_zoom_OutClick() {
+    Zoom(-1);
+}
+
+void Tfrm_Tifinagh_Convert::txtSourceMouseWheelUp(QObject *, Qt::KeyboardModifiers Shift, QPoint,
+                                                  bool &Handled) {
+    if (Shift & (Qt::ControlModifier | Qt::AltModifier))
+        Zoom(+1);
+    // An edit pane does not scroll on Ctrl with the wheel where this program comes from; Qt
+    // would turn a page. Alt with the wheel scrolls as usual.
+    if (Shift & Qt::ControlModifier)
+        Handled = true;
+}
+
+void Tfrm_Tifinagh_Convert::txtSourceMouseWheelDown(QObject *, Qt::KeyboardModifiers Shift, QPoint,
+                                                    bool &Handled) {
+    if (Shift & (Qt::ControlModifier | Qt::AltModifier))
+        Zoom(-1);
+    if (Shift & Qt::ControlModifier)
+        Handled = true;
+}
+
+void Tfrm_Tifinagh_Convert::bt_Wrap_TextClick() {
+    const bool wrap = bt_Wrap_Text->Down();
+    for (TAbjMemo *memo : {txtSource, txtTarget1}) {
+        memo->SetWordWrap(wrap);
+        memo->setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+    }
+    // The target still holds the conversion of the source's own lines; wrapping changes only
+    // how both panes show them.
+    ConvertText(txtSource);
+}
+
+void Tfrm_Tifinagh_Convert::btSwap_TextClick() {
+    // The first pass runs at once, under the old scripts.
+    txtSource->SetText(txtTarget1->Text());
+
+    const bool targetArabic = bt_Target_Arabic->Down();
+    const bool targetLatin = bt_Target_Latin->Down();
+    const bool targetTifinagh = bt_Target_Tifinagh->Down();
+    if (bt_Source_Arabic->Down())
+        bt_Target_Arabic->SetDown(true);
+    if (bt_Source_Latin->Down())
+        bt_Target_Latin->SetDown(true);
+    if (bt_Source_Tifinagh->Down())
+        bt_Target_Tifinagh->SetDown(true);
+    if (targetArabic)
+        bt_Source_Arabic->SetDown(true);
+    if (targetLatin)
+        bt_Source_Latin->SetDown(true);
+    if (targetTifinagh)
+        bt_Source_Tifinagh->SetDown(true);
+
+    txtSource->setFocus(Qt::OtherFocusReason);
+    ApplyScriptSettings();
+    ConvertText(txtSource);
+}
+
+void Tfrm_Tifinagh_Convert::txtSourceVScrollChange(QObject *, int) {
+    // The source's view itself, not the position a scroll action reports: arrow and page
+    // clicks carry none, and forwarding 0 would throw the target back to its top.
+    FollowSourceScroll();
+}
+
+void Tfrm_Tifinagh_Convert::FollowSourceScroll() {
+    // Level by the text's own lines, which the two panes share one for one. Within a wrapped
+    // line the target shows the same row, as far as its line has rows.
+    const int sourceRow = txtSource->FirstVisibleLine();
+    const QTextBlock sourceTop = txtSource->document()->findBlockByLineNumber(sourceRow);
+    if (!sourceTop.isValid())
+        return;
+    const QTextDocument *target = txtTarget1->document();
+    const QTextBlock targetTop =
+        target->findBlockByNumber(std::min(sourceTop.blockNumber(), target->blockCount() - 1));
+    const int rowInLine = sourceRow - sourceTop.firstLineNumber();
+    const int rows = std::max(1, targetTop.lineCount());
+    txtTarget1->ScrollToLine(targetTop.firstLineNumber() + std::clamp(rowInLine, 0, rows - 1));
+}
+
+void Tfrm_Tifinagh_Convert::lbl_AboutClick() {
+    auto *about = findChild<Tfrm_T_About *>();
+    if (!about)
+        return;
+    about->show(); // modeless; an open box only comes to the front
+    activateWindow();
+    QApplication::processEvents();
+    about->raise();
+    about->activateWindow();
+}
+
+void Tfrm_Tifinagh_Convert::lbl_AboutMouseEnter() {
+    QFont font = lbl_About->font();
+    font.setBold(true);
+    lbl_About->setFont(font);
+}
+
+void Tfrm_Tifinagh_Convert::lbl_AboutMouseLeave() {
+    QFont font = lbl_About->font();
+    font.setBold(false);
+    lbl_About->setFont(font);
+}
+
+void Tfrm_Tifinagh_Convert::lbl_ConvertMouseEnter() {
+    lbl_Convert->SetShadowColor(QColor(128, 128, 128));
+}
+
+void Tfrm_Tifinagh_Convert::lbl_ConvertMouseLeave() {
+    lbl_Convert->SetShadowColor(QColor());
+}
+
+void Tfrm_Tifinagh_Convert::MNU_uPPERCASEClick() {
+    ChangeCase(FActiveMemo, &engine::UpperText);
+}
+
+void Tfrm_Tifinagh_Convert::mnu_LowercaseClick() {
+    ChangeCase(FActiveMemo, &engine::LowerText);
+}
+
 // The conversion pass
 
 void Tfrm_Tifinagh_Convert::ConvertText(TAbjMemo *sourceMemo) {
@@ -552,8 +892,9 @@ void Tfrm_Tifinagh_Convert::ConvertText(TAbjMemo *sourceMemo) {
     // the conversion in sight. The view's line is set below.
     if (length > 0 && (caret.hasSelection() || caret.position() != beforeLast))
         txtTarget1->SetSelStart(length - 1);
-    // As if scrolled down from the top by the number of the source's caret line.
-    txtTarget1->ScrollToLine(txtSource->CurLine());
+    // The target shows the lines the source shows; scrolling it down by the number of the
+    // source's caret line would put another line at its top than the source has at its own.
+    FollowSourceScroll();
 }
 
 void Tfrm_Tifinagh_Convert::NoteSourceChange(int position, int removed, int added) {

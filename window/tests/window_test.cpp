@@ -442,7 +442,9 @@ TEST_F(MainWindow, CaretStandsBeforeTheTargetsLastCharacter) {
     EXPECT_EQ(Form->txtTarget1->SelLength(), 0);
 }
 
-TEST_F(MainWindow, TargetScrollsToTheSourcesCaretLine) {
+// The pass leaves the target showing at its top the line the source shows at its own, not
+// the source's caret line.
+TEST_F(MainWindow, PassLeavesTheTargetLevelWithTheSource) {
     QStringList lines;
     for (int i = 0; i < 200; ++i)
         lines << QStringLiteral("أزول %1").arg(i);
@@ -451,7 +453,10 @@ TEST_F(MainWindow, TargetScrollsToTheSourcesCaretLine) {
         Form->txtSource->SetSelStart(Form->txtSource->LineIndex(line));
         Type(Form->txtSource, QStringLiteral("ب"));
         EXPECT_EQ(Form->txtSource->CurLine(), line);
-        EXPECT_EQ(Form->txtTarget1->FirstVisibleLine(), line);
+        if (line > 0) {
+            EXPECT_GT(Form->txtSource->FirstVisibleLine(), 0);
+        }
+        EXPECT_EQ(Form->txtTarget1->FirstVisibleLine(), Form->txtSource->FirstVisibleLine());
     }
 }
 
