@@ -143,6 +143,14 @@ const TPalette *PaletteOfPanel(const QObject *panel) {
     return nullptr;
 }
 
+// Where a key sits in its palette's layout.
+QRect KeyHome(const TPalette &palette, const QObject *key) {
+    for (const TPaletteKey &k : palette.Keys)
+        if (key->objectName() == QLatin1StringView(k.Name))
+            return {k.Left, k.Top, 33, 34};
+    return {};
+}
+
 // What a key's caption becomes in the other two scripts, by the palette it belongs to.
 QString PaletteHint(const TPalette *palette, const QString &caption) {
     const std::u16string_view c = View(caption);
@@ -677,6 +685,19 @@ void Tfrm_Tifinagh_Convert::lblKaMouseEnter(QObject *Sender) {
         QFont font = key->font();
         font.setPixelSize(palette->FontPixels + kKeyGrowth);
         key->setFont(font);
+        // The larger caption would run past the key's frame: the key grows about its centre
+        // to hold it, above its neighbours and within its panel, until the pointer leaves.
+        const QRect home = KeyHome(*palette, key);
+        const QRect text = key->fontMetrics().boundingRect(
+            QRect(0, 0, 1000, 1000), Qt::AlignLeft | Qt::AlignTop, key->Caption());
+        const QRect panel = key->parentWidget()->rect();
+        QRect grown(0, 0, std::max(home.width(), text.width() + 6),
+                    std::clamp(text.height() + 4, home.height(), panel.height()));
+        grown.moveCenter(home.center());
+        grown.moveTop(std::clamp(grown.top(), 0, std::max(0, panel.height() - grown.height())));
+        grown.moveLeft(std::clamp(grown.left(), 0, std::max(0, panel.width() - grown.width())));
+        key->setGeometry(grown);
+        key->raise();
     }
     key->SetShadowColor(Qt::white);
     key->setToolTip(PaletteHint(palette, key->Caption()));
@@ -691,9 +712,12 @@ void Tfrm_Tifinagh_Convert::lblKaMouseLeave(QObject *Sender) {
     font.setItalic(false);
     font.setUnderline(false);
     font.setStrikeOut(false);
-    if (const TPalette *palette = PaletteOfPanel(key->parentWidget()))
+    const TPalette *palette = PaletteOfPanel(key->parentWidget());
+    if (palette)
         font.setPixelSize(palette->FontPixels);
     key->setFont(font);
+    if (palette)
+        key->setGeometry(KeyHome(*palette, key));
     key->SetShadowColor(QColor());
 }
 

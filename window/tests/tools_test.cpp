@@ -273,9 +273,16 @@ TEST_P(KeyHover, EnlargesAndHintsBothConversionsUntilLeft) {
     const QString hint = QString::fromStdU16String(c.first(caption)) + QStringLiteral(" , ") +
                          QString::fromStdU16String(c.second(caption));
 
+    const QRect home = key->geometry();
     Enter(key);
     EXPECT_EQ(key->toolTip(), hint);
     EXPECT_EQ(key->font().pixelSize(), c.pixels + 8); // 6 points larger
+    // The key grows to hold the larger caption, as far as its panel lets it.
+    EXPECT_TRUE(key->geometry().contains(home));
+    EXPECT_TRUE(panel->rect().contains(key->geometry()));
+    const QRect text =
+        key->fontMetrics().boundingRect(QRect(0, 0, 1000, 1000), Qt::AlignLeft, key->Caption());
+    EXPECT_GE(key->height(), std::min(text.height(), panel->height()));
     EXPECT_EQ(key->ShadowColor(), QColor(Qt::white));
     Enter(key); // a second enter without a leave does not grow it again
     EXPECT_EQ(key->font().pixelSize(), c.pixels + 8);
@@ -284,6 +291,7 @@ TEST_P(KeyHover, EnlargesAndHintsBothConversionsUntilLeft) {
     bold.setBold(true);
     key->setFont(bold);
     Leave(key);
+    EXPECT_EQ(key->geometry(), home);
     EXPECT_EQ(key->font().pixelSize(), c.pixels);
     EXPECT_FALSE(key->font().bold());
     EXPECT_FALSE(key->ShadowColor().isValid());
