@@ -286,7 +286,7 @@ Tfrm_Tifinagh_Convert::Tfrm_Tifinagh_Convert(keyboard::KeyboardBackend *keyboard
 
 Tfrm_Tifinagh_Convert::~Tfrm_Tifinagh_Convert() {
     // The panes are taken down after this part of the window: what they report meanwhile
-    // (a focus lost, a scroll range laid out anew) must not reach its handlers.
+    // (a focus lost, a view scrolled) must not reach its handlers.
     for (TAbjMemo *memo : {txtSource, txtTarget1}) {
         memo->disconnect(this);
         memo->document()->disconnect(this);
@@ -628,7 +628,7 @@ void Tfrm_Tifinagh_Convert::TogglePalette(QWidget *palette) {
     for (QWidget *other : {pnl_Latin_Char, pnl_Arabic_Char, pnl_Tamz_Char})
         if (other != palette)
             other->hide();
-    palette->setVisible(!palette->isVisible());
+    palette->setVisible(palette->isHidden());
     if (palette->isVisible())
         palette->repaint();
 }
@@ -784,8 +784,8 @@ void Tfrm_Tifinagh_Convert::txtSourceMouseWheelUp(QObject *, Qt::KeyboardModifie
                                                   bool &Handled) {
     if (Shift & (Qt::ControlModifier | Qt::AltModifier))
         Zoom(+1);
-    // An edit pane does not scroll on Ctrl with the wheel where this program comes from; Qt
-    // would turn a page. Alt with the wheel scrolls as usual.
+    // Ctrl with the wheel only zooms: Qt would turn a page as well, moving the text away
+    // from under the pointer. Alt with the wheel zooms and scrolls as usual.
     if (Shift & Qt::ControlModifier)
         Handled = true;
 }
