@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // lumaret-convert: converts Amazigh text files between the Arabic script, Latin, Tifinagh and
-// Latin Kavro, line by line, with the engine's ConvertLine.
+// Latin Kavro, line by line, with the engine's conversion pass.
 #include "cli/outputfile.h"
 #include "cli/progress.h"
 #include "cli/streamconvert.h"
@@ -218,8 +218,11 @@ int main(int argc, char **argv) {
             return UsageError("unknown encoding '" + encodingName +
                               "' (choose utf-8, utf-16le or utf-16be)");
     }
+    // A line here holds no LF but may hold a lone CR; the whole-text pass converts the pieces
+    // between lone CRs on their own and keeps each CR, where a converter would take it for a
+    // word break and drop it.
     options.transform = [source = *from, target = *to](std::u16string_view line) {
-        return lumaret::engine::ConvertLine(line, source, target);
+        return lumaret::engine::ConvertWholeText(line, source, target);
     };
 
     if (files.empty()) {

@@ -128,7 +128,8 @@ std::u16string Utf16(const Bytes &text) {
     return out;
 }
 
-/// What the program must write: each line through ConvertLine, each break as it came.
+/// What the program must write: each line through the engine's pass (which keeps a lone CR
+/// inside it), each break as it came.
 Bytes ExpectedConversion(const Bytes &input, ScriptKind from, ScriptKind to) {
     const std::u16string text = Utf16(input);
     std::u16string result;
@@ -143,8 +144,8 @@ Bytes ExpectedConversion(const Bytes &input, ScriptKind from, ScriptKind to) {
             --end;
         if (last && start == text.size())
             break;
-        result +=
-            engine::ConvertLine(std::u16string_view(text).substr(start, end - start), from, to);
+        result += engine::ConvertWholeText(std::u16string_view(text).substr(start, end - start),
+                                           from, to);
         result += text.substr(end, last ? 0 : lf + 1 - end);
         start = lf + 1;
     }
@@ -281,6 +282,18 @@ TEST_P(CliBytes, TifinaghToLatinFileAndPipe) {
 
 INSTANTIATE_TEST_SUITE_P(Cli, CliBytes, ::testing::ValuesIn(kByteCases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A lone CR is text, not a line break, but no converter may drop it: the Arabic converters
+// would take it for a word break.
+TEST(CliBreaks, LoneCarriageReturnSurvivesEveryConverter) {
+    TempDir dir;
+    Finished f = RunProgram(dir, {"-f", "a", "-t", "t"}, "اب\rتب\n");
+    ASSERT_EQ(f.exitCode, 0) << f.err;
+    EXPECT_EQ(f.out, "ⴰⴱ\rⵜⴱ\n");
+    f = RunProgram(dir, {"-f", "t", "-t", "a"}, "ⵜ\rⵜ ⵜ\r\n");
+    ASSERT_EQ(f.exitCode, 0) << f.err;
+    EXPECT_EQ(f.out, "ت\rت ت\r\n");
+}
 
 TEST(CliErrors, InvalidUtf8StopsWithPlaceAndStatus65) {
     TempDir dir;
