@@ -6,6 +6,6 @@ cd "$(dirname "$0")/.."
 build=${1:-build/fuzz}
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_CXX_COMPILER=clang++ \
   -DLUMARET_FUZZ=ON -DLUMARET_TESTS=OFF -DLUMARET_BENCH=OFF -DLUMARET_GUI=ON >/dev/null
 cmake --build "$build" --target fuzzers -j "${LUMARET_FUZZ_JOBS:-8}"
