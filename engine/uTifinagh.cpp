@@ -593,8 +593,9 @@ std::u16string ConvertWholeText(std::u16string_view text, ScriptKind source, Scr
     while (pos < text.size()) {
         // A lone CR or LF breaks the line too: inside a line, a converter could drop it (the
         // Arabic ones end a word there) or join it with another into a new CR LF.
-        const std::size_t end = text.find_first_of(u"\r\n", pos);
-        if (end == std::u16string_view::npos) {
+        std::size_t end = pos;
+        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n') ++end;
+        if (end == text.size()) {
             result += ConvertLine(text.substr(pos), source, target);
             break;
         }
