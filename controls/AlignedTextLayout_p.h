@@ -16,6 +16,8 @@ class AlignedTextLayout : public QPlainTextDocumentLayout {
     explicit AlignedTextLayout(QTextDocument *document);
 
     QRectF blockBoundingRect(const QTextBlock &block) const override;
+    /// Whether a wider document moves lines: only unwrapped lines that are not left-aligned.
+    bool MovesLines() const { return FShare != 0; }
 
   protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;

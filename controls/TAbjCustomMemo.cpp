@@ -61,12 +61,14 @@ TAbjCustomMemo::TAbjCustomMemo(QWidget *parent) : QPlainTextEdit(parent) {
     document->setDefaultFont(font());
     setDocument(document);
 
-    // A line wider than all before it moves every aligned line: repaint them all.
+    // A line wider than all before it moves every right-aligned or centred line: repaint them
+    // all. Left-aligned and wrapped lines stay where they are, so only the edit repaints.
     connect(FLayout, &QAbstractTextDocumentLayout::documentSizeChanged, this,
             [this](const QSizeF &size) {
                 if (size.width() != FDocumentWidth) {
                     FDocumentWidth = size.width();
-                    viewport()->update();
+                    if (FLayout->MovesLines())
+                        viewport()->update();
                 }
             });
     connect(this, &QPlainTextEdit::textChanged, this, &TAbjCustomMemo::Change);
