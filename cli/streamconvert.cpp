@@ -285,6 +285,10 @@ void FillBlock(Chunk &chunk, std::size_t extension) {
         search = have / unit * unit;
         have += got;
     }
+    // A last block whose last line ends before its last byte ends on a part of a UTF-16 unit:
+    // it belongs to that line, so that decoding reports it instead of dropping it.
+    if (chunk.blockEnd == file.Size() && end < span)
+        end = span;
     chunk.begin = skip + begin;
     chunk.end = skip + end;
 }

@@ -216,6 +216,13 @@ const BadInputCase kBadInputs[] = {
     {"OddUtf16Length", "\xFE\xFF" + Utf16Bytes(u"a\nbc", true) + "d",
      "2:3: incomplete UTF-16 code unit at the end of the input",
      "\xFE\xFF" + Utf16Bytes(u"[A]\n", true)},
+    // Found by fuzzing: a lone last byte after a final LF belonged to no line and was dropped.
+    {"OddByteAfterFinalBreakLittleEndian", "\xFF\xFE" + Utf16Bytes(u"a\n", false) + "z",
+     "2:1: incomplete UTF-16 code unit at the end of the input",
+     "\xFF\xFE" + Utf16Bytes(u"[A]\n", false)},
+    {"OddByteAfterFinalBreakBigEndian", "\xFE\xFF" + Utf16Bytes(u"a\n", true) + std::string(1, '\0'),
+     "2:1: incomplete UTF-16 code unit at the end of the input",
+     "\xFE\xFF" + Utf16Bytes(u"[A]\n", true)},
 };
 
 class StreamBadInput
@@ -238,7 +245,8 @@ TEST_P(StreamBadInput, StopsWithPositionAfterWritingTheLinesBefore) {
 INSTANTIATE_TEST_SUITE_P(CliStream, StreamBadInput,
                          ::testing::Combine(::testing::ValuesIn(kBadInputs),
                                             ::testing::Values(0u, 1u, 4u),
-                                            ::testing::Values(std::size_t{1}, std::size_t{65536})),
+                                            ::testing::Values(std::size_t{1}, std::size_t{5},
+                                                              std::size_t{65536})),
                          [](const auto &info) {
                              return std::string(std::get<0>(info.param).name) + "Jobs" +
                                     std::to_string(std::get<1>(info.param)) + "Read" +
@@ -255,6 +263,19 @@ TEST(CliStream, LossyReplacesBadInputAndGoesOn) {
     const Outcome outcome = Convert(dir, {dir.File("in")}, options);
     ASSERT_FALSE(outcome.error);
     EXPECT_EQ(outcome.output, Utf8Bytes(u"[A\uFFFDB]\n[\uFFFDC]"));
+}
+
+TEST(CliStream, LossyReplacesAnOddLastByte) {
+    TempDir dir;
+    WriteFile(dir.File("in"), "\xFF\xFE" + Utf16Bytes(u"a\n", false) + "z");
+    StreamOptions options;
+    options.lossy = true;
+    for (std::size_t readSize : {std::size_t{3}, std::size_t{65536}}) {
+        options.readSize = readSize;
+        const Outcome outcome = Convert(dir, {dir.File("in")}, options);
+        ASSERT_FALSE(outcome.error);
+        EXPECT_TRUE(outcome.output == "\xFF\xFE" + Utf16Bytes(u"[A]\n[\uFFFD]", false)) << readSize;
+    }
 }
 
 TEST(CliStream, LineNumbersStartAgainInEachInput) {
