@@ -179,9 +179,19 @@ QString FilterNumberText(QStringView s, const TTextFilterOptions &options) {
     }
     // Cut until the bound holds: a single cut by the bound's length leaves «7» when the bound
     // is 2.5, and the empty text is the only value that fits below 5 from «7».
-    if (options.MaxNumber > 0) {
-        while (!result.isEmpty() && StrToFloatDef(result, 0) > options.MaxNumber)
-            result.chop(1);
+    if (options.MaxNumber > 0 && StrToFloatDef(result, 0) > options.MaxNumber) {
+        // A text over the bound is a number of digits and at most one point, with no sign, so
+        // its starts never lose value as they grow: the longest start within the bound is
+        // found by halving, not by cutting one character at a time (quadratic on long pastes).
+        qsizetype fits = 0, over = result.size(); // the empty start reads as 0
+        while (over - fits > 1) {
+            const qsizetype middle = fits + (over - fits) / 2;
+            if (StrToFloatDef(QStringView(result).first(middle), 0) > options.MaxNumber)
+                over = middle;
+            else
+                fits = middle;
+        }
+        result.truncate(fits);
     }
     return result;
 }

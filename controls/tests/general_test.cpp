@@ -167,6 +167,21 @@ const NumberCase kNumberCases[] = {
 INSTANTIATE_TEST_SUITE_P(AbjGeneral, FilterNumberTextTest, testing::ValuesIn(kNumberCases),
                          CaseName<NumberCase>);
 
+// Found by fuzzing: cutting one character at a time reparsed the whole text after each cut,
+// so a long pasted number froze the field.
+TEST(FilterNumberText, LongNumbersAreCutInOneGo) {
+    const LocaleGuard c(QLocale::c());
+    TTextFilterOptions options;
+    options.NumbersOnly = true;
+    options.MaxNumber = 5;
+    EXPECT_EQ(FilterNumberText(QString(200'000, u'9'), options), u"");
+    options.MaxNumber = 100;
+    EXPECT_EQ(FilterNumberText(QString(200'000, u'1'), options), u"11");
+    EXPECT_EQ(FilterNumberText(QString(100'000, u'1') + QStringLiteral(".5"), options), u"11");
+    options.MaxNumber = 12.5;
+    EXPECT_EQ(FilterNumberText(QStringLiteral("12.5") + QString(50'000, u'9'), options), u"12.5");
+}
+
 TEST(FilterNumberText, CommaSeparatorMakesPointTextNoNumber) {
     const LocaleGuard german(QLocale(QLocale::German, QLocale::Germany));
     TTextFilterOptions options;
