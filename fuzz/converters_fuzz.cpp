@@ -4,7 +4,7 @@
 // keep the length, and every pair of scripts gives what the plain reference rules give.
 #include "engine/uTifinagh.h"
 #include "fuzz/support/fuzz_check.h"
-#include "fuzz/support/literal_rules.h"
+#include "engine/tests/literal_rules.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every converter over hostile and random input: no crash, no read outside the input (the
 // sanitizer build shows that), and the length rules that hold for all inputs.
+#include "engine/tests/literal_rules.h"
 #include "engine/uTifinagh.h"
 #include "text.h"
 
@@ -42,6 +43,13 @@ TEST(AllConverters, AcceptRandomText) {
             const std::u16string out = convert(text);
             if (text.empty()) {
                 ASSERT_TRUE(out.empty());
+            }
+        }
+        for (int source = 0; source < 4; ++source) {
+            for (int target = 0; target < 4; ++target) {
+                const auto s = static_cast<ScriptKind>(source), t = static_cast<ScriptKind>(target);
+                ASSERT_EQ(ConvertLine(text, s, t), lumaret::literal::ConvertLine(text, s, t))
+                    << "pair " << source << "," << target << ": " << lumaret::testing::Show(text);
             }
         }
         ASSERT_EQ(TifinaghToLatin(text).size(), text.size());

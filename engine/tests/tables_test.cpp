@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/lookup_p.h"
+#include "engine/tests/literal_rules.h"
 #include "engine/uTifinagh.h"
 
 #include <gtest/gtest.h>
@@ -11,29 +12,10 @@ using namespace lumaret::engine;
 using detail::Table;
 
 std::u16string One(char16_t c) { return std::u16string(1, c); }
-
-// The lookups as the tables define them: a scan from the first row.
-template <std::size_t N> int ScanExact(const std::array<LetterPair, N> &t, char16_t c) {
-    for (std::size_t r = 0; r < N; ++r)
-        if (t[r].KeyChar == c) return static_cast<int>(r);
-    return -1;
-}
-template <std::size_t N> int ScanCaseless(const std::array<LetterPair, N> &t, char16_t c) {
-    for (std::size_t r = 0; r < N; ++r)
-        if (UpperText(One(t[r].KeyChar)) == UpperText(One(c))) return static_cast<int>(r);
-    return -1;
-}
-int ScanVariant(char16_t c) {
-    for (std::size_t r = 0; r < LatinVariantPairs.size(); ++r)
-        if (LatinVariantPairs[r].Variant == One(c)) return static_cast<int>(r);
-    return -1;
-}
-int ScanArabicLast(char16_t c) {
-    int found = -1;
-    for (std::size_t r = 0; r < ArabicTifinaghMap.size(); ++r)
-        if (ArabicTifinaghMap[r].ArabicChar == static_cast<std::int32_t>(c)) found = static_cast<int>(r);
-    return found;
-}
+using lumaret::literal::ScanArabicLast;
+using lumaret::literal::ScanCaseless;
+using lumaret::literal::ScanExact;
+using lumaret::literal::ScanVariant;
 
 TEST(LetterTables, IndexesAgreeWithTableScanForEveryCodeUnit) {
     int mismatches = 0;

@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The conversion rules written out plainly, as the fuzzers' reference: every table lookup is a
-// scan from the first row, positions are 1-based where the rule counts them, and the
-// doubled-letter step of ArabicToTifinagh rescans from the start after every change. Slow on
-// purpose; the engine's converters must give exactly the same strings.
-//
-// The Arabic-to-Tifinagh part follows the transcription kept in the engine's tests
-// (engine/tests/arabic_to_tifinagh_test.cpp, namespace literal); change both together.
+// The conversion rules written out plainly, as the reference of the engine's tests and of the
+// fuzzers: every table lookup is a scan from the first row, positions are 1-based where the
+// rule counts them, and the doubled-letter step of ArabicToTifinagh rescans from the start
+// after every change. Slow on purpose; the engine's converters must give exactly the same
+// strings.
 #pragma once
 
 #include "engine/uTifinagh.h"
