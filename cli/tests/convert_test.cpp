@@ -25,6 +25,7 @@ namespace lumaret::cliio {
 namespace {
 
 using lumaret::engine::ScriptKind;
+using testing::IcuUtf8;
 using testing::ReadFile;
 using testing::TempDir;
 using testing::Utf16Bytes;
@@ -108,15 +109,6 @@ std::vector<std::string> Entries(const std::filesystem::path &folder) {
     return names;
 }
 
-Bytes Utf8(std::u16string_view text) {
-    Bytes out(text.size() * 3 + 1, '\0');
-    int32_t length = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    u_strToUTF8(out.data(), static_cast<int32_t>(out.size()), &length, text.data(),
-                static_cast<int32_t>(text.size()), &status);
-    out.resize(static_cast<std::size_t>(length));
-    return out;
-}
 
 std::u16string Utf16(const Bytes &text) {
     std::u16string out(text.size() + 1, u'\0');
@@ -149,7 +141,7 @@ Bytes ExpectedConversion(const Bytes &input, ScriptKind from, ScriptKind to) {
         result += text.substr(end, last ? 0 : lf + 1 - end);
         start = lf + 1;
     }
-    return Utf8(result);
+    return IcuUtf8(result);
 }
 
 struct Script {

@@ -18,6 +18,7 @@
 namespace lumaret::cliio {
 namespace {
 
+using testing::IcuUtf8;
 using testing::ReadFile;
 using testing::TempDir;
 using testing::Utf16Bytes;
@@ -34,20 +35,11 @@ std::u16string Bracket(std::u16string_view line) {
     return out;
 }
 
-Bytes Utf8Bytes(std::u16string_view text) {
-    Bytes out(text.size() * 3 + 1, '\0');
-    int32_t length = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    u_strToUTF8(out.data(), static_cast<int32_t>(out.size()), &length, text.data(),
-                static_cast<int32_t>(text.size()), &status);
-    out.resize(static_cast<std::size_t>(length));
-    return out;
-}
 
 Bytes EncodeAs(TextEncoding encoding, std::u16string_view text, bool mark) {
     switch (encoding) {
     case TextEncoding::Utf8:
-        return (mark ? "\xEF\xBB\xBF" : "") + Utf8Bytes(text);
+        return (mark ? "\xEF\xBB\xBF" : "") + IcuUtf8(text);
     case TextEncoding::Utf16LE:
         return (mark ? "\xFF\xFE" : "") + Utf16Bytes(text, false);
     case TextEncoding::Utf16BE:
@@ -262,7 +254,7 @@ TEST(CliStream, LossyReplacesBadInputAndGoesOn) {
     options.lossy = true;
     const Outcome outcome = Convert(dir, {dir.File("in")}, options);
     ASSERT_FALSE(outcome.error);
-    EXPECT_EQ(outcome.output, Utf8Bytes(u"[A\uFFFDB]\n[\uFFFDC]"));
+    EXPECT_EQ(outcome.output, IcuUtf8(u"[A\uFFFDB]\n[\uFFFDC]"));
 }
 
 TEST(CliStream, LossyReplacesAnOddLastByte) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/textcodec.h"
 #include "cli/textcodec_p.h"
+#include "testsupport.h"
 
 #include <gtest/gtest.h>
 #include <unicode/ustring.h>
@@ -13,6 +14,7 @@ namespace lumaret::cliio {
 namespace {
 
 using Bytes = std::string;
+using testing::IcuUtf8;
 
 std::u16string DecodeAll(const Bytes &in, bool lossy, DecodeResult *result = nullptr) {
     std::u16string out(in.size(), u'\0');
@@ -42,16 +44,6 @@ std::u16string IcuDecodeLossy(const Bytes &in) {
     return out;
 }
 
-Bytes IcuEncodeUtf8(std::u16string_view text) {
-    Bytes out(text.size() * 3 + 1, '\0');
-    int32_t length = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    u_strToUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &length, text.data(),
-                       static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &status);
-    EXPECT_TRUE(U_SUCCESS(status));
-    out.resize(static_cast<std::size_t>(length));
-    return out;
-}
 
 struct Utf8Case {
     const char *name;
@@ -87,7 +79,7 @@ const Utf8Case kUtf8Cases[] = {
     {"NulIsText", std::string("a\0b", 3), std::u16string(u"a\0b", 3), 3},
 };
 
-class Utf8Decoding : public testing::TestWithParam<Utf8Case> {};
+class Utf8Decoding : public ::testing::TestWithParam<Utf8Case> {};
 
 TEST_P(Utf8Decoding, LossyReplacesMaximalSubparts) {
     EXPECT_EQ(DecodeAll(GetParam().in, true), GetParam().lossy);
@@ -101,7 +93,7 @@ TEST_P(Utf8Decoding, StrictStopsAtFirstBadByte) {
     EXPECT_EQ(strict, GetParam().lossy.substr(0, strict.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(CliCodec, Utf8Decoding, testing::ValuesIn(kUtf8Cases),
+INSTANTIATE_TEST_SUITE_P(CliCodec, Utf8Decoding, ::testing::ValuesIn(kUtf8Cases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // Random bytes drawn mostly from lead and continuation bytes hit every branch of the decoder,
@@ -193,7 +185,7 @@ TEST(CliCodec, Utf8EncoderAgreesWithIcu) {
         const char16_t base = pool[random() % std::size(pool)];
         for (int i = 0; i < length; ++i)
             text += random() % 3 == 0 ? pool[random() % std::size(pool)] : base;
-        const Bytes expected = IcuEncodeUtf8(text);
+        const Bytes expected = IcuUtf8(text);
         ASSERT_EQ(EncodeAll(TextEncoding::Utf8, text), expected) << "round " << round;
         Bytes plain(MaxEncodedSize(text.size()), '\0');
         plain.resize(EncodeUtf8Portable(text, reinterpret_cast<unsigned char *>(plain.data())));
@@ -220,7 +212,7 @@ const Utf16Case kUtf16Cases[] = {
     {"SwappedPair", u"\xDE00\xD83D", u"\uFFFD\uFFFD", 0},
 };
 
-class Utf16Decoding : public testing::TestWithParam<std::tuple<Utf16Case, bool>> {};
+class Utf16Decoding : public ::testing::TestWithParam<std::tuple<Utf16Case, bool>> {};
 
 TEST_P(Utf16Decoding, ReplacesOrStopsAtUnpairedSurrogates) {
     const auto &[c, bigEndian] = GetParam();
@@ -255,7 +247,7 @@ TEST_P(Utf16Decoding, ReplacesOrStopsAtUnpairedSurrogates) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CliCodec, Utf16Decoding,
-                         testing::Combine(testing::ValuesIn(kUtf16Cases), testing::Bool()),
+                         ::testing::Combine(::testing::ValuesIn(kUtf16Cases), ::testing::Bool()),
                          [](const auto &info) {
                              return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) ? "BigEndian" : "LittleEndian");
@@ -281,7 +273,7 @@ const MarkCase kMarkCases[] = {
     {"FirstByteOfUtf16", "\xFF", false, std::nullopt, 0},
 };
 
-class ByteOrderMarks : public testing::TestWithParam<MarkCase> {};
+class ByteOrderMarks : public ::testing::TestWithParam<MarkCase> {};
 
 TEST_P(ByteOrderMarks, AreRecognisedOnlyWhenComplete) {
     const auto &c = GetParam();
@@ -294,7 +286,7 @@ TEST_P(ByteOrderMarks, AreRecognisedOnlyWhenComplete) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(CliCodec, ByteOrderMarks, testing::ValuesIn(kMarkCases),
+INSTANTIATE_TEST_SUITE_P(CliCodec, ByteOrderMarks, ::testing::ValuesIn(kMarkCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST(CliCodec, FindsLineFeedsAtEveryPosition) {
