@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/uTifinagh.h"
 #include "engine/lookup_p.h"
-
-#include <unicode/uchar.h>
+#include "engine/unicode_p.h"
 
 #include <algorithm>
 #include <memory>
@@ -35,12 +34,6 @@ constexpr char16_t kRuleDz = 3;      // ž, Ž
 
 enum LatinClass : unsigned char { kLatinVowel = 1, kLatinSemivowel = 2 };
 
-char16_t SimpleCase(char16_t c, UChar32 (*map)(UChar32)) {
-    if (c >= 0xD800 && c <= 0xDFFF) return c;
-    UChar32 m = map(c);
-    return m <= 0xFFFF ? static_cast<char16_t>(m) : c;
-}
-
 // Lookup indexes built once from the tables. The row indexes give, for every code unit, exactly
 // the row that the table's own lookup rule would find (first match, last for the Arabic table);
 // the maps derived from them are what the converters read.
@@ -63,8 +56,8 @@ struct Indexes {
 
     Indexes() {
         for (std::size_t c = 0; c < kUnits; ++c) {
-            upper[c] = SimpleCase(static_cast<char16_t>(c), u_toupper);
-            lower[c] = SimpleCase(static_cast<char16_t>(c), u_tolower);
+            upper[c] = unicode::SimpleUpper(static_cast<char16_t>(c));
+            lower[c] = unicode::SimpleLower(static_cast<char16_t>(c));
         }
         IndexExact(TifinaghLatinMap, tifinaghLatinRow);
         IndexCaseless(LatinTifinaghMap, latinTifinaghRow);
