@@ -115,23 +115,6 @@ std::u16string_view View(const QString &text) {
             static_cast<std::size_t>(text.size())};
 }
 
-// How many code units a and b share at their starts and, after those, at their ends; never
-// splitting a surrogate pair, so that no edit leaves half a character behind.
-std::pair<qsizetype, qsizetype> CommonEnds(QStringView a, QStringView b) {
-    const qsizetype shortest = std::min(a.size(), b.size());
-    qsizetype prefix = 0;
-    while (prefix < shortest && a[prefix] == b[prefix])
-        ++prefix;
-    if (prefix > 0 && a[prefix - 1].isHighSurrogate())
-        --prefix;
-    qsizetype suffix = 0;
-    while (suffix < shortest - prefix && a[a.size() - 1 - suffix] == b[b.size() - 1 - suffix])
-        ++suffix;
-    if (suffix > 0 && a[a.size() - suffix].isLowSurrogate())
-        --suffix;
-    return {prefix, suffix};
-}
-
 QString FromView(std::u16string_view text) {
     return QString(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size()));
 }
@@ -180,12 +163,6 @@ void ChangeCase(TAbjMemo *memo, std::u16string (*change)(std::u16string_view)) {
     if (selected.isEmpty())
         return;
     memo->SetSelText(QString::fromStdU16String(change(View(selected))));
-}
-
-// Length of Text, which counts each line break as CR LF.
-int TextLength(const TAbjMemo &memo) {
-    const QTextDocument *document = memo.document();
-    return document->characterCount() - 1 + document->blockCount() - 1;
 }
 
 // The input language that suits a script; Latin Kavro is typed on a Latin keyboard.
@@ -267,6 +244,7 @@ Tfrm_Tifinagh_Convert::Tfrm_Tifinagh_Convert(keyboard::KeyboardBackend *keyboard
     layout->setMenuBar(MainMenu1);
     BuildToolRow();
     BuildPanes();
+    FLivePass = std::make_unique<LivePass>(*txtSource, *txtTarget1);
     BuildBottom();
     layout->addWidget(pnl_Top);
     layout->addWidget(spl, 1);
@@ -434,13 +412,6 @@ void Tfrm_Tifinagh_Convert::BuildPanes() {
     connect(txtSource, &TAbjMemo::OnEnter, this, &Tfrm_Tifinagh_Convert::txtTarget1Enter);
     connect(txtTarget1, &TAbjMemo::OnEnter, this, &Tfrm_Tifinagh_Convert::txtTarget1Enter);
     txtSource->installEventFilter(this);
-
-    // Where each change lands, so that the pass reconverts just those lines. The document
-    // reports a change before the memo's OnChange, which runs the pass.
-    connect(txtSource->document(), &QTextDocument::contentsChange, this,
-            &Tfrm_Tifinagh_Convert::NoteSourceChange);
-    connect(txtTarget1->document(), &QTextDocument::contentsChange, this,
-            &Tfrm_Tifinagh_Convert::NoteTargetChange);
 }
 
 void Tfrm_Tifinagh_Convert::BuildBottom() {
@@ -905,118 +876,10 @@ void Tfrm_Tifinagh_Convert::ConvertText(TAbjMemo *sourceMemo) {
 
     // Qt paints once the handler has returned, so the target repaints once per pass, and
     // only where it changed: there is no need to switch its painting off meanwhile.
-    RefillTarget(sourceMemo);
-
-    // The caret stands before the target's last character; an empty target keeps it. Put
-    // there by the last pass, it is there still unless this pass changed the end.
-    const int length = TextLength(*txtTarget1);
-    const QTextCursor caret = txtTarget1->textCursor();
-    const int beforeLast = txtTarget1->document()->characterCount() - 2;
-    // Placing it brings it into view across: typing at the end of the source keeps the end of
-    // the conversion in sight. The view's line is set below.
-    if (length > 0 && (caret.hasSelection() || caret.position() != beforeLast))
-        txtTarget1->SetSelStart(length - 1);
+    FLivePass->Run(*sourceMemo, FSourceScript, FTargetScript);
     // The target shows the lines the source shows; scrolling it down by the number of the
     // source's caret line would put another line at its top than the source has at its own.
     FollowSourceScroll();
-}
-
-void Tfrm_Tifinagh_Convert::NoteSourceChange(int position, int removed, int added) {
-    if (FChangeStart < 0) {
-        FChangeStart = position;
-        FChangeEnd = position + added;
-        return;
-    }
-    // One stretch covers both: the one noted so far, in the text as it was before this
-    // change, and this change's; beyond both the text has only moved by added - removed.
-    const int start = std::min(FChangeStart, position);
-    const int end = std::max(FChangeEnd, position + removed);
-    FChangeStart = start;
-    FChangeEnd = end + added - removed;
-}
-
-void Tfrm_Tifinagh_Convert::NoteTargetChange() {
-    if (!FFillingTarget)
-        FTargetEdited = true;
-}
-
-void Tfrm_Tifinagh_Convert::RefillTarget(TAbjMemo *sourceMemo) {
-    const FilledScripts scripts{FSourceScript, FTargetScript};
-    const bool known = sourceMemo == txtSource && FFilled == scripts && !FTargetEdited;
-    // With nothing changed since the last pass the target holds its result already.
-    if (known && FChangeStart < 0)
-        return;
-    FFillingTarget = true;
-    if (!known || !PatchTarget())
-        FillWholeTarget(sourceMemo);
-    FFillingTarget = false;
-    FFilled = scripts;
-    FChangeStart = -1;
-    FTargetEdited = false;
-}
-
-bool Tfrm_Tifinagh_Convert::PatchTarget() {
-    // A source block is a line of Text (Text joins the blocks with CR LF, and no block holds
-    // a CR or LF), so the target's block i is always ConvertLine of the source's block i.
-    // The blocks the change touched get converted again; those before and after it are
-    // the same in both documents, which fixes how many old target blocks they replace.
-    const QTextDocument *source = txtSource->document();
-    QTextDocument *target = txtTarget1->document();
-    const int sourceBlocks = source->blockCount();
-    const int targetBlocks = target->blockCount();
-    // The document may report a stretch that reaches past its end.
-    const int last = std::clamp(FChangeEnd, FChangeStart, source->characterCount() - 1);
-    const QTextBlock firstChanged = source->findBlock(FChangeStart);
-    const QTextBlock lastChanged = source->findBlock(last);
-    if (!firstChanged.isValid() || !lastChanged.isValid())
-        return false;
-    const int first = firstChanged.blockNumber();
-    const int lastOld = targetBlocks - (sourceBlocks - lastChanged.blockNumber());
-    if (lastOld < first || lastOld >= targetBlocks)
-        return false;
-
-    // The old and the new lines of the stretch, joined as the document joins blocks.
-    QString lines;
-    for (QTextBlock block = firstChanged;; block = block.next()) {
-        const QString text = block.text();
-        lines += QString::fromStdU16String(
-            engine::ConvertLine(View(text), FSourceScript, FTargetScript));
-        if (block == lastChanged)
-            break;
-        lines += QChar::ParagraphSeparator;
-    }
-    QString old;
-    const QTextBlock from = target->findBlockByNumber(first);
-    for (QTextBlock block = from;; block = block.next()) {
-        old += block.text();
-        if (block.blockNumber() == lastOld)
-            break;
-        old += QChar::ParagraphSeparator;
-    }
-
-    // Replace only what differs. Qt's layout sizes a change by the characters removed plus
-    // those added: one that stays within a line is laid out and repainted alone, a longer
-    // one repaints the whole pane.
-    const auto [prefix, suffix] = CommonEnds(old, lines);
-    QTextCursor cursor(target);
-    cursor.setPosition(from.position() + int(prefix));
-    cursor.setPosition(from.position() + int(old.size() - suffix), QTextCursor::KeepAnchor);
-    const QStringView middle = QStringView(lines).sliced(prefix, lines.size() - prefix - suffix);
-    if (cursor.hasSelection() || !middle.isEmpty()) {
-        // The pass replaces the target's text as a whole would: nothing to undo afterwards.
-        target->setUndoRedoEnabled(false);
-        cursor.insertText(middle.toString());
-        target->setUndoRedoEnabled(true);
-    }
-    return target->blockCount() == sourceBlocks;
-}
-
-void Tfrm_Tifinagh_Convert::FillWholeTarget(TAbjMemo *sourceMemo) {
-    const QString text = sourceMemo->Text();
-    QString converted = QString::fromStdU16String(
-        engine::ConvertWholeText(View(text), FSourceScript, FTargetScript));
-    converted.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    txtTarget1->setPlainText(converted);
 }
 
 } // namespace lumaret::window

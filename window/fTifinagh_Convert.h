@@ -5,11 +5,12 @@
 #include "controls/TAbjMemo.h"
 #include "engine/uTifinagh.h"
 #include "keyboard/KeyboardLayout.h"
+#include "window/LivePass.h"
 #include "window/TSpeedButton.h"
 
 #include <QWidget>
 
-#include <optional>
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -30,13 +31,8 @@ void InstallFontSubstitutions();
 
 /// The main window: the source pane on the left and the target pane on the right, each with
 /// its row of script buttons, a tool row along the top and a bar along the bottom. Every
-/// change of the source converts it into the target at once.
-///
-/// The target's text always equals ConvertWholeText of the source's Text for the two
-/// scripts. A rebuild runs that pass on Text, whose lines the memo joins with CR LF. A change
-/// of the source reconverts only the lines it touched, as the document's blocks (exactly the
-/// lines of Text), and replaces just those lines of the target; anything else (new scripts,
-/// typing in the target) rebuilds the whole target. Wrapping changes neither pass.
+/// change of the source converts it into the target at once, through a LivePass: the
+/// target's text always equals ConvertWholeText of the source's Text for the two scripts.
 class Tfrm_Tifinagh_Convert : public QWidget {
     Q_OBJECT
 
@@ -158,28 +154,11 @@ class Tfrm_Tifinagh_Convert : public QWidget {
     void MNU_uPPERCASEClick();
     void mnu_LowercaseClick();
 
-    void NoteSourceChange(int position, int removed, int added);
-    void NoteTargetChange();
-    void RefillTarget(controls::TAbjMemo *sourceMemo);
-    bool PatchTarget();
-    void FillWholeTarget(controls::TAbjMemo *sourceMemo);
-
     engine::ScriptKind FSourceScript = engine::ScriptKind::skArabic;
     engine::ScriptKind FTargetScript = engine::ScriptKind::skArabic;
     controls::TAbjMemo *FActiveMemo = nullptr;
 
-    // What the target holds: the conversion of the source under these scripts, except
-    // for the source's changes since (FChangeStart, FChangeEnd) and typing in the target.
-    struct FilledScripts {
-        engine::ScriptKind Source;
-        engine::ScriptKind Target;
-        friend bool operator==(const FilledScripts &, const FilledScripts &) = default;
-    };
-    std::optional<FilledScripts> FFilled;
-    int FChangeStart = -1; // first source position changed since the last pass; -1: none
-    int FChangeEnd = 0;    // end of the changed stretch in the source as it is now
-    bool FTargetEdited = false;
-    bool FFillingTarget = false;
+    std::unique_ptr<LivePass> FLivePass;
 };
 
 } // namespace lumaret::window
