@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/fTifinagh_Convert.h"
 
-#include "window/CharacterPalettes.h"
+#include "window/CharacterPalette.h"
 #include "window/about/fT_About.h"
 #include "window/icons/Pictures.h"
 
@@ -38,9 +38,6 @@ namespace {
 constexpr int kMemoPointSize = 16; // height -21 at 96 dots per inch
 constexpr int kSmallestPoints = 8;
 constexpr int kLargestPoints = 48;
-constexpr int kKeyGrowth = 8; // 6 points at 96 dots per inch
-const QColor kKeyColour(248, 248, 248);
-const QColor kKeyBorderColour(205, 205, 205);
 const QColor kButtonRowColour(245, 245, 245);
 const QColor kSplitterColour(255, 217, 179);
 
@@ -113,46 +110,6 @@ void SetFontName(TAbjMemo *memo, const QString &name) {
 std::u16string_view View(const QString &text) {
     return {reinterpret_cast<const char16_t *>(text.utf16()),
             static_cast<std::size_t>(text.size())};
-}
-
-QString FromView(std::u16string_view text) {
-    return QString(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size()));
-}
-
-const TPalette *PaletteOfPanel(const QObject *panel) {
-    for (const TPalette *palette : {&kLatinPalette, &kArabicPalette, &kTifinaghPalette})
-        if (panel && panel->objectName() == QLatin1StringView(palette->PanelName))
-            return palette;
-    return nullptr;
-}
-
-// Where a key sits in its palette's layout.
-QRect KeyHome(const TPalette &palette, const QObject *key) {
-    for (const TPaletteKey &k : palette.Keys)
-        if (key->objectName() == QLatin1StringView(k.Name))
-            return {k.Left, k.Top, 33, 34};
-    return {};
-}
-
-// What a key's caption becomes in the other two scripts, by the palette it belongs to.
-QString PaletteHint(const TPalette *palette, const QString &caption) {
-    const std::u16string_view c = View(caption);
-    std::u16string first;
-    std::u16string second;
-    if (palette == &kTifinaghPalette) {
-        first = engine::TifinaghToLatin(c);
-        second = engine::TifinaghToArabic(c);
-    } else if (palette == &kLatinPalette) {
-        first = engine::LatinToTifinagh(c);
-        second = engine::LatinToArabic(c);
-    } else if (palette == &kArabicPalette) {
-        first = engine::ArabicToLatin(c);
-        second = engine::ArabicToTifinagh(c);
-    } else {
-        return {};
-    }
-    return QString::fromStdU16String(first) + QStringLiteral(" , ") +
-           QString::fromStdU16String(second);
 }
 
 // Replaces the selection of memo by its upper- or lower-case form; no selection, no change.
@@ -415,19 +372,16 @@ void Tfrm_Tifinagh_Convert::BuildPanes() {
 }
 
 void Tfrm_Tifinagh_Convert::BuildBottom() {
-    const auto palette = [this](const char *name, int height) {
-        auto *panel = new QWidget(this);
-        panel->setObjectName(QLatin1StringView(name));
-        panel->setFixedHeight(height);
+    const auto palette = [this](const TPalette &keys) {
+        auto *panel = new CharacterPalette(keys, this);
         panel->hide();
+        connect(panel, &CharacterPalette::CharacterChosen, this,
+                &Tfrm_Tifinagh_Convert::InsertIntoSource);
         return panel;
     };
-    pnl_Latin_Char = palette("pnl_Latin_Char", 86);
-    pnl_Arabic_Char = palette("pnl_Arabic_Char", 42);
-    pnl_Tamz_Char = palette("pnl_Tamz_Char", 85);
-    BuildPalette(pnl_Latin_Char, kLatinPalette);
-    BuildPalette(pnl_Arabic_Char, kArabicPalette);
-    BuildPalette(pnl_Tamz_Char, kTifinaghPalette);
+    pnl_Latin_Char = palette(kLatinPalette);
+    pnl_Arabic_Char = palette(kArabicPalette);
+    pnl_Tamz_Char = palette(kTifinaghPalette);
 
     Panel4 = new QWidget(this);
     Panel4->setObjectName(QStringLiteral("Panel4"));
@@ -572,31 +526,8 @@ void Tfrm_Tifinagh_Convert::txtSourceKeyDown(QObject *, int &Key, Qt::KeyboardMo
 
 // Character palettes
 
-void Tfrm_Tifinagh_Convert::BuildPalette(QWidget *panel, const TPalette &palette) {
-    for (const TPaletteKey &k : palette.Keys) {
-        auto *key = new TAbjLabel(panel);
-        key->setObjectName(QLatin1StringView(k.Name));
-        key->setGeometry(k.Left, k.Top, 33, 34);
-        key->SetCaption(FromView(k.Caption));
-        key->SetShowAccelChar(false);
-        key->SetAlignment(controls::taCenter);
-        key->SetVericalCenter(true);
-        key->SetColor(kKeyColour);
-        key->SetTransparent(false);
-        key->SetBorder(true);
-        key->SetBorderColor(kKeyBorderColour);
-        key->SetBorderWidth(1);
-        QFont font(QStringLiteral("Arial"));
-        font.setPixelSize(palette.FontPixels);
-        key->setFont(font);
-        connect(key, &TAbjLabel::OnMouseDown, this, &Tfrm_Tifinagh_Convert::lblKaMouseDown);
-        connect(key, &TAbjLabel::OnMouseEnter, this, &Tfrm_Tifinagh_Convert::lblKaMouseEnter);
-        connect(key, &TAbjLabel::OnMouseLeave, this, &Tfrm_Tifinagh_Convert::lblKaMouseLeave);
-    }
-}
-
-void Tfrm_Tifinagh_Convert::TogglePalette(QWidget *palette) {
-    for (QWidget *other : {pnl_Latin_Char, pnl_Arabic_Char, pnl_Tamz_Char})
+void Tfrm_Tifinagh_Convert::TogglePalette(CharacterPalette *palette) {
+    for (CharacterPalette *other : {pnl_Latin_Char, pnl_Arabic_Char, pnl_Tamz_Char})
         if (other != palette)
             other->hide();
     palette->setVisible(palette->isHidden());
@@ -631,11 +562,7 @@ void Tfrm_Tifinagh_Convert::ToolButton1Click() {
     }
 }
 
-void Tfrm_Tifinagh_Convert::lblKaMouseDown(QObject *Sender) {
-    const auto *key = qobject_cast<const TAbjLabel *>(Sender);
-    if (!key)
-        return;
-    const QString caption = key->Caption();
+void Tfrm_Tifinagh_Convert::InsertIntoSource(const QString &caption) {
     const int at = txtSource->SelStart();
     // In front of any selection, as one edit of the source: the result is that of
     // assigning the whole new text, while the user keeps the undo history and the pass
@@ -643,53 +570,6 @@ void Tfrm_Tifinagh_Convert::lblKaMouseDown(QObject *Sender) {
     txtSource->SetSelStart(at);
     txtSource->SetSelText(caption);
     txtSource->SetSelStart(at + int(caption.size()));
-}
-
-void Tfrm_Tifinagh_Convert::lblKaMouseEnter(QObject *Sender) {
-    auto *key = qobject_cast<TAbjLabel *>(Sender);
-    if (!key)
-        return;
-    const TPalette *palette = PaletteOfPanel(key->parentWidget());
-    // Sizes come from the palette, not from the key's current size: an enter without the
-    // leave that matches it (the palette hidden under the pointer) cannot grow a key twice.
-    if (palette) {
-        QFont font = key->font();
-        font.setPixelSize(palette->FontPixels + kKeyGrowth);
-        key->setFont(font);
-        // The larger caption would run past the key's frame: the key grows about its centre
-        // to hold it, above its neighbours and within its panel, until the pointer leaves.
-        const QRect home = KeyHome(*palette, key);
-        const QRect text = key->fontMetrics().boundingRect(
-            QRect(0, 0, 1000, 1000), Qt::AlignLeft | Qt::AlignTop, key->Caption());
-        const QRect panel = key->parentWidget()->rect();
-        QRect grown(0, 0, std::max(home.width(), text.width() + 6),
-                    std::clamp(text.height() + 4, home.height(), panel.height()));
-        grown.moveCenter(home.center());
-        grown.moveTop(std::clamp(grown.top(), 0, std::max(0, panel.height() - grown.height())));
-        grown.moveLeft(std::clamp(grown.left(), 0, std::max(0, panel.width() - grown.width())));
-        key->setGeometry(grown);
-        key->raise();
-    }
-    key->SetShadowColor(Qt::white);
-    key->setToolTip(PaletteHint(palette, key->Caption()));
-}
-
-void Tfrm_Tifinagh_Convert::lblKaMouseLeave(QObject *Sender) {
-    auto *key = qobject_cast<TAbjLabel *>(Sender);
-    if (!key)
-        return;
-    QFont font = key->font();
-    font.setBold(false);
-    font.setItalic(false);
-    font.setUnderline(false);
-    font.setStrikeOut(false);
-    const TPalette *palette = PaletteOfPanel(key->parentWidget());
-    if (palette)
-        font.setPixelSize(palette->FontPixels);
-    key->setFont(font);
-    if (palette)
-        key->setGeometry(KeyHome(*palette, key));
-    key->SetShadowColor(QColor());
 }
 
 // View and editing tools

@@ -5,6 +5,7 @@
 #include "controls/TAbjMemo.h"
 #include "engine/uTifinagh.h"
 #include "keyboard/KeyboardLayout.h"
+#include "window/CharacterPalette.h"
 #include "window/LivePass.h"
 #include "window/TSpeedButton.h"
 
@@ -21,8 +22,6 @@ class QToolBar;
 class QToolButton;
 
 namespace lumaret::window {
-
-struct TPalette;
 
 /// Registers installed fonts behind the font names the windows ask for, so that Arabic,
 /// Latin and Tifinagh text never shows as boxes. Call before the first window is built;
@@ -81,9 +80,9 @@ class Tfrm_Tifinagh_Convert : public QWidget {
     TSpeedButton *bt_Target_Kavro;
     QComboBox *cmb_Target1;
     controls::TAbjMemo *txtTarget1;
-    QWidget *pnl_Tamz_Char;
-    QWidget *pnl_Arabic_Char;
-    QWidget *pnl_Latin_Char;
+    CharacterPalette *pnl_Tamz_Char;
+    CharacterPalette *pnl_Arabic_Char;
+    CharacterPalette *pnl_Latin_Char;
     QWidget *Panel4;
     QToolBar *ToolBar1;
     QToolButton *ToolButton1;
@@ -123,15 +122,12 @@ class Tfrm_Tifinagh_Convert : public QWidget {
     void txtSourceKeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
 
     // Palettes
-    void BuildPalette(QWidget *panel, const TPalette &palette);
-    void TogglePalette(QWidget *palette);
+    void TogglePalette(CharacterPalette *palette);
     void mnu_Kb_ArabicClick();
     void mnu_Kb_LatinClick();
     void mnu_Kb_TifinaghClick();
     void ToolButton1Click();
-    void lblKaMouseDown(QObject *Sender);
-    void lblKaMouseEnter(QObject *Sender);
-    void lblKaMouseLeave(QObject *Sender);
+    void InsertIntoSource(const QString &caption);
 
     // View and editing tools
     void ConnectTools();

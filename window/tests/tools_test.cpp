@@ -2,6 +2,7 @@
 // The character palettes, the view and editing tools, the scroll following and the About link.
 #include "WindowFixture.h"
 
+#include "window/Utf16.h"
 #include "window/about/fT_About.h"
 
 #include <QAction>
@@ -120,7 +121,7 @@ TEST_F(Palettes, MenuTogglesOnePaletteAtATime) {
 struct ButtonCase {
     const char *name;
     TSpeedButton *Tfrm_Tifinagh_Convert::*source; // the source button put down first
-    QWidget *Tfrm_Tifinagh_Convert::*palette;
+    CharacterPalette *Tfrm_Tifinagh_Convert::*palette;
 };
 
 void PrintTo(const ButtonCase &c, std::ostream *os) {
@@ -226,6 +227,26 @@ INSTANTIATE_TEST_SUITE_P(Palettes, KeyInsertion, ::testing::ValuesIn(InsertParam
                                     (info.param.targetActive ? "TargetActive" : "");
                          });
 
+// On its own, a palette hands out the caption of whichever key is pressed, by either button.
+TEST(CharacterPaletteWidget, ChoosesThePressedKeysCaption) {
+    for (const TPalette *keys : {&kLatinPalette, &kArabicPalette, &kTifinaghPalette}) {
+        CharacterPalette palette(*keys);
+        palette.resize(640, keys->Height);
+        palette.show();
+        QStringList chosen;
+        QObject::connect(&palette, &CharacterPalette::CharacterChosen,
+                         [&chosen](const QString &text) { chosen << text; });
+        QStringList expected;
+        for (const TPaletteKey &k : keys->Keys) {
+            QTest::mouseClick(Key(&palette, k.Name), Qt::LeftButton);
+            QTest::mouseClick(Key(&palette, k.Name), Qt::RightButton);
+            const QString caption = ToQString(k.Caption);
+            expected << caption << caption;
+        }
+        EXPECT_EQ(chosen, expected) << keys->PanelName;
+    }
+}
+
 // The key inserts as an edit of its own, so the user keeps what there was to undo.
 TEST_F(Palettes, InsertionIsOneEditToUndo) {
     Type(Form->txtSource, QStringLiteral("ab"));
@@ -240,7 +261,7 @@ TEST_F(Palettes, InsertionIsOneEditToUndo) {
 
 struct HoverCase {
     const char *name;
-    QWidget *Tfrm_Tifinagh_Convert::*panel;
+    CharacterPalette *Tfrm_Tifinagh_Convert::*panel;
     const char *key;
     std::u16string (*first)(std::u16string_view);
     std::u16string (*second)(std::u16string_view);
