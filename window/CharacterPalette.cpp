@@ -2,6 +2,7 @@
 #include "window/CharacterPalette.h"
 
 #include "controls/TAbjLabel.h"
+#include "window/ScriptSettings.h"
 #include "window/Utf16.h"
 
 #include <algorithm>
@@ -35,9 +36,7 @@ CharacterPalette::CharacterPalette(const TPalette &palette, QWidget *parent)
         key->SetBorder(true);
         key->SetBorderColor(kKeyBorderColour);
         key->SetBorderWidth(1);
-        QFont font(QStringLiteral("Arial"));
-        font.setPixelSize(palette.FontPixels);
-        key->setFont(font);
+        key->setFont(PaletteKeyFont(palette.FontPixels));
         connect(key, &TAbjLabel::OnMouseDown, this, &CharacterPalette::lblKaMouseDown);
         connect(key, &TAbjLabel::OnMouseEnter, this, &CharacterPalette::lblKaMouseEnter);
         connect(key, &TAbjLabel::OnMouseLeave, this, &CharacterPalette::lblKaMouseLeave);

@@ -2,6 +2,8 @@
 #include "window/fTifinagh_Convert.h"
 
 #include "window/CharacterPalette.h"
+#include "window/ScriptSettings.h"
+#include "window/Utf16.h"
 #include "window/about/fT_About.h"
 #include "window/icons/Pictures.h"
 
@@ -14,18 +16,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
 #include <string_view>
-#include <utility>
 
 namespace lumaret::window {
 
@@ -35,17 +33,8 @@ using engine::ScriptKind;
 
 namespace {
 
-constexpr int kMemoPointSize = 16; // height -21 at 96 dots per inch
-constexpr int kSmallestPoints = 8;
-constexpr int kLargestPoints = 48;
 const QColor kButtonRowColour(245, 245, 245);
 const QColor kSplitterColour(255, 217, 179);
-
-QFont TahomaFont() {
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSize(8); // height -11
-    return font;
-}
 
 void FillBackground(QWidget *widget, const QColor &colour) {
     QPalette palette = widget->palette();
@@ -95,21 +84,8 @@ TAbjMemo *Pane(QWidget *host, const char *name, int tag) {
     memo->SetWordWrap(false);
     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QFont font(QStringLiteral("Traditional Arabic"));
-    font.setPointSize(kMemoPointSize);
-    memo->setFont(font);
+    memo->setFont(PaneFont());
     return memo;
-}
-
-void SetFontName(TAbjMemo *memo, const QString &name) {
-    QFont font = memo->font();
-    font.setFamily(name);
-    memo->setFont(font);
-}
-
-std::u16string_view View(const QString &text) {
-    return {reinterpret_cast<const char16_t *>(text.utf16()),
-            static_cast<std::size_t>(text.size())};
 }
 
 // Replaces the selection of memo by its upper- or lower-case form; no selection, no change.
@@ -119,26 +95,7 @@ void ChangeCase(TAbjMemo *memo, std::u16string (*change)(std::u16string_view)) {
     const QString selected = memo->SelText();
     if (selected.isEmpty())
         return;
-    memo->SetSelText(QString::fromStdU16String(change(View(selected))));
-}
-
-// The input language that suits a script; Latin Kavro is typed on a Latin keyboard.
-QString KeyboardName(ScriptKind script) {
-    switch (script) {
-    case ScriptKind::skArabic:
-        return QStringLiteral("Arabic");
-    case ScriptKind::skTifinagh:
-        return QStringLiteral("Tamazight");
-    case ScriptKind::skLatin:
-    case ScriptKind::skKavro:
-        break;
-    }
-    return QStringLiteral("English");
-}
-
-QString FontName(ScriptKind script) {
-    return script == ScriptKind::skTifinagh ? QStringLiteral("TifinagheVelmor Unicode")
-                                            : QStringLiteral("Arial");
+    memo->SetSelText(ToQString(change(Utf16(selected))));
 }
 
 // The first of the four buttons that is down names the script; none down keeps it.
@@ -155,32 +112,6 @@ ScriptKind ScriptFromButtons(std::initializer_list<const TSpeedButton *> buttons
 
 } // namespace
 
-void InstallFontSubstitutions() {
-    // The names are those the layout asks for; behind each stand fonts of Debian's packages
-    // (fonts-noto-core and fonts-dejavu-core are always installed), Latin ones first where
-    // the name is a Latin font. The first installed one draws, the others fill in the
-    // glyphs it lacks, and the font still reports the name asked for.
-    static const bool installed = [] {
-        QFont::insertSubstitutions(QStringLiteral("TifinagheVelmor Unicode"),
-                                   {QStringLiteral("Noto Sans Tifinagh"),
-                                    QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans")});
-        QFont::insertSubstitutions(QStringLiteral("Traditional Arabic"),
-                                   {QStringLiteral("Noto Naskh Arabic"),
-                                    QStringLiteral("Noto Sans Arabic"),
-                                    QStringLiteral("DejaVu Sans")});
-        QFont::insertSubstitutions(QStringLiteral("Arial"),
-                                   {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                                    QStringLiteral("Nimbus Sans"), QStringLiteral("Noto Sans"),
-                                    QStringLiteral("Noto Sans Arabic"),
-                                    QStringLiteral("Noto Sans Tifinagh"),
-                                    QStringLiteral("DejaVu Sans")});
-        QFont::insertSubstitutions(QStringLiteral("Tahoma"),
-                                   {QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans")});
-        return true;
-    }();
-    (void)installed;
-}
-
 Tfrm_Tifinagh_Convert::Tfrm_Tifinagh_Convert(keyboard::KeyboardBackend *keyboardBackend,
                                              QWidget *parent)
     : QWidget(parent) {
@@ -188,7 +119,7 @@ Tfrm_Tifinagh_Convert::Tfrm_Tifinagh_Convert(keyboard::KeyboardBackend *keyboard
     setObjectName(QStringLiteral("frm_Tifinagh_Convert"));
     setWindowTitle(QStringLiteral("Lumaret"));
     setWindowIcon(SvgIcon(QLatin1StringView(pictures::kProgram)));
-    setFont(TahomaFont());
+    setFont(WindowFont());
 
     KeyboardLayout1 = keyboardBackend ? new keyboard::TKeyboardLayout(*keyboardBackend, this)
                                       : new keyboard::TKeyboardLayout(this);
@@ -202,6 +133,7 @@ Tfrm_Tifinagh_Convert::Tfrm_Tifinagh_Convert(keyboard::KeyboardBackend *keyboard
     BuildToolRow();
     BuildPanes();
     FLivePass = std::make_unique<LivePass>(*txtSource, *txtTarget1);
+    FPaneView = std::make_unique<PaneView>(*txtSource, *txtTarget1);
     BuildBottom();
     layout->addWidget(pnl_Top);
     layout->addWidget(spl, 1);
@@ -464,16 +396,8 @@ void Tfrm_Tifinagh_Convert::ApplyScriptSettings() {
     FTargetScript = ScriptFromButtons(
         {bt_Target_Arabic, bt_Target_Latin, bt_Target_Tifinagh, bt_Target_Kavro}, FTargetScript);
 
-    txtSource->SetRightToLeft(FSourceScript == ScriptKind::skArabic);
     KeyboardLayout1->SetEnglishName(KeyboardName(FSourceScript));
-    SetFontName(txtSource, FontName(FSourceScript));
-
-    txtTarget1->SetRightToLeft(FTargetScript == ScriptKind::skArabic);
-    SetFontName(txtTarget1, FontName(FTargetScript));
-
-    QFont targetFont = txtTarget1->font();
-    targetFont.setPointSizeF(txtSource->font().pointSizeF());
-    txtTarget1->setFont(targetFont);
+    ApplyPaneScripts(*txtSource, FSourceScript, *txtTarget1, FTargetScript);
 }
 
 void Tfrm_Tifinagh_Convert::bt_Source_ArabicClick(QObject *) {
@@ -595,10 +519,6 @@ void Tfrm_Tifinagh_Convert::ConnectTools() {
 
     connect(txtSource, &TAbjMemo::OnVScrollChange, this,
             &Tfrm_Tifinagh_Convert::txtSourceVScrollChange);
-    // The panes' lines differ in height: the target may scroll its last line to the top,
-    // so that it can show at its top whatever line the source shows at its own.
-    txtTarget1->setCenterOnScroll(true);
-
     connect(lbl_About, &TAbjLabel::OnClick, this, &Tfrm_Tifinagh_Convert::lbl_AboutClick);
     connect(lbl_About, &TAbjLabel::OnMouseEnter, this, &Tfrm_Tifinagh_Convert::lbl_AboutMouseEnter);
     connect(lbl_About, &TAbjLabel::OnMouseLeave, this, &Tfrm_Tifinagh_Convert::lbl_AboutMouseLeave);
@@ -610,51 +530,28 @@ void Tfrm_Tifinagh_Convert::ConnectTools() {
     connect(mnu_Lowercase, &QAction::triggered, this, &Tfrm_Tifinagh_Convert::mnu_LowercaseClick);
 }
 
-void Tfrm_Tifinagh_Convert::Zoom(int points) {
-    // The limits look at the source alone; each pane moves from its own size.
-    const int size = txtSource->font().pointSize();
-    if (points > 0 ? size >= kLargestPoints : size <= kSmallestPoints)
-        return;
-    for (TAbjMemo *memo : {txtSource, txtTarget1}) {
-        QFont font = memo->font();
-        font.setPointSize(font.pointSize() + points);
-        memo->setFont(font);
-    }
-    FollowSourceScroll();
-}
-
 void Tfrm_Tifinagh_Convert::bt_Zoom_InClick() {
-    Zoom(+1);
+    FPaneView->Zoom(+1);
 }
 
 void Tfrm_Tifinagh_Convert::bt_zoom_OutClick() {
-    Zoom(-1);
+    FPaneView->Zoom(-1);
 }
 
 void Tfrm_Tifinagh_Convert::txtSourceMouseWheelUp(QObject *, Qt::KeyboardModifiers Shift, QPoint,
                                                   bool &Handled) {
-    if (Shift & (Qt::ControlModifier | Qt::AltModifier))
-        Zoom(+1);
-    // Ctrl with the wheel only zooms: Qt would turn a page as well, moving the text away
-    // from under the pointer. Alt with the wheel zooms and scrolls as usual.
-    if (Shift & Qt::ControlModifier)
+    if (FPaneView->Wheel(+1, Shift))
         Handled = true;
 }
 
 void Tfrm_Tifinagh_Convert::txtSourceMouseWheelDown(QObject *, Qt::KeyboardModifiers Shift, QPoint,
                                                     bool &Handled) {
-    if (Shift & (Qt::ControlModifier | Qt::AltModifier))
-        Zoom(-1);
-    if (Shift & Qt::ControlModifier)
+    if (FPaneView->Wheel(-1, Shift))
         Handled = true;
 }
 
 void Tfrm_Tifinagh_Convert::bt_Wrap_TextClick() {
-    const bool wrap = bt_Wrap_Text->Down();
-    for (TAbjMemo *memo : {txtSource, txtTarget1}) {
-        memo->SetWordWrap(wrap);
-        memo->setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
-    }
+    FPaneView->SetWrap(bt_Wrap_Text->Down());
     // The target still holds the conversion of the source's own lines; wrapping changes only
     // how both panes show them.
     ConvertText(txtSource);
@@ -688,22 +585,7 @@ void Tfrm_Tifinagh_Convert::btSwap_TextClick() {
 void Tfrm_Tifinagh_Convert::txtSourceVScrollChange(QObject *, int) {
     // The source's view itself, not the position a scroll action reports: arrow and page
     // clicks carry none, and forwarding 0 would throw the target back to its top.
-    FollowSourceScroll();
-}
-
-void Tfrm_Tifinagh_Convert::FollowSourceScroll() {
-    // Level by the text's own lines, which the two panes share one for one. Within a wrapped
-    // line the target shows the same row, as far as its line has rows.
-    const int sourceRow = txtSource->FirstVisibleLine();
-    const QTextBlock sourceTop = txtSource->document()->findBlockByLineNumber(sourceRow);
-    if (!sourceTop.isValid())
-        return;
-    const QTextDocument *target = txtTarget1->document();
-    const QTextBlock targetTop =
-        target->findBlockByNumber(std::min(sourceTop.blockNumber(), target->blockCount() - 1));
-    const int rowInLine = sourceRow - sourceTop.firstLineNumber();
-    const int rows = std::max(1, targetTop.lineCount());
-    txtTarget1->ScrollToLine(targetTop.firstLineNumber() + std::clamp(rowInLine, 0, rows - 1));
+    FPaneView->FollowSourceScroll();
 }
 
 void Tfrm_Tifinagh_Convert::lbl_AboutClick() {
@@ -759,7 +641,7 @@ void Tfrm_Tifinagh_Convert::ConvertText(TAbjMemo *sourceMemo) {
     FLivePass->Run(*sourceMemo, FSourceScript, FTargetScript);
     // The target shows the lines the source shows; scrolling it down by the number of the
     // source's caret line would put another line at its top than the source has at its own.
-    FollowSourceScroll();
+    FPaneView->FollowSourceScroll();
 }
 
 } // namespace lumaret::window

@@ -7,6 +7,7 @@
 #include "keyboard/KeyboardLayout.h"
 #include "window/CharacterPalette.h"
 #include "window/LivePass.h"
+#include "window/PaneView.h"
 #include "window/TSpeedButton.h"
 
 #include <QWidget>
@@ -22,11 +23,6 @@ class QToolBar;
 class QToolButton;
 
 namespace lumaret::window {
-
-/// Registers installed fonts behind the font names the windows ask for, so that Arabic,
-/// Latin and Tifinagh text never shows as boxes. Call before the first window is built;
-/// later calls do nothing.
-void InstallFontSubstitutions();
 
 /// The main window: the source pane on the left and the target pane on the right, each with
 /// its row of script buttons, a tool row along the top and a bar along the bottom. Every
@@ -131,7 +127,6 @@ class Tfrm_Tifinagh_Convert : public QWidget {
 
     // View and editing tools
     void ConnectTools();
-    void Zoom(int points);
     void bt_Zoom_InClick();
     void bt_zoom_OutClick();
     void txtSourceMouseWheelUp(QObject *Sender, Qt::KeyboardModifiers Shift, QPoint MousePos,
@@ -141,7 +136,6 @@ class Tfrm_Tifinagh_Convert : public QWidget {
     void bt_Wrap_TextClick();
     void btSwap_TextClick();
     void txtSourceVScrollChange(QObject *Sender, int Position);
-    void FollowSourceScroll();
     void lbl_AboutClick();
     void lbl_AboutMouseEnter();
     void lbl_AboutMouseLeave();
@@ -155,6 +149,7 @@ class Tfrm_Tifinagh_Convert : public QWidget {
     controls::TAbjMemo *FActiveMemo = nullptr;
 
     std::unique_ptr<LivePass> FLivePass;
+    std::unique_ptr<PaneView> FPaneView;
 };
 
 } // namespace lumaret::window

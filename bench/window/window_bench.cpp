@@ -10,6 +10,7 @@
 // setPlainText of the converted 1 MiB into a lone pane. A summary of medians, worst cases
 // and ratios follows the table; --benchmark_repetitions=N pools N runs of each case.
 #include "engine/uTifinagh.h"
+#include "window/ScriptSettings.h"
 #include "window/fTifinagh_Convert.h"
 
 #include <QApplication>
