@@ -8,7 +8,6 @@
 #include "window/icons/Pictures.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -121,31 +120,31 @@ Tfrm_Tifinagh_Convert::Tfrm_Tifinagh_Convert(keyboard::KeyboardBackend *keyboard
     setWindowIcon(SvgIcon(QLatin1StringView(pictures::kProgram)));
     setFont(WindowFont());
 
-    KeyboardLayout1 = keyboardBackend ? new keyboard::TKeyboardLayout(*keyboardBackend, this)
-                                      : new keyboard::TKeyboardLayout(this);
-    KeyboardLayout1->setObjectName(QStringLiteral("KeyboardLayout1"));
+    FKeyboardLayout1 = keyboardBackend ? new keyboard::TKeyboardLayout(*keyboardBackend, this)
+                                       : new keyboard::TKeyboardLayout(this);
+    FKeyboardLayout1->setObjectName(QStringLiteral("KeyboardLayout1"));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     BuildMenus();
-    layout->setMenuBar(MainMenu1);
+    layout->setMenuBar(FMainMenu1);
     BuildToolRow();
     BuildPanes();
-    FLivePass = std::make_unique<LivePass>(*txtSource, *txtTarget1);
-    FPaneView = std::make_unique<PaneView>(*txtSource, *txtTarget1);
+    FLivePass = std::make_unique<LivePass>(*FtxtSource, *FtxtTarget1);
+    FPaneView = std::make_unique<PaneView>(*FtxtSource, *FtxtTarget1);
     BuildBottom();
-    layout->addWidget(pnl_Top);
-    layout->addWidget(spl, 1);
-    layout->addWidget(pnl_Latin_Char);
-    layout->addWidget(pnl_Arabic_Char);
-    layout->addWidget(pnl_Tamz_Char);
-    layout->addWidget(Panel4);
+    layout->addWidget(Fpnl_Top);
+    layout->addWidget(Fspl, 1);
+    layout->addWidget(Fpnl_Latin_Char);
+    layout->addWidget(Fpnl_Arabic_Char);
+    layout->addWidget(Fpnl_Tamz_Char);
+    layout->addWidget(FPanel4);
 
     // The source pane takes the focus first when the window is activated.
-    setTabOrder(txtSource, txtTarget1);
+    setTabOrder(FtxtSource, FtxtTarget1);
     resize(727, 432);
-    spl->setSizes({345, 727 - 345 - spl->handleWidth()});
+    Fspl->setSizes({345, 727 - 345 - Fspl->handleWidth()});
 
     ConnectTools();
     LoadKeyboardLayout();
@@ -154,7 +153,7 @@ Tfrm_Tifinagh_Convert::Tfrm_Tifinagh_Convert(keyboard::KeyboardBackend *keyboard
 Tfrm_Tifinagh_Convert::~Tfrm_Tifinagh_Convert() {
     // The panes are taken down after this part of the window: what they report meanwhile
     // (a focus lost, a view scrolled) must not reach its handlers.
-    for (TAbjMemo *memo : {txtSource, txtTarget1}) {
+    for (TAbjMemo *memo : {FtxtSource, FtxtTarget1}) {
         memo->disconnect(this);
         memo->document()->disconnect(this);
     }
@@ -162,76 +161,76 @@ Tfrm_Tifinagh_Convert::~Tfrm_Tifinagh_Convert() {
 
 void Tfrm_Tifinagh_Convert::BuildMenus() {
     // The Edit menu exists but is never shown, so the bar stays empty and hidden.
-    MainMenu1 = new QMenuBar(this);
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    mnu_Edit = MainMenu1->addMenu(QStringLiteral("Edit"));
-    mnu_Edit->setObjectName(QStringLiteral("mnu_Edit"));
-    mnu_Edit->menuAction()->setVisible(false);
-    CaseTools1 = mnu_Edit->addMenu(QStringLiteral("Case Tools"));
-    CaseTools1->setObjectName(QStringLiteral("CaseTools1"));
-    MNU_uPPERCASE = CaseTools1->addAction(QStringLiteral("UPPERCASE"));
-    MNU_uPPERCASE->setObjectName(QStringLiteral("MNU_uPPERCASE"));
-    mnu_Lowercase = CaseTools1->addAction(QStringLiteral("lowercase"));
-    mnu_Lowercase->setObjectName(QStringLiteral("mnu_Lowercase"));
-    MainMenu1->hide();
+    FMainMenu1 = new QMenuBar(this);
+    FMainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    Fmnu_Edit = FMainMenu1->addMenu(QStringLiteral("Edit"));
+    Fmnu_Edit->setObjectName(QStringLiteral("mnu_Edit"));
+    Fmnu_Edit->menuAction()->setVisible(false);
+    FCaseTools1 = Fmnu_Edit->addMenu(QStringLiteral("Case Tools"));
+    FCaseTools1->setObjectName(QStringLiteral("CaseTools1"));
+    FMNU_uPPERCASE = FCaseTools1->addAction(QStringLiteral("UPPERCASE"));
+    FMNU_uPPERCASE->setObjectName(QStringLiteral("MNU_uPPERCASE"));
+    Fmnu_Lowercase = FCaseTools1->addAction(QStringLiteral("lowercase"));
+    Fmnu_Lowercase->setObjectName(QStringLiteral("mnu_Lowercase"));
+    FMainMenu1->hide();
 
-    pop_Keypoard = new QMenu(this);
-    pop_Keypoard->setObjectName(QStringLiteral("pop_Keypoard"));
-    mnu_Kb_Arabic = pop_Keypoard->addAction(QStringLiteral("Arabic"));
-    mnu_Kb_Arabic->setObjectName(QStringLiteral("mnu_Kb_Arabic"));
-    mnu_Kb_Latin = pop_Keypoard->addAction(QStringLiteral("Latin"));
-    mnu_Kb_Latin->setObjectName(QStringLiteral("mnu_Kb_Latin"));
-    mnu_Kb_Tifinagh = pop_Keypoard->addAction(QStringLiteral("Tifinagh"));
-    mnu_Kb_Tifinagh->setObjectName(QStringLiteral("mnu_Kb_Tifinagh"));
+    Fpop_Keypoard = new QMenu(this);
+    Fpop_Keypoard->setObjectName(QStringLiteral("pop_Keypoard"));
+    Fmnu_Kb_Arabic = Fpop_Keypoard->addAction(QStringLiteral("Arabic"));
+    Fmnu_Kb_Arabic->setObjectName(QStringLiteral("mnu_Kb_Arabic"));
+    Fmnu_Kb_Latin = Fpop_Keypoard->addAction(QStringLiteral("Latin"));
+    Fmnu_Kb_Latin->setObjectName(QStringLiteral("mnu_Kb_Latin"));
+    Fmnu_Kb_Tifinagh = Fpop_Keypoard->addAction(QStringLiteral("Tifinagh"));
+    Fmnu_Kb_Tifinagh->setObjectName(QStringLiteral("mnu_Kb_Tifinagh"));
 }
 
 void Tfrm_Tifinagh_Convert::BuildToolRow() {
-    pnl_Top = new QWidget(this);
-    pnl_Top->setObjectName(QStringLiteral("pnl_Top"));
-    pnl_Top->setFixedHeight(29);
+    Fpnl_Top = new QWidget(this);
+    Fpnl_Top->setObjectName(QStringLiteral("pnl_Top"));
+    Fpnl_Top->setFixedHeight(29);
 
     // The buttons keep their places; only the swap button moves, with the splitter.
-    bt_Zoom_In = ToolButton(pnl_Top, "bt_Zoom_In", {39, 5, 18, 22}, pictures::kZoomIn,
-                            QStringLiteral("Zoom in"));
-    bt_zoom_Out = ToolButton(pnl_Top, "bt_zoom_Out", {57, 5, 18, 22}, pictures::kZoomOut,
-                             QStringLiteral("Zoom out"));
-    bt_Wrap_Text = ToolButton(pnl_Top, "bt_Wrap_Text", {94, 5, 23, 22}, pictures::kWrap,
-                              QStringLiteral("Text Wrap"));
-    bt_Wrap_Text->SetGroupIndex(1);
-    bt_Wrap_Text->SetAllowAllUp(true);
-    btSwap_Text = ToolButton(pnl_Top, "btSwap_Text", {343, 5, 33, 22}, pictures::kSwap,
-                             QStringLiteral("Swap text"));
+    Fbt_Zoom_In = ToolButton(Fpnl_Top, "bt_Zoom_In", {39, 5, 18, 22}, pictures::kZoomIn,
+                             QStringLiteral("Zoom in"));
+    Fbt_zoom_Out = ToolButton(Fpnl_Top, "bt_zoom_Out", {57, 5, 18, 22}, pictures::kZoomOut,
+                              QStringLiteral("Zoom out"));
+    Fbt_Wrap_Text = ToolButton(Fpnl_Top, "bt_Wrap_Text", {94, 5, 23, 22}, pictures::kWrap,
+                               QStringLiteral("Text Wrap"));
+    Fbt_Wrap_Text->SetGroupIndex(1);
+    Fbt_Wrap_Text->SetAllowAllUp(true);
+    FbtSwap_Text = ToolButton(Fpnl_Top, "btSwap_Text", {343, 5, 33, 22}, pictures::kSwap,
+                              QStringLiteral("Swap text"));
 
-    lbl_Convert = new TAbjLabel(pnl_Top);
-    lbl_Convert->setObjectName(QStringLiteral("lbl_Convert"));
-    lbl_Convert->setGeometry(144, 4, 57, 20);
-    lbl_Convert->SetCaption(QStringLiteral("Convert"));
-    lbl_Convert->SetFontColor(QColor(0, 0, 128));
-    lbl_Convert->hide();
-    connect(lbl_Convert, &TAbjLabel::OnClick, this, &Tfrm_Tifinagh_Convert::lbl_ConvertClick);
+    Flbl_Convert = new TAbjLabel(Fpnl_Top);
+    Flbl_Convert->setObjectName(QStringLiteral("lbl_Convert"));
+    Flbl_Convert->setGeometry(144, 4, 57, 20);
+    Flbl_Convert->SetCaption(QStringLiteral("Convert"));
+    Flbl_Convert->SetFontColor(QColor(0, 0, 128));
+    Flbl_Convert->hide();
+    connect(Flbl_Convert, &TAbjLabel::OnClick, this, &Tfrm_Tifinagh_Convert::lbl_ConvertClick);
 
-    lbl_About = new TAbjLabel(pnl_Top);
-    lbl_About->setObjectName(QStringLiteral("lbl_About"));
-    lbl_About->SetCaption(QStringLiteral("About ..."));
-    lbl_About->SetFontColor(QColor(54, 54, 54));
-    lbl_About->SetVericalCenter(true);
-    lbl_About->setFixedWidth(57);
-    lbl_About->setCursor(Qt::PointingHandCursor);
-    auto *row = new QHBoxLayout(pnl_Top);
+    Flbl_About = new TAbjLabel(Fpnl_Top);
+    Flbl_About->setObjectName(QStringLiteral("lbl_About"));
+    Flbl_About->SetCaption(QStringLiteral("About ..."));
+    Flbl_About->SetFontColor(QColor(54, 54, 54));
+    Flbl_About->SetVericalCenter(true);
+    Flbl_About->setFixedWidth(57);
+    Flbl_About->setCursor(Qt::PointingHandCursor);
+    auto *row = new QHBoxLayout(Fpnl_Top);
     row->setContentsMargins(0, 0, 0, 0);
     row->addStretch(1);
-    row->addWidget(lbl_About);
+    row->addWidget(Flbl_About);
 }
 
 void Tfrm_Tifinagh_Convert::BuildPanes() {
-    spl = new QSplitter(Qt::Horizontal, this);
-    spl->setObjectName(QStringLiteral("spl"));
-    spl->setHandleWidth(3);
-    spl->setChildrenCollapsible(false);
+    Fspl = new QSplitter(Qt::Horizontal, this);
+    Fspl->setObjectName(QStringLiteral("spl"));
+    Fspl->setHandleWidth(3);
+    Fspl->setChildrenCollapsible(false);
 
     const auto host = [this](const char *hostName, const char *rowName, int left,
                              QWidget *&rowOut) {
-        auto *panel = new QWidget(spl);
+        auto *panel = new QWidget(Fspl);
         panel->setObjectName(QLatin1StringView(hostName));
         panel->setMinimumWidth(200);
         auto *column = new QVBoxLayout(panel);
@@ -248,59 +247,61 @@ void Tfrm_Tifinagh_Convert::BuildPanes() {
         return panel;
     };
 
-    pnl_Source_Host = host("pnl_Source_Host", "Panel2", 17, Panel2);
-    auto *sourceRow = static_cast<QHBoxLayout *>(Panel2->layout());
-    bt_Source_Arabic = ScriptButton(sourceRow, "bt_Source_Arabic", QStringLiteral("Arabic"), 40);
-    bt_Source_Latin = ScriptButton(sourceRow, "bt_Source_Latin", QStringLiteral("Latin"), 40);
-    bt_Source_Tifinagh =
+    Fpnl_Source_Host = host("pnl_Source_Host", "Panel2", 17, FPanel2);
+    auto *sourceRow = static_cast<QHBoxLayout *>(FPanel2->layout());
+    Fbt_Source_Arabic = ScriptButton(sourceRow, "bt_Source_Arabic", QStringLiteral("Arabic"), 40);
+    Fbt_Source_Latin = ScriptButton(sourceRow, "bt_Source_Latin", QStringLiteral("Latin"), 40);
+    Fbt_Source_Tifinagh =
         ScriptButton(sourceRow, "bt_Source_Tifinagh", QStringLiteral("Tifinagh"), 40);
-    bt_Source_Kavro = ScriptButton(sourceRow, "bt_Source_Kavro", QStringLiteral("Latin Kavro"), 69);
-    bt_Source_Kavro->hide();
-    cmb_Source = ScriptList(Panel2, "cmb_Source");
-    sourceRow->addWidget(cmb_Source);
+    Fbt_Source_Kavro =
+        ScriptButton(sourceRow, "bt_Source_Kavro", QStringLiteral("Latin Kavro"), 69);
+    Fbt_Source_Kavro->hide();
+    Fcmb_Source = ScriptList(FPanel2, "cmb_Source");
+    sourceRow->addWidget(Fcmb_Source);
     sourceRow->addStretch(1);
-    bt_Source_Arabic->SetDown(true);
-    txtSource = Pane(pnl_Source_Host, "txtSource", 0);
-    txtSource->SetRightToLeft(true);
-    pnl_Source_Host->layout()->addWidget(txtSource);
+    Fbt_Source_Arabic->SetDown(true);
+    FtxtSource = Pane(Fpnl_Source_Host, "txtSource", 0);
+    FtxtSource->SetRightToLeft(true);
+    Fpnl_Source_Host->layout()->addWidget(FtxtSource);
 
-    pnl_Tifinagh_Host = host("pnl_Tifinagh_Host", "Panel3", 12, Panel3);
-    auto *targetRow = static_cast<QHBoxLayout *>(Panel3->layout());
-    bt_Target_Arabic = ScriptButton(targetRow, "bt_Target_Arabic", QStringLiteral("Arabic"), 40);
-    bt_Target_Latin = ScriptButton(targetRow, "bt_Target_Latin", QStringLiteral("Latin"), 40);
-    bt_Target_Tifinagh =
+    Fpnl_Tifinagh_Host = host("pnl_Tifinagh_Host", "Panel3", 12, FPanel3);
+    auto *targetRow = static_cast<QHBoxLayout *>(FPanel3->layout());
+    Fbt_Target_Arabic = ScriptButton(targetRow, "bt_Target_Arabic", QStringLiteral("Arabic"), 40);
+    Fbt_Target_Latin = ScriptButton(targetRow, "bt_Target_Latin", QStringLiteral("Latin"), 40);
+    Fbt_Target_Tifinagh =
         ScriptButton(targetRow, "bt_Target_Tifinagh", QStringLiteral("Tifinagh"), 40);
-    bt_Target_Kavro = ScriptButton(targetRow, "bt_Target_Kavro", QStringLiteral("Latin Kavro"), 66);
-    bt_Target_Kavro->hide();
-    cmb_Target1 = ScriptList(Panel3, "cmb_Target1");
-    targetRow->addWidget(cmb_Target1);
+    Fbt_Target_Kavro =
+        ScriptButton(targetRow, "bt_Target_Kavro", QStringLiteral("Latin Kavro"), 66);
+    Fbt_Target_Kavro->hide();
+    Fcmb_Target1 = ScriptList(FPanel3, "cmb_Target1");
+    targetRow->addWidget(Fcmb_Target1);
     targetRow->addStretch(1);
-    bt_Target_Tifinagh->SetDown(true);
-    txtTarget1 = Pane(pnl_Tifinagh_Host, "txtTarget1", 1);
-    txtTarget1->SetRightToLeft(false);
-    pnl_Tifinagh_Host->layout()->addWidget(txtTarget1);
+    Fbt_Target_Tifinagh->SetDown(true);
+    FtxtTarget1 = Pane(Fpnl_Tifinagh_Host, "txtTarget1", 1);
+    FtxtTarget1->SetRightToLeft(false);
+    Fpnl_Tifinagh_Host->layout()->addWidget(FtxtTarget1);
 
     // The source pane keeps its width when the window is resized; the target takes the rest.
-    spl->setStretchFactor(0, 0);
-    spl->setStretchFactor(1, 1);
-    FillBackground(spl->handle(1), kSplitterColour);
+    Fspl->setStretchFactor(0, 0);
+    Fspl->setStretchFactor(1, 1);
+    FillBackground(Fspl->handle(1), kSplitterColour);
 
     for (TSpeedButton *button :
-         {bt_Source_Arabic, bt_Source_Latin, bt_Source_Tifinagh, bt_Source_Kavro})
+         {Fbt_Source_Arabic, Fbt_Source_Latin, Fbt_Source_Tifinagh, Fbt_Source_Kavro})
         connect(button, &TSpeedButton::OnClick, this,
                 &Tfrm_Tifinagh_Convert::bt_Source_ArabicClick);
     for (TSpeedButton *button :
-         {bt_Target_Arabic, bt_Target_Latin, bt_Target_Tifinagh, bt_Target_Kavro})
+         {Fbt_Target_Arabic, Fbt_Target_Latin, Fbt_Target_Tifinagh, Fbt_Target_Kavro})
         connect(button, &TSpeedButton::OnClick, this,
                 &Tfrm_Tifinagh_Convert::bt_Target_ArabicClick);
-    connect(cmb_Source, &QComboBox::activated, this, &Tfrm_Tifinagh_Convert::cmb_SourceClick);
-    connect(cmb_Target1, &QComboBox::activated, this, &Tfrm_Tifinagh_Convert::cmb_Target1Click);
-    connect(spl, &QSplitter::splitterMoved, this, &Tfrm_Tifinagh_Convert::splMoved);
+    connect(Fcmb_Source, &QComboBox::activated, this, &Tfrm_Tifinagh_Convert::cmb_SourceClick);
+    connect(Fcmb_Target1, &QComboBox::activated, this, &Tfrm_Tifinagh_Convert::cmb_Target1Click);
+    connect(Fspl, &QSplitter::splitterMoved, this, &Tfrm_Tifinagh_Convert::splMoved);
 
-    connect(txtSource, &TAbjMemo::OnChange, this, &Tfrm_Tifinagh_Convert::txtSourceChange);
-    connect(txtSource, &TAbjMemo::OnEnter, this, &Tfrm_Tifinagh_Convert::txtTarget1Enter);
-    connect(txtTarget1, &TAbjMemo::OnEnter, this, &Tfrm_Tifinagh_Convert::txtTarget1Enter);
-    txtSource->installEventFilter(this);
+    connect(FtxtSource, &TAbjMemo::OnChange, this, &Tfrm_Tifinagh_Convert::txtSourceChange);
+    connect(FtxtSource, &TAbjMemo::OnEnter, this, &Tfrm_Tifinagh_Convert::txtTarget1Enter);
+    connect(FtxtTarget1, &TAbjMemo::OnEnter, this, &Tfrm_Tifinagh_Convert::txtTarget1Enter);
+    FtxtSource->installEventFilter(this);
 }
 
 void Tfrm_Tifinagh_Convert::BuildBottom() {
@@ -311,39 +312,39 @@ void Tfrm_Tifinagh_Convert::BuildBottom() {
                 &Tfrm_Tifinagh_Convert::InsertIntoSource);
         return panel;
     };
-    pnl_Latin_Char = palette(kLatinPalette);
-    pnl_Arabic_Char = palette(kArabicPalette);
-    pnl_Tamz_Char = palette(kTifinaghPalette);
+    Fpnl_Latin_Char = palette(kLatinPalette);
+    Fpnl_Arabic_Char = palette(kArabicPalette);
+    Fpnl_Tamz_Char = palette(kTifinaghPalette);
 
-    Panel4 = new QWidget(this);
-    Panel4->setObjectName(QStringLiteral("Panel4"));
-    Panel4->setFixedHeight(26);
-    ToolBar1 = new QToolBar(Panel4);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setIconSize(QSize(16, 16));
-    ToolBar1->setMovable(false);
-    ToolBar1->setFixedWidth(57);
-    ToolButton1 = new QToolButton(ToolBar1);
-    ToolButton1->setObjectName(QStringLiteral("ToolButton1"));
-    ToolButton1->setIcon(SvgIcon(QLatin1StringView(pictures::kKeyboard)));
-    ToolButton1->setAutoRaise(true);
-    ToolButton1->setFocusPolicy(Qt::NoFocus);
-    ToolButton1->setPopupMode(QToolButton::MenuButtonPopup);
-    ToolButton1->setMenu(pop_Keypoard);
-    ToolBar1->addWidget(ToolButton1);
-    auto *row = new QHBoxLayout(Panel4);
+    FPanel4 = new QWidget(this);
+    FPanel4->setObjectName(QStringLiteral("Panel4"));
+    FPanel4->setFixedHeight(26);
+    FToolBar1 = new QToolBar(FPanel4);
+    FToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    FToolBar1->setIconSize(QSize(16, 16));
+    FToolBar1->setMovable(false);
+    FToolBar1->setFixedWidth(57);
+    FToolButton1 = new QToolButton(FToolBar1);
+    FToolButton1->setObjectName(QStringLiteral("ToolButton1"));
+    FToolButton1->setIcon(SvgIcon(QLatin1StringView(pictures::kKeyboard)));
+    FToolButton1->setAutoRaise(true);
+    FToolButton1->setFocusPolicy(Qt::NoFocus);
+    FToolButton1->setPopupMode(QToolButton::MenuButtonPopup);
+    FToolButton1->setMenu(Fpop_Keypoard);
+    FToolBar1->addWidget(FToolButton1);
+    auto *row = new QHBoxLayout(FPanel4);
     row->setContentsMargins(0, 0, 0, 0);
     row->addStretch(1);
-    row->addWidget(ToolBar1);
+    row->addWidget(FToolBar1);
 }
 
 void Tfrm_Tifinagh_Convert::LoadKeyboardLayout() {
     // The stored names, written in their stored order as loading a window does.
-    KeyboardLayout1->SetLayoutName(QStringLiteral("0409"));
-    KeyboardLayout1->SetLocalizedName(QStringLiteral("English (United States)"));
-    KeyboardLayout1->SetEnglishName(QStringLiteral("English"));
-    KeyboardLayout1->SetAbbreviatedName(QStringLiteral("ENU"));
-    KeyboardLayout1->SetNativeName(QStringLiteral("English"));
+    FKeyboardLayout1->SetLayoutName(QStringLiteral("0409"));
+    FKeyboardLayout1->SetLocalizedName(QStringLiteral("English (United States)"));
+    FKeyboardLayout1->SetEnglishName(QStringLiteral("English"));
+    FKeyboardLayout1->SetAbbreviatedName(QStringLiteral("ENU"));
+    FKeyboardLayout1->SetNativeName(QStringLiteral("English"));
 }
 
 // Window events
@@ -360,74 +361,76 @@ void Tfrm_Tifinagh_Convert::resizeEvent(QResizeEvent *event) {
 }
 
 bool Tfrm_Tifinagh_Convert::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == txtSource && event->type() == QEvent::KeyPress) {
+    if (watched == FtxtSource && event->type() == QEvent::KeyPress) {
         auto *keyEvent = static_cast<QKeyEvent *>(event);
         int key = keyEvent->key();
-        txtSourceKeyDown(txtSource, key, keyEvent->modifiers());
+        txtSourceKeyDown(FtxtSource, key, keyEvent->modifiers());
     }
     return QWidget::eventFilter(watched, event); // the memo still gets every key
 }
 
 void Tfrm_Tifinagh_Convert::FormShow() {
-    FActiveMemo = txtSource;
-    cmb_Source->setCurrentIndex(0);
-    cmb_Target1->setCurrentIndex(2);
+    FActiveMemo = FtxtSource;
+    Fcmb_Source->setCurrentIndex(0);
+    Fcmb_Target1->setCurrentIndex(2);
     ApplyScriptSettings();
 }
 
 void Tfrm_Tifinagh_Convert::FormResize() {
     const int half = frameGeometry().width() / 2;
-    const QList<int> sizes = spl->sizes();
+    const QList<int> sizes = Fspl->sizes();
     if (sizes.size() != 2 || std::abs(sizes[0] - half) >= 30)
         return;
-    spl->setSizes({half, sizes[0] + sizes[1] - half});
+    Fspl->setSizes({half, sizes[0] + sizes[1] - half});
 }
 
 void Tfrm_Tifinagh_Convert::splMoved() {
-    const int splLeft = spl->handle(1)->mapTo(this, QPoint(0, 0)).x() - pnl_Top->x();
-    btSwap_Text->move(splLeft - btSwap_Text->width() / 2, btSwap_Text->y());
+    const int splLeft = Fspl->handle(1)->mapTo(this, QPoint(0, 0)).x() - Fpnl_Top->x();
+    FbtSwap_Text->move(splLeft - FbtSwap_Text->width() / 2, FbtSwap_Text->y());
 }
 
 // Scripts
 
 void Tfrm_Tifinagh_Convert::ApplyScriptSettings() {
     FSourceScript = ScriptFromButtons(
-        {bt_Source_Arabic, bt_Source_Latin, bt_Source_Tifinagh, bt_Source_Kavro}, FSourceScript);
+        {Fbt_Source_Arabic, Fbt_Source_Latin, Fbt_Source_Tifinagh, Fbt_Source_Kavro},
+        FSourceScript);
     FTargetScript = ScriptFromButtons(
-        {bt_Target_Arabic, bt_Target_Latin, bt_Target_Tifinagh, bt_Target_Kavro}, FTargetScript);
+        {Fbt_Target_Arabic, Fbt_Target_Latin, Fbt_Target_Tifinagh, Fbt_Target_Kavro},
+        FTargetScript);
 
-    KeyboardLayout1->SetEnglishName(KeyboardName(FSourceScript));
-    ApplyPaneScripts(*txtSource, FSourceScript, *txtTarget1, FTargetScript);
+    FKeyboardLayout1->SetEnglishName(KeyboardName(FSourceScript));
+    ApplyPaneScripts(*FtxtSource, FSourceScript, *FtxtTarget1, FTargetScript);
 }
 
 void Tfrm_Tifinagh_Convert::bt_Source_ArabicClick(QObject *) {
-    txtSource->setFocus(Qt::OtherFocusReason);
+    FtxtSource->setFocus(Qt::OtherFocusReason);
     ApplyScriptSettings();
-    ConvertText(txtSource);
+    ConvertText(FtxtSource);
 }
 
 void Tfrm_Tifinagh_Convert::bt_Target_ArabicClick(QObject *) {
     // The focus goes back to the source pane, not to the target.
-    txtSource->setFocus(Qt::OtherFocusReason);
+    FtxtSource->setFocus(Qt::OtherFocusReason);
     ApplyScriptSettings();
-    ConvertText(txtSource);
+    ConvertText(FtxtSource);
 }
 
 void Tfrm_Tifinagh_Convert::cmb_SourceClick() {
-    ConvertText(txtSource);
-    txtSource->setFocus(Qt::OtherFocusReason);
+    ConvertText(FtxtSource);
+    FtxtSource->setFocus(Qt::OtherFocusReason);
 }
 
 void Tfrm_Tifinagh_Convert::cmb_Target1Click() {
-    ConvertText(txtSource);
+    ConvertText(FtxtSource);
 }
 
 void Tfrm_Tifinagh_Convert::lbl_ConvertClick(QObject *) {
-    ConvertText(txtSource);
+    ConvertText(FtxtSource);
 }
 
 void Tfrm_Tifinagh_Convert::txtSourceChange(QObject *) {
-    ConvertText(txtSource);
+    ConvertText(FtxtSource);
 }
 
 void Tfrm_Tifinagh_Convert::txtTarget1Enter(QObject *Sender) {
@@ -440,18 +443,18 @@ void Tfrm_Tifinagh_Convert::txtTarget1Enter(QObject *Sender) {
         return;
     const ScriptKind script = tag == 0 ? FSourceScript : FTargetScript;
     if (script != ScriptKind::skKavro) // unlike ApplyScriptSettings, which writes "English"
-        KeyboardLayout1->SetEnglishName(KeyboardName(script));
+        FKeyboardLayout1->SetEnglishName(KeyboardName(script));
 }
 
 void Tfrm_Tifinagh_Convert::txtSourceKeyDown(QObject *, int &Key, Qt::KeyboardModifiers Shift) {
     if ((Shift & Qt::ControlModifier) && Key == Qt::Key_A)
-        txtSource->selectAll();
+        FtxtSource->selectAll();
 }
 
 // Character palettes
 
 void Tfrm_Tifinagh_Convert::TogglePalette(CharacterPalette *palette) {
-    for (CharacterPalette *other : {pnl_Latin_Char, pnl_Arabic_Char, pnl_Tamz_Char})
+    for (CharacterPalette *other : {Fpnl_Latin_Char, Fpnl_Arabic_Char, Fpnl_Tamz_Char})
         if (other != palette)
             other->hide();
     palette->setVisible(palette->isHidden());
@@ -460,15 +463,15 @@ void Tfrm_Tifinagh_Convert::TogglePalette(CharacterPalette *palette) {
 }
 
 void Tfrm_Tifinagh_Convert::mnu_Kb_ArabicClick() {
-    TogglePalette(pnl_Arabic_Char);
+    TogglePalette(Fpnl_Arabic_Char);
 }
 
 void Tfrm_Tifinagh_Convert::mnu_Kb_LatinClick() {
-    TogglePalette(pnl_Latin_Char);
+    TogglePalette(Fpnl_Latin_Char);
 }
 
 void Tfrm_Tifinagh_Convert::mnu_Kb_TifinaghClick() {
-    TogglePalette(pnl_Tamz_Char);
+    TogglePalette(Fpnl_Tamz_Char);
 }
 
 void Tfrm_Tifinagh_Convert::ToolButton1Click() {
@@ -487,47 +490,49 @@ void Tfrm_Tifinagh_Convert::ToolButton1Click() {
 }
 
 void Tfrm_Tifinagh_Convert::InsertIntoSource(const QString &caption) {
-    const int at = txtSource->SelStart();
+    const int at = FtxtSource->SelStart();
     // In front of any selection, as one edit of the source: the result is that of
     // assigning the whole new text, while the user keeps the undo history and the pass
     // reconverts only the line that changed.
-    txtSource->SetSelStart(at);
-    txtSource->SetSelText(caption);
-    txtSource->SetSelStart(at + int(caption.size()));
+    FtxtSource->SetSelStart(at);
+    FtxtSource->SetSelText(caption);
+    FtxtSource->SetSelStart(at + int(caption.size()));
 }
 
 // View and editing tools
 
 void Tfrm_Tifinagh_Convert::ConnectTools() {
-    connect(mnu_Kb_Arabic, &QAction::triggered, this, &Tfrm_Tifinagh_Convert::mnu_Kb_ArabicClick);
-    connect(mnu_Kb_Latin, &QAction::triggered, this, &Tfrm_Tifinagh_Convert::mnu_Kb_LatinClick);
-    connect(mnu_Kb_Tifinagh, &QAction::triggered, this,
+    connect(Fmnu_Kb_Arabic, &QAction::triggered, this, &Tfrm_Tifinagh_Convert::mnu_Kb_ArabicClick);
+    connect(Fmnu_Kb_Latin, &QAction::triggered, this, &Tfrm_Tifinagh_Convert::mnu_Kb_LatinClick);
+    connect(Fmnu_Kb_Tifinagh, &QAction::triggered, this,
             &Tfrm_Tifinagh_Convert::mnu_Kb_TifinaghClick);
-    // The button part; the arrow opens pop_Keypoard.
-    connect(ToolButton1, &QToolButton::clicked, this, &Tfrm_Tifinagh_Convert::ToolButton1Click);
+    // The button part; the arrow opens Fpop_Keypoard.
+    connect(FToolButton1, &QToolButton::clicked, this, &Tfrm_Tifinagh_Convert::ToolButton1Click);
 
-    connect(bt_Zoom_In, &TSpeedButton::OnClick, this, &Tfrm_Tifinagh_Convert::bt_Zoom_InClick);
-    connect(bt_zoom_Out, &TSpeedButton::OnClick, this, &Tfrm_Tifinagh_Convert::bt_zoom_OutClick);
-    for (TAbjMemo *memo : {txtSource, txtTarget1}) {
+    connect(Fbt_Zoom_In, &TSpeedButton::OnClick, this, &Tfrm_Tifinagh_Convert::bt_Zoom_InClick);
+    connect(Fbt_zoom_Out, &TSpeedButton::OnClick, this, &Tfrm_Tifinagh_Convert::bt_zoom_OutClick);
+    for (TAbjMemo *memo : {FtxtSource, FtxtTarget1}) {
         connect(memo, &TAbjMemo::OnMouseWheelUp, this,
                 &Tfrm_Tifinagh_Convert::txtSourceMouseWheelUp);
         connect(memo, &TAbjMemo::OnMouseWheelDown, this,
                 &Tfrm_Tifinagh_Convert::txtSourceMouseWheelDown);
     }
-    connect(bt_Wrap_Text, &TSpeedButton::OnClick, this, &Tfrm_Tifinagh_Convert::bt_Wrap_TextClick);
-    connect(btSwap_Text, &TSpeedButton::OnClick, this, &Tfrm_Tifinagh_Convert::btSwap_TextClick);
+    connect(Fbt_Wrap_Text, &TSpeedButton::OnClick, this, &Tfrm_Tifinagh_Convert::bt_Wrap_TextClick);
+    connect(FbtSwap_Text, &TSpeedButton::OnClick, this, &Tfrm_Tifinagh_Convert::btSwap_TextClick);
 
-    connect(txtSource, &TAbjMemo::OnVScrollChange, this,
+    connect(FtxtSource, &TAbjMemo::OnVScrollChange, this,
             &Tfrm_Tifinagh_Convert::txtSourceVScrollChange);
-    connect(lbl_About, &TAbjLabel::OnClick, this, &Tfrm_Tifinagh_Convert::lbl_AboutClick);
-    connect(lbl_About, &TAbjLabel::OnMouseEnter, this, &Tfrm_Tifinagh_Convert::lbl_AboutMouseEnter);
-    connect(lbl_About, &TAbjLabel::OnMouseLeave, this, &Tfrm_Tifinagh_Convert::lbl_AboutMouseLeave);
-    connect(lbl_Convert, &TAbjLabel::OnMouseEnter, this,
+    connect(Flbl_About, &TAbjLabel::OnClick, this, &Tfrm_Tifinagh_Convert::lbl_AboutClick);
+    connect(Flbl_About, &TAbjLabel::OnMouseEnter, this,
+            &Tfrm_Tifinagh_Convert::lbl_AboutMouseEnter);
+    connect(Flbl_About, &TAbjLabel::OnMouseLeave, this,
+            &Tfrm_Tifinagh_Convert::lbl_AboutMouseLeave);
+    connect(Flbl_Convert, &TAbjLabel::OnMouseEnter, this,
             &Tfrm_Tifinagh_Convert::lbl_ConvertMouseEnter);
-    connect(lbl_Convert, &TAbjLabel::OnMouseLeave, this,
+    connect(Flbl_Convert, &TAbjLabel::OnMouseLeave, this,
             &Tfrm_Tifinagh_Convert::lbl_ConvertMouseLeave);
-    connect(MNU_uPPERCASE, &QAction::triggered, this, &Tfrm_Tifinagh_Convert::MNU_uPPERCASEClick);
-    connect(mnu_Lowercase, &QAction::triggered, this, &Tfrm_Tifinagh_Convert::mnu_LowercaseClick);
+    connect(FMNU_uPPERCASE, &QAction::triggered, this, &Tfrm_Tifinagh_Convert::MNU_uPPERCASEClick);
+    connect(Fmnu_Lowercase, &QAction::triggered, this, &Tfrm_Tifinagh_Convert::mnu_LowercaseClick);
 }
 
 void Tfrm_Tifinagh_Convert::bt_Zoom_InClick() {
@@ -551,35 +556,35 @@ void Tfrm_Tifinagh_Convert::txtSourceMouseWheelDown(QObject *, Qt::KeyboardModif
 }
 
 void Tfrm_Tifinagh_Convert::bt_Wrap_TextClick() {
-    FPaneView->SetWrap(bt_Wrap_Text->Down());
+    FPaneView->SetWrap(Fbt_Wrap_Text->Down());
     // The target still holds the conversion of the source's own lines; wrapping changes only
     // how both panes show them.
-    ConvertText(txtSource);
+    ConvertText(FtxtSource);
 }
 
 void Tfrm_Tifinagh_Convert::btSwap_TextClick() {
     // The first pass runs at once, under the old scripts.
-    txtSource->SetText(txtTarget1->Text());
+    FtxtSource->SetText(FtxtTarget1->Text());
 
-    const bool targetArabic = bt_Target_Arabic->Down();
-    const bool targetLatin = bt_Target_Latin->Down();
-    const bool targetTifinagh = bt_Target_Tifinagh->Down();
-    if (bt_Source_Arabic->Down())
-        bt_Target_Arabic->SetDown(true);
-    if (bt_Source_Latin->Down())
-        bt_Target_Latin->SetDown(true);
-    if (bt_Source_Tifinagh->Down())
-        bt_Target_Tifinagh->SetDown(true);
+    const bool targetArabic = Fbt_Target_Arabic->Down();
+    const bool targetLatin = Fbt_Target_Latin->Down();
+    const bool targetTifinagh = Fbt_Target_Tifinagh->Down();
+    if (Fbt_Source_Arabic->Down())
+        Fbt_Target_Arabic->SetDown(true);
+    if (Fbt_Source_Latin->Down())
+        Fbt_Target_Latin->SetDown(true);
+    if (Fbt_Source_Tifinagh->Down())
+        Fbt_Target_Tifinagh->SetDown(true);
     if (targetArabic)
-        bt_Source_Arabic->SetDown(true);
+        Fbt_Source_Arabic->SetDown(true);
     if (targetLatin)
-        bt_Source_Latin->SetDown(true);
+        Fbt_Source_Latin->SetDown(true);
     if (targetTifinagh)
-        bt_Source_Tifinagh->SetDown(true);
+        Fbt_Source_Tifinagh->SetDown(true);
 
-    txtSource->setFocus(Qt::OtherFocusReason);
+    FtxtSource->setFocus(Qt::OtherFocusReason);
     ApplyScriptSettings();
-    ConvertText(txtSource);
+    ConvertText(FtxtSource);
 }
 
 void Tfrm_Tifinagh_Convert::txtSourceVScrollChange(QObject *, int) {
@@ -592,31 +597,32 @@ void Tfrm_Tifinagh_Convert::lbl_AboutClick() {
     auto *about = findChild<Tfrm_T_About *>();
     if (!about)
         return;
-    about->show(); // modeless; an open box only comes to the front
-    activateWindow();
-    QApplication::processEvents();
+    // Modeless; an open box only comes to the front. Raised and activated at once: letting
+    // the events queue up meanwhile be handled here would run whatever they start (another
+    // click, a pass, closing the window) in the middle of this click.
+    about->show();
     about->raise();
     about->activateWindow();
 }
 
 void Tfrm_Tifinagh_Convert::lbl_AboutMouseEnter() {
-    QFont font = lbl_About->font();
+    QFont font = Flbl_About->font();
     font.setBold(true);
-    lbl_About->setFont(font);
+    Flbl_About->setFont(font);
 }
 
 void Tfrm_Tifinagh_Convert::lbl_AboutMouseLeave() {
-    QFont font = lbl_About->font();
+    QFont font = Flbl_About->font();
     font.setBold(false);
-    lbl_About->setFont(font);
+    Flbl_About->setFont(font);
 }
 
 void Tfrm_Tifinagh_Convert::lbl_ConvertMouseEnter() {
-    lbl_Convert->SetShadowColor(QColor(128, 128, 128));
+    Flbl_Convert->SetShadowColor(QColor(128, 128, 128));
 }
 
 void Tfrm_Tifinagh_Convert::lbl_ConvertMouseLeave() {
-    lbl_Convert->SetShadowColor(QColor());
+    Flbl_Convert->SetShadowColor(QColor());
 }
 
 void Tfrm_Tifinagh_Convert::MNU_uPPERCASEClick() {
@@ -631,10 +637,10 @@ void Tfrm_Tifinagh_Convert::mnu_LowercaseClick() {
 
 void Tfrm_Tifinagh_Convert::ConvertText(TAbjMemo *sourceMemo) {
     // Nothing reads the hidden script lists; they only get an item each.
-    if (cmb_Source->currentIndex() == -1)
-        cmb_Source->setCurrentIndex(0);
-    if (cmb_Target1->currentIndex() == -1)
-        cmb_Target1->setCurrentIndex(2);
+    if (Fcmb_Source->currentIndex() == -1)
+        Fcmb_Source->setCurrentIndex(0);
+    if (Fcmb_Target1->currentIndex() == -1)
+        Fcmb_Target1->setCurrentIndex(2);
 
     // Qt paints once the handler has returned, so the target repaints once per pass, and
     // only where it changed: there is no need to switch its painting off meanwhile.

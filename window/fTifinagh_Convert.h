@@ -51,47 +51,43 @@ class Tfrm_Tifinagh_Convert : public QWidget {
     /// The memo that last received the focus.
     [[nodiscard]] controls::TAbjMemo *ActiveMemo() const noexcept { return FActiveMemo; }
 
-    // The controls, all owned by the window.
-    QWidget *pnl_Top;
-    TSpeedButton *bt_Zoom_In;
-    TSpeedButton *bt_zoom_Out;
-    TSpeedButton *bt_Wrap_Text;
-    controls::TAbjLabel *lbl_Convert;
-    TSpeedButton *btSwap_Text;
-    controls::TAbjLabel *lbl_About;
-    QSplitter *spl;
-    QWidget *pnl_Source_Host;
-    QWidget *Panel2;
-    TSpeedButton *bt_Source_Arabic;
-    TSpeedButton *bt_Source_Latin;
-    TSpeedButton *bt_Source_Tifinagh;
-    TSpeedButton *bt_Source_Kavro;
-    QComboBox *cmb_Source;
-    controls::TAbjMemo *txtSource;
-    QWidget *pnl_Tifinagh_Host;
-    QWidget *Panel3;
-    TSpeedButton *bt_Target_Arabic;
-    TSpeedButton *bt_Target_Latin;
-    TSpeedButton *bt_Target_Tifinagh;
-    TSpeedButton *bt_Target_Kavro;
-    QComboBox *cmb_Target1;
-    controls::TAbjMemo *txtTarget1;
-    CharacterPalette *pnl_Tamz_Char;
-    CharacterPalette *pnl_Arabic_Char;
-    CharacterPalette *pnl_Latin_Char;
-    QWidget *Panel4;
-    QToolBar *ToolBar1;
-    QToolButton *ToolButton1;
-    keyboard::TKeyboardLayout *KeyboardLayout1;
-    QMenuBar *MainMenu1;
-    QMenu *mnu_Edit;
-    QMenu *CaseTools1;
-    QAction *MNU_uPPERCASE;
-    QAction *mnu_Lowercase;
-    QMenu *pop_Keypoard;
-    QAction *mnu_Kb_Arabic;
-    QAction *mnu_Kb_Latin;
-    QAction *mnu_Kb_Tifinagh;
+    // The controls, all owned by the window; for the tests and the benchmark.
+    [[nodiscard]] QWidget *pnl_Top() const noexcept { return Fpnl_Top; }
+    [[nodiscard]] TSpeedButton *bt_Zoom_In() const noexcept { return Fbt_Zoom_In; }
+    [[nodiscard]] TSpeedButton *bt_zoom_Out() const noexcept { return Fbt_zoom_Out; }
+    [[nodiscard]] TSpeedButton *bt_Wrap_Text() const noexcept { return Fbt_Wrap_Text; }
+    [[nodiscard]] controls::TAbjLabel *lbl_Convert() const noexcept { return Flbl_Convert; }
+    [[nodiscard]] TSpeedButton *btSwap_Text() const noexcept { return FbtSwap_Text; }
+    [[nodiscard]] controls::TAbjLabel *lbl_About() const noexcept { return Flbl_About; }
+    [[nodiscard]] QSplitter *spl() const noexcept { return Fspl; }
+    [[nodiscard]] QWidget *Panel2() const noexcept { return FPanel2; }
+    [[nodiscard]] TSpeedButton *bt_Source_Arabic() const noexcept { return Fbt_Source_Arabic; }
+    [[nodiscard]] TSpeedButton *bt_Source_Latin() const noexcept { return Fbt_Source_Latin; }
+    [[nodiscard]] TSpeedButton *bt_Source_Tifinagh() const noexcept { return Fbt_Source_Tifinagh; }
+    [[nodiscard]] TSpeedButton *bt_Source_Kavro() const noexcept { return Fbt_Source_Kavro; }
+    [[nodiscard]] QComboBox *cmb_Source() const noexcept { return Fcmb_Source; }
+    [[nodiscard]] controls::TAbjMemo *txtSource() const noexcept { return FtxtSource; }
+    [[nodiscard]] TSpeedButton *bt_Target_Arabic() const noexcept { return Fbt_Target_Arabic; }
+    [[nodiscard]] TSpeedButton *bt_Target_Latin() const noexcept { return Fbt_Target_Latin; }
+    [[nodiscard]] TSpeedButton *bt_Target_Tifinagh() const noexcept { return Fbt_Target_Tifinagh; }
+    [[nodiscard]] TSpeedButton *bt_Target_Kavro() const noexcept { return Fbt_Target_Kavro; }
+    [[nodiscard]] QComboBox *cmb_Target1() const noexcept { return Fcmb_Target1; }
+    [[nodiscard]] controls::TAbjMemo *txtTarget1() const noexcept { return FtxtTarget1; }
+    [[nodiscard]] CharacterPalette *pnl_Tamz_Char() const noexcept { return Fpnl_Tamz_Char; }
+    [[nodiscard]] CharacterPalette *pnl_Arabic_Char() const noexcept { return Fpnl_Arabic_Char; }
+    [[nodiscard]] CharacterPalette *pnl_Latin_Char() const noexcept { return Fpnl_Latin_Char; }
+    [[nodiscard]] QWidget *Panel4() const noexcept { return FPanel4; }
+    [[nodiscard]] QToolButton *ToolButton1() const noexcept { return FToolButton1; }
+    [[nodiscard]] keyboard::TKeyboardLayout *KeyboardLayout1() const noexcept {
+        return FKeyboardLayout1;
+    }
+    [[nodiscard]] QMenuBar *MainMenu1() const noexcept { return FMainMenu1; }
+    [[nodiscard]] QMenu *mnu_Edit() const noexcept { return Fmnu_Edit; }
+    [[nodiscard]] QAction *MNU_uPPERCASE() const noexcept { return FMNU_uPPERCASE; }
+    [[nodiscard]] QAction *mnu_Lowercase() const noexcept { return Fmnu_Lowercase; }
+    [[nodiscard]] QAction *mnu_Kb_Arabic() const noexcept { return Fmnu_Kb_Arabic; }
+    [[nodiscard]] QAction *mnu_Kb_Latin() const noexcept { return Fmnu_Kb_Latin; }
+    [[nodiscard]] QAction *mnu_Kb_Tifinagh() const noexcept { return Fmnu_Kb_Tifinagh; }
 
   protected:
     void showEvent(QShowEvent *event) override;
@@ -143,6 +139,48 @@ class Tfrm_Tifinagh_Convert : public QWidget {
     void lbl_ConvertMouseLeave();
     void MNU_uPPERCASEClick();
     void mnu_LowercaseClick();
+
+    // The controls, all owned by the window.
+    QWidget *Fpnl_Top = nullptr;
+    TSpeedButton *Fbt_Zoom_In = nullptr;
+    TSpeedButton *Fbt_zoom_Out = nullptr;
+    TSpeedButton *Fbt_Wrap_Text = nullptr;
+    controls::TAbjLabel *Flbl_Convert = nullptr;
+    TSpeedButton *FbtSwap_Text = nullptr;
+    controls::TAbjLabel *Flbl_About = nullptr;
+    QSplitter *Fspl = nullptr;
+    QWidget *Fpnl_Source_Host = nullptr;
+    QWidget *FPanel2 = nullptr;
+    TSpeedButton *Fbt_Source_Arabic = nullptr;
+    TSpeedButton *Fbt_Source_Latin = nullptr;
+    TSpeedButton *Fbt_Source_Tifinagh = nullptr;
+    TSpeedButton *Fbt_Source_Kavro = nullptr;
+    QComboBox *Fcmb_Source = nullptr;
+    controls::TAbjMemo *FtxtSource = nullptr;
+    QWidget *Fpnl_Tifinagh_Host = nullptr;
+    QWidget *FPanel3 = nullptr;
+    TSpeedButton *Fbt_Target_Arabic = nullptr;
+    TSpeedButton *Fbt_Target_Latin = nullptr;
+    TSpeedButton *Fbt_Target_Tifinagh = nullptr;
+    TSpeedButton *Fbt_Target_Kavro = nullptr;
+    QComboBox *Fcmb_Target1 = nullptr;
+    controls::TAbjMemo *FtxtTarget1 = nullptr;
+    CharacterPalette *Fpnl_Tamz_Char = nullptr;
+    CharacterPalette *Fpnl_Arabic_Char = nullptr;
+    CharacterPalette *Fpnl_Latin_Char = nullptr;
+    QWidget *FPanel4 = nullptr;
+    QToolBar *FToolBar1 = nullptr;
+    QToolButton *FToolButton1 = nullptr;
+    keyboard::TKeyboardLayout *FKeyboardLayout1 = nullptr;
+    QMenuBar *FMainMenu1 = nullptr;
+    QMenu *Fmnu_Edit = nullptr;
+    QMenu *FCaseTools1 = nullptr;
+    QAction *FMNU_uPPERCASE = nullptr;
+    QAction *Fmnu_Lowercase = nullptr;
+    QMenu *Fpop_Keypoard = nullptr;
+    QAction *Fmnu_Kb_Arabic = nullptr;
+    QAction *Fmnu_Kb_Latin = nullptr;
+    QAction *Fmnu_Kb_Tifinagh = nullptr;
 
     engine::ScriptKind FSourceScript = engine::ScriptKind::skArabic;
     engine::ScriptKind FTargetScript = engine::ScriptKind::skArabic;
