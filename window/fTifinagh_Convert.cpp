@@ -15,7 +15,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
-#include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -153,10 +152,9 @@ Tfrm_Tifinagh_Convert::Tfrm_Tifinagh_Convert(keyboard::KeyboardBackend *keyboard
 Tfrm_Tifinagh_Convert::~Tfrm_Tifinagh_Convert() {
     // The panes are taken down after this part of the window: what they report meanwhile
     // (a focus lost, a view scrolled) must not reach its handlers.
-    for (TAbjMemo *memo : {FtxtSource, FtxtTarget1}) {
+    // The live pass, which follows their documents, goes before them with this part.
+    for (TAbjMemo *memo : {FtxtSource, FtxtTarget1})
         memo->disconnect(this);
-        memo->document()->disconnect(this);
-    }
 }
 
 void Tfrm_Tifinagh_Convert::BuildMenus() {
