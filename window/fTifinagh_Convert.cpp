@@ -57,7 +57,8 @@ TSpeedButton *ScriptButton(QHBoxLayout *row, const char *name, const QString &ca
     button->setObjectName(QLatin1StringView(name));
     button->setText(caption);
     button->SetGroupIndex(1);
-    button->SetAllowAllUp(true);
+    // A row always shows the script in use: a click on the pressed button keeps it down.
+    button->SetAllowAllUp(false);
     button->setMinimumSize(width, 22);
     row->addWidget(button);
     return button;

@@ -493,16 +493,17 @@ class Swap : public WindowFixture, public ::testing::WithParamInterface<SwapCase
 
 TEST_P(Swap, ExchangesTextsAndScripts) {
     const SwapCase &c = GetParam();
-    // Down first, then raised where the case wants no button down.
+    // Down first, then raised where the case wants no button down (a click keeps a pressed
+    // script button down; Latin Kavro, which the swap leaves alone, may be the one down).
     TSpeedButton *source = std::invoke(c.source ? c.source : &F::bt_Source_Arabic, *Form);
     TSpeedButton *target = std::invoke(c.target ? c.target : &F::bt_Target_Tifinagh, *Form);
     for (TSpeedButton *button : {source, target})
         if (!button->Down())
             Click(button);
     if (!c.source)
-        Click(source);
+        source->SetDown(false);
     if (!c.target)
-        Click(target);
+        target->SetDown(false);
     Form->txtSource()->SetText(QString::fromUtf16(c.text));
     const QString oldTarget = Form->txtTarget1()->Text();
     Form->txtTarget1()->setFocus();

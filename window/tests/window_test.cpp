@@ -131,7 +131,7 @@ const ButtonCase kButtonCases[] = {
      "TifinagheVelmor Unicode",
      true,
      {"Tamazight"}},
-    {"PressedSourceRisesAndKeepsScript",
+    {"PressedSourceStaysDownAndKeepsScript",
      &Tfrm_Tifinagh_Convert::bt_Source_Arabic,
      false,
      ScriptKind::skArabic,
@@ -140,7 +140,7 @@ const ButtonCase kButtonCases[] = {
      false,
      "Arial",
      "TifinagheVelmor Unicode",
-     false,
+     true,
      {"Arabic"}},
     {"TargetArabic",
      &Tfrm_Tifinagh_Convert::bt_Target_Arabic,
@@ -164,7 +164,7 @@ const ButtonCase kButtonCases[] = {
      "Arial",
      true,
      {"Arabic"}},
-    {"PressedTargetRisesAndKeepsScript",
+    {"PressedTargetStaysDownAndKeepsScript",
      &Tfrm_Tifinagh_Convert::bt_Target_Tifinagh,
      false,
      ScriptKind::skArabic,
@@ -173,7 +173,7 @@ const ButtonCase kButtonCases[] = {
      false,
      "Arial",
      "TifinagheVelmor Unicode",
-     false,
+     true,
      {"Arabic"}},
     // Entering the target names its script; the click brings the focus back to the source,
     // whose entry names the old source script before the new settings name the new one.
@@ -241,12 +241,16 @@ TEST_F(MainWindow, ClickingAnotherButtonRaisesTheOneDown) {
     EXPECT_TRUE(Form->bt_Target_Tifinagh()->Down());
 }
 
-TEST_F(MainWindow, WithEveryButtonUpTheScriptsStay) {
+// The row always shows the script in use, and the pass runs again with it.
+TEST_F(MainWindow, ClickingThePressedButtonKeepsItDown) {
     Click(Form->bt_Source_Latin());
-    Click(Form->bt_Source_Latin()); // raised: no source button is down
-    EXPECT_FALSE(Form->bt_Source_Latin()->Down());
-    EXPECT_EQ(Form->SourceScript(), ScriptKind::skLatin);
     Form->txtSource()->SetText("tamaziɣt");
+    Click(Form->bt_Source_Latin());
+    EXPECT_TRUE(Form->bt_Source_Latin()->Down());
+    EXPECT_EQ(Form->SourceScript(), ScriptKind::skLatin);
+    Click(Form->bt_Target_Tifinagh());
+    EXPECT_TRUE(Form->bt_Target_Tifinagh()->Down());
+    EXPECT_EQ(Form->TargetScript(), ScriptKind::skTifinagh);
     EXPECT_EQ(Form->txtTarget1()->Text(), ExpectedTarget());
 }
 
