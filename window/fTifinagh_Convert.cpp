@@ -19,7 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <cstdlib>
+#include <algorithm>
 #include <initializer_list>
 #include <string_view>
 
@@ -144,7 +144,11 @@ Tfrm_Tifinagh_Convert::Tfrm_Tifinagh_Convert(keyboard::KeyboardBackend *keyboard
     // The source pane takes the focus first when the window is activated.
     setTabOrder(FtxtSource, FtxtTarget1);
     resize(727, 432);
-    Fspl->setSizes({345, 727 - 345 - Fspl->handleWidth()});
+    const int sourceWidth = 345;
+    const int targetWidth = 727 - sourceWidth - Fspl->handleWidth();
+    Fspl->setSizes({sourceWidth, targetWidth});
+    FPaneShare = new PaneShare(*Fspl, sourceWidth, targetWidth);
+    FSwapOffset = 343 - 345; // as laid out: the button at 343, the splitter right of 345
 
     ConnectTools();
     LoadKeyboardLayout();
@@ -376,16 +380,29 @@ void Tfrm_Tifinagh_Convert::FormShow() {
 }
 
 void Tfrm_Tifinagh_Convert::FormResize() {
-    const int half = frameGeometry().width() / 2;
-    const QList<int> sizes = Fspl->sizes();
-    if (sizes.size() != 2 || std::abs(sizes[0] - half) >= 30)
+    // The panes keep the share the user gave them, and the swap button stays by the splitter.
+    // The first resize comes while the window is being shown, before the splitter has placed
+    // its handle: the layout's geometry stands then.
+    if (!Fspl->isVisible())
         return;
-    Fspl->setSizes({half, sizes[0] + sizes[1] - half});
+    FPaneShare->Restore();
+    PlaceSwapButton();
 }
 
 void Tfrm_Tifinagh_Convert::splMoved() {
+    FSwapOffset = -FbtSwap_Text->width() / 2;
+    PlaceSwapButton();
+}
+
+void Tfrm_Tifinagh_Convert::PlaceSwapButton() {
+    // Beside the splitter, but always in view: right of the other tools and left of
+    // "About ...", however narrow the window.
     const int splLeft = Fspl->handle(1)->mapTo(this, QPoint(0, 0)).x() - Fpnl_Top->x();
-    FbtSwap_Text->move(splLeft - FbtSwap_Text->width() / 2, FbtSwap_Text->y());
+    const int lowest = Fbt_Wrap_Text->geometry().right() + 1 + 6;
+    // "About ..." stands at the right end, where the tool row's layout may not have put it yet.
+    const int highest = Fpnl_Top->width() - Flbl_About->width() - FbtSwap_Text->width() - 2;
+    FbtSwap_Text->move(std::clamp(splLeft + FSwapOffset, lowest, std::max(lowest, highest)),
+                       FbtSwap_Text->y());
 }
 
 // Scripts

@@ -7,6 +7,7 @@
 #include "keyboard/KeyboardLayout.h"
 #include "window/CharacterPalette.h"
 #include "window/LivePass.h"
+#include "window/PaneShare.h"
 #include "window/PaneView.h"
 #include "window/TSpeedButton.h"
 
@@ -104,6 +105,7 @@ class Tfrm_Tifinagh_Convert : public QWidget {
     void FormShow();
     void FormResize();
     void splMoved();
+    void PlaceSwapButton();
     void bt_Source_ArabicClick(QObject *Sender);
     void bt_Target_ArabicClick(QObject *Sender);
     void cmb_SourceClick();
@@ -188,6 +190,8 @@ class Tfrm_Tifinagh_Convert : public QWidget {
 
     std::unique_ptr<LivePass> FLivePass;
     std::unique_ptr<PaneView> FPaneView;
+    PaneShare *FPaneShare = nullptr; // owned by the splitter
+    int FSwapOffset = 0;             // the swap button's left edge from the splitter's
 };
 
 } // namespace lumaret::window

@@ -322,50 +322,79 @@ TEST_F(MainWindow, CtrlASelectsTheWholeSource) {
     EXPECT_EQ(Form->txtSource()->Text(), Crlf("أزول\nفلّاون"));
 }
 
-struct ResizeCase {
+// The user drags the splitter's handle dx pixels sideways.
+void DragSplitter(QSplitter *splitter, int dx) {
+    QWidget *handle = splitter->handle(1);
+    QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(1, 50));
+    QTest::mouseMove(handle, QPoint(1 + dx, 50));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(1 + dx, 50));
+}
+
+struct ShareCase {
     const char *name;
-    int offset; // the source pane's width minus half the window's new outer width
-    bool followsHalf;
+    int drag;             // how far the user moves the splitter first; 0: not at all
+    QList<QSize> resizes; // in order; the share is checked after the last
 };
 
-void PrintTo(const ResizeCase &c, std::ostream *os) {
+void PrintTo(const ShareCase &c, std::ostream *os) {
     *os << c.name;
 }
 
-const ResizeCase kResizeCases[] = {
-    {"TenWiderFollows", 10, true},       {"TenNarrowerFollows", -10, true},
-    {"TwentyNineFollows", 29, true},     {"ThirtyWiderStays", 30, false},
-    {"ThirtyNarrowerStays", -30, false},
+const ShareCase kShareCases[] = {
+    {"ShrunkToTheMinimumAndBack", 0, {QSize(300, 200), QSize(727, 432)}},
+    {"HalfAndHalfMaximised", 17, {QSize(1600, 1000)}},
+    {"NarrowSourceSqueezedAndBack", -130, {QSize(450, 432), QSize(1600, 1000)}},
+    {"WideSourceSqueezedAndBack", 250, {QSize(500, 432), QSize(1200, 800)}},
 };
 
-class FormResize : public WindowFixture, public ::testing::WithParamInterface<ResizeCase> {};
+class PaneShareResize : public WindowFixture, public ::testing::WithParamInterface<ShareCase> {};
 
-TEST_P(FormResize, RecentresOnlyNearHalf) {
-    const ResizeCase &c = GetParam();
-    const int newWidth = 900;
-    const int frame = Form->frameGeometry().width() - Form->width();
-    const int half = (newWidth + frame) / 2;
-    const QList<int> sizes = Form->spl()->sizes();
-    Form->spl()->setSizes({half + c.offset, sizes[0] + sizes[1] - half - c.offset});
-    ASSERT_EQ(Form->spl()->sizes()[0], half + c.offset);
-
-    Form->resize(newWidth, Form->height());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Form->width() == newWidth; }));
-    EXPECT_EQ(Form->spl()->sizes()[0], c.followsHalf ? half : half + c.offset);
+TEST_P(PaneShareResize, KeepsTheUsersShareWithinTheMinimumWidths) {
+    const ShareCase &c = GetParam();
+    if (c.drag != 0)
+        DragSplitter(Form->spl(), c.drag);
+    const QList<int> start = Form->spl()->sizes();
+    const double share = double(start[0]) / (start[0] + start[1]);
+    for (const QSize size : c.resizes) {
+        Form->resize(size);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return Form->width() == std::max(size.width(), Form->minimumSizeHint().width());
+        }));
+        const QList<int> widths = Form->spl()->sizes();
+        EXPECT_GE(widths[0], 200);
+        EXPECT_GE(widths[1], 200);
+    }
+    const QList<int> widths = Form->spl()->sizes();
+    EXPECT_NEAR(widths[0], share * (widths[0] + widths[1]), 1.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(MainWindow, FormResize, ::testing::ValuesIn(kResizeCases),
+INSTANTIATE_TEST_SUITE_P(MainWindow, PaneShareResize, ::testing::ValuesIn(kShareCases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// However narrow the window and wherever the splitter, the swap button stays in view beside
+// the other tools and "About ...".
+TEST_F(MainWindow, SwapButtonStaysInView) {
+    for (const int drag : {0, 300, -150}) {
+        DragSplitter(Form->spl(), drag);
+        for (const QSize size : {QSize(300, 200), QSize(1600, 1000), QSize(727, 432)}) {
+            Form->resize(size);
+            QTest::qWait(0);
+            const QRect swap = Form->btSwap_Text()->geometry();
+            EXPECT_TRUE(Form->pnl_Top()->rect().contains(swap)) << drag << " " << size.width();
+            EXPECT_FALSE(swap.intersects(Form->lbl_About()->geometry()))
+                << drag << " " << size.width();
+            EXPECT_FALSE(swap.intersects(Form->bt_Wrap_Text()->geometry()))
+                << drag << " " << size.width();
+        }
+    }
+}
 
 TEST_F(MainWindow, SplitterMovesTheSwapButton) {
     const int left = Form->spl()->sizes()[0] + 40;
     Form->spl()->setSizes({left, Form->spl()->sizes()[1] - 40});
     EXPECT_EQ(Form->btSwap_Text()->x(), 343); // set from code: not a move of the user's
-    // The user drags the handle.
+    DragSplitter(Form->spl(), -60);
     QWidget *handle = Form->spl()->handle(1);
-    QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(1, 50));
-    QTest::mouseMove(handle, QPoint(-59, 50));
-    QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(-59, 50));
     const int splLeft = handle->mapTo(Form.get(), QPoint(0, 0)).x();
     EXPECT_LT(splLeft, left);
     EXPECT_EQ(Form->btSwap_Text()->x(), splLeft - Form->btSwap_Text()->width() / 2);
