@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/PaneView.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace lumaret::window {
 
@@ -13,13 +17,62 @@ namespace {
 constexpr int kSmallestPoints = 8;
 constexpr int kLargestPoints = 48;
 
+// The first row from which memo shows its last row at the bottom of its viewport: how far
+// it scrolls on its own without showing blank space below its text.
+int LastPageRow(const controls::TAbjMemo &memo) {
+    const QTextDocument *document = memo.document();
+    const QAbstractTextDocumentLayout *layout = document->documentLayout();
+    const qreal visible = memo.viewport()->height() - document->documentMargin() - 1;
+    qreal height = 0;
+    int rows = 0;
+    for (QTextBlock block = document->lastBlock(); block.isValid(); block = block.previous()) {
+        const QRectF bounds = layout->blockBoundingRect(block); // lays the block out
+        const QTextLayout *lines = block.layout();
+        if (height + bounds.height() <= visible) {
+            height += bounds.height();
+            rows += std::max(1, lines->lineCount());
+            continue;
+        }
+        // Of a block taller than what is left, the rows that still fit, from its end.
+        for (int i = lines->lineCount() - 1; i >= 0; --i) {
+            if (bounds.height() - lines->lineAt(i).y() > visible - height)
+                break;
+            ++rows;
+        }
+        break;
+    }
+    return std::max(0, document->lineCount() - rows);
+}
+
 } // namespace
 
 PaneView::PaneView(controls::TAbjMemo &source, controls::TAbjMemo &target)
     : FSource(source), FTarget(target) {
-    // The panes' lines differ in height: the target may scroll its last line to the top,
-    // so that it can show at its top whatever line the source shows at its own.
+    // The panes' rows differ when they wrap: the target may scroll further than its own last
+    // page, so that it can show at its top whatever line the source shows at its own. Only
+    // as far as that, though (LimitTargetScroll).
     FTarget.setCenterOnScroll(true);
+
+    const QScrollBar *sourceBar = FSource.horizontalScrollBar();
+    QScrollBar *targetBar = FTarget.horizontalScrollBar();
+    const auto sideways = [this] { FollowSourceSideways(); };
+    QObject::connect(sourceBar, &QScrollBar::valueChanged, &FConnections, sideways);
+    QObject::connect(sourceBar, &QScrollBar::rangeChanged, &FConnections, sideways);
+    QObject::connect(targetBar, &QScrollBar::rangeChanged, &FConnections, sideways);
+    // The target's caret, placed by every pass, must not drag its view away from the
+    // source's; only a user working in the target moves it sideways.
+    QObject::connect(targetBar, &QScrollBar::valueChanged, &FConnections, [this] {
+        if (!FTarget.hasFocus())
+            FollowSourceSideways();
+    });
+
+    // Once the pane has set its ranges: the limit lays out the last lines, and a pane whose
+    // text grows wider meanwhile would go on to set its sideways range from its old width.
+    const auto limit = [this] { LimitTargetScroll(); };
+    QObject::connect(FSource.verticalScrollBar(), &QScrollBar::rangeChanged, &FConnections, limit,
+                     Qt::QueuedConnection);
+    QObject::connect(FTarget.verticalScrollBar(), &QScrollBar::rangeChanged, &FConnections, limit,
+                     Qt::QueuedConnection);
 }
 
 void PaneView::Zoom(int points) {
@@ -50,19 +103,51 @@ void PaneView::SetWrap(bool wrap) {
     }
 }
 
-void PaneView::FollowSourceScroll() {
+int PaneView::TargetRowFor(int sourceRow) const {
     // Level by the text's own lines, which the two panes share one for one. Within a wrapped
     // line the target shows the same row, as far as its line has rows.
-    const int sourceRow = FSource.FirstVisibleLine();
     const QTextBlock sourceTop = FSource.document()->findBlockByLineNumber(sourceRow);
     if (!sourceTop.isValid())
-        return;
+        return -1;
     const QTextDocument *target = FTarget.document();
     const QTextBlock targetTop =
         target->findBlockByNumber(std::min(sourceTop.blockNumber(), target->blockCount() - 1));
     const int rowInLine = sourceRow - sourceTop.firstLineNumber();
     const int rows = std::max(1, targetTop.lineCount());
-    FTarget.ScrollToLine(targetTop.firstLineNumber() + std::clamp(rowInLine, 0, rows - 1));
+    return targetTop.firstLineNumber() + std::clamp(rowInLine, 0, rows - 1);
+}
+
+void PaneView::FollowSourceScroll() {
+    const int row = TargetRowFor(FSource.FirstVisibleLine());
+    if (row >= 0)
+        FTarget.ScrollToLine(row);
+    FollowSourceSideways();
+}
+
+void PaneView::FollowSourceSideways() {
+    // The same share of the range: both scroll bars count from the lines' starts, the left
+    // end of a left-to-right pane and the right end of a right-to-left one, so a source
+    // showing its lines' starts puts the target's starts in view whatever the directions.
+    const QScrollBar *from = FSource.horizontalScrollBar();
+    QScrollBar *to = FTarget.horizontalScrollBar();
+    const int value =
+        from->maximum() > 0
+            ? int(std::lround(double(from->value()) * to->maximum() / from->maximum()))
+            : 0;
+    to->setValue(value);
+}
+
+void PaneView::LimitTargetScroll() {
+    // Scrolling on past the target's last page is only there for following the source to
+    // its last page; beyond that the target would scroll to blank space.
+    // Centring on scroll lets the target scroll until its last row stands alone at the top.
+    const int furthest = std::max(0, FTarget.document()->lineCount() - 1);
+    const int needed =
+        std::max(LastPageRow(FTarget), TargetRowFor(FSource.verticalScrollBar()->maximum()));
+    QScrollBar *bar = FTarget.verticalScrollBar();
+    const int maximum = std::clamp(needed, 0, furthest);
+    if (bar->maximum() != maximum)
+        bar->setMaximum(maximum);
 }
 
 } // namespace lumaret::window

@@ -3,10 +3,12 @@
 
 #include "controls/TAbjMemo.h"
 
+#include <QObject>
+
 namespace lumaret::window {
 
 /// How the source and the target pane show their text together: one zoom for both, one
-/// wrapping for both, and the target kept scrolled level with the source, line for line.
+/// wrapping for both, and the target kept level with the source, line for line and sideways.
 class PaneView {
   public:
     /// Both panes must outlive the view.
@@ -20,12 +22,19 @@ class PaneView {
     [[nodiscard]] bool Wheel(int direction, Qt::KeyboardModifiers modifiers);
     /// Wraps both panes' lines at their width, or shows each line as one row.
     void SetWrap(bool wrap);
-    /// Scrolls the target to show at its top the line the source shows at its own.
+    /// Scrolls the target to show at its top the line the source shows at its own, and
+    /// sideways to the same share of its lines' width.
     void FollowSourceScroll();
 
   private:
+    // The target's first visible row that shows the line the source shows at sourceRow.
+    [[nodiscard]] int TargetRowFor(int sourceRow) const;
+    void FollowSourceSideways();
+    void LimitTargetScroll();
+
     controls::TAbjMemo &FSource;
     controls::TAbjMemo &FTarget;
+    QObject FConnections; // ends the view's connections with the view
 };
 
 } // namespace lumaret::window

@@ -1,0 +1,192 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The target's view stays with the source's: sideways after pastes and typing, and no
+// scrolling past what following the source needs.
+#include "WindowFixture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+
+#include <functional>
+#include <ostream>
+
+namespace lumaret::window::testing {
+namespace {
+
+using controls::TAbjMemo;
+
+// Where a caret at document position of memo stands in its viewport.
+QRect CaretAt(TAbjMemo *memo, int position) {
+    QTextCursor cursor(memo->document());
+    cursor.setPosition(position);
+    return memo->cursorRect(cursor);
+}
+
+bool ShowsPosition(TAbjMemo *memo, int position) {
+    return memo->viewport()->rect().contains(CaretAt(memo, position).center());
+}
+
+// The bottom of memo's last line in its viewport.
+int LastLineBottom(TAbjMemo *memo) {
+    return CaretAt(memo, memo->document()->characterCount() - 1).bottom();
+}
+
+// Paints both panes, as the screen would, so that they lay out the lines they show.
+void Paint(Tfrm_Tifinagh_Convert &form) {
+    form.txtSource()->viewport()->repaint();
+    form.txtTarget1()->viewport()->repaint();
+    QTest::qWait(0);
+}
+
+double Share(const QScrollBar *bar) {
+    return bar->maximum() > 0 ? double(bar->value()) / bar->maximum() : 0.0;
+}
+
+const QString kLongLatin =
+    QStringLiteral("azul fellawen ansuf yiswen ɣer tmurt n lumaret ").repeated(6);
+const QString kLongArabic = QStringLiteral("أزول فلاون أنسوف يسون غر تمورت ").repeated(6);
+
+struct SidewaysCase {
+    const char *name;
+    ButtonOf source;
+    ButtonOf target;
+    const QString *longLine;
+    bool typeAtTheEnd; // type at the end of the long line; else paste three lines
+};
+
+void PrintTo(const SidewaysCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+using F = Tfrm_Tifinagh_Convert;
+const SidewaysCase kSidewaysCases[] = {
+    {"PasteLatinToTifinagh", &F::bt_Source_Latin, &F::bt_Target_Tifinagh, &kLongLatin, false},
+    {"PasteArabicToLatin", &F::bt_Source_Arabic, &F::bt_Target_Latin, &kLongArabic, false},
+    {"PasteLatinToArabic", &F::bt_Source_Latin, &F::bt_Target_Arabic, &kLongLatin, false},
+    {"TypeAtTheEndLatinToTifinagh", &F::bt_Source_Latin, &F::bt_Target_Tifinagh, &kLongLatin, true},
+    {"TypeAtTheEndLatinToArabic", &F::bt_Source_Latin, &F::bt_Target_Arabic, &kLongLatin, true},
+    {"TypeAtTheEndArabicToLatin", &F::bt_Source_Arabic, &F::bt_Target_Latin, &kLongArabic, true},
+};
+
+class Sideways : public WindowFixture, public ::testing::WithParamInterface<SidewaysCase> {};
+
+TEST_P(Sideways, TargetFollowsTheSourceNotItsCaret) {
+    const SidewaysCase &c = GetParam();
+    Click(std::invoke(c.source, *Form));
+    Click(std::invoke(c.target, *Form));
+    TAbjMemo *source = Form->txtSource();
+    TAbjMemo *target = Form->txtTarget1();
+    if (c.typeAtTheEnd) {
+        source->SetText(*c.longLine);
+        source->setFocus();
+        Press(source, Qt::Key_End, Qt::ControlModifier);
+        Type(source, QStringLiteral("ab"));
+    } else {
+        // Pasted into the empty source, ending with a line break: the caret stands at the
+        // start of the fourth line and the source shows its lines' starts.
+        QApplication::clipboard()->setText(QStringLiteral("azul\nfellawen\n") + *c.longLine +
+                                           QStringLiteral("\n"));
+        source->setFocus();
+        Press(source, Qt::Key_V, Qt::ControlModifier);
+    }
+    Paint(*Form);
+    ASSERT_EQ(target->Text(), ExpectedTarget());
+
+    const QScrollBar *from = source->horizontalScrollBar();
+    const QScrollBar *to = target->horizontalScrollBar();
+    ASSERT_GT(to->maximum(), 0) << "the target's long line should be wider than the pane";
+    EXPECT_NEAR(Share(to), Share(from), 0.02);
+    if (c.typeAtTheEnd) {
+        EXPECT_GT(Share(to), 0.9); // towards the lines' ends, as the source
+    } else {
+        // The source shows its lines' starts, and so does the target, whatever the directions.
+        const QTextBlock line = target->document()->findBlockByNumber(2);
+        EXPECT_EQ(from->value(), 0);
+        EXPECT_TRUE(ShowsPosition(target, line.position()));
+    }
+    // The caret that the pass put before the target's last character did not move it.
+    target->SetSelStart(target->Text().size() - 1);
+    EXPECT_NEAR(Share(to), Share(from), 0.02);
+}
+
+INSTANTIATE_TEST_SUITE_P(View, Sideways, ::testing::ValuesIn(kSidewaysCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// The user scrolls the source sideways; the target keeps the same share of its range.
+TEST_F(WindowFixture, TargetScrollsSidewaysWithTheSource) {
+    Click(Form->bt_Source_Latin());
+    Form->txtSource()->SetText(kLongLatin + QStringLiteral("\r\n") + kLongLatin);
+    QScrollBar *from = Form->txtSource()->horizontalScrollBar();
+    const QScrollBar *to = Form->txtTarget1()->horizontalScrollBar();
+    for (const int value : {from->maximum() / 3, from->maximum(), 0}) {
+        from->setValue(value);
+        Paint(*Form);
+        EXPECT_NEAR(Share(to), Share(from), 0.02) << value;
+    }
+}
+
+struct LimitCase {
+    const char *name;
+    ButtonOf source;
+    ButtonOf target;
+    bool wrap;
+};
+
+void PrintTo(const LimitCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+const LimitCase kLimitCases[] = {
+    {"ArabicToLatin", &F::bt_Source_Arabic, &F::bt_Target_Latin, false},
+    {"LatinToArabic", &F::bt_Source_Latin, &F::bt_Target_Arabic, false},
+    {"LatinToTifinagh", &F::bt_Source_Latin, &F::bt_Target_Tifinagh, false},
+    {"WrappedLatinToTifinagh", &F::bt_Source_Latin, &F::bt_Target_Tifinagh, true},
+};
+
+class ScrollLimit : public WindowFixture, public ::testing::WithParamInterface<LimitCase> {};
+
+// At its furthest the target either fills its page down to its last line, or shows at its
+// top what it shows beside the source's last page: no more blank space than that.
+TEST_P(ScrollLimit, TargetScrollsNoFurtherThanFollowingTheSourceNeeds) {
+    const LimitCase &c = GetParam();
+    Click(std::invoke(c.source, *Form));
+    Click(std::invoke(c.target, *Form));
+    if (c.wrap)
+        Click(Form->bt_Wrap_Text());
+    const bool arabic = Form->SourceScript() == engine::ScriptKind::skArabic;
+    QStringList lines;
+    for (int i = 0; i < 120; ++i) {
+        const QString word =
+            arabic ? QStringLiteral("أزول %1 ").arg(i) : QStringLiteral("azul %1 ").arg(i);
+        lines << word.repeated(c.wrap && i % 4 == 0 ? 14 : 1);
+    }
+    Form->txtSource()->SetText(lines.join(QStringLiteral("\r\n")));
+    TAbjMemo *source = Form->txtSource();
+    TAbjMemo *target = Form->txtTarget1();
+
+    source->ScrollToLine(source->verticalScrollBar()->maximum());
+    QTest::qWait(0);
+    const int beside = target->FirstVisibleLine();
+    target->ScrollToLine(1 << 20);
+    QTest::qWait(0);
+    const int furthest = target->FirstVisibleLine();
+    EXPECT_GE(furthest, beside);
+
+    // The last line is in view there; unless the target stands beside the source's last
+    // page, one row less would cut it: the target's own last page.
+    const int height = target->viewport()->height();
+    EXPECT_LE(LastLineBottom(target), height);
+    if (furthest > beside) {
+        target->ScrollToLine(furthest - 1);
+        EXPECT_GT(LastLineBottom(target), height - 5)
+            << "furthest row " << furthest << ", beside the source's last page " << beside;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(View, ScrollLimit, ::testing::ValuesIn(kLimitCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace lumaret::window::testing
