@@ -5,7 +5,10 @@
 #include "window/ScriptSettings.h"
 #include "window/Utf16.h"
 
+#include <QTextLayout>
+
 #include <algorithm>
+#include <cmath>
 
 namespace lumaret::window {
 
@@ -14,19 +17,46 @@ using controls::TAbjLabel;
 namespace {
 
 constexpr int kKeyGrowth = 8; // 6 points at 96 dots per inch
+constexpr int kKeyWidth = 33;
+constexpr int kKeyHeight = 34;    // as laid out; more where the captions' fonts need it
+constexpr int kKeyInsets = 4;     // the frame and the caption's inset, above and below
+constexpr int kSecondRowTop = 40; // keys at or below this top form the second row
 const QColor kKeyColour(248, 248, 248);
 const QColor kKeyBorderColour(205, 205, 205);
+
+// The height of the tallest caption's line in font, from the ascent and descent of the fonts
+// that really draw it: an Arabic letter comes from a fallback font much taller than the
+// Latin font that the key asks for.
+int CaptionLineHeight(const TPalette &palette, const QFont &font) {
+    qreal height = 0;
+    for (const TPaletteKey &k : palette.Keys) {
+        QTextLayout layout(ToQString(k.Caption), font);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        height = std::max(height, line.ascent() + line.descent());
+    }
+    return int(std::ceil(height));
+}
 
 } // namespace
 
 CharacterPalette::CharacterPalette(const TPalette &palette, QWidget *parent)
     : QWidget(parent), FPalette(palette) {
     setObjectName(QLatin1StringView(palette.PanelName));
-    setFixedHeight(palette.Height);
+    const QFont restFont = PaletteKeyFont(palette.FontPixels);
+    const QFont hoverFont = PaletteKeyFont(palette.FontPixels + kKeyGrowth);
+    FKeyHeight = std::max(kKeyHeight, CaptionLineHeight(palette, restFont) + kKeyInsets);
+    const bool twoRows = std::any_of(palette.Keys.begin(), palette.Keys.end(),
+                                     [](const TPaletteKey &k) { return k.Top >= kSecondRowTop; });
+    // Taller keys push the second row down; the panel holds them and a hovered key too.
+    const int grownRows = (FKeyHeight - kKeyHeight) * (twoRows ? 2 : 1);
+    setFixedHeight(
+        std::max(palette.Height + grownRows, CaptionLineHeight(palette, hoverFont) + kKeyInsets));
     for (const TPaletteKey &k : palette.Keys) {
         auto *key = new TAbjLabel(this);
         key->setObjectName(QLatin1StringView(k.Name));
-        key->setGeometry(k.Left, k.Top, 33, 34);
+        key->setGeometry(KeyHome(key));
         key->SetCaption(ToQString(k.Caption));
         key->SetShowAccelChar(false);
         key->SetAlignment(controls::taCenter);
@@ -44,9 +74,12 @@ CharacterPalette::CharacterPalette(const TPalette &palette, QWidget *parent)
 }
 
 QRect CharacterPalette::KeyHome(const QObject *key) const {
-    for (const TPaletteKey &k : FPalette.Keys)
-        if (key->objectName() == QLatin1StringView(k.Name))
-            return {k.Left, k.Top, 33, 34};
+    for (const TPaletteKey &k : FPalette.Keys) {
+        if (key->objectName() == QLatin1StringView(k.Name)) {
+            const int top = k.Top + (k.Top >= kSecondRowTop ? FKeyHeight - kKeyHeight : 0);
+            return {k.Left, top, kKeyWidth, FKeyHeight};
+        }
+    }
     return {};
 }
 

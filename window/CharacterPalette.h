@@ -32,6 +32,7 @@ class CharacterPalette : public QWidget {
     [[nodiscard]] QRect KeyHome(const QObject *key) const;
 
     const TPalette &FPalette;
+    int FKeyHeight = 34; // at rest, tall enough for the real line of every caption
 };
 
 } // namespace lumaret::window

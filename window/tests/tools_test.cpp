@@ -17,6 +17,7 @@
 #include <QTextLayout>
 #include <QToolButton>
 
+#include <cmath>
 #include <functional>
 #include <ostream>
 #include <set>
@@ -72,7 +73,8 @@ TEST_F(Palettes, KeysFitTheirPanelsAndDrawEveryLetter) {
             SCOPED_TRACE(key->objectName().toStdString());
             ++keys;
             captions.insert(U16(key->Caption()));
-            EXPECT_EQ(key->size(), QSize(33, 34));
+            EXPECT_EQ(key->width(), 33);
+            EXPECT_GE(key->height(), 34);
             EXPECT_LE(key->geometry().bottom(), panel->height());
             EXPECT_LE(key->geometry().right(), Form->width());
             EXPECT_EQ(key->focusPolicy(), Qt::NoFocus);
@@ -91,6 +93,10 @@ TEST_F(Palettes, KeysFitTheirPanelsAndDrawEveryLetter) {
             for (const QGlyphRun &run : layout.glyphRuns())
                 for (const quint32 glyph : run.glyphIndexes())
                     EXPECT_NE(glyph, 0u) << run.rawFont().familyName().toStdString();
+            // Its whole line, from the ascent and descent of the fonts that draw it, so that
+            // no dot below or above a letter is cut.
+            const QTextLine line = layout.lineAt(0);
+            EXPECT_LE(std::ceil(line.ascent() + line.descent()), key->height() - 4);
         }
     }
     EXPECT_EQ(keys, 60);
@@ -276,6 +282,8 @@ void PrintTo(const HoverCase &c, std::ostream *os) {
 const HoverCase kHoverCases[] = {
     {"ArabicGaf", &Tfrm_Tifinagh_Convert::pnl_Arabic_Char, "XLabel3", &engine::ArabicToLatin,
      &engine::ArabicToTifinagh, 19},
+    {"ArabicPeh", &Tfrm_Tifinagh_Convert::pnl_Arabic_Char, "XLabel10", &engine::ArabicToLatin,
+     &engine::ArabicToTifinagh, 19},
     {"LatinPair", &Tfrm_Tifinagh_Convert::pnl_Latin_Char, "XLabel25", &engine::LatinToTifinagh,
      &engine::LatinToArabic, 19},
     {"TifinaghYam", &Tfrm_Tifinagh_Convert::pnl_Tamz_Char, "XLabel39", &engine::TifinaghToLatin,
@@ -304,7 +312,7 @@ TEST_P(KeyHover, EnlargesAndHintsBothConversionsUntilLeft) {
     EXPECT_TRUE(panel->rect().contains(key->geometry()));
     const QRect text =
         key->fontMetrics().boundingRect(QRect(0, 0, 1000, 1000), Qt::AlignLeft, key->Caption());
-    EXPECT_GE(key->height(), std::min(text.height(), panel->height()));
+    EXPECT_GE(key->height(), text.height() + 4); // the panel leaves it room
     EXPECT_EQ(key->ShadowColor(), QColor(Qt::white));
     Enter(key); // a second enter without a leave does not grow it again
     EXPECT_EQ(key->font().pixelSize(), c.pixels + 8);
