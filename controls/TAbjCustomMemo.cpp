@@ -596,6 +596,7 @@ void TAbjCustomMemo::contextMenuEvent(QContextMenuEvent *e) {
     reroute("edit-copy", &TAbjCustomMemo::copy);
     reroute("edit-delete", &TAbjCustomMemo::ClearSelection);
     // Paste needs no detour: it ends in insertFromMimeData.
+    emit OnContextPopup(this, menu.get());
     menu->exec(e->globalPos());
 }
 

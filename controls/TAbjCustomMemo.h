@@ -6,6 +6,7 @@
 
 #include <QPlainTextEdit>
 
+class QMenu;
 class QMimeData;
 
 namespace lumaret::controls {
@@ -178,6 +179,8 @@ class TAbjCustomMemo : public QPlainTextEdit {
     void OnClear(QObject *Sender);
     /// After the direction of the control changed.
     void OnBIDIChange(QObject *Sender);
+    /// The context menu is about to open: the owner may add its own items to Menu.
+    void OnContextPopup(QObject *Sender, QMenu *Menu);
     /// After every change of the vertical scroll position, with the new first visible line.
     void OnVScrollChange(QObject *Sender, int Position);
     /// After the mouse entered the control.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/TAbjLabel.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPen>
@@ -192,6 +193,14 @@ void TAbjLabel::paintEvent(QPaintEvent *) {
                                : palette().color(QPalette::Disabled, QPalette::WindowText));
     painter.drawText(ToQRect(r.Text), flags, caption);
 
+    if (hasFocus()) {
+        // The focus frame, inside the border, in the colour the palette marks selections with.
+        QPen pen(palette().color(QPalette::Highlight), 2);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        painter.drawRect(QRectF(client).adjusted(2, 2, -2, -2));
+    }
+
     if (FBorder) {
         QPen pen(FBorderColor, FBorderWidth);
         pen.setJoinStyle(Qt::MiterJoin);
@@ -239,6 +248,32 @@ void TAbjLabel::mouseReleaseEvent(QMouseEvent *e) {
         FPressed = false;
     if (click)
         emit OnClick(this);
+}
+
+void TAbjLabel::keyPressEvent(QKeyEvent *e) {
+    switch (e->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (e->modifiers() & ~Qt::KeypadModifier)
+            break;
+        e->accept();
+        emit OnClick(this);
+        return;
+    default:
+        break;
+    }
+    QLabel::keyPressEvent(e);
+}
+
+void TAbjLabel::focusInEvent(QFocusEvent *e) {
+    QLabel::focusInEvent(e);
+    update();
+}
+
+void TAbjLabel::focusOutEvent(QFocusEvent *e) {
+    QLabel::focusOutEvent(e);
+    update();
 }
 
 } // namespace lumaret::controls

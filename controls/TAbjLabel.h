@@ -131,7 +131,8 @@ class TAbjLabel : public QLabel {
     /// A mouse button went down over the label.
     void OnMouseDown(QObject *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
                      QPoint Position);
-    /// The left button was pressed and released over the label.
+    /// The left button was pressed and released over the label, or a label with the focus
+    /// was pressed with Space or Enter.
     void OnClick(QObject *Sender);
     /// The mouse entered the label.
     void OnMouseEnter(QObject *Sender);
@@ -147,6 +148,10 @@ class TAbjLabel : public QLabel {
     void leaveEvent(QEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
+    /// A label that takes the focus is clicked with Space or Enter, as a button is.
+    void keyPressEvent(QKeyEvent *e) override;
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
 
   private:
     [[nodiscard]] int TextFlags() const;

@@ -5,6 +5,7 @@
 #include "window/ScriptSettings.h"
 #include "window/Utf16.h"
 
+#include <QKeyEvent>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -67,6 +68,14 @@ CharacterPalette::CharacterPalette(const TPalette &palette, QWidget *parent)
         key->SetBorderColor(kKeyBorderColour);
         key->SetBorderWidth(1);
         key->setFont(PaletteKeyFont(palette.FontPixels));
+        // Reached with Tab and pressed with Space or Enter; a click leaves the focus where
+        // the user types.
+        key->setFocusPolicy(Qt::TabFocus);
+        key->installEventFilter(this);
+        const QString hint = KeyHint(key->Caption());
+        key->setToolTip(hint);
+        key->setAccessibleName(key->Caption());
+        key->setAccessibleDescription(hint);
         connect(key, &TAbjLabel::OnMouseDown, this, &CharacterPalette::lblKaMouseDown);
         connect(key, &TAbjLabel::OnMouseEnter, this, &CharacterPalette::lblKaMouseEnter);
         connect(key, &TAbjLabel::OnMouseLeave, this, &CharacterPalette::lblKaMouseLeave);
@@ -112,9 +121,28 @@ void CharacterPalette::lblKaMouseEnter(QObject *Sender) {
     key->raise();
     key->SetShadowColor(Qt::white);
 
-    const QString caption = key->Caption();
-    key->setToolTip(ToQString(FPalette.FirstHint(Utf16(caption))) + QStringLiteral(" , ") +
-                    ToQString(FPalette.SecondHint(Utf16(caption))));
+    key->setToolTip(KeyHint(key->Caption()));
+}
+
+QString CharacterPalette::KeyHint(const QString &caption) const {
+    return ToQString(FPalette.FirstHint(Utf16(caption))) + QStringLiteral(" , ") +
+           ToQString(FPalette.SecondHint(Utf16(caption)));
+}
+
+bool CharacterPalette::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto *keyEvent = static_cast<const QKeyEvent *>(event);
+        const int pressed = keyEvent->key();
+        const bool plain = !(keyEvent->modifiers() & ~Qt::KeypadModifier);
+        if (plain &&
+            (pressed == Qt::Key_Space || pressed == Qt::Key_Return || pressed == Qt::Key_Enter)) {
+            if (const auto *key = qobject_cast<const TAbjLabel *>(watched)) {
+                emit CharacterChosen(key->Caption());
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CharacterPalette::lblKaMouseLeave(QObject *Sender) {

@@ -9,8 +9,8 @@ namespace lumaret::window {
 
 /// A panel of keys for the letters a keyboard lacks. A key under the pointer grows to show
 /// its caption larger, with a hint of what the caption becomes in the other two scripts;
-/// pressing a key with either button chooses its caption. The keys never take the focus, so
-/// the pane being typed in keeps it.
+/// pressing a key with either button chooses its caption. A click leaves the focus in the
+/// pane being typed in; from the keyboard, Tab reaches the keys and Space or Enter presses one.
 class CharacterPalette : public QWidget {
     Q_OBJECT
 
@@ -25,7 +25,11 @@ class CharacterPalette : public QWidget {
     /// A key was pressed: the text it inserts.
     void CharacterChosen(const QString &text);
 
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
   private:
+    [[nodiscard]] QString KeyHint(const QString &caption) const;
     void lblKaMouseDown(QObject *Sender);
     void lblKaMouseEnter(QObject *Sender);
     void lblKaMouseLeave(QObject *Sender);

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/TSpeedButton.h"
 
+#include <QPainter>
+
 namespace lumaret::window {
 
 TSpeedButton::TSpeedButton(QWidget *parent) : QToolButton(parent) {
     setAutoRaise(true);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     setToolButtonStyle(Qt::ToolButtonTextOnly);
     connect(this, &QAbstractButton::clicked, this, [this] { emit OnClick(this); });
 }
@@ -33,6 +35,18 @@ void TSpeedButton::nextCheckState() {
         SetDown(true);
     else if (FAllowAllUp)
         SetDown(false);
+}
+
+void TSpeedButton::paintEvent(QPaintEvent *event) {
+    QToolButton::paintEvent(event);
+    if (!hasFocus())
+        return;
+    // A frame that every style shows plainly, in the colour the palette marks selections with.
+    QPainter painter(this);
+    QPen pen(palette().color(QPalette::Highlight), 2);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
 }
 
 } // namespace lumaret::window

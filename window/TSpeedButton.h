@@ -15,7 +15,8 @@ class TSpeedButton : public QToolButton {
     Q_PROPERTY(bool Down READ Down WRITE SetDown)
 
   public:
-    /// Creates an up, flat button that never takes the focus.
+    /// Creates an up, flat button that takes the focus from the keyboard (Tab), not from
+    /// clicks, so that a click leaves the focus in the pane being typed in.
     explicit TSpeedButton(QWidget *parent = nullptr);
 
     [[nodiscard]] int GroupIndex() const noexcept { return FGroupIndex; }
@@ -35,6 +36,7 @@ class TSpeedButton : public QToolButton {
 
   protected:
     void nextCheckState() override;
+    void paintEvent(QPaintEvent *event) override;
 
   private:
     int FGroupIndex = 0;

@@ -2,6 +2,8 @@
 #include "window/fTifinagh_Convert.h"
 
 #include "window/CharacterPalette.h"
+#include "window/ControlNames.h"
+#include "window/KeyboardAccess.h"
 #include "window/ScriptSettings.h"
 #include "window/Utf16.h"
 #include "window/about/fT_About.h"
@@ -152,6 +154,8 @@ Tfrm_Tifinagh_Convert::Tfrm_Tifinagh_Convert(keyboard::KeyboardBackend *keyboard
 
     ConnectTools();
     LoadKeyboardLayout();
+    new KeyboardAccess(*this);
+    NameControls(*this);
 }
 
 Tfrm_Tifinagh_Convert::~Tfrm_Tifinagh_Convert() {
@@ -327,11 +331,10 @@ void Tfrm_Tifinagh_Convert::BuildBottom() {
     FToolBar1->setIconSize(QSize(16, 16));
     FToolBar1->setMovable(false);
     FToolBar1->setFixedWidth(57);
-    FToolButton1 = new QToolButton(FToolBar1);
+    FToolButton1 = new TSpeedButton(FToolBar1); // flat, with the speed buttons' focus frame
     FToolButton1->setObjectName(QStringLiteral("ToolButton1"));
     FToolButton1->setIcon(SvgIcon(QLatin1StringView(pictures::kKeyboard)));
-    FToolButton1->setAutoRaise(true);
-    FToolButton1->setFocusPolicy(Qt::NoFocus);
+    FToolButton1->setToolButtonStyle(Qt::ToolButtonIconOnly);
     FToolButton1->setPopupMode(QToolButton::MenuButtonPopup);
     FToolButton1->setMenu(Fpop_Keypoard);
     FToolBar1->addWidget(FToolButton1);

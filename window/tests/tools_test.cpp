@@ -77,7 +77,7 @@ TEST_F(Palettes, KeysFitTheirPanelsAndDrawEveryLetter) {
             EXPECT_GE(key->height(), 34);
             EXPECT_LE(key->geometry().bottom(), panel->height());
             EXPECT_LE(key->geometry().right(), Form->width());
-            EXPECT_EQ(key->focusPolicy(), Qt::NoFocus);
+            EXPECT_EQ(key->focusPolicy(), Qt::TabFocus); // not from a click
             for (const TAbjLabel *other : found) {
                 if (other != key) {
                     EXPECT_FALSE(key->geometry().intersects(other->geometry()))

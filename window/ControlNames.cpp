@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/ControlNames.h"
+
+#include "window/fTifinagh_Convert.h"
+
+#include <QCoreApplication>
+#include <QKeySequence>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QToolButton>
+
+namespace lumaret::window {
+
+namespace {
+
+QString Tr(const char *text) {
+    return QCoreApplication::translate("ControlNames", text);
+}
+
+QString WithKeys(const QString &text, const QKeySequence &keys) {
+    return QStringLiteral("%1 (%2)").arg(text, keys.toString(QKeySequence::NativeText));
+}
+
+void Name(QWidget *control, const QString &name, const QString &tip) {
+    control->setAccessibleName(name);
+    control->setToolTip(tip);
+}
+
+void NamePane(controls::TAbjMemo *pane, const QString &name, const QString &tip) {
+    Name(pane, name, tip);
+    pane->horizontalScrollBar()->setAccessibleName(
+        QCoreApplication::translate("ControlNames", "%1, horizontal scroll bar").arg(name));
+    pane->verticalScrollBar()->setAccessibleName(
+        QCoreApplication::translate("ControlNames", "%1, vertical scroll bar").arg(name));
+}
+
+} // namespace
+
+void NameControls(Tfrm_Tifinagh_Convert &form) {
+    NamePane(form.txtSource(), Tr("Source text"),
+             Tr("Type or paste the text to convert here; Ctrl+Tab leaves the pane"));
+    NamePane(form.txtTarget1(), Tr("Converted text"),
+             Tr("The converted text; Ctrl+Tab leaves the pane"));
+
+    const struct {
+        TSpeedButton *button;
+        const char *name;
+        const char *tip;
+        QKeySequence keys;
+    } scripts[] = {
+        {form.bt_Source_Arabic(), QT_TRANSLATE_NOOP("ControlNames", "Source script: Arabic"),
+         QT_TRANSLATE_NOOP("ControlNames", "Convert from the Arabic script"),
+         QKeySequence(Qt::ALT | Qt::Key_1)},
+        {form.bt_Source_Latin(), QT_TRANSLATE_NOOP("ControlNames", "Source script: Latin"),
+         QT_TRANSLATE_NOOP("ControlNames", "Convert from the Latin alphabet"),
+         QKeySequence(Qt::ALT | Qt::Key_2)},
+        {form.bt_Source_Tifinagh(), QT_TRANSLATE_NOOP("ControlNames", "Source script: Tifinagh"),
+         QT_TRANSLATE_NOOP("ControlNames", "Convert from Tifinagh"),
+         QKeySequence(Qt::ALT | Qt::Key_3)},
+        {form.bt_Source_Kavro(), QT_TRANSLATE_NOOP("ControlNames", "Source script: Latin Kavro"),
+         QT_TRANSLATE_NOOP("ControlNames", "Convert from Latin Kavro"), QKeySequence()},
+        {form.bt_Target_Arabic(), QT_TRANSLATE_NOOP("ControlNames", "Target script: Arabic"),
+         QT_TRANSLATE_NOOP("ControlNames", "Convert into the Arabic script"),
+         QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_1)},
+        {form.bt_Target_Latin(), QT_TRANSLATE_NOOP("ControlNames", "Target script: Latin"),
+         QT_TRANSLATE_NOOP("ControlNames", "Convert into the Latin alphabet"),
+         QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_2)},
+        {form.bt_Target_Tifinagh(), QT_TRANSLATE_NOOP("ControlNames", "Target script: Tifinagh"),
+         QT_TRANSLATE_NOOP("ControlNames", "Convert into Tifinagh"),
+         QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_3)},
+        {form.bt_Target_Kavro(), QT_TRANSLATE_NOOP("ControlNames", "Target script: Latin Kavro"),
+         QT_TRANSLATE_NOOP("ControlNames", "Convert into Latin Kavro"), QKeySequence()},
+    };
+    for (const auto &s : scripts)
+        Name(s.button, Tr(s.name), s.keys.isEmpty() ? Tr(s.tip) : WithKeys(Tr(s.tip), s.keys));
+
+    Name(form.bt_Zoom_In(), Tr("Zoom in"),
+         WithKeys(Tr("Zoom in"), QKeySequence(QKeySequence::ZoomIn)));
+    Name(form.bt_zoom_Out(), Tr("Zoom out"),
+         WithKeys(Tr("Zoom out"), QKeySequence(QKeySequence::ZoomOut)));
+    Name(form.bt_Wrap_Text(), Tr("Text Wrap"), Tr("Text Wrap"));
+    Name(form.btSwap_Text(), Tr("Swap text"), Tr("Swap text"));
+    Name(form.lbl_About(), Tr("About Lumaret"), Tr("About Lumaret"));
+    Name(form.ToolButton1(), Tr("Character palettes"),
+         Tr("Shows the character palette of the source script; the arrow offers the others"));
+    form.spl()->setAccessibleName(Tr("Source and converted text"));
+    Name(form.spl()->handle(1), Tr("Divider between the panes"),
+         Tr("Drag to share the width between the panes"));
+}
+
+} // namespace lumaret::window

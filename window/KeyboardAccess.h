@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+
+class QMenu;
+class QWidget;
+
+namespace lumaret::window {
+
+class Tfrm_Tifinagh_Convert;
+
+/// The main window without a mouse: an order for Tab that reaches every control, Ctrl+Tab and
+/// Ctrl+Shift+Tab out of a pane (where Tab types a tab), Alt+1 to Alt+3 for the source's
+/// script and Alt+Shift+1 to Alt+Shift+3 for the target's, Ctrl+plus, Ctrl+minus and Ctrl+0
+/// for the text size, and the case tools and every script, Latin Kavro too, in the panes'
+/// context menus.
+class KeyboardAccess : public QObject {
+    Q_OBJECT
+
+  public:
+    /// Sets it all up on form, whose controls must all exist; form must outlive this.
+    explicit KeyboardAccess(Tfrm_Tifinagh_Convert &form);
+
+    /// The control that Tab (forward) or Shift+Tab would give the focus to after from.
+    [[nodiscard]] static QWidget *NextTabStop(QWidget *from, bool forward);
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+  private:
+    void SetTabOrder();
+    void AddShortcuts();
+    void AddPaneMenuItems(QObject *Sender, QMenu *Menu);
+    void ResetZoom();
+
+    Tfrm_Tifinagh_Convert &FForm;
+};
+
+} // namespace lumaret::window

@@ -1,0 +1,272 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window without a mouse: Tab reaches every control, Ctrl+Tab leaves a pane, shortcuts
+// choose scripts and zoom, the panes' menus hold the case tools and every script, and screen
+// readers find a name for every control.
+#include "WindowFixture.h"
+
+#include "window/KeyboardAccess.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+#include <ostream>
+#include <set>
+
+namespace lumaret::window::testing {
+namespace {
+
+using controls::TAbjLabel;
+using controls::TAbjMemo;
+using engine::ScriptKind;
+
+using KeyboardUse = WindowFixture;
+
+// Every control the user can act on that is on screen now.
+std::set<QWidget *> VisibleControls(Tfrm_Tifinagh_Convert &form) {
+    std::set<QWidget *> controls;
+    for (QWidget *widget : form.findChildren<QWidget *>()) {
+        const bool control = qobject_cast<QAbstractButton *>(widget) ||
+                             qobject_cast<TAbjMemo *>(widget) ||
+                             (qobject_cast<TAbjLabel *>(widget) && widget != form.lbl_Convert());
+        if (control && widget->isVisible())
+            controls.insert(widget);
+    }
+    return controls;
+}
+
+// Walks the window from the source pane with Tab, or Shift+Tab, and Ctrl with them inside a
+// pane, until the focus comes back; returns every control on the way.
+std::set<QWidget *> WalkWithTab(Tfrm_Tifinagh_Convert &form, bool forward) {
+    form.txtSource()->setFocus();
+    std::set<QWidget *> reached;
+    for (int step = 0; step < 200; ++step) {
+        QWidget *focus = QApplication::focusWidget();
+        reached.insert(focus);
+        Qt::KeyboardModifiers modifiers = forward ? Qt::NoModifier : Qt::ShiftModifier;
+        if (qobject_cast<TAbjMemo *>(focus))
+            modifiers |= Qt::ControlModifier;
+        QTest::keyClick(focus, Qt::Key_Tab, modifiers);
+        if (QApplication::focusWidget() == form.txtSource())
+            break;
+    }
+    return reached;
+}
+
+std::string Names(const std::set<QWidget *> &widgets) {
+    std::string names;
+    for (const QWidget *widget : widgets)
+        names += widget->objectName().toStdString() + " ";
+    return names;
+}
+
+TEST_F(KeyboardUse, TabAndCtrlTabReachEveryControl) {
+    for (CharacterPalette *palette : {static_cast<CharacterPalette *>(nullptr),
+                                      Form->pnl_Tamz_Char(), Form->pnl_Arabic_Char()}) {
+        if (palette)
+            palette->show();
+        const std::set<QWidget *> controls = VisibleControls(*Form);
+        for (const bool forward : {true, false}) {
+            SCOPED_TRACE(forward ? "Tab" : "Shift+Tab");
+            const std::set<QWidget *> reached = WalkWithTab(*Form, forward);
+            std::set<QWidget *> missed;
+            for (QWidget *control : controls)
+                if (!reached.count(control))
+                    missed.insert(control);
+            EXPECT_TRUE(missed.empty()) << "not reached: " << Names(missed);
+            // The walk went round to the source pane: Ctrl+Tab took it out of both panes.
+            EXPECT_TRUE(reached.count(Form->txtTarget1()));
+        }
+        if (palette)
+            palette->hide();
+    }
+    // Plain Tab in a pane still types a tab.
+    Form->txtSource()->setFocus();
+    QTest::keyClick(Form->txtSource(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Form->txtSource());
+    EXPECT_EQ(Form->txtSource()->Text(), QStringLiteral("\t"));
+}
+
+// A control with the focus looks different, in every kind of control that takes it.
+TEST_F(KeyboardUse, FocusedControlsShowAFrame) {
+    Form->pnl_Latin_Char()->show();
+    QWidget *const controls[] = {Form->bt_Source_Latin(), Form->bt_Zoom_In(), Form->lbl_About(),
+                                 Form->ToolButton1(),
+                                 Form->pnl_Latin_Char()->findChild<TAbjLabel *>("XLabel19")};
+    for (QWidget *control : controls) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        Form->txtSource()->setFocus();
+        const QImage before = control->grab().toImage();
+        control->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(control->hasFocus());
+        EXPECT_NE(control->grab().toImage(), before);
+    }
+}
+
+TEST_F(KeyboardUse, ClicksLeaveTheFocusInThePane) {
+    Form->txtSource()->setFocus();
+    Click(Form->bt_Zoom_In());
+    Click(Form->bt_Wrap_Text());
+    EXPECT_EQ(QApplication::focusWidget(), Form->txtSource());
+}
+
+struct ShortcutCase {
+    const char *name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    ScriptKind source;
+    ScriptKind target;
+};
+
+void PrintTo(const ShortcutCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+const ShortcutCase kShortcutCases[] = {
+    {"Alt1", Qt::Key_1, Qt::AltModifier, ScriptKind::skArabic, ScriptKind::skTifinagh},
+    {"Alt2", Qt::Key_2, Qt::AltModifier, ScriptKind::skLatin, ScriptKind::skTifinagh},
+    {"Alt3", Qt::Key_3, Qt::AltModifier, ScriptKind::skTifinagh, ScriptKind::skTifinagh},
+    {"AltShift1", Qt::Key_1, Qt::AltModifier | Qt::ShiftModifier, ScriptKind::skArabic,
+     ScriptKind::skArabic},
+    {"AltShift2", Qt::Key_2, Qt::AltModifier | Qt::ShiftModifier, ScriptKind::skArabic,
+     ScriptKind::skLatin},
+    {"AltShift3", Qt::Key_3, Qt::AltModifier | Qt::ShiftModifier, ScriptKind::skArabic,
+     ScriptKind::skTifinagh},
+};
+
+class ScriptShortcut : public WindowFixture, public ::testing::WithParamInterface<ShortcutCase> {};
+
+TEST_P(ScriptShortcut, ChoosesTheScriptAsItsButtonDoes) {
+    const ShortcutCase &c = GetParam();
+    Click(Form->bt_Target_Latin()); // so that every shortcut changes something
+    Click(Form->bt_Source_Tifinagh());
+    Form->txtSource()->SetText(QStringLiteral("azul"));
+    Form->txtTarget1()->setFocus(); // from the target pane too, back to the source
+    QTest::keyClick(Form->txtTarget1(), c.key, c.modifiers);
+    const bool sourceKey = !(c.modifiers & Qt::ShiftModifier);
+    EXPECT_EQ(sourceKey ? Form->SourceScript() : Form->TargetScript(),
+              sourceKey ? c.source : c.target);
+    EXPECT_EQ(QApplication::focusWidget(), Form->txtSource());
+    EXPECT_EQ(Form->txtTarget1()->Text(), ExpectedTarget());
+    EXPECT_EQ(Form->txtSource()->Text(), QStringLiteral("azul")); // nothing typed
+}
+
+INSTANTIATE_TEST_SUITE_P(KeyboardUse, ScriptShortcut, ::testing::ValuesIn(kShortcutCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(KeyboardUse, ShortcutsAreInTheTooltips) {
+    EXPECT_TRUE(Form->bt_Source_Latin()->toolTip().contains(
+        QKeySequence(Qt::ALT | Qt::Key_2).toString(QKeySequence::NativeText)));
+    EXPECT_TRUE(Form->bt_Target_Tifinagh()->toolTip().contains(
+        QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_3).toString(QKeySequence::NativeText)));
+    EXPECT_TRUE(Form->bt_Zoom_In()->toolTip().contains(
+        QKeySequence(QKeySequence::ZoomIn).toString(QKeySequence::NativeText)));
+}
+
+TEST_F(KeyboardUse, CtrlPlusMinusAndZeroZoomBothPanes) {
+    TAbjMemo *source = Form->txtSource();
+    source->setFocus();
+    const auto sizes = [&] {
+        return std::pair(source->font().pointSize(), Form->txtTarget1()->font().pointSize());
+    };
+    QTest::keyClick(source, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(sizes(), std::pair(17, 17));
+    QTest::keyClick(source, Qt::Key_Equal, Qt::ControlModifier);
+    EXPECT_EQ(sizes(), std::pair(18, 18));
+    QTest::keyClick(source, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(sizes(), std::pair(17, 17));
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(source, Qt::Key_Plus, Qt::ControlModifier);
+    QTest::keyClick(source, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(sizes(), std::pair(16, 16));
+    EXPECT_TRUE(source->Text().isEmpty()); // nothing typed
+}
+
+// Opens pane's context menu from the keyboard and runs use on it while it is open.
+void WithContextMenu(TAbjMemo *pane, const std::function<void(QMenu *)> &use) {
+    bool used = false;
+    QTimer::singleShot(0, pane, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        use(menu);
+        used = true;
+        menu->close();
+    });
+    pane->setFocus();
+    const QPoint at = pane->cursorRect().center();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, at, pane->mapToGlobal(at));
+    QApplication::sendEvent(pane, &event);
+    EXPECT_TRUE(used);
+}
+
+QAction *Item(QMenu *menu, const char *name) {
+    QAction *found = nullptr;
+    for (QAction *action : menu->findChildren<QAction *>())
+        if (action->objectName() == QLatin1StringView(name))
+            found = action;
+    for (QAction *action : menu->actions())
+        if (action->objectName() == QLatin1StringView(name))
+            found = action;
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+TEST_F(KeyboardUse, PaneMenusHoldTheCaseToolsAndEveryScript) {
+    Click(Form->bt_Source_Latin());
+    Form->txtSource()->SetText(QStringLiteral("azul fellawen"));
+    Form->txtSource()->SetSelStart(0);
+    Form->txtSource()->SetSelLength(4);
+    WithContextMenu(Form->txtSource(), [](QMenu *menu) { Item(menu, "MNU_uPPERCASE")->trigger(); });
+    EXPECT_EQ(Form->txtSource()->Text(), QStringLiteral("AZUL fellawen"));
+    EXPECT_EQ(Form->txtTarget1()->Text(), ExpectedTarget());
+
+    // Latin Kavro is a fourth choice; its button shows while it is the script in use.
+    WithContextMenu(Form->txtSource(), [](QMenu *menu) {
+        QAction *latin = Item(menu, "bt_Source_Latin");
+        EXPECT_TRUE(latin->isChecked());
+        Item(menu, "bt_Source_Kavro")->trigger();
+    });
+    EXPECT_EQ(Form->SourceScript(), ScriptKind::skKavro);
+    EXPECT_TRUE(Form->bt_Source_Kavro()->isVisible());
+    EXPECT_EQ(Form->txtTarget1()->Text(), ExpectedTarget());
+
+    WithContextMenu(Form->txtTarget1(),
+                    [](QMenu *menu) { Item(menu, "bt_Target_Kavro")->trigger(); });
+    EXPECT_EQ(Form->TargetScript(), ScriptKind::skKavro);
+    Click(Form->bt_Target_Arabic());
+    EXPECT_FALSE(Form->bt_Target_Kavro()->isVisible());
+    EXPECT_EQ(Form->txtTarget1()->Text(), ExpectedTarget());
+}
+
+// Every interface under the window that stands for something on screen has a name, and every
+// control a tooltip as well.
+void CollectUnnamed(QAccessibleInterface *node, QStringList &unnamed) {
+    if (!node || node->state().invisible)
+        return;
+    static const std::set<QAccessible::Role> kContainers = {
+        QAccessible::Client, QAccessible::Pane,    QAccessible::Grouping,
+        QAccessible::Window, QAccessible::ToolBar, QAccessible::Separator};
+    const QString name = node->text(QAccessible::Name);
+    if (!kContainers.count(node->role()) && name.trimmed().isEmpty())
+        unnamed << QStringLiteral("%1 (role %2)")
+                       .arg(node->object() ? node->object()->objectName() : QString())
+                       .arg(int(node->role()));
+    for (int i = 0; i < node->childCount(); ++i)
+        CollectUnnamed(node->child(i), unnamed);
+}
+
+TEST_F(KeyboardUse, ScreenReadersFindANameForEveryControl) {
+    Form->pnl_Arabic_Char()->show();
+    QStringList unnamed;
+    CollectUnnamed(QAccessible::queryAccessibleInterface(Form.get()), unnamed);
+    EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(QStringLiteral(", ")).toStdString();
+    for (QWidget *control : VisibleControls(*Form))
+        EXPECT_FALSE(control->toolTip().isEmpty()) << control->objectName().toStdString();
+}
+
+} // namespace
+} // namespace lumaret::window::testing
