@@ -247,6 +247,31 @@ TEST(LabelMouse, LeaveOncePerExitAndClicks) {
     EXPECT_EQ(down.at(1).at(1).value<Qt::MouseButton>(), Qt::RightButton);
 }
 
+// A label that takes the focus acts as a button from the keyboard, and shows its focus.
+TEST(LabelKeyboard, SpaceOrEnterClicksAndTheFocusShows) {
+    QWidget window;
+    auto *other = new QWidget(&window); // holds the focus first
+    other->setFocusPolicy(Qt::StrongFocus);
+    auto *label = new TAbjLabel(&window);
+    label->SetCaption(QStringLiteral("About"));
+    label->resize(60, 20);
+    label->setFocusPolicy(Qt::TabFocus);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    other->setFocus();
+    QSignalSpy click(label, &TAbjLabel::OnClick);
+    const QImage unfocused = label->grab().toImage();
+    label->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(label->hasFocus());
+    EXPECT_NE(label->grab().toImage(), unfocused);
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter})
+        QTest::keyClick(label, key);
+    QTest::keyClick(label, Qt::Key_Space, Qt::ControlModifier); // not with a modifier
+    QTest::keyClick(label, Qt::Key_A);
+    EXPECT_EQ(click.count(), 3);
+}
+
 TEST(LabelStored, DefaultsAndTabOrder) {
     QWidget panel;
     QWidget first(&panel);

@@ -57,6 +57,23 @@ void TriggerContextMenuAction(TAbjCustomMemo &memo, const QString &name) {
     EXPECT_TRUE(found) << "no enabled action " << name.toStdString();
 }
 
+// The owner adds its own items to the menu before it opens, beside the edit commands.
+TEST(MemoContextMenu, OwnerAddsItems) {
+    auto memo = std::make_unique<TAbjCustomMemo>();
+    memo->show();
+    bool ran = false;
+    QObject::connect(
+        memo.get(), &TAbjCustomMemo::OnContextPopup, [&](QObject *sender, QMenu *menu) {
+            EXPECT_EQ(sender, memo.get());
+            EXPECT_NE(menu->findChild<QAction *>(QStringLiteral("edit-copy")), nullptr);
+            QAction *own = menu->addAction(QStringLiteral("own"));
+            own->setObjectName(QStringLiteral("own"));
+            QObject::connect(own, &QAction::triggered, [&] { ran = true; });
+        });
+    TriggerContextMenuAction(*memo, QStringLiteral("own"));
+    EXPECT_TRUE(ran);
+}
+
 QString ClipboardText() {
     return QGuiApplication::clipboard()->text();
 }
