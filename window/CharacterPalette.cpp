@@ -22,8 +22,6 @@ constexpr int kKeyWidth = 33;
 constexpr int kKeyHeight = 34;    // as laid out; more where the captions' fonts need it
 constexpr int kKeyInsets = 4;     // the frame and the caption's inset, above and below
 constexpr int kSecondRowTop = 40; // keys at or below this top form the second row
-const QColor kKeyColour(248, 248, 248);
-const QColor kKeyBorderColour(205, 205, 205);
 
 // The height of the tallest caption's line in font, from the ascent and descent of the fonts
 // that really draw it: an Arabic letter comes from a fallback font much taller than the
@@ -62,10 +60,8 @@ CharacterPalette::CharacterPalette(const TPalette &palette, QWidget *parent)
         key->SetShowAccelChar(false);
         key->SetAlignment(controls::taCenter);
         key->SetVericalCenter(true);
-        key->SetColor(kKeyColour);
         key->SetTransparent(false);
         key->SetBorder(true);
-        key->SetBorderColor(kKeyBorderColour);
         key->SetBorderWidth(1);
         key->setFont(PaletteKeyFont(palette.FontPixels));
         // Reached with Tab and pressed with Space or Enter; a click leaves the focus where
@@ -80,6 +76,31 @@ CharacterPalette::CharacterPalette(const TPalette &palette, QWidget *parent)
         connect(key, &TAbjLabel::OnMouseEnter, this, &CharacterPalette::lblKaMouseEnter);
         connect(key, &TAbjLabel::OnMouseLeave, this, &CharacterPalette::lblKaMouseLeave);
     }
+    ColourKeys();
+}
+
+void CharacterPalette::ColourKeys() {
+    // Keys look like a text field's background with its text, under any theme.
+    const QPalette colours = palette();
+    const QColor base = colours.color(QPalette::Base);
+    const QColor text = colours.color(QPalette::Text);
+    const QColor border =
+        QColor::fromRgbF(float(base.redF() + (text.redF() - base.redF()) * 0.2),
+                         float(base.greenF() + (text.greenF() - base.greenF()) * 0.2),
+                         float(base.blueF() + (text.blueF() - base.blueF()) * 0.2));
+    for (TAbjLabel *key : findChildren<TAbjLabel *>(Qt::FindDirectChildrenOnly)) {
+        key->SetColor(base);
+        key->SetBorderColor(border);
+        key->SetFontColor(text);
+        if (key->ShadowColor().isValid())
+            key->SetShadowColor(base);
+    }
+}
+
+void CharacterPalette::changeEvent(QEvent *event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        ColourKeys();
 }
 
 QRect CharacterPalette::KeyHome(const QObject *key) const {
@@ -119,7 +140,7 @@ void CharacterPalette::lblKaMouseEnter(QObject *Sender) {
     grown.moveLeft(std::clamp(grown.left(), 0, std::max(0, panel.width() - grown.width())));
     key->setGeometry(grown);
     key->raise();
-    key->SetShadowColor(Qt::white);
+    key->SetShadowColor(palette().color(QPalette::Base)); // white, in a light theme
 
     key->setToolTip(KeyHint(key->Caption()));
 }

@@ -27,9 +27,11 @@ class CharacterPalette : public QWidget {
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
   private:
     [[nodiscard]] QString KeyHint(const QString &caption) const;
+    void ColourKeys();
     void lblKaMouseDown(QObject *Sender);
     void lblKaMouseEnter(QObject *Sender);
     void lblKaMouseLeave(QObject *Sender);

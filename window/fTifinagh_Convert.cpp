@@ -5,6 +5,7 @@
 #include "window/ControlNames.h"
 #include "window/KeyboardAccess.h"
 #include "window/ScriptSettings.h"
+#include "window/ThemeColours.h"
 #include "window/Utf16.h"
 #include "window/about/fT_About.h"
 #include "window/icons/Pictures.h"
@@ -32,16 +33,6 @@ using controls::TAbjMemo;
 using engine::ScriptKind;
 
 namespace {
-
-const QColor kButtonRowColour(245, 245, 245);
-const QColor kSplitterColour(255, 217, 179);
-
-void FillBackground(QWidget *widget, const QColor &colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
 
 TSpeedButton *ToolButton(QWidget *parent, const char *name, QRect geometry, const char *picture,
                          const QString &hint) {
@@ -155,6 +146,7 @@ Tfrm_Tifinagh_Convert::Tfrm_Tifinagh_Convert(keyboard::KeyboardBackend *keyboard
     ConnectTools();
     LoadKeyboardLayout();
     new KeyboardAccess(*this);
+    new ThemeColours(*this); // the rows', the splitter's and the labels' colours
     NameControls(*this);
 }
 
@@ -212,14 +204,12 @@ void Tfrm_Tifinagh_Convert::BuildToolRow() {
     Flbl_Convert->setObjectName(QStringLiteral("lbl_Convert"));
     Flbl_Convert->setGeometry(144, 4, 57, 20);
     Flbl_Convert->SetCaption(QStringLiteral("Convert"));
-    Flbl_Convert->SetFontColor(QColor(0, 0, 128));
     Flbl_Convert->hide();
     connect(Flbl_Convert, &TAbjLabel::OnClick, this, &Tfrm_Tifinagh_Convert::lbl_ConvertClick);
 
     Flbl_About = new TAbjLabel(Fpnl_Top);
     Flbl_About->setObjectName(QStringLiteral("lbl_About"));
     Flbl_About->SetCaption(QStringLiteral("About ..."));
-    Flbl_About->SetFontColor(QColor(54, 54, 54));
     Flbl_About->SetVericalCenter(true);
     Flbl_About->setFixedWidth(57);
     Flbl_About->setCursor(Qt::PointingHandCursor);
@@ -246,7 +236,6 @@ void Tfrm_Tifinagh_Convert::BuildPanes() {
         rowOut = new QWidget(panel);
         rowOut->setObjectName(QLatin1StringView(rowName));
         rowOut->setFixedHeight(32);
-        FillBackground(rowOut, kButtonRowColour);
         auto *row = new QHBoxLayout(rowOut);
         row->setContentsMargins(left, 4, 4, 6);
         row->setSpacing(6);
@@ -291,7 +280,6 @@ void Tfrm_Tifinagh_Convert::BuildPanes() {
     // The source pane keeps its width when the window is resized; the target takes the rest.
     Fspl->setStretchFactor(0, 0);
     Fspl->setStretchFactor(1, 1);
-    FillBackground(Fspl->handle(1), kSplitterColour);
 
     for (TSpeedButton *button :
          {Fbt_Source_Arabic, Fbt_Source_Latin, Fbt_Source_Tifinagh, Fbt_Source_Kavro})

@@ -6,6 +6,7 @@
 #include "window/about/AboutSettings.h"
 #include "window/icons/Pictures.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QEnterEvent>
 #include <QLabel>
@@ -23,10 +24,36 @@ namespace {
 
 using controls::TAbjLabel;
 
-const QColor kBoxColor(247, 247, 247);
-const QColor kLinkColor(85, 85, 255);
-const QColor kLinkHoverColor(0, 0, 255);
-const QColor kSilver(192, 192, 192);
+// a moved the share t of the way towards b.
+QColor Blend(const QColor &a, const QColor &b, double t) {
+    const auto mix = [t](double x, double y) { return float(x + (y - x) * t); };
+    return QColor::fromRgbF(mix(a.redF(), b.redF()), mix(a.greenF(), b.greenF()),
+                            mix(a.blueF(), b.blueF()));
+}
+
+// The box's colours, all from the palette of the window it belongs to: under a light theme
+// the greys and blues of the box as it was drawn, under a dark one their dark counterparts.
+struct BoxColours {
+    explicit BoxColours(const QPalette &palette)
+        : Box(Blend(palette.color(QPalette::Window), palette.color(QPalette::Base), 0.5)),
+          Text(palette.color(QPalette::WindowText)) {
+        const bool dark = Box.lightnessF() < 0.5;
+        Link = dark ? QColor(140, 165, 255) : QColor(85, 85, 255);
+        LinkHover = dark ? QColor(185, 200, 255) : QColor(0, 0, 255);
+    }
+    [[nodiscard]] QColor Softened(double t) const { return Blend(Text, Box, t); }
+    [[nodiscard]] QColor Shadow() const { return Blend(Box, Text, 0.22); } // silver when light
+    [[nodiscard]] QColor Frame() const { return Blend(Box, Text, 0.35); }
+
+    QColor Box;
+    QColor Text;
+    QColor Link;
+    QColor LinkHover;
+};
+
+QPalette OwnersPalette(const QWidget *box) {
+    return box->parentWidget() ? box->parentWidget()->palette() : QApplication::palette();
+}
 
 QFont PixelFont(const QString &family, int pixelSize) {
     QFont font(family);
@@ -44,7 +71,7 @@ class TShape : public QWidget {
   protected:
     void paintEvent(QPaintEvent *) override {
         QPainter painter(this);
-        painter.setPen(QColor(160, 160, 160));
+        painter.setPen(BoxColours(OwnersPalette(parentWidget())).Frame());
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
@@ -111,9 +138,6 @@ Tfrm_T_About::Tfrm_T_About(QWidget *mainWindow)
     setObjectName(QStringLiteral("frm_T_About"));
     setFixedSize(304, 364);
     setFont(PixelFont(QStringLiteral("Tahoma"), 11));
-    QPalette boxPalette = palette();
-    boxPalette.setColor(QPalette::Window, kBoxColor);
-    setPalette(boxPalette);
     setAutoFillBackground(true);
 
     auto *shape = new TShape(this, [this] { Shape1MouseEnter(); });
@@ -124,20 +148,14 @@ Tfrm_T_About::Tfrm_T_About(QWidget *mainWindow)
 
     lbl_App_Name = FLabel("lbl_App_Name", {80, 26, 209, 22}, {});
     lbl_App_Name->setFont(PixelFont(QStringLiteral("Arial"), 19));
-    lbl_App_Name->SetFontColor(QColor(75, 75, 75));
-    lbl_App_Name->SetShadowColor(kSilver);
 
     lbl_Version = FLabel("lbl_Version", {82, 50, 110, 13}, {});
-    lbl_Version->SetFontColor(QColor(93, 93, 93));
-    FLabel("AbjLabel1", {83, 67, 110, 13}, QStringLiteral("2023 – 2025"))
-        ->SetFontColor(QColor(93, 93, 93));
+    FLabel("AbjLabel1", {83, 67, 110, 13}, QStringLiteral("2023 – 2025"));
 
     Picture(this, "Image2", {80, 92, 85, 22}, QStringLiteral(":/lumaret/about/maker-wordmark.svg"));
 
-    FLabel("AbjLabel3", {80, 120, 107, 17}, QStringLiteral("من إصدارات مجلة لوماريت"))
-        ->SetShadowColor(kSilver);
-    FLabel("XLabel6", {125, 152, 107, 17}, QStringLiteral("مؤسسة لوماريت للثقافة"))
-        ->SetShadowColor(kSilver);
+    FLabel("AbjLabel3", {80, 120, 107, 17}, QStringLiteral("من إصدارات مجلة لوماريت"));
+    FLabel("XLabel6", {125, 152, 107, 17}, QStringLiteral("مؤسسة لوماريت للثقافة"));
     Picture(this, "Image3", {238, 152, 44, 42}, QStringLiteral(":/lumaret/about/maker-emblem.svg"));
 
     TAbjLabel *family =
@@ -148,7 +166,6 @@ Tfrm_T_About::Tfrm_T_About(QWidget *mainWindow)
 
     XLabel4 = FLabel("XLabel4", {140, 200, 92, 13}, {});
     XLabel4->SetAlignment(controls::taRightJustify);
-    XLabel4->SetFontColor(kLinkColor);
     XLabel4->setCursor(Qt::PointingHandCursor);
     connect(XLabel4, &TAbjLabel::OnMouseEnter, this, &Tfrm_T_About::XLabel4MouseEnter);
     connect(XLabel4, &TAbjLabel::OnMouseLeave, this, &Tfrm_T_About::XLabel4MouseLeave);
@@ -157,21 +174,14 @@ Tfrm_T_About::Tfrm_T_About(QWidget *mainWindow)
     TAbjLabel *idea =
         FLabel("AbjLabel4", {125, 219, 107, 16}, QStringLiteral("الفكرة: فريق لوماريت"));
     idea->SetBiDiMode(controls::bdRightToLeft);
-    idea->SetFontColor(QColor(70, 70, 70));
 
-    FLabel("XLabel2", {82, 263, 0, 0}, QStringLiteral("Development:"))
-        ->SetFontColor(QColor(70, 70, 70));
-    FLabel("XLabel1", {93, 282, 0, 0}, QStringLiteral("The Lumaret developers"))
-        ->SetFontColor(QColor(70, 70, 70));
+    FLabel("XLabel2", {82, 263, 0, 0}, QStringLiteral("Development:"));
+    FLabel("XLabel1", {93, 282, 0, 0}, QStringLiteral("The Lumaret developers"));
 
     AbjEdit1 = new controls::TAbjEdit(this);
     AbjEdit1->setObjectName(QStringLiteral("AbjEdit1"));
     AbjEdit1->setFrameShape(QFrame::NoFrame);
     AbjEdit1->setFont(PixelFont(QStringLiteral("Tahoma"), 11));
-    QPalette editPalette = AbjEdit1->palette();
-    editPalette.setColor(QPalette::Base, kBoxColor);
-    editPalette.setColor(QPalette::Text, QColor(125, 125, 125));
-    AbjEdit1->setPalette(editPalette);
     AbjEdit1->move(94, 301);
     AbjEdit1->SetText(QStringLiteral("developers@lumaret.example"));
     // Wide enough to show the whole address without scrolling it.
@@ -186,6 +196,41 @@ Tfrm_T_About::Tfrm_T_About(QWidget *mainWindow)
     connect(bt_Ok, &QPushButton::clicked, this, &Tfrm_T_About::bt_OkClick);
 
     SetWebAddress(DefaultWebAddress());
+    ApplyColours();
+}
+
+void Tfrm_T_About::ApplyColours() {
+    const BoxColours colours(OwnersPalette(this));
+    QPalette box = palette();
+    box.setColor(QPalette::Window, colours.Box);
+    box.setColor(QPalette::WindowText, colours.Text);
+    setPalette(box);
+    // The greys of the captions, each a little softer than the text but well readable.
+    const std::pair<const char *, double> softened[] = {
+        {"lbl_App_Name", 0.3}, {"lbl_Version", 0.35}, {"AbjLabel1", 0.35},
+        {"AbjLabel4", 0.28},   {"XLabel2", 0.28},     {"XLabel1", 0.28}};
+    for (const auto &[name, t] : softened)
+        if (auto *label = findChild<TAbjLabel *>(QLatin1StringView(name)))
+            label->SetFontColor(colours.Softened(t));
+    for (const char *name : {"lbl_App_Name", "AbjLabel3", "XLabel6"})
+        if (auto *label = findChild<TAbjLabel *>(QLatin1StringView(name)))
+            label->SetShadowColor(colours.Shadow());
+    XLabel4->SetFontColor(XLabel4->underMouse() ? colours.LinkHover : colours.Link);
+    QPalette edit = AbjEdit1->palette();
+    edit.setColor(QPalette::Base, colours.Box);
+    edit.setColor(QPalette::Text, colours.Softened(0.4));
+    AbjEdit1->setPalette(edit);
+}
+
+void Tfrm_T_About::changeEvent(QEvent *event) {
+    QDialog::changeEvent(event);
+    // The owner's palette changed (a new theme): colour the box anew. The box's own
+    // palette, set here, changes it too; that change needs no second pass.
+    if (event->type() == QEvent::PaletteChange && !FColouring) {
+        FColouring = true;
+        ApplyColours();
+        FColouring = false;
+    }
 }
 
 TAbjLabel *Tfrm_T_About::FLabel(const char *name, QRect geometry, const QString &caption) {
@@ -250,11 +295,11 @@ void Tfrm_T_About::Shape1MouseEnter() {
 }
 
 void Tfrm_T_About::XLabel4MouseEnter() {
-    XLabel4->SetFontColor(kLinkHoverColor);
+    XLabel4->SetFontColor(BoxColours(OwnersPalette(this)).LinkHover);
 }
 
 void Tfrm_T_About::XLabel4MouseLeave() {
-    XLabel4->SetFontColor(kLinkColor);
+    XLabel4->SetFontColor(BoxColours(OwnersPalette(this)).Link);
 }
 
 void Tfrm_T_About::XLabel4MouseDown() {

@@ -58,6 +58,9 @@ class Tfrm_T_About : public QDialog {
     /// Runs FormShow before a hidden box appears.
     void setVisible(bool visible) override;
 
+  protected:
+    void changeEvent(QEvent *event) override;
+
   private slots:
     void FormShow();
     void bt_OkClick();
@@ -68,6 +71,7 @@ class Tfrm_T_About : public QDialog {
 
   private:
     controls::TAbjLabel *FLabel(const char *name, QRect geometry, const QString &caption);
+    void ApplyColours();
 
     QString FWebAddress;
     TUrlOpener FUrlOpener;
@@ -76,6 +80,7 @@ class Tfrm_T_About : public QDialog {
     controls::TAbjLabel *XLabel4 = nullptr;
     controls::TAbjEdit *AbjEdit1 = nullptr;
     QPushButton *bt_Ok = nullptr;
+    bool FColouring = false;
 };
 
 } // namespace lumaret::window

@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/ThemeColours.h"
+
+#include "window/fTifinagh_Convert.h"
+
+#include <QEvent>
+#include <QPalette>
+#include <QSplitter>
+
+namespace lumaret::window {
+
+namespace {
+
+void FillBackground(QWidget *widget, const QColor &colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+bool IsDark(const QColor &colour) {
+    return colour.lightnessF() < 0.5;
+}
+
+} // namespace
+
+ThemeColours::ThemeColours(Tfrm_Tifinagh_Convert &form) : QObject(&form), FForm(form) {
+    Apply();
+    form.installEventFilter(this);
+}
+
+QColor ThemeColours::Blend(const QColor &a, const QColor &b, double t) {
+    const auto mix = [t](double x, double y) { return x + (y - x) * t; };
+    return QColor::fromRgbF(float(mix(a.redF(), b.redF())), float(mix(a.greenF(), b.greenF())),
+                            float(mix(a.blueF(), b.blueF())));
+}
+
+QColor ThemeColours::ButtonRow(const QPalette &palette) {
+    return Blend(palette.color(QPalette::Window), palette.color(QPalette::Base), 0.5);
+}
+
+QColor ThemeColours::SplitterAccent(const QPalette &palette) {
+    // The same warm hue either way; its lightness stands apart from the window's.
+    return IsDark(palette.color(QPalette::Window)) ? QColor(150, 95, 40) : QColor(255, 217, 179);
+}
+
+QColor ThemeColours::AboutText(const QPalette &palette) {
+    return Blend(palette.color(QPalette::WindowText), palette.color(QPalette::Window), 0.15);
+}
+
+bool ThemeColours::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == &FForm && event->type() == QEvent::PaletteChange)
+        Apply();
+    return QObject::eventFilter(watched, event);
+}
+
+void ThemeColours::Apply() {
+    const QPalette palette = FForm.palette();
+    for (const char *row : {"Panel2", "Panel3"})
+        if (auto *panel = FForm.findChild<QWidget *>(QLatin1StringView(row)))
+            FillBackground(panel, ButtonRow(palette));
+    FillBackground(FForm.spl()->handle(1), SplitterAccent(palette));
+    FForm.lbl_About()->SetFontColor(AboutText(palette));
+    FForm.lbl_Convert()->SetFontColor(palette.color(QPalette::Link));
+}
+
+} // namespace lumaret::window
