@@ -3,6 +3,7 @@
 
 #include "controls/TAbjLabel.h"
 #include "window/ScriptSettings.h"
+#include "window/ThemeColours.h"
 #include "window/Utf16.h"
 
 #include <QKeyEvent>
@@ -84,10 +85,7 @@ void CharacterPalette::ColourKeys() {
     const QPalette colours = palette();
     const QColor base = colours.color(QPalette::Base);
     const QColor text = colours.color(QPalette::Text);
-    const QColor border =
-        QColor::fromRgbF(float(base.redF() + (text.redF() - base.redF()) * 0.2),
-                         float(base.greenF() + (text.greenF() - base.greenF()) * 0.2),
-                         float(base.blueF() + (text.blueF() - base.blueF()) * 0.2));
+    const QColor border = ThemeColours::Blend(base, text, 0.2);
     for (TAbjLabel *key : findChildren<TAbjLabel *>(Qt::FindDirectChildrenOnly)) {
         key->SetColor(base);
         key->SetBorderColor(border);
