@@ -105,10 +105,21 @@ QRect CharacterPalette::KeyHome(const QObject *key) const {
     for (const TPaletteKey &k : FPalette.Keys) {
         if (key->objectName() == QLatin1StringView(k.Name)) {
             const int top = k.Top + (k.Top >= kSecondRowTop ? FKeyHeight - kKeyHeight : 0);
-            return {k.Left, top, kKeyWidth, FKeyHeight};
+            // A right-to-left interface starts the rows at the right edge.
+            const int left = isRightToLeft() ? width() - k.Left - kKeyWidth : k.Left;
+            return {left, top, kKeyWidth, FKeyHeight};
         }
     }
     return {};
+}
+
+void CharacterPalette::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    if (!isRightToLeft())
+        return;
+    for (TAbjLabel *key : findChildren<TAbjLabel *>(Qt::FindDirectChildrenOnly))
+        if (!key->underMouse())
+            key->setGeometry(KeyHome(key));
 }
 
 void CharacterPalette::lblKaMouseDown(QObject *Sender) {

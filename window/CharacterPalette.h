@@ -28,6 +28,7 @@ class CharacterPalette : public QWidget {
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
   private:
     [[nodiscard]] QString KeyHint(const QString &caption) const;

@@ -37,10 +37,13 @@ void NamePane(controls::TAbjMemo *pane, const QString &name, const QString &tip)
 } // namespace
 
 void NameControls(Tfrm_Tifinagh_Convert &form) {
-    NamePane(form.txtSource(), Tr("Source text"),
-             Tr("Type or paste the text to convert here; Ctrl+Tab leaves the pane"));
-    NamePane(form.txtTarget1(), Tr("Converted text"),
-             Tr("The converted text; Ctrl+Tab leaves the pane"));
+    NamePane(
+        form.txtSource(), QCoreApplication::translate("ControlNames", "Source text"),
+        QCoreApplication::translate(
+            "ControlNames", "Type or paste the text to convert here; Ctrl+Tab leaves the pane"));
+    NamePane(form.txtTarget1(), QCoreApplication::translate("ControlNames", "Converted text"),
+             QCoreApplication::translate("ControlNames",
+                                         "The converted text; Ctrl+Tab leaves the pane"));
 
     const struct {
         TSpeedButton *button;
@@ -74,18 +77,26 @@ void NameControls(Tfrm_Tifinagh_Convert &form) {
     for (const auto &s : scripts)
         Name(s.button, Tr(s.name), s.keys.isEmpty() ? Tr(s.tip) : WithKeys(Tr(s.tip), s.keys));
 
-    Name(form.bt_Zoom_In(), Tr("Zoom in"),
-         WithKeys(Tr("Zoom in"), QKeySequence(QKeySequence::ZoomIn)));
-    Name(form.bt_zoom_Out(), Tr("Zoom out"),
-         WithKeys(Tr("Zoom out"), QKeySequence(QKeySequence::ZoomOut)));
-    Name(form.bt_Wrap_Text(), Tr("Text Wrap"), Tr("Text Wrap"));
-    Name(form.btSwap_Text(), Tr("Swap text"), Tr("Swap text"));
-    Name(form.lbl_About(), Tr("About Lumaret"), Tr("About Lumaret"));
-    Name(form.ToolButton1(), Tr("Character palettes"),
-         Tr("Shows the character palette of the source script; the arrow offers the others"));
-    form.spl()->setAccessibleName(Tr("Source and converted text"));
-    Name(form.spl()->handle(1), Tr("Divider between the panes"),
-         Tr("Drag to share the width between the panes"));
+    Name(form.bt_Zoom_In(), QCoreApplication::translate("ControlNames", "Zoom in"),
+         WithKeys(QCoreApplication::translate("ControlNames", "Zoom in"),
+                  QKeySequence(QKeySequence::ZoomIn)));
+    Name(form.bt_zoom_Out(), QCoreApplication::translate("ControlNames", "Zoom out"),
+         WithKeys(QCoreApplication::translate("ControlNames", "Zoom out"),
+                  QKeySequence(QKeySequence::ZoomOut)));
+    for (QWidget *tool :
+         {static_cast<QWidget *>(form.bt_Wrap_Text()), static_cast<QWidget *>(form.btSwap_Text())})
+        tool->setAccessibleName(tool->toolTip()); // the window's own hint
+    Name(form.lbl_About(), QCoreApplication::translate("ControlNames", "About Lumaret"),
+         QCoreApplication::translate("ControlNames", "About Lumaret"));
+    Name(form.ToolButton1(), QCoreApplication::translate("ControlNames", "Character palettes"),
+         QCoreApplication::translate(
+             "ControlNames",
+             "Shows the character palette of the source script; the arrow offers the others"));
+    form.spl()->setAccessibleName(
+        QCoreApplication::translate("ControlNames", "Source and converted text"));
+    Name(form.spl()->handle(1),
+         QCoreApplication::translate("ControlNames", "Divider between the panes"),
+         QCoreApplication::translate("ControlNames", "Drag to share the width between the panes"));
 }
 
 } // namespace lumaret::window

@@ -5,6 +5,7 @@
 #include "window/fTifinagh_Convert.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QShortcut>
@@ -121,7 +122,9 @@ void KeyboardAccess::AddPaneMenuItems(QObject *Sender, QMenu *Menu) {
     Menu->addAction(FForm.mnu_Lowercase());
     Menu->addSeparator();
     const bool source = Sender == FForm.txtSource();
-    QMenu *scripts = Menu->addMenu(source ? tr("Source script") : tr("Target script"));
+    QMenu *scripts =
+        Menu->addMenu(source ? QCoreApplication::translate("KeyboardAccess", "Source script")
+                             : QCoreApplication::translate("KeyboardAccess", "Target script"));
     scripts->setObjectName(QStringLiteral("mnu_Pane_Scripts"));
     const std::array<TSpeedButton *, 4> buttons =
         source ? std::array{FForm.bt_Source_Arabic(), FForm.bt_Source_Latin(),

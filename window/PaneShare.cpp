@@ -26,8 +26,12 @@ void PaneShare::Restore() {
     if (sizes.size() != 2)
         return;
     const int total = sizes[0] + sizes[1];
-    const int firstMinimum = FSplitter.widget(0)->minimumWidth();
-    const int secondMinimum = FSplitter.widget(1)->minimumWidth();
+    const auto minimum = [this](int pane) {
+        const QWidget *widget = FSplitter.widget(pane);
+        return std::max(widget->minimumWidth(), widget->minimumSizeHint().width());
+    };
+    const int firstMinimum = minimum(0);
+    const int secondMinimum = minimum(1);
     if (total < firstMinimum + secondMinimum)
         return; // the window is too small for both; the splitter shares out what there is
     const int first =

@@ -4,6 +4,8 @@
 #include "window/CharacterPalette.h"
 #include "window/ControlNames.h"
 #include "window/KeyboardAccess.h"
+#include "window/MirroredRow.h"
+#include "window/ScriptNames.h"
 #include "window/ScriptSettings.h"
 #include "window/ThemeColours.h"
 #include "window/Utf16.h"
@@ -12,7 +14,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
@@ -52,7 +56,8 @@ TSpeedButton *ScriptButton(QHBoxLayout *row, const char *name, const QString &ca
     button->SetGroupIndex(1);
     // A row always shows the script in use: a click on the pressed button keeps it down.
     button->SetAllowAllUp(false);
-    button->setMinimumSize(width, 22);
+    // Never narrower than its caption, which is longer in some languages.
+    button->setMinimumSize(std::max(width, button->sizeHint().width()), 22);
     row->addWidget(button);
     return button;
 }
@@ -60,8 +65,9 @@ TSpeedButton *ScriptButton(QHBoxLayout *row, const char *name, const QString &ca
 QComboBox *ScriptList(QWidget *parent, const char *name) {
     auto *list = new QComboBox(parent);
     list->setObjectName(QLatin1StringView(name));
-    list->addItems({QStringLiteral("Arabic"), QStringLiteral("Latin"), QStringLiteral("Tifinagh"),
-                    QStringLiteral("Kavro")});
+    for (const ScriptKind script :
+         {ScriptKind::skArabic, ScriptKind::skLatin, ScriptKind::skTifinagh, ScriptKind::skKavro})
+        list->addItem(ScriptName(script));
     list->setCurrentIndex(-1);
     list->setFixedWidth(100);
     list->hide();
@@ -147,6 +153,8 @@ Tfrm_Tifinagh_Convert::Tfrm_Tifinagh_Convert(keyboard::KeyboardBackend *keyboard
     LoadKeyboardLayout();
     new KeyboardAccess(*this);
     new ThemeColours(*this); // the rows', the splitter's and the labels' colours
+    // The swap button too, at first; from the first resize on it follows the splitter.
+    new MirroredRow(*Fpnl_Top);
     NameControls(*this);
 }
 
@@ -162,24 +170,24 @@ void Tfrm_Tifinagh_Convert::BuildMenus() {
     // The Edit menu exists but is never shown, so the bar stays empty and hidden.
     FMainMenu1 = new QMenuBar(this);
     FMainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    Fmnu_Edit = FMainMenu1->addMenu(QStringLiteral("Edit"));
+    Fmnu_Edit = FMainMenu1->addMenu(QCoreApplication::translate("MainWindow", "Edit"));
     Fmnu_Edit->setObjectName(QStringLiteral("mnu_Edit"));
     Fmnu_Edit->menuAction()->setVisible(false);
-    FCaseTools1 = Fmnu_Edit->addMenu(QStringLiteral("Case Tools"));
+    FCaseTools1 = Fmnu_Edit->addMenu(QCoreApplication::translate("MainWindow", "Case Tools"));
     FCaseTools1->setObjectName(QStringLiteral("CaseTools1"));
-    FMNU_uPPERCASE = FCaseTools1->addAction(QStringLiteral("UPPERCASE"));
+    FMNU_uPPERCASE = FCaseTools1->addAction(QCoreApplication::translate("MainWindow", "UPPERCASE"));
     FMNU_uPPERCASE->setObjectName(QStringLiteral("MNU_uPPERCASE"));
-    Fmnu_Lowercase = FCaseTools1->addAction(QStringLiteral("lowercase"));
+    Fmnu_Lowercase = FCaseTools1->addAction(QCoreApplication::translate("MainWindow", "lowercase"));
     Fmnu_Lowercase->setObjectName(QStringLiteral("mnu_Lowercase"));
     FMainMenu1->hide();
 
     Fpop_Keypoard = new QMenu(this);
     Fpop_Keypoard->setObjectName(QStringLiteral("pop_Keypoard"));
-    Fmnu_Kb_Arabic = Fpop_Keypoard->addAction(QStringLiteral("Arabic"));
+    Fmnu_Kb_Arabic = Fpop_Keypoard->addAction(ScriptName(ScriptKind::skArabic));
     Fmnu_Kb_Arabic->setObjectName(QStringLiteral("mnu_Kb_Arabic"));
-    Fmnu_Kb_Latin = Fpop_Keypoard->addAction(QStringLiteral("Latin"));
+    Fmnu_Kb_Latin = Fpop_Keypoard->addAction(ScriptName(ScriptKind::skLatin));
     Fmnu_Kb_Latin->setObjectName(QStringLiteral("mnu_Kb_Latin"));
-    Fmnu_Kb_Tifinagh = Fpop_Keypoard->addAction(QStringLiteral("Tifinagh"));
+    Fmnu_Kb_Tifinagh = Fpop_Keypoard->addAction(ScriptName(ScriptKind::skTifinagh));
     Fmnu_Kb_Tifinagh->setObjectName(QStringLiteral("mnu_Kb_Tifinagh"));
 }
 
@@ -190,28 +198,33 @@ void Tfrm_Tifinagh_Convert::BuildToolRow() {
 
     // The buttons keep their places; only the swap button moves, with the splitter.
     Fbt_Zoom_In = ToolButton(Fpnl_Top, "bt_Zoom_In", {39, 5, 18, 22}, pictures::kZoomIn,
-                             QStringLiteral("Zoom in"));
+                             QCoreApplication::translate("MainWindow", "Zoom in"));
     Fbt_zoom_Out = ToolButton(Fpnl_Top, "bt_zoom_Out", {57, 5, 18, 22}, pictures::kZoomOut,
-                              QStringLiteral("Zoom out"));
+                              QCoreApplication::translate("MainWindow", "Zoom out"));
     Fbt_Wrap_Text = ToolButton(Fpnl_Top, "bt_Wrap_Text", {94, 5, 23, 22}, pictures::kWrap,
-                               QStringLiteral("Text Wrap"));
+                               QCoreApplication::translate("MainWindow", "Text Wrap"));
     Fbt_Wrap_Text->SetGroupIndex(1);
     Fbt_Wrap_Text->SetAllowAllUp(true);
     FbtSwap_Text = ToolButton(Fpnl_Top, "btSwap_Text", {343, 5, 33, 22}, pictures::kSwap,
-                              QStringLiteral("Swap text"));
+                              QCoreApplication::translate("MainWindow", "Swap text"));
 
     Flbl_Convert = new TAbjLabel(Fpnl_Top);
     Flbl_Convert->setObjectName(QStringLiteral("lbl_Convert"));
     Flbl_Convert->setGeometry(144, 4, 57, 20);
-    Flbl_Convert->SetCaption(QStringLiteral("Convert"));
+    Flbl_Convert->SetCaption(QCoreApplication::translate("MainWindow", "Convert"));
     Flbl_Convert->hide();
     connect(Flbl_Convert, &TAbjLabel::OnClick, this, &Tfrm_Tifinagh_Convert::lbl_ConvertClick);
 
     Flbl_About = new TAbjLabel(Fpnl_Top);
     Flbl_About->setObjectName(QStringLiteral("lbl_About"));
-    Flbl_About->SetCaption(QStringLiteral("About ..."));
+    Flbl_About->SetCaption(QCoreApplication::translate("MainWindow", "About ..."));
     Flbl_About->SetVericalCenter(true);
-    Flbl_About->setFixedWidth(57);
+    // As laid out, or as wide as the caption needs in the interface's language, in bold
+    // as under the pointer.
+    QFont bold = Flbl_About->font();
+    bold.setBold(true);
+    Flbl_About->setFixedWidth(
+        std::max(57, QFontMetrics(bold).horizontalAdvance(Flbl_About->Caption()) + 8));
     Flbl_About->setCursor(Qt::PointingHandCursor);
     auto *row = new QHBoxLayout(Fpnl_Top);
     row->setContentsMargins(0, 0, 0, 0);
@@ -245,12 +258,14 @@ void Tfrm_Tifinagh_Convert::BuildPanes() {
 
     Fpnl_Source_Host = host("pnl_Source_Host", "Panel2", 17, FPanel2);
     auto *sourceRow = static_cast<QHBoxLayout *>(FPanel2->layout());
-    Fbt_Source_Arabic = ScriptButton(sourceRow, "bt_Source_Arabic", QStringLiteral("Arabic"), 40);
-    Fbt_Source_Latin = ScriptButton(sourceRow, "bt_Source_Latin", QStringLiteral("Latin"), 40);
+    Fbt_Source_Arabic =
+        ScriptButton(sourceRow, "bt_Source_Arabic", ScriptName(ScriptKind::skArabic), 40);
+    Fbt_Source_Latin =
+        ScriptButton(sourceRow, "bt_Source_Latin", ScriptName(ScriptKind::skLatin), 40);
     Fbt_Source_Tifinagh =
-        ScriptButton(sourceRow, "bt_Source_Tifinagh", QStringLiteral("Tifinagh"), 40);
+        ScriptButton(sourceRow, "bt_Source_Tifinagh", ScriptName(ScriptKind::skTifinagh), 40);
     Fbt_Source_Kavro =
-        ScriptButton(sourceRow, "bt_Source_Kavro", QStringLiteral("Latin Kavro"), 69);
+        ScriptButton(sourceRow, "bt_Source_Kavro", ScriptName(ScriptKind::skKavro), 69);
     Fbt_Source_Kavro->hide();
     Fcmb_Source = ScriptList(FPanel2, "cmb_Source");
     sourceRow->addWidget(Fcmb_Source);
@@ -262,12 +277,14 @@ void Tfrm_Tifinagh_Convert::BuildPanes() {
 
     Fpnl_Tifinagh_Host = host("pnl_Tifinagh_Host", "Panel3", 12, FPanel3);
     auto *targetRow = static_cast<QHBoxLayout *>(FPanel3->layout());
-    Fbt_Target_Arabic = ScriptButton(targetRow, "bt_Target_Arabic", QStringLiteral("Arabic"), 40);
-    Fbt_Target_Latin = ScriptButton(targetRow, "bt_Target_Latin", QStringLiteral("Latin"), 40);
+    Fbt_Target_Arabic =
+        ScriptButton(targetRow, "bt_Target_Arabic", ScriptName(ScriptKind::skArabic), 40);
+    Fbt_Target_Latin =
+        ScriptButton(targetRow, "bt_Target_Latin", ScriptName(ScriptKind::skLatin), 40);
     Fbt_Target_Tifinagh =
-        ScriptButton(targetRow, "bt_Target_Tifinagh", QStringLiteral("Tifinagh"), 40);
+        ScriptButton(targetRow, "bt_Target_Tifinagh", ScriptName(ScriptKind::skTifinagh), 40);
     Fbt_Target_Kavro =
-        ScriptButton(targetRow, "bt_Target_Kavro", QStringLiteral("Latin Kavro"), 66);
+        ScriptButton(targetRow, "bt_Target_Kavro", ScriptName(ScriptKind::skKavro), 66);
     Fbt_Target_Kavro->hide();
     Fcmb_Target1 = ScriptList(FPanel3, "cmb_Target1");
     targetRow->addWidget(Fcmb_Target1);
@@ -386,14 +403,22 @@ void Tfrm_Tifinagh_Convert::splMoved() {
 }
 
 void Tfrm_Tifinagh_Convert::PlaceSwapButton() {
-    // Beside the splitter, but always in view: right of the other tools and left of
-    // "About ...", however narrow the window.
-    const int splLeft = Fspl->handle(1)->mapTo(this, QPoint(0, 0)).x() - Fpnl_Top->x();
-    const int lowest = Fbt_Wrap_Text->geometry().right() + 1 + 6;
-    // "About ..." stands at the right end, where the tool row's layout may not have put it yet.
-    const int highest = Fpnl_Top->width() - Flbl_About->width() - FbtSwap_Text->width() - 2;
-    FbtSwap_Text->move(std::clamp(splLeft + FSwapOffset, lowest, std::max(lowest, highest)),
-                       FbtSwap_Text->y());
+    // Beside the splitter, but always in view: after the other tools and before "About ...",
+    // however narrow the window. Reckoned in the reading direction of the interface, from
+    // the right edge under a right-to-left one.
+    const bool mirrored = isRightToLeft();
+    const int rowWidth = Fpnl_Top->width();
+    const int width = FbtSwap_Text->width();
+    const auto logical = [&](int left, int w) { return mirrored ? rowWidth - left - w : left; };
+    QWidget *handle = Fspl->handle(1);
+    const int splLeft =
+        logical(handle->mapTo(this, QPoint(0, 0)).x() - Fpnl_Top->x(), handle->width());
+    const QRect wrap = Fbt_Wrap_Text->geometry();
+    const int lowest = logical(wrap.x(), wrap.width()) + wrap.width() + 6;
+    // "About ..." stands at the end, where the tool row's layout may not have put it yet.
+    const int highest = rowWidth - Flbl_About->width() - width - 2;
+    const int left = std::clamp(splLeft + FSwapOffset, lowest, std::max(lowest, highest));
+    FbtSwap_Text->move(logical(left, width), FbtSwap_Text->y());
 }
 
 // Scripts

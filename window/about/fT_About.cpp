@@ -7,6 +7,7 @@
 #include "window/icons/Pictures.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QEnterEvent>
 #include <QLabel>
@@ -175,8 +176,9 @@ Tfrm_T_About::Tfrm_T_About(QWidget *mainWindow)
         FLabel("AbjLabel4", {125, 219, 107, 16}, QStringLiteral("الفكرة: فريق لوماريت"));
     idea->SetBiDiMode(controls::bdRightToLeft);
 
-    FLabel("XLabel2", {82, 263, 0, 0}, QStringLiteral("Development:"));
-    FLabel("XLabel1", {93, 282, 0, 0}, QStringLiteral("The Lumaret developers"));
+    FLabel("XLabel2", {82, 263, 0, 0}, QCoreApplication::translate("AboutBox", "Development:"));
+    FLabel("XLabel1", {93, 282, 0, 0},
+           QCoreApplication::translate("AboutBox", "The Lumaret developers"));
 
     AbjEdit1 = new controls::TAbjEdit(this);
     AbjEdit1->setObjectName(QStringLiteral("AbjEdit1"));
@@ -189,7 +191,7 @@ Tfrm_T_About::Tfrm_T_About(QWidget *mainWindow)
                              int(2 * AbjEdit1->document()->documentMargin()) + 6;
     AbjEdit1->setFixedWidth(std::max(121, addressWidth));
 
-    bt_Ok = new QPushButton(QStringLiteral("&Ok"), this);
+    bt_Ok = new QPushButton(QCoreApplication::translate("AboutBox", "&Ok"), this);
     bt_Ok->setObjectName(QStringLiteral("bt_Ok"));
     bt_Ok->setGeometry(207, 328, 75, 25);
     bt_Ok->setDefault(true);
@@ -197,6 +199,20 @@ Tfrm_T_About::Tfrm_T_About(QWidget *mainWindow)
 
     SetWebAddress(DefaultWebAddress());
     ApplyColours();
+    if (isRightToLeft())
+        MirrorForRightToLeft();
+}
+
+void Tfrm_T_About::MirrorForRightToLeft() {
+    // The box is laid out by hand for left-to-right reading: under a right-to-left interface
+    // every control goes to the mirrored place, and captions start at their right edge.
+    for (QWidget *control : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        QRect r = control->geometry();
+        r.moveLeft(width() - r.left() - r.width());
+        control->setGeometry(r);
+        if (auto *label = qobject_cast<TAbjLabel *>(control))
+            label->SetBiDiMode(controls::bdRightToLeft);
+    }
 }
 
 void Tfrm_T_About::ApplyColours() {
@@ -259,7 +275,8 @@ void Tfrm_T_About::setVisible(bool visible) {
 
 void Tfrm_T_About::FormShow() {
     lbl_App_Name->SetCaption(QStringLiteral("Lumaret"));
-    lbl_Version->SetCaption(QStringLiteral("Version 1.0.2"));
+    lbl_Version->SetCaption(
+        QCoreApplication::translate("AboutBox", "Version %1").arg(QStringLiteral("1.0.2")));
 
     // Our own texts and the fonts the platform found may be wider than the boxes laid out
     // for them: widen them, keeping the edge their text is aligned to.

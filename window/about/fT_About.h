@@ -72,6 +72,7 @@ class Tfrm_T_About : public QDialog {
   private:
     controls::TAbjLabel *FLabel(const char *name, QRect geometry, const QString &caption);
     void ApplyColours();
+    void MirrorForRightToLeft();
 
     QString FWebAddress;
     TUrlOpener FUrlOpener;
