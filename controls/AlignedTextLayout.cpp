@@ -6,6 +6,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace lumaret::controls::detail {
 
@@ -32,25 +33,46 @@ void AlignedTextLayout::documentChanged(int from, int charsRemoved, int charsAdd
     QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
 }
 
+bool AlignedTextLayout::SetRowMetrics(qreal ascent, qreal height) {
+    if (ascent == FRowAscent && height == FRowHeight)
+        return false;
+    FRowAscent = ascent;
+    FRowHeight = height;
+    return true;
+}
+
 QRectF AlignedTextLayout::blockBoundingRect(const QTextBlock &block) const {
     QRectF rect = QPlainTextDocumentLayout::blockBoundingRect(block); // lays the block out
-    if (FShare == 0 || !block.isValid())
+    if ((FShare == 0 && FRowHeight <= 0) || !block.isValid() || !block.isVisible())
         return rect;
     QTextLayout *layout = block.layout();
     const qreal margin = document()->documentMargin();
     bool moved = false;
+    qreal rowTop = 0;
     for (int i = 0; i < layout->lineCount(); ++i) {
         QTextLine line = layout->lineAt(i);
-        // The line aligns its text within line.width(), the viewport's share; widen that to
-        // the document's width by moving the line.
-        const qreal width = std::max(line.width() + 2 * margin, documentSize().width());
-        const qreal x = margin + FShare * (width - 2 * margin - line.width());
-        if (line.x() != x) {
-            line.setPosition(QPointF(x, line.y()));
+        QPointF position = line.position();
+        if (FShare != 0) {
+            // The line aligns its text within line.width(), the viewport's share; widen that
+            // to the document's width by moving the line.
+            const qreal width = std::max(line.width() + 2 * margin, documentSize().width());
+            position.setX(margin + FShare * (width - 2 * margin - line.width()));
+        }
+        if (FRowHeight > 0) {
+            // On a whole pixel, as the plain layout puts lines.
+            position.setY(rowTop + std::max<qreal>(0, std::round(FRowAscent - line.ascent())));
+            rowTop += std::max(FRowHeight, position.y() - rowTop + line.height());
+        }
+        if (position != line.position()) {
+            line.setPosition(position);
             moved = true;
         }
     }
-    return moved ? QPlainTextDocumentLayout::blockBoundingRect(block) : rect;
+    if (moved)
+        rect = QPlainTextDocumentLayout::blockBoundingRect(block);
+    if (FRowHeight > 0) // the rows' height, not the lines': the last row's space below counts
+        rect.setHeight(rowTop + (block.next().isValid() ? 0 : margin));
+    return rect;
 }
 
 } // namespace lumaret::controls::detail

@@ -10,6 +10,9 @@ namespace lumaret::controls::detail {
 // far end can never be scrolled into view. This layout moves each line so that alignment
 // happens within the widest line laid out so far instead; the horizontal scroll range then
 // covers every line, and a right-to-left pane starts at its right edge.
+//
+// It can also give every row one height, with the baseline at one depth, so that the rows of
+// two documents in different fonts stand level with each other.
 class AlignedTextLayout : public QPlainTextDocumentLayout {
     Q_OBJECT
   public:
@@ -18,6 +21,9 @@ class AlignedTextLayout : public QPlainTextDocumentLayout {
     QRectF blockBoundingRect(const QTextBlock &block) const override;
     /// Whether a wider document moves lines: only unwrapped lines that are not left-aligned.
     bool MovesLines() const { return FShare != 0; }
+    /// Rows of height, baselines ascent below their tops; a taller line keeps its height.
+    /// 0 and 0: every line as high as its fonts make it. Returns whether anything changed.
+    bool SetRowMetrics(qreal ascent, qreal height);
 
   protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
@@ -26,6 +32,8 @@ class AlignedTextLayout : public QPlainTextDocumentLayout {
     void ReadTextOption();
 
     qreal FShare = 0; // 0 for left alignment, 0.5 centred, 1 right; only when not wrapping
+    qreal FRowAscent = 0;
+    qreal FRowHeight = 0; // 0: natural heights
 };
 
 } // namespace lumaret::controls::detail

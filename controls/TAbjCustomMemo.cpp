@@ -423,6 +423,13 @@ void TAbjCustomMemo::EndUpdate() {
     CheckVScroll(); // scrolling while repainting was off reported nothing
 }
 
+void TAbjCustomMemo::SetRowMetrics(qreal ascent, qreal height) {
+    if (!FLayout->SetRowMetrics(ascent, height))
+        return;
+    // Every block's height changes: lay them out again, with the scroll range and the view.
+    document()->markContentsDirty(0, document()->characterCount());
+}
+
 int TAbjCustomMemo::FirstVisibleLine() const {
     return verticalScrollBar()->value();
 }

@@ -140,6 +140,11 @@ class TAbjCustomMemo : public QPlainTextEdit {
     /// Ends one BeginUpdate; the last one repaints.
     void EndUpdate();
 
+    /// Gives every row height pixels with its baseline ascent below its top, so that the
+    /// rows of memos in different fonts stand level; a line taller than that keeps its own
+    /// height. 0 and 0: every line as high as its fonts make it.
+    void SetRowMetrics(qreal ascent, qreal height);
+
     /// The first visible line, in the numbering of CurLine.
     [[nodiscard]] int FirstVisibleLine() const;
     /// Scrolls so that line is the first visible one (as far as the text allows).

@@ -44,6 +44,26 @@ int LastPageRow(const controls::TAbjMemo &memo) {
     return std::max(0, document->lineCount() - rows);
 }
 
+// The height of a line of script in font, from the fonts that really draw the script, and
+// how far its baseline lies below its top.
+struct LineMetrics {
+    qreal Ascent;
+    qreal Below; // descent and leading
+};
+
+LineMetrics ScriptLineMetrics(const QFont &font, engine::ScriptKind script) {
+    // Letters that reach high and low in each script, marks and dots included.
+    const QString sample = script == engine::ScriptKind::skArabic ? QStringLiteral("أبپجگئ")
+                           : script == engine::ScriptKind::skTifinagh ? QStringLiteral("ⴰⵣⵓⵍⵯ")
+                                                                      : QStringLiteral("ÉḍgjʷÏ");
+    QTextLayout layout(sample, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLeadingIncluded(true); // as the panes lay their lines out
+    layout.endLayout();
+    return {line.ascent(), line.height() - line.ascent()};
+}
+
 } // namespace
 
 PaneView::PaneView(controls::TAbjMemo &source, controls::TAbjMemo &target)
@@ -85,6 +105,7 @@ void PaneView::Zoom(int points) {
         font.setPointSize(font.pointSize() + points);
         memo->setFont(font);
     }
+    LevelRows();
     FollowSourceScroll();
 }
 
@@ -101,6 +122,26 @@ void PaneView::SetWrap(bool wrap) {
         memo->SetWordWrap(wrap);
         memo->setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
     }
+}
+
+void PaneView::SetScripts(engine::ScriptKind source, engine::ScriptKind target) {
+    FSourceScript = source;
+    FTargetScript = target;
+    LevelRows();
+}
+
+void PaneView::LevelRows() {
+    // Whole pixels, so that rows far down stay level too.
+    const LineMetrics source = ScriptLineMetrics(FSource.font(), FSourceScript);
+    const LineMetrics target = ScriptLineMetrics(FTarget.font(), FTargetScript);
+    const qreal ascent = std::ceil(std::max(source.Ascent, target.Ascent));
+    const qreal height = std::ceil(ascent + std::max(source.Below, target.Below));
+    FSource.SetRowMetrics(ascent, height);
+    FTarget.SetRowMetrics(ascent, height);
+    // Taller or shorter rows move the target's last page, while its range, counted in rows,
+    // may stay as it was.
+    QMetaObject::invokeMethod(
+        &FConnections, [this] { LimitTargetScroll(); }, Qt::QueuedConnection);
 }
 
 int PaneView::TargetRowFor(int sourceRow) const {

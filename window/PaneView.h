@@ -2,6 +2,7 @@
 #pragma once
 
 #include "controls/TAbjMemo.h"
+#include "engine/uTifinagh.h"
 
 #include <QObject>
 
@@ -20,6 +21,10 @@ class PaneView {
     /// The wheel turned one notch (direction +1 up, -1 down) over either pane: with Ctrl or
     /// Alt it zooms. Returns whether the pane must not scroll as well (Ctrl).
     [[nodiscard]] bool Wheel(int direction, Qt::KeyboardModifiers modifiers);
+    /// The panes now show these scripts (in the fonts just set): both take the same row
+    /// height, the larger of the two fonts' line spacings, so that line N stands level with
+    /// line N across the splitter.
+    void SetScripts(engine::ScriptKind source, engine::ScriptKind target);
     /// Wraps both panes' lines at their width, or shows each line as one row.
     void SetWrap(bool wrap);
     /// Scrolls the target to show at its top the line the source shows at its own, and
@@ -31,9 +36,12 @@ class PaneView {
     [[nodiscard]] int TargetRowFor(int sourceRow) const;
     void FollowSourceSideways();
     void LimitTargetScroll();
+    void LevelRows();
 
     controls::TAbjMemo &FSource;
     controls::TAbjMemo &FTarget;
+    engine::ScriptKind FSourceScript = engine::ScriptKind::skArabic;
+    engine::ScriptKind FTargetScript = engine::ScriptKind::skArabic;
     QObject FConnections; // ends the view's connections with the view
 };
 

@@ -2,6 +2,7 @@
 #include "controls/TAbjMemo.h"
 #include "controls/tests/QtPrinters.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -12,10 +13,12 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 using namespace lumaret::controls;
@@ -72,6 +75,29 @@ TEST(MemoContextMenu, OwnerAddsItems) {
         });
     TriggerContextMenuAction(*memo, QStringLiteral("own"));
     EXPECT_TRUE(ran);
+}
+
+// Rows of one height line two memos up whatever their fonts; a taller line keeps its own.
+TEST(MemoRows, OneHeightForEveryRow) {
+    auto memo = std::make_unique<TAbjCustomMemo>();
+    memo->SetWordWrap(false);
+    memo->SetText(QStringLiteral("a\r\nb\r\nc"));
+    memo->show();
+    const QAbstractTextDocumentLayout *layout = memo->document()->documentLayout();
+    const qreal natural = layout->blockBoundingRect(memo->document()->firstBlock()).height();
+    const qreal ascent = memo->document()->firstBlock().layout()->lineAt(0).ascent();
+    memo->SetRowMetrics(std::ceil(ascent) + 10, std::ceil(natural) + 20);
+    for (QTextBlock block = memo->document()->firstBlock(); block.next().isValid();
+         block = block.next()) {
+        EXPECT_EQ(layout->blockBoundingRect(block).height(), std::ceil(natural) + 20);
+        // The baseline stands at the row's ascent, on a whole pixel.
+        const QTextLine line = block.layout()->lineAt(0);
+        EXPECT_EQ(line.y(), std::round(std::ceil(ascent) + 10 - line.ascent()));
+    }
+    memo->SetRowMetrics(1, 2); // rows lower than the lines: each keeps its own height
+    EXPECT_GE(layout->blockBoundingRect(memo->document()->firstBlock()).height(), natural);
+    memo->SetRowMetrics(0, 0);
+    EXPECT_EQ(layout->blockBoundingRect(memo->document()->firstBlock()).height(), natural);
 }
 
 QString ClipboardText() {

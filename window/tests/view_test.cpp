@@ -3,11 +3,13 @@
 // scrolling past what following the source needs.
 #include "WindowFixture.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 
 #include <functional>
 #include <ostream>
@@ -28,9 +30,15 @@ bool ShowsPosition(TAbjMemo *memo, int position) {
     return memo->viewport()->rect().contains(CaretAt(memo, position).center());
 }
 
-// The bottom of memo's last line in its viewport.
+// The bottom of memo's last row in its viewport: from the top of its block, where its
+// first line stands in it, and the height the layout gives the block.
 int LastLineBottom(TAbjMemo *memo) {
-    return CaretAt(memo, memo->document()->characterCount() - 1).bottom();
+    const QTextBlock last = memo->document()->lastBlock();
+    const QRect caret = CaretAt(memo, last.position());
+    const qreal lineTop = last.layout()->lineAt(0).y();
+    const qreal height = memo->document()->documentLayout()->blockBoundingRect(last).height() -
+                         memo->document()->documentMargin();
+    return int(caret.top() - lineTop + height);
 }
 
 // Paints both panes, as the screen would, so that they lay out the lines they show.
@@ -186,6 +194,65 @@ TEST_P(ScrollLimit, TargetScrollsNoFurtherThanFollowingTheSourceNeeds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(View, ScrollLimit, ::testing::ValuesIn(kLimitCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Where line of memo stands in its viewport: the top of its row.
+int RowTop(TAbjMemo *memo, int line) {
+    const QTextBlock block = memo->document()->findBlockByNumber(line);
+    return int(CaretAt(memo, block.position()).top() - block.layout()->lineAt(0).y());
+}
+
+struct RowsCase {
+    const char *name;
+    ButtonOf source;
+    ButtonOf target;
+    int zoomSteps;
+};
+
+void PrintTo(const RowsCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+const RowsCase kRowsCases[] = {
+    {"LatinBesideArabic", &F::bt_Source_Latin, &F::bt_Target_Arabic, 0},
+    {"ArabicBesideLatin", &F::bt_Source_Arabic, &F::bt_Target_Latin, 0},
+    {"ArabicBesideTifinagh", &F::bt_Source_Arabic, &F::bt_Target_Tifinagh, 0},
+    {"TifinaghBesideLatin", &F::bt_Source_Tifinagh, &F::bt_Target_Latin, 0},
+    {"LatinBesideArabicZoomedIn", &F::bt_Source_Latin, &F::bt_Target_Arabic, 5},
+    {"ArabicBesideLatinZoomedOut", &F::bt_Source_Arabic, &F::bt_Target_Latin, -4},
+};
+
+class RowsLineUp : public WindowFixture, public ::testing::WithParamInterface<RowsCase> {};
+
+// Without wrapping, line N of the source stands level with line N of the target, however
+// different the heights of their scripts' lines, from the top to far down the text.
+TEST_P(RowsLineUp, LineNStandsBesideLineN) {
+    const RowsCase &c = GetParam();
+    Click(std::invoke(c.source, *Form));
+    Click(std::invoke(c.target, *Form));
+    for (int step = 0; step < std::abs(c.zoomSteps); ++step)
+        Click(c.zoomSteps > 0 ? Form->bt_Zoom_In() : Form->bt_zoom_Out());
+    const bool arabic = Form->SourceScript() == engine::ScriptKind::skArabic;
+    const bool tifinagh = Form->SourceScript() == engine::ScriptKind::skTifinagh;
+    QStringList lines;
+    for (int i = 0; i < 200; ++i)
+        lines << (arabic     ? QStringLiteral("أزول پ %1")
+                  : tifinagh ? QStringLiteral("ⴰⵣⵓⵍ %1")
+                             : QStringLiteral("azul ḍ %1"))
+                     .arg(i);
+    Form->txtSource()->SetText(lines.join(QStringLiteral("\r\n")));
+    TAbjMemo *source = Form->txtSource();
+    TAbjMemo *target = Form->txtTarget1();
+    for (const int top : {0, 150}) {
+        source->ScrollToLine(top);
+        QTest::qWait(0);
+        for (const int line : {top, top + 4, top + 7}) {
+            EXPECT_EQ(RowTop(source, line), RowTop(target, line)) << "line " << line;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(View, RowsLineUp, ::testing::ValuesIn(kRowsCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
