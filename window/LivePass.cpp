@@ -3,6 +3,8 @@
 
 #include "window/Utf16.h"
 
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -81,10 +83,16 @@ void LivePass::PlaceTargetCaret() {
     const int length = TextLength(FTarget);
     const QTextCursor caret = FTarget.textCursor();
     const int beforeLast = FTarget.document()->characterCount() - 2;
-    // Placing it brings it into view across: typing at the end of the source keeps the end of
-    // the conversion in sight.
-    if (length > 0 && (caret.hasSelection() || caret.position() != beforeLast))
-        FTarget.SetSelStart(length - 1);
+    if (length == 0 || (!caret.hasSelection() && caret.position() == beforeLast))
+        return;
+    // Placing it would scroll the target sideways to its end, away from the part of its lines
+    // the source shows; the view stays where it is (the window keeps it level with the
+    // source's), and nothing is scrolled and scrolled back.
+    QScrollBar *across = FTarget.horizontalScrollBar();
+    const int left = across->value();
+    const QSignalBlocker quiet(across);
+    FTarget.SetSelStart(length - 1);
+    across->setValue(left);
 }
 
 void LivePass::NoteSourceChange(int position, int removed, int added) {

@@ -73,14 +73,25 @@ PaneView::PaneView(controls::TAbjMemo &source, controls::TAbjMemo &target)
     // as far as that, though (LimitTargetScroll).
     FTarget.setCenterOnScroll(true);
 
+    // A keystroke at the end of a long line widens the source's range first and moves it
+    // afterwards; a pass widens the target's meanwhile. A change of range is followed once
+    // things have settled, a move of the source at once (which makes the later follow
+    // needless), so that the target scrolls once, not back and forth.
+    FSidewaysLater.setSingleShot(true);
+    FSidewaysLater.setInterval(0);
+    QObject::connect(&FSidewaysLater, &QTimer::timeout, &FConnections,
+                     [this] { FollowSourceSideways(); });
     const QScrollBar *sourceBar = FSource.horizontalScrollBar();
     QScrollBar *targetBar = FTarget.horizontalScrollBar();
-    const auto sideways = [this] { FollowSourceSideways(); };
-    QObject::connect(sourceBar, &QScrollBar::valueChanged, &FConnections, sideways);
-    QObject::connect(sourceBar, &QScrollBar::rangeChanged, &FConnections, sideways);
-    QObject::connect(targetBar, &QScrollBar::rangeChanged, &FConnections, sideways);
-    // The target's caret, placed by every pass, must not drag its view away from the
-    // source's; only a user working in the target moves it sideways.
+    const auto later = [this] { FSidewaysLater.start(); };
+    QObject::connect(sourceBar, &QScrollBar::valueChanged, &FConnections, [this] {
+        FSidewaysLater.stop();
+        FollowSourceSideways();
+    });
+    QObject::connect(sourceBar, &QScrollBar::rangeChanged, &FConnections, later);
+    QObject::connect(targetBar, &QScrollBar::rangeChanged, &FConnections, later);
+    // The target's caret must not drag its view away from the source's; only a user working
+    // in the target moves it sideways.
     QObject::connect(targetBar, &QScrollBar::valueChanged, &FConnections, [this] {
         if (!FTarget.hasFocus())
             FollowSourceSideways();
@@ -162,7 +173,7 @@ void PaneView::FollowSourceScroll() {
     const int row = TargetRowFor(FSource.FirstVisibleLine());
     if (row >= 0)
         FTarget.ScrollToLine(row);
-    FollowSourceSideways();
+    FSidewaysLater.start(); // once the source has moved, if it still moves
 }
 
 void PaneView::FollowSourceSideways() {

@@ -5,6 +5,7 @@
 #include "engine/uTifinagh.h"
 
 #include <QObject>
+#include <QTimer>
 
 namespace lumaret::window {
 
@@ -27,8 +28,8 @@ class PaneView {
     void SetScripts(engine::ScriptKind source, engine::ScriptKind target);
     /// Wraps both panes' lines at their width, or shows each line as one row.
     void SetWrap(bool wrap);
-    /// Scrolls the target to show at its top the line the source shows at its own, and
-    /// sideways to the same share of its lines' width.
+    /// Scrolls the target to show at its top the line the source shows at its own, and, once
+    /// the events at hand are handled, sideways to the same share of its lines' width.
     void FollowSourceScroll();
 
   private:
@@ -43,6 +44,7 @@ class PaneView {
     engine::ScriptKind FSourceScript = engine::ScriptKind::skArabic;
     engine::ScriptKind FTargetScript = engine::ScriptKind::skArabic;
     QObject FConnections; // ends the view's connections with the view
+    QTimer FSidewaysLater;
 };
 
 } // namespace lumaret::window
