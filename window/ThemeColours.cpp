@@ -2,10 +2,12 @@
 #include "window/ThemeColours.h"
 
 #include "window/fTifinagh_Convert.h"
+#include "window/icons/Pictures.h"
 
 #include <QEvent>
 #include <QPalette>
 #include <QSplitter>
+#include <QToolButton>
 
 namespace lumaret::window {
 
@@ -62,6 +64,16 @@ void ThemeColours::Apply() {
     FillBackground(FForm.spl()->handle(1), SplitterAccent(palette));
     FForm.lbl_About()->SetFontColor(AboutText(palette));
     FForm.lbl_Convert()->SetFontColor(palette.color(QPalette::Link));
+    // The tool pictures in colours that stand out on the buttons.
+    const bool dark = IsDark(palette.color(QPalette::Button));
+    const std::pair<QAbstractButton *, const char *> tools[] = {
+        {FForm.bt_Zoom_In(), pictures::kZoomIn},
+        {FForm.bt_zoom_Out(), pictures::kZoomOut},
+        {FForm.bt_Wrap_Text(), pictures::kWrap},
+        {FForm.btSwap_Text(), pictures::kSwap},
+        {FForm.ToolButton1(), pictures::kKeyboard}};
+    for (const auto &[button, picture] : tools)
+        button->setIcon(SvgIcon(QLatin1StringView(picture), dark));
 }
 
 } // namespace lumaret::window

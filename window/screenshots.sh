@@ -1,6 +1,7 @@
 #!/bin/sh
 # Screenshots of the desktop program on a private X server: the two panes with text, each
-# character palette (and a hovered key with its hint) and the About box.
+# character palette (and a hovered key with its hint) and the About box; then the panes, a
+# palette and the About box in Arabic, French and Tamazight, and under a dark theme.
 #
 #   window/screenshots.sh [BUILD_DIR] [OUT_DIR]
 #
@@ -75,7 +76,7 @@ xdotool type --delay 40 "أزول فلاون"
 settle
 palette 1
 shot palette-arabic
-hover 110 384
+hover 110 369
 shot palette-arabic-hover
 xdotool mousemove --window "$window" 400 200
 settle
@@ -86,3 +87,42 @@ shot palette-tifinagh
 # The About box, opened from the tool row.
 click 693 14
 shot about
+kill "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
+
+# The same window once more for each language and theme: NAME and the environment to start
+# it with. Under Arabic the window is mirrored, so are the places clicked.
+again() {
+    name=$1
+    shift
+    env "$@" "$program" &
+    pid=$!
+    window=$(xdotool search --sync --onlyvisible --pid "$pid" --name '^Lumaret$' | head -n 1)
+    settle 1
+    mirrored=false
+    case " $* " in *" LANGUAGE=ar "*) mirrored=true ;; esac
+    at() { if $mirrored; then echo $((727 - $1)); else echo "$1"; fi; }
+    click "$(at 250)" 200 # into the source pane
+    xdotool key alt+2    # Latin, from the keyboard
+    xdotool type --delay 20 "azul fellawen, ansuf yiswen ar tamazight"
+    settle
+    shot "panes-$name"
+    xdotool mousemove --window "$window" "$(at 704)" 419 click 1 # the palette menu's arrow
+    settle
+    xdotool key Down Down Return # the Latin palette
+    settle
+    shot "palette-$name"
+    click "$(at 693)" 14
+    shot "about-$name"
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+again ar LANGUAGE=ar LANG=ar_MA.UTF-8
+again fr LANGUAGE=fr LANG=fr_FR.UTF-8
+again zgh LANGUAGE=zgh LANG=zgh_MA.UTF-8
+if [ -d /usr/lib/x86_64-linux-gnu/qt6/plugins/styles ] &&
+    ls /usr/lib/x86_64-linux-gnu/qt6/plugins/styles | grep -qi adwaita; then
+    again dark QT_STYLE_OVERRIDE=Adwaita-Dark LANGUAGE=en
+else
+    echo "screenshots.sh: no Adwaita-Dark style (Debian package adwaita-qt6); no dark shots" >&2
+fi

@@ -24,6 +24,8 @@ inline constexpr char kKeyboard[] = ":/lumaret/icons/keyboard.svg";
 [[nodiscard]] QPixmap SvgPixmap(const QString &path, QSize size, qreal devicePixelRatio = 1.0);
 
 /// An icon of the SVG picture at path, drawn for the sizes of tool buttons and windows.
-[[nodiscard]] QIcon SvgIcon(const QString &path);
+/// forDarkBackground redraws the tool pictures' dark blue, dark grey and white in light
+/// counterparts, which stand out on a dark theme's buttons.
+[[nodiscard]] QIcon SvgIcon(const QString &path, bool forDarkBackground = false);
 
 } // namespace lumaret::window

@@ -117,6 +117,11 @@ TEST_P(Theme, EveryCaptionIsReadable) {
           Form->bt_Target_Arabic(), Form->bt_Target_Latin(), Form->bt_Target_Tifinagh()})
         EXPECT_GE(CaptionContrast(button, 3), kReadable) << button->objectName().toStdString();
     EXPECT_GE(CaptionContrast(Form->lbl_About(), 0), kReadable);
+    // The tool pictures stand out as graphics must (WCAG: 3 to 1).
+    for (QWidget *tool : std::initializer_list<QWidget *>{Form->bt_Zoom_In(), Form->bt_zoom_Out(),
+                                                          Form->bt_Wrap_Text(), Form->btSwap_Text(),
+                                                          Form->ToolButton1()})
+        EXPECT_GE(CaptionContrast(tool, 2), 3.0) << tool->objectName().toStdString();
 
     for (CharacterPalette *palette :
          {Form->pnl_Latin_Char(), Form->pnl_Arabic_Char(), Form->pnl_Tamz_Char()}) {
