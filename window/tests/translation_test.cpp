@@ -195,10 +195,12 @@ TEST_P(Interface, NoEnglishIsLeft) {
         EXPECT_FALSE(same && HoldsEnglish(text, language)) << where << ": " << text.toStdString();
     }
     // The script names come from the locale data where it has them.
-    if (language == QStringLiteral("ar"))
+    if (language == QStringLiteral("ar")) {
         EXPECT_EQ(ScriptName(engine::ScriptKind::skTifinagh), QStringLiteral("التيفيناغ"));
-    if (language == QStringLiteral("zgh"))
+    }
+    if (language == QStringLiteral("zgh")) {
         EXPECT_EQ(ScriptName(engine::ScriptKind::skTifinagh), QStringLiteral("ⵜⵉⴼⵉⵏⴰⵖ"));
+    }
 }
 
 // A caption gets at least the width its text needs: its size hint, and its place.
