@@ -519,13 +519,27 @@ void TAbjCustomMemo::insertFromMimeData(const QMimeData *source) {
         source == QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
     if (source->hasText()) {
         // Only the text goes in, whatever else (HTML, Markdown) the source also offers.
-        QMimeData plain;
-        plain.setText(ToDocumentText(AdjustIncomingText(source->text())));
-        FPasteStart = textCursor().selectionStart();
-        QPlainTextEdit::insertFromMimeData(&plain);
+        InsertPastedText(ToDocumentText(AdjustIncomingText(source->text())));
     }
     if (fromClipboard)
         DoPaste();
+}
+
+void TAbjCustomMemo::InsertPastedText(const QString &text) {
+    // Qt's own paste builds a document fragment of the text and then copies the fragment's
+    // blocks into the document, so every block is built twice; inserting the text itself
+    // builds them once. The edit block keeps the paste one undo step of its own, apart from
+    // the typing before it, as the fragment did.
+    QTextCursor cursor = textCursor();
+    FPasteStart = cursor.selectionStart();
+    if (text.isEmpty())
+        return; // an empty fragment left a selection in place too
+    cursor.beginEditBlock();
+    insertPlainText(text);
+    cursor.endEditBlock();
+    ensureCursorVisible();
+    FPasteInserted = text;
+    FPasteRevision = document()->revision();
 }
 
 void TAbjCustomMemo::DoPaste() {
@@ -540,9 +554,14 @@ void TAbjCustomMemo::DoPaste() {
     const QString wanted = ToDocumentText(AdjustIncomingText(FPastedText));
     QTextCursor inserted = textCursor();
     const int end = inserted.position();
+    // Mostly the paste has just put this very text before the caret and nothing has changed
+    // the document since: then there is no need to read a large paste back to compare.
+    const bool inPlace = document()->revision() == FPasteRevision && !inserted.hasSelection() &&
+                         end == FPasteStart + wanted.size() && wanted == FPasteInserted;
+    FPasteInserted.clear();
     inserted.setPosition(std::min(FPasteStart, end));
     inserted.setPosition(end, QTextCursor::KeepAnchor);
-    if (DocumentSelection(inserted) != wanted) {
+    if (!inPlace && DocumentSelection(inserted) != wanted) {
         inserted.joinPreviousEditBlock(); // one undo step with the paste itself
         inserted.insertText(wanted);
         inserted.endEditBlock();

@@ -245,6 +245,7 @@ class TAbjCustomMemo : public QPlainTextEdit {
     void RefreshRightToLeft();
     void ApplyWindowStyle();
     void FilterTextNow();
+    void InsertPastedText(const QString &text);
     [[nodiscard]] QString TextHead() const;
     [[nodiscard]] int ToTextPosition(int documentPosition) const;
     [[nodiscard]] int ToDocumentPosition(int textPosition) const;
@@ -269,6 +270,8 @@ class TAbjCustomMemo : public QPlainTextEdit {
     int FUpdateCount = 0;
     int FLastFirstLine = 0;
     int FPasteStart = 0;
+    int FPasteRevision = -1; // the document's revision right after the last paste's insertion
+    QString FPasteInserted;  // what that insertion put in, in the document's line breaks
     qreal FDocumentWidth = 0;
     QString FTextHint;
     QString FPastedText;

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 using namespace lumaret::controls;
 
@@ -394,6 +395,105 @@ TEST_F(MemoClipboard, HtmlPastesAsPlainText) {
     memo->paste();
     EXPECT_EQ(memo->Text(), QStringLiteral("bold"));
 }
+
+// A paste is one undo step of its own: it neither merges with the typing before it nor
+// needs more than one undo, however many lines it brings; redo brings it back whole.
+TEST_F(MemoClipboard, PasteIsOneUndoStepOfItsOwn) {
+    memo->SetSelStart(6);
+    Type(memo.get(), QStringLiteral("ab"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("cd"));
+    QTest::keyClick(memo.get(), Qt::Key_V, Qt::ControlModifier);
+    QGuiApplication::clipboard()->setText(QStringLiteral("e\nf"));
+    QTest::keyClick(memo.get(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(memo->Text(), QStringLiteral("secretabcde\r\nf"));
+
+    memo->undo();
+    EXPECT_EQ(memo->Text(), QStringLiteral("secretabcd"));
+    memo->undo();
+    EXPECT_EQ(memo->Text(), QStringLiteral("secretab"));
+    memo->undo();
+    EXPECT_EQ(memo->Text(), QStringLiteral("secret"));
+    memo->redo();
+    memo->redo();
+    EXPECT_EQ(memo->Text(), QStringLiteral("secretabcd"));
+    EXPECT_EQ(memo->SelStart(), 10);
+}
+
+TEST_F(MemoClipboard, PasteOverASelectionUndoesAndRedoesAsOne) {
+    memo->SetSelStart(1);
+    memo->SetSelLength(3);
+    QGuiApplication::clipboard()->setText(QStringLiteral("X\r\nY"));
+    QSignalSpy paste(memo.get(), &TAbjCustomMemo::OnPaste);
+    memo->paste();
+    EXPECT_EQ(memo->Text(), QStringLiteral("sX\r\nYet"));
+    EXPECT_EQ(memo->SelStart(), 5);
+    EXPECT_EQ(paste.count(), 1);
+    memo->undo();
+    EXPECT_EQ(memo->Text(), QStringLiteral("secret"));
+    memo->redo();
+    EXPECT_EQ(memo->Text(), QStringLiteral("sX\r\nYet"));
+}
+
+TEST_F(MemoClipboard, LargePasteArrivesWholeAndUndoesInOneStep) {
+    const QString lines = NumberedLines(20000) + QStringLiteral("last");
+    memo->SetSelStart(3);
+    QGuiApplication::clipboard()->setText(lines);
+    memo->paste();
+    EXPECT_EQ(memo->Text(), QStringLiteral("sec") + lines + QStringLiteral("ret"));
+    EXPECT_EQ(memo->LinesCount(), 20001);
+    EXPECT_EQ(memo->SelStart(), 3 + lines.size());
+    memo->undo();
+    EXPECT_EQ(memo->Text(), QStringLiteral("secret"));
+    memo->redo();
+    EXPECT_EQ(memo->Text(), QStringLiteral("sec") + lines + QStringLiteral("ret"));
+}
+
+struct PastedBreaks {
+    const char *name;
+    const char16_t *pasted;
+    const char16_t *text; // the memo's Text after pasting between «1» and «2»
+    int lines;
+};
+
+void PrintTo(const PastedBreaks &c, std::ostream *os) {
+    *os << c.name;
+}
+
+const PastedBreaks kPastedBreaks[] = {
+    {"CrLf", u"a\r\nb", u"1a\r\nb2", 2},
+    {"Lf", u"a\nb", u"1a\r\nb2", 2},
+    {"LoneCr", u"a\rb", u"1a\r\nb2", 2},
+    {"CrBeforeCrLf", u"a\r\r\nb", u"1a\r\n\r\nb2", 3},
+    {"ParagraphSeparator", u"a\u2029b", u"1a\r\nb2", 2},
+    {"LineSeparatorStaysInItsLine", u"a\u2028b", u"1a\u2028b2", 1},
+    {"BreakAtTheEnd", u"ab\r\n", u"1ab\r\n2", 2},
+    {"BreaksOnly", u"\n\r\n\r", u"1\r\n\r\n\r\n2", 4},
+};
+
+class MemoPastedBreaks : public testing::TestWithParam<PastedBreaks> {};
+
+TEST_P(MemoPastedBreaks, EveryBreakStartsALineAndUndoTakesThemAllBack) {
+    const PastedBreaks &c = GetParam();
+    auto memo = CreateMemo(QStringLiteral("12"));
+    memo->SetSelStart(1);
+    const QString pasted = QString::fromUtf16(c.pasted);
+    const QString text = QString::fromUtf16(c.text);
+    QGuiApplication::clipboard()->setText(pasted);
+    QSignalSpy paste(memo.get(), &TAbjCustomMemo::OnPaste);
+    QTest::keyClick(memo.get(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(memo->Text(), text);
+    EXPECT_EQ(memo->LinesCount(), c.lines);
+    EXPECT_EQ(memo->SelStart(), text.size() - 1); // before «2»
+    ASSERT_EQ(paste.count(), 1);
+    EXPECT_EQ(paste.at(0).at(1).toString(), pasted);
+    memo->undo();
+    EXPECT_EQ(memo->Text(), QStringLiteral("12"));
+    memo->redo();
+    EXPECT_EQ(memo->Text(), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Memo, MemoPastedBreaks, testing::ValuesIn(kPastedBreaks),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(MemoClipboard, UndoCutAndClearRaiseTheirEvents) {
     QSignalSpy undo(memo.get(), &TAbjCustomMemo::OnUndo);
