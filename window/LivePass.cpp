@@ -149,14 +149,20 @@ std::optional<LivePass::Replaced> LivePass::PatchTarget(ScriptKind sourceScript,
     // those added: one that stays within a line is laid out and repainted alone, a longer
     // one repaints the whole pane.
     const auto [prefix, suffix] = CommonEnds(old, lines);
-    QTextCursor cursor(target);
-    cursor.setPosition(from.position() + int(prefix));
-    cursor.setPosition(from.position() + int(old.size() - suffix), QTextCursor::KeepAnchor);
+    const int start = from.position() + int(prefix);
+    const int end = from.position() + int(old.size() - suffix);
     const QStringView middle = QStringView(lines).sliced(prefix, lines.size() - prefix - suffix);
-    if (cursor.hasSelection() || !middle.isEmpty()) {
+    if (end > start || !middle.isEmpty()) {
         // The pass replaces the target's text as a whole would: nothing to undo afterwards.
         target->setUndoRedoEnabled(false);
+        // Outside an edit block every move of a cursor works out its x on the line, which on
+        // a line of a million characters costs about as much as laying the line out.
+        QTextCursor cursor(target);
+        cursor.beginEditBlock();
+        cursor.setPosition(start);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
         cursor.insertText(middle.toString());
+        cursor.endEditBlock();
         target->setUndoRedoEnabled(true);
     }
     if (target->blockCount() != sourceBlocks)

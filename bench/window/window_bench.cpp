@@ -294,7 +294,7 @@ void LongLineStep(benchmark::State &state, const Script *script, int millions, L
                   bool paste) {
     Scene &scene = Scene::For(*script, kSizes[0]);
     const QString line = LongLine(*script, qsizetype(millions) * 1000 * 1000);
-    TAbjMemo *source = scene.window->txtSource;
+    TAbjMemo *source = scene.window->txtSource();
     QPlainTextEdit bare;
     bare.setLineWrapMode(QPlainTextEdit::NoWrap);
     bare.setFont(source->font());
@@ -340,7 +340,7 @@ void LongLineStep(benchmark::State &state, const Script *script, int millions, L
     }
     const int expected = int(line.size()) + (paste ? 0 : kLongLineSteps);
     if (edit->document()->blockCount() != 1 || edit->document()->characterCount() != expected + 1 ||
-        (kind == LongPane::Window && scene.window->txtTarget1->document()->blockCount() != 1))
+        (kind == LongPane::Window && scene.window->txtTarget1()->document()->blockCount() != 1))
         state.SkipWithError("the line did not arrive whole");
     state.counters["median_ms"] = Median(samples);
     source->SetText(QString());
