@@ -56,21 +56,10 @@ QString DocumentSelection(const QTextCursor &cursor) {
 
 TAbjCustomMemo::TAbjCustomMemo(QWidget *parent) : QPlainTextEdit(parent) {
     auto *document = new QTextDocument(this);
-    FLayout = new detail::AlignedTextLayout(document);
-    document->setDocumentLayout(FLayout);
+    InstallLayout(document);
     document->setDefaultFont(font());
     setDocument(document);
 
-    // A line wider than all before it moves every right-aligned or centred line: repaint them
-    // all. Left-aligned and wrapped lines stay where they are, so only the edit repaints.
-    connect(FLayout, &QAbstractTextDocumentLayout::documentSizeChanged, this,
-            [this](const QSizeF &size) {
-                if (size.width() != FDocumentWidth) {
-                    FDocumentWidth = size.width();
-                    if (FLayout->MovesLines())
-                        viewport()->update();
-                }
-            });
     connect(this, &QPlainTextEdit::textChanged, this, &TAbjCustomMemo::Change);
     // Scrolling that follows the caret moves the view without a valueChanged of the scroll
     // bar; updateRequest reports it with the distance scrolled.
@@ -82,6 +71,37 @@ TAbjCustomMemo::TAbjCustomMemo(QWidget *parent) : QPlainTextEdit(parent) {
 }
 
 TAbjCustomMemo::~TAbjCustomMemo() = default;
+
+void TAbjCustomMemo::InstallLayout(QTextDocument *document) {
+    FLayout = new detail::AlignedTextLayout(document);
+    document->setDocumentLayout(FLayout);
+    FDocumentWidth = 0;
+    // A line wider than all before it moves every right-aligned or centred line: repaint them
+    // all. Left-aligned and wrapped lines stay where they are, so only the edit repaints.
+    connect(FLayout, &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            [this](const QSizeF &size) {
+                if (size.width() != FDocumentWidth) {
+                    FDocumentWidth = size.width();
+                    if (FLayout->MovesLines())
+                        viewport()->update();
+                }
+            });
+}
+
+void TAbjCustomMemo::AdoptDocument(std::unique_ptr<QTextDocument> document) {
+    QTextDocument *old = this->document();
+    QTextDocument *adopted = document.release();
+    adopted->setParent(this);
+    // The settings go over before the layout exists, which would lay the text out for each.
+    adopted->setDefaultFont(old->defaultFont());
+    adopted->setDefaultTextOption(old->defaultTextOption());
+    adopted->setDocumentMargin(old->documentMargin());
+    adopted->setUndoRedoEnabled(old->isUndoRedoEnabled());
+    InstallLayout(adopted);
+    FPasteRevision = -1;
+    setDocument(adopted);
+    delete old;
+}
 
 // Direction
 
@@ -534,6 +554,7 @@ void TAbjCustomMemo::InsertPastedText(const QString &text) {
     FPasteStart = cursor.selectionStart();
     if (text.isEmpty())
         return; // an empty fragment left a selection in place too
+    emit TextAboutToBeInserted(FPasteStart, cursor.selectionEnd(), text);
     cursor.beginEditBlock();
     insertPlainText(text);
     cursor.endEditBlock();

@@ -48,17 +48,24 @@ LivePass::LivePass(TAbjMemo &source, TAbjMemo &target, QObject *parent)
     // reports a change before the memo's OnChange, which runs the pass.
     connect(FSource.document(), &QTextDocument::contentsChange, this, &LivePass::NoteSourceChange);
     connect(FTarget.document(), &QTextDocument::contentsChange, this, &LivePass::NoteTargetChange);
+    connect(&FSource, &TAbjMemo::TextAboutToBeInserted, this, &LivePass::PrepareForInsertion);
 }
 
 void LivePass::Run(const TAbjMemo &sourceMemo, ScriptKind sourceScript, ScriptKind targetScript) {
     const FilledScripts scripts{sourceScript, targetScript};
     const bool known = &sourceMemo == &FSource && FFilled == scripts && !FTargetEdited;
+    std::unique_ptr<QTextDocument> prepared = TakePrepared(sourceMemo, sourceScript, targetScript);
     // With nothing changed since the last pass the target holds its result already.
-    if (!known || FChangeStart >= 0) {
+    if (prepared || !known || FChangeStart >= 0) {
         FFillingTarget = true;
         std::optional<Replaced> replaced;
-        if (known)
+        if (prepared) {
+            const int lines = prepared->blockCount();
+            AdoptTarget(std::move(prepared));
+            replaced = Replaced{0, FTargetLines, lines};
+        } else if (known) {
             replaced = PatchTarget(sourceScript, targetScript);
+        }
         if (!replaced) {
             FillWholeTarget(sourceMemo, sourceScript, targetScript);
             replaced = Replaced{0, FTargetLines, FTarget.document()->blockCount()};
@@ -99,6 +106,36 @@ void LivePass::NoteSourceChange(int position, int removed, int added) {
     const int end = std::max(FChangeEnd, position + removed);
     FChangeStart = start;
     FChangeEnd = end + added - removed;
+}
+
+void LivePass::PrepareForInsertion(int from, int to, const QString &text) {
+    // Below this many characters the target takes the lines as fast as a thread starts.
+    constexpr qsizetype kPreparedMinimum = 32 * 1024;
+    FPrepared = {};
+    if (FFilled && from == 0 && to >= FSource.document()->characterCount() - 1 &&
+        text.size() >= kPreparedMinimum)
+        FPrepared = PrepareTarget(text, FFilled->Source, FFilled->Target);
+}
+
+std::unique_ptr<QTextDocument> LivePass::TakePrepared(const TAbjMemo &sourceMemo,
+                                                      ScriptKind sourceScript,
+                                                      ScriptKind targetScript) {
+    if (!FPrepared.valid())
+        return nullptr;
+    PreparedTarget prepared = FPrepared.get();
+    // Built for the text the paste was about to insert: it stands only if the source now
+    // holds exactly that text and the scripts are still the same.
+    const QTextDocument *source = FSource.document();
+    if (!prepared.Document || &sourceMemo != &FSource || FChangeStart < 0 ||
+        prepared.Source != sourceScript || prepared.Target != targetScript ||
+        prepared.Document->blockCount() != source->blockCount() || !prepared.Matches(*source))
+        return nullptr;
+    return std::move(prepared.Document);
+}
+
+void LivePass::AdoptTarget(std::unique_ptr<QTextDocument> document) {
+    FTarget.AdoptDocument(std::move(document));
+    connect(FTarget.document(), &QTextDocument::contentsChange, this, &LivePass::NoteTargetChange);
 }
 
 void LivePass::NoteTargetChange() {

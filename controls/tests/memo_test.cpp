@@ -8,6 +8,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -448,6 +449,22 @@ TEST_F(MemoClipboard, LargePasteArrivesWholeAndUndoesInOneStep) {
     EXPECT_EQ(memo->Text(), QStringLiteral("sec") + lines + QStringLiteral("ret"));
 }
 
+TEST_F(MemoClipboard, PasteTellsWhatItIsAboutToInsertWhere) {
+    memo->SetSelStart(1);
+    memo->SetSelLength(3);
+    QGuiApplication::clipboard()->setText(QStringLiteral("X\r\nY\rZ"));
+    QStringList seen;
+    QObject::connect(
+        memo.get(), &TAbjCustomMemo::TextAboutToBeInserted, memo.get(),
+        [&](int from, int to, const QString &text) {
+            seen << QStringLiteral("%1 %2 %3 %4").arg(from).arg(to).arg(text).arg(memo->Text());
+        });
+    memo->paste();
+    Type(memo.get(), QStringLiteral("q"));
+    memo->SetSelText(QStringLiteral("r"));
+    EXPECT_EQ(seen, QStringList{QStringLiteral("1 4 X\nY\nZ secret")});
+}
+
 struct PastedBreaks {
     const char *name;
     const char16_t *pasted;
@@ -526,6 +543,39 @@ TEST_F(MemoClipboard, UndoCutAndClearRaiseTheirEvents) {
     memo->clear();
     EXPECT_EQ(memo->Text(), QString());
     EXPECT_EQ(clear.count(), 2);
+}
+
+// A document built elsewhere
+
+TEST(MemoAdoptDocument, TheMemoKeepsItsLookAndItsEditing) {
+    auto memo = CreateMemo(QStringLiteral("old"));
+    memo->SetRightToLeft(true);
+    memo->SetWordWrap(true);
+    QFont font = memo->font();
+    font.setPointSize(21);
+    memo->setFont(font);
+    const QTextOption option = memo->document()->defaultTextOption();
+    QPointer<QTextDocument> old = memo->document();
+
+    auto document = std::make_unique<QTextDocument>();
+    QTextCursor(document.get()).insertText(QStringLiteral("ab\ncd"));
+    memo->AdoptDocument(std::move(document));
+    EXPECT_TRUE(old.isNull());
+    EXPECT_EQ(memo->Text(), QStringLiteral("ab\r\ncd"));
+    EXPECT_EQ(memo->document()->defaultFont(), font);
+    EXPECT_EQ(memo->document()->defaultTextOption().alignment(), option.alignment());
+    EXPECT_EQ(memo->document()->defaultTextOption().textDirection(), Qt::RightToLeft);
+    EXPECT_EQ(memo->document()->defaultTextOption().wrapMode(), option.wrapMode());
+    EXPECT_TRUE(memo->IsRightToLeft());
+    EXPECT_TRUE(memo->WordWrap());
+    EXPECT_EQ(memo->LinesCount(), 2);
+
+    memo->SetSelStart(2);
+    Type(memo.get(), QStringLiteral("x"));
+    EXPECT_EQ(memo->Text(), QStringLiteral("abx\r\ncd"));
+    memo->undo();
+    EXPECT_EQ(memo->Text(), QStringLiteral("ab\r\ncd"));
+    (void)memo->grab(); // lays out and paints through the new document's layout
 }
 
 // Typing filters and keys
