@@ -43,7 +43,17 @@ QString ConvertLines(QStringView text, engine::ScriptKind source, engine::Script
 PreparedTarget Build(const QString &text, engine::ScriptKind source, engine::ScriptKind target,
                      QThread *home) {
     PreparedTarget prepared{source, target, {}, nullptr};
-    if (text.contains(u'\r'))
+    // Many short lines are what building the blocks here saves. A few long lines cost their
+    // layout instead, which only the pane itself can do, and adopting a document would lay a
+    // long line out once more.
+    constexpr qsizetype kFewestLines = 512;
+    qsizetype breaks = 0;
+    for (const QChar c : text) {
+        if (c == u'\r')
+            return prepared;
+        breaks += StartsABlock(c) ? 1 : 0;
+    }
+    if (breaks + 1 < kFewestLines)
         return prepared;
     // Converting takes a good part of building the blocks: pieces of the text convert on
     // threads of their own while the document takes the pieces done before them, and the

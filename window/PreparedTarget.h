@@ -17,8 +17,8 @@ struct PreparedTarget {
     engine::ScriptKind Target;
     /// The text of the source it was built for, in the document's line breaks.
     QString SourceText;
-    /// One block per line of the source, each its conversion; null when the text holds a CR,
-    /// which the source's document would join with a following LF.
+    /// One block per line of the source, each its conversion; null when the text has few
+    /// lines, or a CR, which the source's document would join with a following LF.
     std::unique_ptr<QTextDocument> Document;
 
     /// Whether source holds exactly the text the target was built for.

@@ -202,8 +202,8 @@ TEST_F(LivePassTest, LargePasteOverTheWholeSourceTakesATargetBuiltBesideIt) {
     EXPECT_EQ(Target->Text(), Expected());
 }
 
-// Into an empty source, too; a smaller paste or one that keeps some of the source patches
-// the target in place.
+// Into an empty source, too; a smaller paste, one of a few long lines, or one that keeps some
+// of the source patches the target in place.
 TEST_F(LivePassTest, OnlyAPasteOverTheWholeSourceTakesAPreparedTarget) {
     Paste(Source, LargePaste());
     EXPECT_EQ(Target->Text(), Expected());
@@ -216,6 +216,12 @@ TEST_F(LivePassTest, OnlyAPasteOverTheWholeSourceTakesAPreparedTarget) {
 
     Source->selectAll();
     Paste(Source, Lines(500, QStringLiteral("tamaziɣt %1")));
+    EXPECT_EQ(Target->document(), before);
+    EXPECT_EQ(Target->Text(), Expected());
+
+    // A few long lines: the pane lays them out whichever document holds them.
+    Source->selectAll();
+    Paste(Source, QString(LargePaste()).replace(u'\n', u' ').replace(u'\r', u' '));
     EXPECT_EQ(Target->document(), before);
     EXPECT_EQ(Target->Text(), Expected());
 }
