@@ -221,7 +221,12 @@ TEST_F(LivePassTest, OnlyAPasteOverTheWholeSourceTakesAPreparedTarget) {
 
     // A few long lines: the pane lays them out whichever document holds them.
     Source->selectAll();
-    Paste(Source, QString(LargePaste()).replace(u'\n', u' ').replace(u'\r', u' '));
+    QString longLines = LargePaste();
+    for (const QChar lineBreak : {QChar(u'\n'), QChar(u'\r'), QChar(QChar::ParagraphSeparator)})
+        longLines.replace(lineBreak, u' ');
+    for (int i = 1; i < 6; ++i)
+        longLines[i * longLines.size() / 6] = u'\n';
+    Paste(Source, longLines);
     EXPECT_EQ(Target->document(), before);
     EXPECT_EQ(Target->Text(), Expected());
 }
