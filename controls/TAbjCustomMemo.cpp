@@ -537,7 +537,8 @@ void TAbjCustomMemo::insertFromMimeData(const QMimeData *source) {
         return;
     const bool fromClipboard =
         source == QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
-    if (source->hasText()) {
+    // The paste() slot comes here in a read-only memo too, where Qt's own insertion refuses.
+    if (source->hasText() && (textInteractionFlags() & Qt::TextEditable)) {
         // Only the text goes in, whatever else (HTML, Markdown) the source also offers.
         InsertPastedText(ToDocumentText(AdjustIncomingText(source->text())));
     }

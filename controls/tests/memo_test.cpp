@@ -449,6 +449,17 @@ TEST_F(MemoClipboard, LargePasteArrivesWholeAndUndoesInOneStep) {
     EXPECT_EQ(memo->Text(), QStringLiteral("sec") + lines + QStringLiteral("ret"));
 }
 
+TEST_F(MemoClipboard, ReadOnlyMemoTakesNoPaste) {
+    memo->setReadOnly(true);
+    memo->SetSelStart(6);
+    QGuiApplication::clipboard()->setText(QStringLiteral("abc\ndef"));
+    QSignalSpy about(memo.get(), &TAbjCustomMemo::TextAboutToBeInserted);
+    memo->paste();
+    QTest::keyClick(memo.get(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(memo->Text(), QStringLiteral("secret"));
+    EXPECT_EQ(about.count(), 0);
+}
+
 TEST_F(MemoClipboard, PasteTellsWhatItIsAboutToInsertWhere) {
     memo->SetSelStart(1);
     memo->SetSelLength(3);
