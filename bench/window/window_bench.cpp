@@ -32,6 +32,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -375,15 +376,16 @@ void Register() {
                 ->Unit(benchmark::kMillisecond);
         }
     }
-    const Script &latin = kScripts[0];
-    for (const int millions : {1, 10}) {
+    // Both scripts at 1 M characters; at 10 M, where each step takes seconds, Latin alone.
+    for (const auto &[script, millions] :
+         {std::pair{&kScripts[0], 1}, std::pair{&kScripts[1], 1}, std::pair{&kScripts[0], 10}}) {
         for (const bool paste : {true, false}) {
             for (const LongPane kind : {LongPane::Bare, LongPane::Lone, LongPane::Window}) {
-                const std::string name = std::string("LongLine/") + latin.name + "/" +
+                const std::string name = std::string("LongLine/") + script->name + "/" +
                                          std::to_string(millions) + " M/" +
                                          (paste ? "paste into " : "keystroke in ") +
                                          kLongPaneNames[static_cast<int>(kind)];
-                benchmark::RegisterBenchmark(name.c_str(), LongLineStep, &latin, millions, kind,
+                benchmark::RegisterBenchmark(name.c_str(), LongLineStep, script, millions, kind,
                                              paste)
                     ->UseManualTime()
                     ->Iterations(kLongLineSteps)
