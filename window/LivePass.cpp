@@ -51,8 +51,13 @@ LivePass::LivePass(TAbjMemo &source, TAbjMemo &target, QObject *parent)
     connect(&FSource, &TAbjMemo::TextAboutToBeInserted, this, &LivePass::PrepareForInsertion);
 }
 
+void LivePass::ExpectScripts(ScriptKind sourceScript, ScriptKind targetScript) {
+    FExpected = FilledScripts{sourceScript, targetScript};
+}
+
 void LivePass::Run(const TAbjMemo &sourceMemo, ScriptKind sourceScript, ScriptKind targetScript) {
     const FilledScripts scripts{sourceScript, targetScript};
+    FExpected = scripts;
     const bool known = &sourceMemo == &FSource && FFilled == scripts && !FTargetEdited;
     std::unique_ptr<QTextDocument> prepared = TakePrepared(sourceMemo, sourceScript, targetScript);
     // With nothing changed since the last pass the target holds its result already.
@@ -112,9 +117,9 @@ void LivePass::PrepareForInsertion(int from, int to, const QString &text) {
     // Below this many characters the target takes the lines as fast as a thread starts.
     constexpr qsizetype kPreparedMinimum = 32 * 1024;
     FPrepared = {};
-    if (FFilled && from == 0 && to >= FSource.document()->characterCount() - 1 &&
+    if (FExpected && from == 0 && to >= FSource.document()->characterCount() - 1 &&
         text.size() >= kPreparedMinimum)
-        FPrepared = PrepareTarget(text, FFilled->Source, FFilled->Target);
+        FPrepared = PrepareTarget(text, FExpected->Source, FExpected->Target);
 }
 
 std::unique_ptr<QTextDocument> LivePass::TakePrepared(const TAbjMemo &sourceMemo,

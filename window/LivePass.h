@@ -36,6 +36,10 @@ class LivePass : public QObject {
     void Run(const controls::TAbjMemo &sourceMemo, engine::ScriptKind sourceScript,
              engine::ScriptKind targetScript);
 
+    /// The scripts the coming passes will run under, for work started ahead of a pass; each
+    /// pass also takes its own scripts as the expected ones.
+    void ExpectScripts(engine::ScriptKind sourceScript, engine::ScriptKind targetScript);
+
   signals:
     /// A pass replaced oldCount lines of the target from line first on with newCount
     /// freshly converted ones; the lines after them only moved. A rebuild reports all lines.
@@ -73,6 +77,7 @@ class LivePass : public QObject {
         friend bool operator==(const FilledScripts &, const FilledScripts &) = default;
     };
     std::optional<FilledScripts> FFilled;
+    std::optional<FilledScripts> FExpected; // the scripts of the coming passes
     int FChangeStart = -1; // first source position changed since the last pass; -1: none
     int FChangeEnd = 0;    // end of the changed stretch in the source as it is now
     int FTargetLines = 1;  // the target's lines after the last pass; an empty one has one

@@ -399,6 +399,7 @@ void Tfrm_Tifinagh_Convert::ApplyScriptSettings() {
 
     FKeyboardLayout1->SetEnglishName(KeyboardName(FSourceScript));
     ApplyPaneScripts(*FtxtSource, FSourceScript, *FtxtTarget1, FTargetScript);
+    FLivePass->ExpectScripts(FSourceScript, FTargetScript);
 }
 
 void Tfrm_Tifinagh_Convert::bt_Source_ArabicClick(QObject *) {

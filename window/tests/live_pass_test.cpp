@@ -202,10 +202,14 @@ TEST_F(LivePassTest, LargePasteOverTheWholeSourceTakesATargetBuiltBesideIt) {
     EXPECT_EQ(Target->Text(), Expected());
 }
 
-// Into an empty source, too; a smaller paste, one of a few long lines, or one that keeps some
-// of the source patches the target in place.
+// Into an empty source, too, before any pass; a smaller paste, one of a few long lines, or one
+// that keeps some of the source patches the target in place.
 TEST_F(LivePassTest, OnlyAPasteOverTheWholeSourceTakesAPreparedTarget) {
+    // Before the first pass of all, the scripts come from what the window expects.
+    const QTextDocument *fresh = Target->document();
+    Pass->ExpectScripts(SourceScript, TargetScript);
     Paste(Source, LargePaste());
+    EXPECT_NE(Target->document(), fresh);
     EXPECT_EQ(Target->Text(), Expected());
 
     const QTextDocument *before = Target->document();
