@@ -118,7 +118,7 @@ std::string XvfbServer::Start() {
     }
     if (log >= 0)
         close(log);
-    FDisplayName = ":" + number.substr(0, number.find('\n'));
+    FDisplayName.assign(1, ':').append(number, 0, number.find('\n'));
 
     Display *probe = XOpenDisplay(FDisplayName.c_str());
     if (!probe) {
