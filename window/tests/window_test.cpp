@@ -59,9 +59,8 @@ TEST_F(MainWindow, StartState) {
 
     EXPECT_EQ(QApplication::focusWidget(), Form->txtSource);
     EXPECT_EQ(Form->ActiveMemo(), Form->txtSource);
-    // The stored names while loading, then FormShow and the source pane's entry.
-    EXPECT_EQ(NamesWritten(), QStringList({"English", "English", "English", "English", "English",
-                                           "Arabic", "Arabic"}));
+    // The stored names name the English layout already active; FormShow switches to Arabic once.
+    EXPECT_EQ(NamesWritten(), QStringList({"Arabic"}));
 }
 
 TEST_F(MainWindow, StartsAtTheLaidOutSize) {
@@ -100,7 +99,7 @@ struct ButtonCase {
     const char *sourceFont;
     const char *targetFont;
     bool buttonDown;          // the clicked button afterwards
-    QStringList namesWritten; // from the click on
+    QStringList namesWritten; // layouts switched to from the click on; never the active one
 };
 
 void PrintTo(const ButtonCase &c, std::ostream *os) {
@@ -140,7 +139,7 @@ const ButtonCase kButtonCases[] = {
      "Arial",
      "TifinagheVelmor Unicode",
      false,
-     {"Arabic"}},
+     {}},
     {"TargetArabic",
      &Tfrm_Tifinagh_Convert::bt_Target_Arabic,
      false,
@@ -151,7 +150,7 @@ const ButtonCase kButtonCases[] = {
      "Arial",
      "Arial",
      true,
-     {"Arabic"}},
+     {}},
     {"TargetLatin",
      &Tfrm_Tifinagh_Convert::bt_Target_Latin,
      false,
@@ -162,7 +161,7 @@ const ButtonCase kButtonCases[] = {
      "Arial",
      "Arial",
      true,
-     {"Arabic"}},
+     {}},
     {"PressedTargetRisesAndKeepsScript",
      &Tfrm_Tifinagh_Convert::bt_Target_Tifinagh,
      false,
@@ -173,7 +172,7 @@ const ButtonCase kButtonCases[] = {
      "Arial",
      "TifinagheVelmor Unicode",
      false,
-     {"Arabic"}},
+     {}},
     // Entering the target names its script; the click brings the focus back to the source,
     // whose entry names the old source script before the new settings name the new one.
     {"SourceLatinFromTarget",
@@ -197,7 +196,7 @@ const ButtonCase kButtonCases[] = {
      "Arial",
      "Arial",
      true,
-     {"Tamazight", "Arabic", "Arabic"}},
+     {"Tamazight", "Arabic"}},
 };
 
 class ScriptButtonClick : public WindowFixture, public ::testing::WithParamInterface<ButtonCase> {};
