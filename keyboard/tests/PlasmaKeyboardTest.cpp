@@ -87,13 +87,14 @@ class PlasmaKeyboard : public ::testing::Test {
         FServiceThread.start();
         FLayouts = new StandInLayouts(kUsArabicTifinagh);
         FLayouts->moveToThread(&FServiceThread);
+        // The thread deletes what is left for deletion as it finishes.
+        QObject::connect(&FServiceThread, &QThread::finished, FLayouts, &QObject::deleteLater);
         Appear();
     }
 
     void TearDown() override {
         FBackend.reset();
         Vanish();
-        QMetaObject::invokeMethod(FLayouts, &QObject::deleteLater);
         FServiceThread.quit();
         FServiceThread.wait();
     }
