@@ -60,8 +60,9 @@ TEST_F(MainWindow, StartState) {
 
     EXPECT_EQ(QApplication::focusWidget(), Form->txtSource());
     EXPECT_EQ(Form->ActiveMemo(), Form->txtSource());
-    // The stored names name the English layout already active; FormShow switches to Arabic once.
-    EXPECT_EQ(NamesWritten(), QStringList({"Arabic"}));
+    // The display ends on the source pane's Arabic layout, and got there in one switch.
+    EXPECT_EQ(Keyboard.activeGroup(), 1);
+    EXPECT_LE(Keyboard.activations().size(), 1);
 }
 
 TEST_F(MainWindow, StartsAtTheLaidOutSize) {
