@@ -10,10 +10,7 @@
 #include <X11/Xlib.h>
 #include <xkbcommon/xkbcommon.h>
 
-// This header names a field "explicit".
-#define explicit explicit_
-#include <xcb/xkb.h>
-#undef explicit
+#include "keyboard/XcbXkb_p.h"
 
 #include <cstring>
 #include <vector>

@@ -15,11 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include "keyboard/XcbXkb_p.h"
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
-#define explicit explicit_
-#include <xcb/xkb.h>
-#undef explicit
 
 #include <functional>
 
