@@ -11,6 +11,9 @@ LayoutSwitcher::LayoutSwitcher(KeyboardBackend &backend, QObject *parent)
     // A new key map or a vanished service changes what can be offered, not what is selected.
     connect(&backend, &KeyboardBackend::changed, this, &LayoutSwitcher::UpdateProblem);
     if (qGuiApp) {
+        // A window that starts behind the one the user types in (a window manager's focus
+        // stealing prevention) must not switch that one's layout.
+        FActive = qGuiApp->applicationState() == Qt::ApplicationActive;
         connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
                 &LayoutSwitcher::ApplicationStateChanged);
         connect(qGuiApp, &QCoreApplication::aboutToQuit, this, &LayoutSwitcher::Quit);

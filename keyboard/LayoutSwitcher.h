@@ -20,8 +20,8 @@ class LayoutSwitcher : public QObject {
     Q_OBJECT
   public:
     /// Remembers the layout active now. Follows the application's activation and quit when
-    /// there is an application object. `backend` must outlive the switcher or be deleted as a
-    /// QObject.
+    /// there is an application object, and switches only while the application is active.
+    /// `backend` must outlive the switcher or be deleted as a QObject.
     explicit LayoutSwitcher(KeyboardBackend &backend, QObject *parent = nullptr);
     /// Puts the remembered layout back, as Quit() does.
     ~LayoutSwitcher() override;
@@ -54,8 +54,6 @@ class LayoutSwitcher : public QObject {
     LayoutScript FWanted = LayoutScript::Unknown;
     int FStartGroup = -1;
     int FRemembered = -1;
-    // The program starts as the one the user works with, so the first pane is served at once
-    // even where the platform never reports the window's activation.
     bool FActive = true;
     bool FQuit = false;
     QString FProblem;

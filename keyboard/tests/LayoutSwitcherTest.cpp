@@ -40,6 +40,17 @@ TEST(LayoutSwitcher, SwitchesOnlyWhenTheGroupChanges) {
     EXPECT_EQ(backend.activations(), QList<int>({2, 1})) << "quitting puts the start layout back";
 }
 
+// Started behind another program's window (no window of this application is active here).
+TEST(LayoutSwitcher, SwitchesNothingBeforeTheWindowIsActive) {
+    MemoryKeyboardBackend backend;
+    backend.setGroups({kEnglish, kArabic, kTifinagh}, 0);
+    LayoutSwitcher switcher(backend);
+    switcher.Select(Arabic);
+    EXPECT_TRUE(backend.activations().isEmpty());
+    switcher.Activate();
+    EXPECT_EQ(backend.activations(), QList<int>{1});
+}
+
 TEST(LayoutSwitcher, UsersOwnLayoutOfAScriptWinsOverTheFirst) {
     MemoryKeyboardBackend backend;
     backend.setGroups({kEnglish, kArabic, kFrench}, 2);

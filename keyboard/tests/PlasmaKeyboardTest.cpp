@@ -231,6 +231,7 @@ TEST_F(PlasmaKeyboard, ListChangeIsReadAgain) {
     EXPECT_EQ(groups[1].script, Latin);
 
     LayoutSwitcher switcher(*FBackend);
+    switcher.Activate();
     switcher.Select(Latin);
     EXPECT_EQ(ServiceLayout(), 1u);
     EXPECT_EQ(switcher.Problem(), "");
@@ -239,6 +240,7 @@ TEST_F(PlasmaKeyboard, ListChangeIsReadAgain) {
 TEST_F(PlasmaKeyboard, VanishedServiceOffersNothingAndComesBack) {
     Start();
     LayoutSwitcher switcher(*FBackend);
+    switcher.Activate();
     switcher.Select(Arabic);
     ASSERT_EQ(ServiceLayout(), 1u);
 

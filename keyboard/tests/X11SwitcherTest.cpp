@@ -119,6 +119,7 @@ TEST_P(LayoutSet, ScriptsComeFromWhatTheKeysType) {
 TEST_P(LayoutSet, EachPaneSelectsItsScriptAndTheStartLayoutComesBack) {
     const LayoutSetCase &c = GetParam();
     auto switcher = std::make_unique<LayoutSwitcher>(*FBackend);
+    switcher->Activate(); // the window gets the focus
     int expected = c.start;
     for (const auto &[script, group, name] :
          {std::tuple{Latin, c.latin, "Latin"}, std::tuple{Arabic, c.arabic, "Arabic"},
@@ -152,6 +153,7 @@ class Activation : public LayoutSet {};
 // The layout put back is the one the user had when coming to the window, not the one at start.
 TEST_P(Activation, RemembersTheLayoutInUseWhenActivated) {
     LayoutSwitcher switcher(*FBackend);
+    switcher.Activate();
     switcher.Select(Arabic);
     ASSERT_EQ(ServerGroup(), 1);
     switcher.Deactivate();

@@ -44,6 +44,9 @@ class RunningProgram : public ::testing::Test {
         Lock(0);
         FProgram = SpawnProgram({LUMARET_PROGRAM}, -1);
         ASSERT_GT(FProgram, 0);
+        // No window manager here: the test gives the window the focus, as a click would.
+        ASSERT_TRUE(WaitFor([&] { return (FWindow = ProgramWindow()) != 0; }));
+        Focus(FWindow);
         ASSERT_TRUE(WaitFor([&] { return Group() == 1; }))
             << "the program never switched to its Arabic source pane's layout";
     }
@@ -105,6 +108,7 @@ class RunningProgram : public ::testing::Test {
 
     Display *FDisplay = nullptr;
     pid_t FProgram = -1;
+    Window FWindow = 0;
 };
 
 struct SignalCase {
@@ -130,10 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Xvfb, EndedBySignal,
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(RunningProgram, AnotherProgramsWindowGetsTheUsersLayout) {
-    ASSERT_TRUE(WaitFor([&] { return ProgramWindow() != 0; }));
-    const Window program = ProgramWindow();
-    Focus(program);
-
+    const Window program = FWindow;
     const Window other =
         XCreateSimpleWindow(FDisplay, DefaultRootWindow(FDisplay), 0, 0, 100, 100, 0, 0, 0);
     XMapWindow(FDisplay, other);
@@ -159,6 +160,8 @@ int main(int argc, char **argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
+    // A window that goes away between finding and focusing it is no reason to end the tests.
+    XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
     if (const std::string error = gServer.Start(); !error.empty()) {
         std::fprintf(stderr, "cannot start an X server for the program: %s\n", error.c_str());
         return 1;
