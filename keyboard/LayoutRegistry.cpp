@@ -3,6 +3,8 @@
 
 #include <xkbcommon/xkbregistry.h>
 
+#include <libintl.h>
+
 namespace lumaret::keyboard {
 
 const LayoutRegistry &LayoutRegistry::System() {
@@ -41,10 +43,21 @@ RegistryEntry LayoutRegistry::Find(const QString &layout, const QString &variant
     return entry;
 }
 
+namespace {
+
+// The description as desktops show it in the user's language: the keyboard data's own
+// translations, which follow the C library's message locale.
+QString Translated(const QString &description) {
+    const QByteArray text = description.toUtf8();
+    return QString::fromUtf8(dgettext("xkeyboard-config", text.constData()));
+}
+
+} // namespace
+
 RegistryEntry LayoutRegistry::FindByDescription(const QString &layout,
                                                 const QString &description) const {
     for (auto it = FVariants.constFind(layout); it != FVariants.cend() && it.key() == layout; ++it)
-        if (it->description == description)
+        if (it->description == description || Translated(it->description) == description)
             return *it;
     return Find(layout, QString());
 }

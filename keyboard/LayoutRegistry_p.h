@@ -25,8 +25,8 @@ class LayoutRegistry {
     /// The variant's entry, or the layout's when the registry does not know the variant.
     RegistryEntry Find(const QString &layout, const QString &variant) const;
 
-    /// The entry of `layout` or one of its variants that carries this description; the plain
-    /// layout's entry when none does.
+    /// The entry of `layout` or one of its variants that carries this description, in English
+    /// or translated into the user's language; the plain layout's entry when none does.
     RegistryEntry FindByDescription(const QString &layout, const QString &description) const;
 
   private:

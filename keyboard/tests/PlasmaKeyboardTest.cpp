@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <functional>
 
 namespace lumaret::keyboard {
@@ -174,6 +175,32 @@ TEST_F(PlasmaKeyboard, ListsLayoutsWithVariantLanguagesAndScripts) {
     EXPECT_EQ(FBackend->groups(), expected);
     EXPECT_EQ(FBackend->activeGroup(), 0);
     EXPECT_TRUE(FBackend->canSwitch());
+}
+
+// The desktop names the layouts in the user's language; the variant must be found all the same.
+TEST_F(PlasmaKeyboard, TranslatedDescriptionsFindTheirVariant) {
+    const std::string before = std::setlocale(LC_MESSAGES, nullptr);
+    ASSERT_NE(std::setlocale(LC_MESSAGES, "tr_TR.UTF-8"), nullptr)
+        << "tr_TR.UTF-8 is not generated on this machine; scripts/setup-debian.sh generates it";
+    QMetaObject::invokeMethod(
+        FLayouts,
+        [this] {
+            FLayouts->ReplaceLayouts({{"ma", "ber", "Berberice (Fas, Tifinag)"},
+                                      {"dz", "ber", "Berberice (Cezayir, Tifinag)"},
+                                      {"dz", "kab", "Berberice (Cezayir, Latin)"}});
+        },
+        Qt::BlockingQueuedConnection);
+    Start();
+    std::setlocale(LC_MESSAGES, before.c_str());
+
+    const QList<KeyboardGroup> groups = FBackend->groups();
+    ASSERT_EQ(groups.size(), 3);
+    EXPECT_EQ(groups[0].variant, "tifinagh");
+    EXPECT_EQ(groups[0].script, Tifinagh);
+    EXPECT_EQ(groups[1].variant, "ber");
+    EXPECT_EQ(groups[1].script, Tifinagh);
+    EXPECT_EQ(groups[2].variant, "");
+    EXPECT_EQ(groups[2].script, Latin);
 }
 
 TEST_F(PlasmaKeyboard, ChosenWhenTheServiceIsThere) {
