@@ -2,6 +2,7 @@
 #include "keyboard/X11KeyboardBackend.h"
 
 #include "keyboard/LayoutRegistry_p.h"
+#include "keyboard/XcbXkb_p.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -9,8 +10,6 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <xkbcommon/xkbcommon.h>
-
-#include "keyboard/XcbXkb_p.h"
 
 #include <cstring>
 #include <vector>

@@ -5,6 +5,7 @@
 #include "keyboard/ActiveLayout.h"
 #include "keyboard/KeyboardLayout.h"
 #include "keyboard/X11KeyboardBackend.h"
+#include "keyboard/XcbXkb_p.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
@@ -15,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include "keyboard/XcbXkb_p.h"
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 
