@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/outputfile.h"
 
+#include "cli/displayname.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -78,7 +80,7 @@ mode_t CurrentUmask() noexcept {
 } // namespace
 
 std::string SystemErrorMessage(const std::string &path, const std::string &what, int errorNumber) {
-    return path + ": " + what + ": " + std::strerror(errorNumber);
+    return DisplayName(path) + ": " + what + ": " + std::strerror(errorNumber);
 }
 
 void WriteAll(int fd, const unsigned char *data, std::size_t size, const std::string &name) {

@@ -32,7 +32,7 @@ class RunError : public std::runtime_error {
     int exitCode_;
 };
 
-/// "PATH: WHAT: REASON" with REASON from errno.
+/// "PATH: WHAT: REASON" with REASON from errno and PATH as DisplayName shows it.
 [[nodiscard]] std::string SystemErrorMessage(const std::string &path, const std::string &what,
                                              int errorNumber);
 
