@@ -157,14 +157,15 @@ struct Stopped {};
 /// An open input: a file, or standard input for "-".
 class InputFile {
   public:
-    explicit InputFile(const std::string &path) : name_(InputDisplayName(path)) {
+    InputFile(const std::string &path, bool followSymlinks) : name_(InputDisplayName(path)) {
         if (path == "-") {
             fd_ = STDIN_FILENO;
             standardInput_ = true;
         } else {
             // Not blocking, so that opening a named pipe does not wait for its writer (that
             // wait could hold up the inputs before it); reads wait in poll() instead.
-            fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+            fd_ = open(path.c_str(),
+                       O_RDONLY | O_CLOEXEC | O_NONBLOCK | (followSymlinks ? 0 : O_NOFOLLOW));
             if (fd_ < 0)
                 throw RunError(exitcode::kNoInput, SystemErrorMessage(path, "cannot open", errno));
             ownsFd_ = true;
@@ -974,7 +975,7 @@ void ConvertStreams(const std::vector<std::string> &inputs, int outputFd,
     std::vector<std::shared_ptr<const InputFile>> files;
     files.reserve(inputs.size());
     for (const auto &path : inputs)
-        files.push_back(std::make_shared<const InputFile>(path));
+        files.push_back(std::make_shared<const InputFile>(path, options.followSymlinks));
     if (options.jobs == 0) {
         ConvertSequentially(files, outputFd, outputName, options);
         return;

@@ -32,6 +32,9 @@ struct StreamOptions {
     unsigned jobs = 1;
     /// Replace invalid input with U+FFFD instead of stopping.
     bool lossy = false;
+    /// False: an input that is a symbolic link is not opened, so that a link put in place of a
+    /// file cannot make the run read (and write out) another file.
+    bool followSymlinks = true;
     /// Encoding of the output; by default that of the first input.
     std::optional<TextEncoding> outputEncoding;
     /// Bytes asked of each read(); tests use tiny sizes to move block boundaries.

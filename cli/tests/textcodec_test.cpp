@@ -44,7 +44,6 @@ std::u16string IcuDecodeLossy(const Bytes &in) {
     return out;
 }
 
-
 struct Utf8Case {
     const char *name;
     Bytes in;
