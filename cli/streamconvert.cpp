@@ -20,6 +20,7 @@
 #include <new>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
@@ -42,12 +43,14 @@ constexpr std::size_t RoundUpToPage(std::size_t n) noexcept {
 }
 
 /// A growable page-aligned buffer of trivial elements; growth keeps a prefix, nothing is zeroed.
+/// A large buffer is mapped on its own and grows by mremap(), which moves pages instead of
+/// copying them: a long line then never needs its old and its new buffer at once.
 template <typename T> class AlignedBuffer {
   public:
     AlignedBuffer() = default;
     AlignedBuffer(const AlignedBuffer &) = delete;
     AlignedBuffer &operator=(const AlignedBuffer &) = delete;
-    ~AlignedBuffer() { std::free(data_); }
+    ~AlignedBuffer() { Release(); }
 
     T *Data() noexcept { return data_; }
     const T *Data() const noexcept { return data_; }
@@ -59,28 +62,54 @@ template <typename T> class AlignedBuffer {
             return;
         const std::size_t grown = std::max(count, capacity_ + capacity_ / 2);
         const std::size_t bytes = RoundUpToPage(grown * sizeof(T));
-        T *fresh = static_cast<T *>(std::aligned_alloc(kPage, bytes));
-        if (fresh == nullptr)
-            throw std::bad_alloc();
-        if (keep > 0)
-            std::memcpy(fresh, data_, keep * sizeof(T));
-        std::free(data_);
-        data_ = fresh;
+        if (bytes >= kMapped) {
+            void *fresh = mapped_ ? mremap(data_, capacity_ * sizeof(T), bytes, MREMAP_MAYMOVE)
+                                  : mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (fresh == MAP_FAILED)
+                throw std::bad_alloc();
+            if (!mapped_) {
+                if (keep > 0)
+                    std::memcpy(fresh, data_, keep * sizeof(T));
+                std::free(data_);
+            }
+            data_ = static_cast<T *>(fresh);
+            mapped_ = true;
+        } else {
+            T *fresh = static_cast<T *>(std::aligned_alloc(kPage, bytes));
+            if (fresh == nullptr)
+                throw std::bad_alloc();
+            if (keep > 0)
+                std::memcpy(fresh, data_, keep * sizeof(T));
+            std::free(data_);
+            data_ = fresh;
+        }
         capacity_ = bytes / sizeof(T);
     }
 
     /// Gives the memory back if a long line made it large.
     void Trim() noexcept {
-        if (capacity_ * sizeof(T) > kKeepCapacity) {
-            std::free(data_);
-            data_ = nullptr;
-            capacity_ = 0;
-        }
+        if (capacity_ * sizeof(T) > kKeepCapacity)
+            Release();
     }
 
   private:
+    // Buffers from this size on are mapped (and all of them by then exceed kKeepCapacity).
+    static constexpr std::size_t kMapped = 8u << 20;
+
+    void Release() noexcept {
+        if (mapped_)
+            munmap(data_, capacity_ * sizeof(T));
+        else
+            std::free(data_);
+        data_ = nullptr;
+        capacity_ = 0;
+        mapped_ = false;
+    }
+
     T *data_ = nullptr;
     std::size_t capacity_ = 0;
+    bool mapped_ = false;
 };
 
 /// A block of whole lines of one input (or, for a piecewise transform, a run of whole
@@ -601,18 +630,26 @@ void ConvertChunk(Chunk &chunk, const StreamOptions &options, Scratch &scratch) 
         const char16_t *lineEnd = lf;
         if (lf != end && lf > p && lf[-1] == u'\r')
             --lineEnd;
-        append(options.transform(std::u16string_view(p, static_cast<std::size_t>(lineEnd - p))));
-        if (lf == end) {
-            // The last line of the input, which has no break, or a piece of a line that goes
-            // on in the next chunk.
-            if (options.piecewise)
-                chunk.tailColumns = CountCodePoints(p, end);
-            p = end;
+        std::u16string result =
+            options.transform(std::u16string_view(p, static_cast<std::size_t>(lineEnd - p)));
+        // Past the last line there is nothing; otherwise a piece of a line that goes on in the
+        // next chunk.
+        const char16_t *next = lf == end ? end : lf + 1;
+        const std::u16string_view lineBreak(lineEnd, static_cast<std::size_t>(next - lineEnd));
+        if (lf != end)
+            ++chunk.lines;
+        else if (options.piecewise)
+            chunk.tailColumns = CountCodePoints(p, end);
+        if (next == end && !chunk.invalid) {
+            // The chunk's last line: a long one's decoded text goes before it is encoded.
+            result.append(lineBreak);
+            units.Trim();
+            append(result);
             break;
         }
-        append(std::u16string_view(lineEnd, static_cast<std::size_t>(lf + 1 - lineEnd)));
-        ++chunk.lines;
-        p = lf + 1;
+        append(result);
+        append(lineBreak);
+        p = next;
     }
     if (chunk.invalid)
         chunk.errorColumn = CountCodePoints(p, end) + 1;
