@@ -795,6 +795,9 @@ TEST(CliErrors, ControlCharactersInNamesAreEscaped) {
 // A failure outside the conversion itself, here that of starting threads, is an internal
 // error with its own status, and the output's clean-up still runs.
 TEST(CliErrors, ThreadsThatCannotStartAreAnInternalError) {
+#if defined(LUMARET_SANITIZED)
+    GTEST_SKIP() << "the sanitizers start threads of their own, which the limit stops";
+#endif
     TempDir dir;
     chmod(dir.Path().c_str(), 0777); // the run may be another user's
     WriteFile(dir.File("in.txt"), "ⵜ\n");
