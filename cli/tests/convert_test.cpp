@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -855,6 +856,9 @@ TEST(CliMemory, EndlessLineFromADeviceFlowsInPieces) {
     std::size_t taken = 0;
     long peak = 0;
     while (taken < (64u << 20)) {
+        pollfd wait{pipeFds[0], POLLIN, 0};
+        if (poll(&wait, 1, 20000) <= 0)
+            break; // nothing for 20 s: the whole line is being gathered
         const ssize_t n = read(pipeFds[0], buffer.data(), buffer.size());
         if (n <= 0)
             break;
@@ -862,10 +866,12 @@ TEST(CliMemory, EndlessLineFromADeviceFlowsInPieces) {
         peak = std::max(peak, PeakResidentKiB(pid));
     }
     close(pipeFds[0]);
+    if (taken < (64u << 20))
+        kill(pid, SIGKILL);
     Finished f;
     Wait(pid, f);
     close(null);
-    EXPECT_GE(taken, 64u << 20) << "the output stopped";
+    ASSERT_GE(taken, 64u << 20) << "the output stopped";
     EXPECT_TRUE(f.signal == SIGPIPE || f.exitCode == 141)
         << "exit " << f.exitCode << " signal " << f.signal;
     EXPECT_GT(peak, 0);
