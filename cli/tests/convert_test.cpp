@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <grp.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -876,6 +877,54 @@ TEST(CliMemory, EndlessLineFromADeviceFlowsInPieces) {
         << "exit " << f.exitCode << " signal " << f.signal;
     EXPECT_GT(peak, 0);
     EXPECT_LT(peak, 40 * 1024) << "the line seems to be held whole";
+}
+
+/// Runs the program as the user nobody (the test runs as the superuser), with standard error
+/// into `err`; the exit status, or -1 where that cannot be done.
+int RunAsNobody(const std::vector<std::string> &args, const std::string &err) {
+    if (geteuid() != 0)
+        return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        if (fd < 0 || dup2(fd, 2) < 0 || setgroups(0, nullptr) != 0 || setgid(65534) != 0 ||
+            setuid(65534) != 0)
+            _exit(90);
+        std::vector<char *> argv{const_cast<char *>(kProgram.c_str())};
+        for (const auto &a : args)
+            argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(kProgram.c_str(), argv.data());
+        _exit(92);
+    }
+    Finished f;
+    Wait(pid, f);
+    return f.exitCode == 90 || f.exitCode == 92 ? -1 : f.exitCode;
+}
+
+// A user who may write a file of a group they are not in cannot give the new file that
+// group; its permissions would go to the user's own group, so the file is left alone.
+TEST(CliInPlace, GroupThatCannotBeKeptLeavesTheFileAlone) {
+    TempDir dir;
+    chmod(dir.Path().c_str(), 0777);
+    const std::string file = dir.File("shared.txt");
+    WriteFile(file, "ⵜ\n");
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser to set up another user's file";
+    ASSERT_EQ(chown(file.c_str(), 65534, 0), 0); // nobody, in the group root
+    ASSERT_EQ(chmod(file.c_str(), 0660), 0);
+    const int status = RunAsNobody({"-f", "t", "-t", "l", "-i", file}, dir.File("err.log"));
+    if (status < 0)
+        GTEST_SKIP() << "cannot run the program as another user here";
+    EXPECT_EQ(status, 73);
+    EXPECT_EQ(ReadFile(dir.File("err.log")),
+              "lumaret-convert: " + file +
+                  ": cannot keep its group 0: Operation not permitted; left as it was\n");
+    EXPECT_EQ(ReadFile(file), "ⵜ\n");
+    struct stat st {};
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_gid, 0u);
+    EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"err.log", "shared.txt"}));
 }
 
 } // namespace
