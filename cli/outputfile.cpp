@@ -225,6 +225,11 @@ OutputFile OutputFile::Create(const std::string &path, const ReplaceOptions &opt
         std::free(real);
     }
     const bool exists = stat(target.c_str(), &st) == 0;
+    if (options.inPlace && !exists)
+        throw RunError(exitcode::kNoInput, SystemErrorMessage(path, "cannot open", errno));
+    if (options.inPlace && !S_ISREG(st.st_mode))
+        throw RunError(exitcode::kNoInput,
+                       name + ": not a regular file, cannot convert it in place");
     if (exists && S_ISDIR(st.st_mode))
         throw RunError(exitcode::kCantCreate, name + ": is a directory");
     if (exists && !S_ISREG(st.st_mode)) {

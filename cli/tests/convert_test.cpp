@@ -504,6 +504,18 @@ TEST(CliInPlace, StopsAtABadFileAndLeavesItAsItWas) {
     EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"bad.txt", "good.txt", "later.txt"}));
 }
 
+TEST(CliInPlace, RefusesWhatIsNotARegularFile) {
+    TempDir dir;
+    ASSERT_EQ(mkfifo(dir.File("pipe").c_str(), 0600), 0);
+    for (const std::string &path : {std::string("/dev/null"), dir.File("pipe")}) {
+        const Finished f = RunProgram(dir, {"-f", "t", "-t", "l", "-i", path});
+        EXPECT_EQ(f.exitCode, 66);
+        EXPECT_EQ(f.err, "lumaret-convert: " + path +
+                             ": not a regular file, cannot convert it in place\n");
+    }
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+}
+
 TEST(CliInPlace, RefusesAFileNamedTwice) {
     TempDir dir;
     WriteFile(dir.File("a.txt"), "ⵜ\n");
