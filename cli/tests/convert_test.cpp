@@ -633,6 +633,12 @@ class CliSignals : public ::testing::TestWithParam<int> {};
 // Killed or interrupted half-way, a run leaves the folder as it found it.
 TEST_P(CliSignals, EndedRunLeavesNothingBehind) {
     TempDir dir, work;
+    if (GetParam() == SIGKILL) {
+        const int unnamed = open(work.Path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        if (unnamed < 0)
+            GTEST_SKIP() << "no unnamed files here: a killed run leaves its temporary file";
+        close(unnamed);
+    }
     const std::string fifo = dir.File("input.fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     WriteFile(work.File("out.txt"), "precious");
