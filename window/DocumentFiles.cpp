@@ -124,12 +124,12 @@ std::unique_ptr<DocumentPrompts> MakeDialogPrompts() {
 }
 
 DocumentFiles::DocumentFiles(Tfrm_Tifinagh_Convert &form)
-    : QObject(&form), FForm(form), FDialogs(MakeDialogPrompts()), FPrompts(FDialogs.get()) {
+    : FForm(form), FDialogs(MakeDialogPrompts()), FPrompts(FDialogs.get()) {
     setObjectName(QStringLiteral("Files"));
     BuildCommands();
-    connect(FForm.txtSource, &controls::TAbjMemo::OnChange, this, &DocumentFiles::SourceChanged);
+    connect(FForm.txtSource(), &controls::TAbjMemo::OnChange, this, &DocumentFiles::SourceChanged);
     FForm.installEventFilter(this);
-    FForm.txtSource->viewport()->installEventFilter(this);
+    FForm.txtSource()->viewport()->installEventFilter(this);
     UpdateTitle();
 }
 
@@ -145,40 +145,40 @@ void DocumentFiles::BuildCommands() {
         FForm.addAction(action);
         return action;
     };
-    act_Open = command("act_Open", tr("&Open…"), QKeySequence(Qt::CTRL | Qt::Key_O),
-                       &DocumentFiles::OpenWithDialog);
-    act_Save_Target = command("act_Save_Target", tr("&Save target"),
-                              QKeySequence(Qt::CTRL | Qt::Key_S), &DocumentFiles::SaveTarget);
-    act_Save_Target_As =
+    Fact_Open = command("act_Open", tr("&Open…"), QKeySequence(Qt::CTRL | Qt::Key_O),
+                        &DocumentFiles::OpenWithDialog);
+    Fact_Save_Target = command("act_Save_Target", tr("&Save target"),
+                               QKeySequence(Qt::CTRL | Qt::Key_S), &DocumentFiles::SaveTarget);
+    Fact_Save_Target_As =
         command("act_Save_Target_As", tr("Save target &as…"),
                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &DocumentFiles::SaveTargetAs);
-    act_Save_Source =
+    Fact_Save_Source =
         command("act_Save_Source", tr("Save s&ource"), {}, &DocumentFiles::SaveSource);
-    act_Save_Source_As =
+    Fact_Save_Source_As =
         command("act_Save_Source_As", tr("Save source as…"), {}, &DocumentFiles::SaveSourceAs);
-    act_Copy_Target =
+    Fact_Copy_Target =
         command("act_Copy_Target", tr("&Copy target"),
                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &DocumentFiles::CopyTarget);
 
-    pop_Save = new QMenu(&FForm);
-    pop_Save->setObjectName(QStringLiteral("pop_Save"));
-    pop_Save->addActions({act_Save_Target, act_Save_Target_As});
-    pop_Save->addSeparator();
-    pop_Save->addActions({act_Save_Source, act_Save_Source_As});
+    Fpop_Save = new QMenu(&FForm);
+    Fpop_Save->setObjectName(QStringLiteral("pop_Save"));
+    Fpop_Save->addActions({Fact_Save_Target, Fact_Save_Target_As});
+    Fpop_Save->addSeparator();
+    Fpop_Save->addActions({Fact_Save_Source, Fact_Save_Source_As});
 
     // Beside "About ...", at the right end of the tool row, clear of the swap button that
     // moves with the splitter.
-    QWidget *row = FForm.pnl_Top;
-    bt_Open = CommandButton(row, "bt_Open", pictures::kOpen, act_Open, 22);
-    bt_Save = CommandButton(row, "bt_Save", pictures::kSave, act_Save_Target, 32);
-    bt_Save->setPopupMode(QToolButton::MenuButtonPopup);
-    bt_Save->setMenu(pop_Save);
-    bt_Copy_Target = CommandButton(row, "bt_Copy_Target", pictures::kCopy, act_Copy_Target, 22);
+    QWidget *row = FForm.pnl_Top();
+    Fbt_Open = CommandButton(row, "bt_Open", pictures::kOpen, Fact_Open, 22);
+    Fbt_Save = CommandButton(row, "bt_Save", pictures::kSave, Fact_Save_Target, 32);
+    Fbt_Save->setPopupMode(QToolButton::MenuButtonPopup);
+    Fbt_Save->setMenu(Fpop_Save);
+    Fbt_Copy_Target = CommandButton(row, "bt_Copy_Target", pictures::kCopy, Fact_Copy_Target, 22);
     auto *layout = qobject_cast<QBoxLayout *>(row->layout());
-    const int aboutAt = layout->indexOf(FForm.lbl_About);
-    layout->insertWidget(aboutAt, bt_Copy_Target);
-    layout->insertWidget(aboutAt, bt_Save);
-    layout->insertWidget(aboutAt, bt_Open);
+    const int aboutAt = layout->indexOf(FForm.lbl_About());
+    layout->insertWidget(aboutAt, Fbt_Copy_Target);
+    layout->insertWidget(aboutAt, Fbt_Save);
+    layout->insertWidget(aboutAt, Fbt_Open);
     layout->insertSpacing(aboutAt + 3, 12);
 }
 
@@ -217,9 +217,9 @@ bool DocumentFiles::Open(const QString &path) {
     auto &decoded = std::get<DecodedText>(result);
 
     FLoading = true;
-    FForm.txtSource->SetText(decoded.text);
+    FForm.txtSource()->SetText(decoded.text);
     FLoading = false;
-    FForm.txtSource->moveCursor(QTextCursor::Start);
+    FForm.txtSource()->moveCursor(QTextCursor::Start);
     FSourcePath = info.absoluteFilePath();
     FTargetPath.clear();
     FFormat = decoded.format;
@@ -260,7 +260,7 @@ bool DocumentFiles::SaveSourceAs() {
 }
 
 void DocumentFiles::CopyTarget() {
-    QString text = FForm.txtTarget1->Text();
+    QString text = FForm.txtTarget1()->Text();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QGuiApplication::clipboard()->setText(text);
 }
@@ -288,7 +288,7 @@ bool DocumentFiles::eventFilter(QObject *watched, QEvent *event) {
         }
         return false;
     }
-    if (watched != FForm.txtSource->viewport())
+    if (watched != FForm.txtSource()->viewport())
         return false;
     switch (event->type()) {
     case QEvent::DragEnter:
@@ -326,7 +326,7 @@ bool DocumentFiles::WriteFile(const QString &path, const QString &memoText) {
 }
 
 bool DocumentFiles::SaveSourceTo(const QString &path) {
-    if (!WriteFile(path, FForm.txtSource->Text()))
+    if (!WriteFile(path, FForm.txtSource()->Text()))
         return false;
     FSourcePath = QFileInfo(path).absoluteFilePath();
     FSourceModified = false;
@@ -335,7 +335,7 @@ bool DocumentFiles::SaveSourceTo(const QString &path) {
 }
 
 bool DocumentFiles::SaveTargetTo(const QString &path) {
-    if (!WriteFile(path, FForm.txtTarget1->Text()))
+    if (!WriteFile(path, FForm.txtTarget1()->Text()))
         return false;
     FTargetPath = QFileInfo(path).absoluteFilePath();
     return true;

@@ -52,7 +52,8 @@ class DocumentFiles : public QObject {
     static constexpr qint64 LargeFileBytes = qint64{64} << 20;
 
     /// Adds the file commands to form: their tool buttons in its tool row, their shortcuts,
-    /// the drop of a file onto the source pane and the question on closing.
+    /// the drop of a file onto the source pane and the question on closing. Must go before
+    /// the form's panes do.
     explicit DocumentFiles(Tfrm_Tifinagh_Convert &form);
     ~DocumentFiles() override;
 
@@ -84,16 +85,17 @@ class DocumentFiles : public QObject {
     /// Whether the source holds text typed or changed since it was last opened or saved.
     [[nodiscard]] bool SourceModified() const { return FSourceModified; }
 
-    TSpeedButton *bt_Open;
-    TSpeedButton *bt_Save;
-    TSpeedButton *bt_Copy_Target;
-    QMenu *pop_Save;
-    QAction *act_Open;
-    QAction *act_Save_Target;
-    QAction *act_Save_Target_As;
-    QAction *act_Save_Source;
-    QAction *act_Save_Source_As;
-    QAction *act_Copy_Target;
+    // The commands' controls, all owned by the window; for the tests.
+    [[nodiscard]] TSpeedButton *bt_Open() const noexcept { return Fbt_Open; }
+    [[nodiscard]] TSpeedButton *bt_Save() const noexcept { return Fbt_Save; }
+    [[nodiscard]] TSpeedButton *bt_Copy_Target() const noexcept { return Fbt_Copy_Target; }
+    [[nodiscard]] QMenu *pop_Save() const noexcept { return Fpop_Save; }
+    [[nodiscard]] QAction *act_Open() const noexcept { return Fact_Open; }
+    [[nodiscard]] QAction *act_Save_Target() const noexcept { return Fact_Save_Target; }
+    [[nodiscard]] QAction *act_Save_Target_As() const noexcept { return Fact_Save_Target_As; }
+    [[nodiscard]] QAction *act_Save_Source() const noexcept { return Fact_Save_Source; }
+    [[nodiscard]] QAction *act_Save_Source_As() const noexcept { return Fact_Save_Source_As; }
+    [[nodiscard]] QAction *act_Copy_Target() const noexcept { return Fact_Copy_Target; }
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -110,6 +112,16 @@ class DocumentFiles : public QObject {
     [[nodiscard]] QString UntitledPath() const;
 
     Tfrm_Tifinagh_Convert &FForm;
+    TSpeedButton *Fbt_Open = nullptr;
+    TSpeedButton *Fbt_Save = nullptr;
+    TSpeedButton *Fbt_Copy_Target = nullptr;
+    QMenu *Fpop_Save = nullptr;
+    QAction *Fact_Open = nullptr;
+    QAction *Fact_Save_Target = nullptr;
+    QAction *Fact_Save_Target_As = nullptr;
+    QAction *Fact_Save_Source = nullptr;
+    QAction *Fact_Save_Source_As = nullptr;
+    QAction *Fact_Copy_Target = nullptr;
     std::unique_ptr<DocumentPrompts> FDialogs;
     DocumentPrompts *FPrompts;
     QString FSourcePath;
