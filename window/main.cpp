@@ -2,15 +2,12 @@
 // The desktop program: a main window for each file named on the command line (one empty
 // window without any), each with the About box created hidden beside it.
 #include "window/CommandLine.h"
+#include "window/MainWindows.h"
 #include "window/ScriptSettings.h"
-#include "window/about/fT_About.h"
-#include "window/fTifinagh_Convert.h"
 
 #include <QApplication>
 
 #include <cstdio>
-#include <memory>
-#include <vector>
 
 namespace {
 
@@ -49,17 +46,6 @@ int main(int argc, char **argv) {
                      lumaret::window::kUsageExitStatus);
     lumaret::window::InstallFontSubstitutions();
 
-    std::vector<std::unique_ptr<lumaret::window::Tfrm_Tifinagh_Convert>> windows;
-    const QStringList files = request.files.isEmpty() ? QStringList{QString()} : request.files;
-    for (const QString &file : files) {
-        auto frm_Tifinagh_Convert = std::make_unique<lumaret::window::Tfrm_Tifinagh_Convert>();
-        // A child of the main window: it goes with it, and the main window finds it by type.
-        new lumaret::window::Tfrm_T_About(frm_Tifinagh_Convert.get());
-        frm_Tifinagh_Convert->show();
-        // Shown first, so that a question about the file stands over its window.
-        if (!file.isEmpty())
-            frm_Tifinagh_Convert->Files()->Open(file);
-        windows.push_back(std::move(frm_Tifinagh_Convert));
-    }
+    const auto windows = lumaret::window::OpenMainWindows(request.files);
     return QApplication::exec();
 }

@@ -2,6 +2,8 @@
 // Files' bytes to the window's text and back: encodings, marks, line breaks, bad input, names.
 #include "window/TextFile.h"
 
+#include "controls/tests/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
