@@ -230,8 +230,7 @@ bool DocumentFiles::Open(const QString &path) {
 }
 
 bool DocumentFiles::OpenWithDialog() {
-    if (!MayReplaceSource())
-        return false;
+    // The question about unsaved text comes once the file is chosen.
     const QString path = FPrompts->OpenFileName(&FForm, SuggestedFolder());
     return !path.isEmpty() && Open(path);
 }
@@ -318,7 +317,15 @@ bool DocumentFiles::WriteFile(const QString &path, const QString &memoText) {
     // Written beside the file and renamed over it only when complete: a failure leaves the
     // file as it was.
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    bool written = file.open(QIODevice::WriteOnly);
+    // A full disk first shows as a short write without an error; the next write gives the
+    // reason.
+    for (qint64 done = 0; written && done < bytes.size();) {
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        written = n > 0;
+        done += n;
+    }
+    if (written && file.commit())
         return true;
     FPrompts->ShowError(&FForm, tr("Could not save “%1”: %2. The file was left as it was.")
                                     .arg(Shown(path), file.errorString()));

@@ -300,7 +300,7 @@ TEST_F(FilesFixture, NothingToLoseClosesWithoutAQuestion) {
     EXPECT_TRUE(Prompts.asked.isEmpty());
 }
 
-TEST_F(FilesFixture, OpeningOverChangedTextAsksAndCancelKeepsIt) {
+TEST_F(FilesFixture, OpeningOverChangedTextAsksFirst) {
     const QString path = Write(QStringLiteral("story.txt"), "azul\n");
     ASSERT_TRUE(Files()->Open(path));
     Type(Form->txtSource(), QStringLiteral("x"));
@@ -309,6 +309,16 @@ TEST_F(FilesFixture, OpeningOverChangedTextAsksAndCancelKeepsIt) {
     EXPECT_EQ(Prompts.asked, QStringList{QStringLiteral("unsaved story.txt")});
     EXPECT_EQ(Files()->SourcePath(), path);
     EXPECT_TRUE(Files()->SourceModified());
+
+    // Through the dialog the question comes once, after the file was chosen.
+    Prompts.asked.clear();
+    Prompts.openName = Folder.filePath(QStringLiteral("other.txt"));
+    Prompts.unsaved = Answer::Discard;
+    EXPECT_TRUE(Files()->OpenWithDialog());
+    EXPECT_EQ(Prompts.asked,
+              (QStringList{QStringLiteral("open"), QStringLiteral("unsaved story.txt")}));
+    EXPECT_EQ(Form->txtSource()->Text(), QStringLiteral("other"));
+    EXPECT_FALSE(Files()->SourceModified());
 }
 
 TEST_F(FilesFixture, TitleNamesTheFileAndMarksChanges) {
