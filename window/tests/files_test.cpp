@@ -23,6 +23,8 @@
 namespace lumaret::window::testing {
 namespace {
 
+using namespace std::string_view_literals;
+
 using namespace Qt::StringLiterals;
 using Answer = DocumentPrompts::UnsavedAnswer;
 
@@ -118,10 +120,9 @@ const EncodingCase kEncodingCases[] = {
     {"Utf8NoFinalBreak", "azul\nfellawen"},
     {"Utf8WithMark", "\xEF\xBB\xBF"
                      "azul\r\nTamazight\r\n"},
-    {"Utf16LeCrLf", std::string_view("\xFF\xFE"
-                                     "a\0z\0u\0l\0\r\0\n\0g\0\r\0\n\0",
-                                     20)},
-    {"Utf16BeLf", std::string_view("\xFE\xFF\0a\0z\0u\0l\0\n\0l\0l\0\n", 20)},
+    {"Utf16LeCrLf", "\xFF\xFE"
+                    "a\0z\0u\0l\0\r\0\n\0g\0\r\0\n\0"sv},
+    {"Utf16BeLf", "\xFE\xFF\0a\0z\0u\0l\0\n\0l\0l\0\n"sv},
     {"EmptyLines", "\n\nazul\n\n"},
 };
 

@@ -11,6 +11,8 @@
 namespace lumaret::window {
 namespace {
 
+using namespace std::string_view_literals;
+
 using namespace Qt::StringLiterals;
 using cliio::TextEncoding;
 using engine::ScriptKind;
@@ -42,11 +44,11 @@ const ReadCase kReadCases[] = {
      u"ⴰ\n"_s,
      {TextEncoding::Utf8, true, LineBreak::Lf}},
     {"Utf16Le",
-     std::string_view("\xFF\xFE\x30\x2D\r\0\n\0", 8),
+     "\xFF\xFE\x30\x2D\r\0\n\0"sv,
      u"ⴰ\r\n"_s,
      {TextEncoding::Utf16LE, true, LineBreak::CrLf}},
     {"Utf16BeSurrogatePair",
-     std::string_view("\xFE\xFF\xD8\x3D\xDE\x00\0\n", 8),
+     "\xFE\xFF\xD8\x3D\xDE\x00\0\n"sv,
      u"😀\n"_s,
      {TextEncoding::Utf16BE, true, LineBreak::Lf}},
     // The first break decides the style that saving writes.
@@ -85,11 +87,11 @@ const WriteCase kWriteCases[] = {
     {"Utf8WithMark", {TextEncoding::Utf8, true, LineBreak::Lf}, "\xEF\xBB\xBF\xE2\xB4\xB0\nb\n"},
     {"Utf16LeCrLf",
      {TextEncoding::Utf16LE, true, LineBreak::CrLf},
-     std::string_view("\xFF\xFE\x30\x2D\r\0\n\0b\0\r\0\n\0", 14)},
+     "\xFF\xFE\x30\x2D\r\0\n\0b\0\r\0\n\0"sv},
     // UTF-16 is never written without its mark, which is what tells it from UTF-8.
     {"Utf16BeGetsItsMark",
      {TextEncoding::Utf16BE, false, LineBreak::Lf},
-     std::string_view("\xFE\xFF\x2D\x30\0\n\0b\0\n", 10)},
+     "\xFE\xFF\x2D\x30\0\n\0b\0\n"sv},
 };
 
 class WriteFile : public ::testing::TestWithParam<WriteCase> {};
@@ -133,11 +135,10 @@ const BadCase kBadCases[] = {
      u"😀\uFFFD("_s},
     {"Utf8Overlong", "\r\n\xC0\xAF", 2, 1, u"invalid UTF-8 byte 0xC0"_s, u"\r\n\uFFFD\uFFFD"_s},
     {"Utf16UnpairedSurrogate",
-     std::string_view("\xFF\xFE"
-                      "a\0\n\0\x00\xD8",
-                      8),
+     "\xFF\xFE"
+     "a\0\n\0\x00\xD8"sv,
      2, 1, u"unpaired UTF-16 surrogate 0xD800"_s, u"a\n\uFFFD"_s},
-    {"Utf16OddLastByte", std::string_view("\xFE\xFF\0a\0", 5), 1, 2,
+    {"Utf16OddLastByte", "\xFE\xFF\0a\0"sv, 1, 2,
      u"incomplete UTF-16 code unit at the end of the file"_s, u"a\uFFFD"_s},
 };
 
