@@ -26,8 +26,12 @@ in_root sh -c "cd /root && apt-get update -q && apt install -y ${APT_OPTIONS:-} 
 in_root lumaret-convert --version
 [[ $(echo 'azul' | in_root lumaret-convert -f latin -t tifinagh) == 'ⴰⵣⵓⵍ' ]]
 in_root lumaret --version
-# The window runs until it is closed; still running after five seconds means it started.
-status=0
-in_root env QT_QPA_PLATFORM=offscreen timeout 5 lumaret || status=$?
-[[ $status -eq 124 ]] || { echo "lumaret ended with status $status" >&2; exit 1; }
+# The window runs until it is closed; still running after five seconds means it started,
+# empty and on a file.
+printf 'azul\r\n' >"$root/root/story.txt"
+for file in "" /root/story.txt; do
+  status=0
+  in_root env QT_QPA_PLATFORM=offscreen timeout 5 lumaret $file || status=$?
+  [[ $status -eq 124 ]] || { echo "lumaret $file ended with status $status" >&2; exit 1; }
+done
 echo "lumaret and lumaret-convert start on a fresh Debian 12"
