@@ -129,7 +129,9 @@ DocumentFiles::DocumentFiles(Tfrm_Tifinagh_Convert &form)
     BuildCommands();
     connect(FForm.txtSource(), &controls::TAbjMemo::OnChange, this, &DocumentFiles::SourceChanged);
     FForm.installEventFilter(this);
+    // A file dropped onto either pane opens into the source.
     FForm.txtSource()->viewport()->installEventFilter(this);
+    FForm.txtTarget1()->viewport()->installEventFilter(this);
     UpdateTitle();
 }
 
@@ -287,7 +289,7 @@ bool DocumentFiles::eventFilter(QObject *watched, QEvent *event) {
         }
         return false;
     }
-    if (watched != FForm.txtSource()->viewport())
+    if (watched != FForm.txtSource()->viewport() && watched != FForm.txtTarget1()->viewport())
         return false;
     switch (event->type()) {
     case QEvent::DragEnter:

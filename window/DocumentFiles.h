@@ -52,7 +52,7 @@ class DocumentFiles : public QObject {
     static constexpr qint64 LargeFileBytes = qint64{64} << 20;
 
     /// Adds the file commands to form: their tool buttons in its tool row, their shortcuts,
-    /// the drop of a file onto the source pane and the question on closing. Must go before
+    /// the drop of a file onto either pane and the question on closing. Must go before
     /// the form's panes do.
     explicit DocumentFiles(Tfrm_Tifinagh_Convert &form);
     ~DocumentFiles() override;

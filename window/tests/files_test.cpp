@@ -339,20 +339,38 @@ TEST_F(FilesFixture, TitleNamesTheFileAndMarksChanges) {
     EXPECT_FALSE(Form->isWindowModified());
 }
 
-TEST_F(FilesFixture, DroppedFileOpens) {
-    const QString path = Write(QStringLiteral("dropped.txt"), "azul\n");
+TEST_F(FilesFixture, DroppedFileOpensIntoTheSource) {
+    for (controls::TAbjMemo *pane : {Form->txtSource(), Form->txtTarget1()}) {
+        const QString path = Write(pane->objectName() + u".txt"_s, pane->objectName().toUtf8());
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        QWidget *area = pane->viewport();
+        const QPoint at = area->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(area, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(area, &drop);
+        EXPECT_TRUE(drop.isAccepted());
+        EXPECT_EQ(Files()->SourcePath(), path);
+        EXPECT_EQ(Form->txtSource()->Text(), pane->objectName());
+    }
+}
+
+TEST_F(FilesFixture, DroppedTextIsLeftToThePane) {
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(path)});
-    QWidget *pane = Form->txtSource()->viewport();
-    const QPoint at = pane->rect().center();
+    data.setText(QStringLiteral("azul"));
+    QWidget *area = Form->txtSource()->viewport();
+    const QPoint at = area->rect().center();
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(pane, &enter);
-    EXPECT_TRUE(enter.isAccepted());
+    QApplication::sendEvent(area, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &move);
     QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(pane, &drop);
-    EXPECT_TRUE(drop.isAccepted());
-    EXPECT_EQ(Files()->SourcePath(), path);
-    EXPECT_EQ(Form->txtSource()->Text(), Crlf(QStringLiteral("azul\n")));
+    QApplication::sendEvent(area, &drop);
+    EXPECT_EQ(Form->txtSource()->Text(), QStringLiteral("azul"));
+    EXPECT_TRUE(Files()->SourcePath().isEmpty());
+    EXPECT_TRUE(Prompts.asked.isEmpty());
 }
 
 TEST_F(FilesFixture, ToolButtonsAndShortcutsRunTheCommands) {
