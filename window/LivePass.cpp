@@ -8,6 +8,8 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <exception>
+#include <system_error>
 #include <utility>
 
 namespace lumaret::window {
@@ -117,9 +119,14 @@ void LivePass::PrepareForInsertion(int from, int to, const QString &text) {
     // Below this many characters the target takes the lines as fast as a thread starts.
     constexpr qsizetype kPreparedMinimum = 32 * 1024;
     FPrepared = {};
-    if (FExpected && from == 0 && to >= FSource.document()->characterCount() - 1 &&
-        text.size() >= kPreparedMinimum)
+    if (!FExpected || from != 0 || to < FSource.document()->characterCount() - 1 ||
+        text.size() < kPreparedMinimum)
+        return;
+    try {
         FPrepared = PrepareTarget(text, FExpected->Source, FExpected->Target);
+    } catch (const std::system_error &) {
+        // No thread to be had: the pass builds the target itself, as for a smaller paste.
+    }
 }
 
 std::unique_ptr<QTextDocument> LivePass::TakePrepared(const TAbjMemo &sourceMemo,
@@ -127,7 +134,12 @@ std::unique_ptr<QTextDocument> LivePass::TakePrepared(const TAbjMemo &sourceMemo
                                                       ScriptKind targetScript) {
     if (!FPrepared.valid())
         return nullptr;
-    PreparedTarget prepared = FPrepared.get();
+    PreparedTarget prepared;
+    try {
+        prepared = FPrepared.get();
+    } catch (const std::exception &) {
+        return nullptr; // out of threads or memory there: the pass does the work itself
+    }
     // Built for the text the paste was about to insert: it stands only if the source now
     // holds exactly that text and the scripts are still the same.
     const QTextDocument *source = FSource.document();

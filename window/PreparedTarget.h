@@ -13,8 +13,8 @@ namespace lumaret::window {
 
 /// A target document built ahead, for a source that a paste is about to replace whole.
 struct PreparedTarget {
-    engine::ScriptKind Source;
-    engine::ScriptKind Target;
+    engine::ScriptKind Source = engine::ScriptKind::skArabic;
+    engine::ScriptKind Target = engine::ScriptKind::skArabic;
     /// The text of the source it was built for, in the document's line breaks.
     QString SourceText;
     /// One block per line of the source, each its conversion; null when the text has few
