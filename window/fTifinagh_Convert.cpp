@@ -133,6 +133,9 @@ Tfrm_Tifinagh_Convert::Tfrm_Tifinagh_Convert(keyboard::KeyboardBackend *keyboard
     FLivePass = std::make_unique<LivePass>(*FtxtSource, *FtxtTarget1);
     FPaneView = std::make_unique<PaneView>(*FtxtSource, *FtxtTarget1);
     BuildBottom();
+    // Before anything switches: it remembers the layout the user has now.
+    FInputLanguage = std::make_unique<InputLanguage>(
+        keyboardBackend ? *keyboardBackend : keyboard::DefaultKeyboardBackend(), FToolButton1);
     layout->addWidget(Fpnl_Top);
     layout->addWidget(Fspl, 1);
     layout->addWidget(Fpnl_Latin_Char);
@@ -150,7 +153,7 @@ Tfrm_Tifinagh_Convert::Tfrm_Tifinagh_Convert(keyboard::KeyboardBackend *keyboard
     FSwapOffset = 343 - 345; // as laid out: the button at 343, the splitter right of 345
 
     ConnectTools();
-    LoadKeyboardLayout();
+    FFiles = std::make_unique<DocumentFiles>(*this);
     new KeyboardAccess(*this);
     new ThemeColours(*this); // the rows', the splitter's and the labels' colours
     // The swap button too, at first; from the first resize on it follows the splitter.
@@ -349,15 +352,6 @@ void Tfrm_Tifinagh_Convert::BuildBottom() {
     row->addWidget(FToolBar1);
 }
 
-void Tfrm_Tifinagh_Convert::LoadKeyboardLayout() {
-    // The stored names, written in their stored order as loading a window does.
-    FKeyboardLayout1->SetLayoutName(QStringLiteral("0409"));
-    FKeyboardLayout1->SetLocalizedName(QStringLiteral("English (United States)"));
-    FKeyboardLayout1->SetEnglishName(QStringLiteral("English"));
-    FKeyboardLayout1->SetAbbreviatedName(QStringLiteral("ENU"));
-    FKeyboardLayout1->SetNativeName(QStringLiteral("English"));
-}
-
 // Window events
 
 void Tfrm_Tifinagh_Convert::showEvent(QShowEvent *event) {
@@ -431,9 +425,10 @@ void Tfrm_Tifinagh_Convert::ApplyScriptSettings() {
         {Fbt_Target_Arabic, Fbt_Target_Latin, Fbt_Target_Tifinagh, Fbt_Target_Kavro},
         FTargetScript);
 
-    FKeyboardLayout1->SetEnglishName(KeyboardName(FSourceScript));
+    FInputLanguage->SelectFor(FSourceScript);
     ApplyPaneScripts(*FtxtSource, FSourceScript, *FtxtTarget1, FTargetScript);
     FPaneView->SetScripts(FSourceScript, FTargetScript);
+    FLivePass->ExpectScripts(FSourceScript, FTargetScript);
 }
 
 void Tfrm_Tifinagh_Convert::bt_Source_ArabicClick(QObject *) {
@@ -475,8 +470,8 @@ void Tfrm_Tifinagh_Convert::txtTarget1Enter(QObject *Sender) {
     if (tag != 0 && tag != 1)
         return;
     const ScriptKind script = tag == 0 ? FSourceScript : FTargetScript;
-    if (script != ScriptKind::skKavro) // unlike ApplyScriptSettings, which writes "English"
-        FKeyboardLayout1->SetEnglishName(KeyboardName(script));
+    if (script != ScriptKind::skKavro) // unlike ApplyScriptSettings, which selects Latin
+        FInputLanguage->SelectFor(script);
 }
 
 void Tfrm_Tifinagh_Convert::txtSourceKeyDown(QObject *, int &Key, Qt::KeyboardModifiers Shift) {

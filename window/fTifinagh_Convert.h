@@ -6,6 +6,8 @@
 #include "engine/uTifinagh.h"
 #include "keyboard/KeyboardLayout.h"
 #include "window/CharacterPalette.h"
+#include "window/DocumentFiles.h"
+#include "window/InputLanguage.h"
 #include "window/LivePass.h"
 #include "window/PaneShare.h"
 #include "window/PaneView.h"
@@ -51,6 +53,9 @@ class Tfrm_Tifinagh_Convert : public QWidget {
     [[nodiscard]] engine::ScriptKind TargetScript() const noexcept { return FTargetScript; }
     /// The memo that last received the focus.
     [[nodiscard]] controls::TAbjMemo *ActiveMemo() const noexcept { return FActiveMemo; }
+
+    /// The window's file commands: open, save, copy, and the question before text is lost.
+    [[nodiscard]] DocumentFiles *Files() const noexcept { return FFiles.get(); }
 
     // The controls, all owned by the window; for the tests and the benchmark.
     [[nodiscard]] QWidget *pnl_Top() const noexcept { return Fpnl_Top; }
@@ -100,7 +105,6 @@ class Tfrm_Tifinagh_Convert : public QWidget {
     void BuildPanes();
     void BuildBottom();
     void BuildMenus();
-    void LoadKeyboardLayout();
 
     void FormShow();
     void FormResize();
@@ -192,6 +196,8 @@ class Tfrm_Tifinagh_Convert : public QWidget {
     std::unique_ptr<PaneView> FPaneView;
     PaneShare *FPaneShare = nullptr; // owned by the splitter
     int FSwapOffset = 0;             // the swap button's left edge from the splitter's
+    std::unique_ptr<InputLanguage> FInputLanguage;
+    std::unique_ptr<DocumentFiles> FFiles;
 };
 
 } // namespace lumaret::window

@@ -4,6 +4,7 @@
 #include "WindowFixture.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGlyphRun>
 #include <QMenuBar>
@@ -60,9 +61,9 @@ TEST_F(MainWindow, StartState) {
 
     EXPECT_EQ(QApplication::focusWidget(), Form->txtSource());
     EXPECT_EQ(Form->ActiveMemo(), Form->txtSource());
-    // The stored names while loading, then FormShow and the source pane's entry.
-    EXPECT_EQ(NamesWritten(), QStringList({"English", "English", "English", "English", "English",
-                                           "Arabic", "Arabic"}));
+    // The display ends on the source pane's Arabic layout, and got there in one switch.
+    EXPECT_EQ(Keyboard.activeGroup(), 1);
+    EXPECT_LE(Keyboard.activations().size(), 1);
 }
 
 TEST_F(MainWindow, StartsAtTheLaidOutSize) {
@@ -101,7 +102,7 @@ struct ButtonCase {
     const char *sourceFont;
     const char *targetFont;
     bool buttonDown;          // the clicked button afterwards
-    QStringList namesWritten; // from the click on
+    QStringList namesWritten; // layouts switched to from the click on; never the active one
 };
 
 void PrintTo(const ButtonCase &c, std::ostream *os) {
@@ -141,7 +142,7 @@ const ButtonCase kButtonCases[] = {
      "Arial",
      "TifinagheVelmor Unicode",
      true,
-     {"Arabic"}},
+     {}},
     {"TargetArabic",
      &Tfrm_Tifinagh_Convert::bt_Target_Arabic,
      false,
@@ -152,7 +153,7 @@ const ButtonCase kButtonCases[] = {
      "Arial",
      "Arial",
      true,
-     {"Arabic"}},
+     {}},
     {"TargetLatin",
      &Tfrm_Tifinagh_Convert::bt_Target_Latin,
      false,
@@ -163,7 +164,7 @@ const ButtonCase kButtonCases[] = {
      "Arial",
      "Arial",
      true,
-     {"Arabic"}},
+     {}},
     {"PressedTargetStaysDownAndKeepsScript",
      &Tfrm_Tifinagh_Convert::bt_Target_Tifinagh,
      false,
@@ -174,7 +175,7 @@ const ButtonCase kButtonCases[] = {
      "Arial",
      "TifinagheVelmor Unicode",
      true,
-     {"Arabic"}},
+     {}},
     // Entering the target names its script; the click brings the focus back to the source,
     // whose entry names the old source script before the new settings name the new one.
     {"SourceLatinFromTarget",
@@ -198,7 +199,7 @@ const ButtonCase kButtonCases[] = {
      "Arial",
      "Arial",
      true,
-     {"Tamazight", "Arabic", "Arabic"}},
+     {"Tamazight", "Arabic"}},
 };
 
 class ScriptButtonClick : public WindowFixture, public ::testing::WithParamInterface<ButtonCase> {};
@@ -462,6 +463,40 @@ TEST_F(MainWindow, TargetAcceptsTypingUntilTheNextPass) {
     EXPECT_TRUE(Form->txtTarget1()->Text().contains("xyz"));
     Form->txtSource()->setFocus();
     QTest::keyClicks(Form->txtSource(), "a");
+    EXPECT_EQ(Form->txtTarget1()->Text(), ExpectedTarget());
+}
+
+// A paste of many lines over an empty source: the target, built beside the paste, is the
+// whole pass, and stays it through undo, redo and typing; the view follows the source.
+TEST_F(MainWindow, LargePasteIntoTheEmptySourceConvertsWhole) {
+    QStringList lines;
+    for (int i = 0; i < 3000; ++i)
+        lines << QStringLiteral("أزول %1 فلّاون").arg(i);
+    QGuiApplication::clipboard()->setText(lines.join(u'\n'));
+    const QTextOption option = Form->txtTarget1()->document()->defaultTextOption();
+    const QTextDocument *before = Form->txtTarget1()->document();
+    Form->txtSource()->setFocus();
+    QTest::keyClick(Form->txtSource(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_NE(Form->txtTarget1()->document(), before);
+    EXPECT_EQ(Form->txtSource()->LinesCount(), 3000);
+    EXPECT_EQ(Form->txtTarget1()->Text(), ExpectedTarget());
+    EXPECT_EQ(Form->txtTarget1()->SelStart(), Form->txtTarget1()->Text().size() - 1);
+    EXPECT_EQ(Form->txtTarget1()->document()->defaultTextOption().alignment(), option.alignment());
+    EXPECT_EQ(Form->txtTarget1()->document()->defaultTextOption().textDirection(),
+              option.textDirection());
+    EXPECT_EQ(Form->txtTarget1()->font().family(), QStringLiteral("TifinagheVelmor Unicode"));
+    EXPECT_EQ(Form->txtTarget1()->document()->defaultFont().family(),
+              QStringLiteral("TifinagheVelmor Unicode"));
+
+    Form->txtSource()->ScrollToLine(1200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Form->txtTarget1()->FirstVisibleLine(), 1200);
+
+    Form->txtSource()->undo();
+    EXPECT_EQ(Form->txtTarget1()->Text(), QString());
+    Form->txtSource()->redo();
+    EXPECT_EQ(Form->txtTarget1()->Text(), ExpectedTarget());
+    Type(Form->txtSource(), QStringLiteral("ب"));
     EXPECT_EQ(Form->txtTarget1()->Text(), ExpectedTarget());
 }
 
