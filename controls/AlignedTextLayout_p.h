@@ -24,6 +24,8 @@ class AlignedTextLayout : public QPlainTextDocumentLayout {
     /// Rows of height, baselines ascent below their tops; a taller line keeps its height.
     /// 0 and 0: every line as high as its fonts make it. Returns whether anything changed.
     bool SetRowMetrics(qreal ascent, qreal height);
+    [[nodiscard]] qreal RowAscent() const { return FRowAscent; }
+    [[nodiscard]] qreal RowHeight() const { return FRowHeight; }
 
   protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;

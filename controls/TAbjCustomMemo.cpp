@@ -97,7 +97,11 @@ void TAbjCustomMemo::AdoptDocument(std::unique_ptr<QTextDocument> document) {
     adopted->setDefaultTextOption(old->defaultTextOption());
     adopted->setDocumentMargin(old->documentMargin());
     adopted->setUndoRedoEnabled(old->isUndoRedoEnabled());
+    const qreal rowAscent = FLayout->RowAscent();
+    const qreal rowHeight = FLayout->RowHeight();
     InstallLayout(adopted);
+    // Rows as high as the old ones, so that they still stand level with another pane's.
+    FLayout->SetRowMetrics(rowAscent, rowHeight);
     FPasteRevision = -1;
     setDocument(adopted);
     delete old;

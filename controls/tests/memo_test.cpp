@@ -609,6 +609,11 @@ TEST(MemoAdoptDocument, TheMemoKeepsItsLookAndItsEditing) {
     font.setPointSize(21);
     memo->setFont(font);
     const QTextOption option = memo->document()->defaultTextOption();
+    const qreal natural = memo->document()
+                              ->documentLayout()
+                              ->blockBoundingRect(memo->document()->firstBlock())
+                              .height();
+    memo->SetRowMetrics(std::ceil(natural), std::ceil(natural) + 15);
     QPointer<QTextDocument> old = memo->document();
 
     auto document = std::make_unique<QTextDocument>();
@@ -623,6 +628,9 @@ TEST(MemoAdoptDocument, TheMemoKeepsItsLookAndItsEditing) {
     EXPECT_TRUE(memo->IsRightToLeft());
     EXPECT_TRUE(memo->WordWrap());
     EXPECT_EQ(memo->LinesCount(), 2);
+    const QAbstractTextDocumentLayout *layout = memo->document()->documentLayout();
+    EXPECT_EQ(layout->blockBoundingRect(memo->document()->firstBlock()).height(),
+              std::ceil(natural) + 15);
 
     memo->SetSelStart(2);
     Type(memo.get(), QStringLiteral("x"));

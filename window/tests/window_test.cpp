@@ -3,6 +3,7 @@
 // the window side of the conversion pass.
 #include "WindowFixture.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -10,6 +11,7 @@
 #include <QMenuBar>
 #include <QSplitter>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextLayout>
 
 #include <functional>
@@ -487,6 +489,12 @@ TEST_F(MainWindow, LargePasteIntoTheEmptySourceConvertsWhole) {
     EXPECT_EQ(Form->txtTarget1()->font().family(), QStringLiteral("TifinagheVelmor Unicode"));
     EXPECT_EQ(Form->txtTarget1()->document()->defaultFont().family(),
               QStringLiteral("TifinagheVelmor Unicode"));
+    // Its rows stand level with the source's, as the rows of the document it replaced did.
+    const auto rowHeight = [](const controls::TAbjMemo *pane) {
+        const QTextDocument *document = pane->document();
+        return document->documentLayout()->blockBoundingRect(document->firstBlock()).height();
+    };
+    EXPECT_EQ(rowHeight(Form->txtTarget1()), rowHeight(Form->txtSource()));
 
     Form->txtSource()->ScrollToLine(1200);
     QCoreApplication::processEvents();
