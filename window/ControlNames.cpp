@@ -3,6 +3,7 @@
 
 #include "window/fTifinagh_Convert.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QKeySequence>
 #include <QScrollBar>
@@ -83,15 +84,32 @@ void NameControls(Tfrm_Tifinagh_Convert &form) {
     Name(form.bt_zoom_Out(), QCoreApplication::translate("ControlNames", "Zoom out"),
          WithKeys(QCoreApplication::translate("ControlNames", "Zoom out"),
                   QKeySequence(QKeySequence::ZoomOut)));
+    // A button with a menu opens it from the keyboard with Alt+Down, as a combo box does.
+    const QString menuKeys =
+        QKeySequence(Qt::ALT | Qt::Key_Down).toString(QKeySequence::NativeText);
     for (QWidget *tool :
          {static_cast<QWidget *>(form.bt_Wrap_Text()), static_cast<QWidget *>(form.btSwap_Text())})
         tool->setAccessibleName(tool->toolTip()); // the window's own hint
+    // The file commands' buttons say what their commands do; their tooltips, with the keys,
+    // come with the commands.
+    const DocumentFiles &files = *form.Files();
+    const std::pair<TSpeedButton *, QAction *> commands[] = {
+        {files.bt_Open(), files.act_Open()},
+        {files.bt_Save(), files.act_Save_Target()},
+        {files.bt_Copy_Target(), files.act_Copy_Target()}};
+    for (const auto &[button, action] : commands)
+        button->setAccessibleName(action->text().remove(u'&').remove(u'…').trimmed());
+    files.bt_Save()->setToolTip(
+        QCoreApplication::translate("ControlNames",
+                                    "Save target (%1); the arrow or %2 offers the other saves")
+            .arg(files.act_Save_Target()->shortcut().toString(QKeySequence::NativeText), menuKeys));
     Name(form.lbl_About(), QCoreApplication::translate("ControlNames", "About Lumaret"),
          QCoreApplication::translate("ControlNames", "About Lumaret"));
     Name(form.ToolButton1(), QCoreApplication::translate("ControlNames", "Character palettes"),
-         QCoreApplication::translate(
-             "ControlNames",
-             "Shows the character palette of the source script; the arrow offers the others"));
+         QCoreApplication::translate("ControlNames",
+                                     "Shows the character palette of the source script; the "
+                                     "arrow or %1 offers the others")
+             .arg(menuKeys));
     form.spl()->setAccessibleName(
         QCoreApplication::translate("ControlNames", "Source and converted text"));
     Name(form.spl()->handle(1),

@@ -26,10 +26,10 @@ keyboard::LayoutScript LayoutScriptOf(engine::ScriptKind script) {
 
 InputLanguage::InputLanguage(keyboard::KeyboardBackend &backend, QAbstractButton *keyboardButton,
                              QObject *parent)
-    : QObject(parent), FBackend(&backend), FSwitcher(backend) {
-    if (keyboardButton)
-        connect(&FSwitcher, &keyboard::LayoutSwitcher::ProblemChanged, keyboardButton,
-                &QAbstractButton::setToolTip);
+    : QObject(parent), FBackend(&backend), FSwitcher(backend), FKeyboardButton(keyboardButton) {
+    connect(&FSwitcher, &keyboard::LayoutSwitcher::ProblemChanged, this,
+            &InputLanguage::ShowProblem);
+    ShowProblem();
     controls::SetKeyboardLanguageNameProvider([backend = FBackend] {
         return backend ? keyboard::ActiveLayoutEnglishName(*backend) : QString();
     });
@@ -41,6 +41,21 @@ InputLanguage::~InputLanguage() {
 
 void InputLanguage::SelectFor(engine::ScriptKind script) {
     FSwitcher.Select(LayoutScriptOf(script));
+}
+
+void InputLanguage::SetKeyboardButtonTip(const QString &tip) {
+    FKeyboardButtonTip = tip;
+    ShowProblem();
+}
+
+void InputLanguage::ShowProblem() {
+    if (!FKeyboardButton)
+        return;
+    const QString problem = FSwitcher.Problem();
+    QString tip = FKeyboardButtonTip;
+    if (!problem.isEmpty())
+        tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + problem;
+    FKeyboardButton->setToolTip(tip);
 }
 
 } // namespace lumaret::window

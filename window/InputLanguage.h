@@ -13,8 +13,8 @@ class QAbstractButton;
 namespace lumaret::window {
 
 /// The input language of the window: the keyboard layout of the focused pane's script (with
-/// what the keyboard switcher does on activation and quit), the keyboard button's tooltip when
-/// no layout fits, and the layout's language name for the text controls.
+/// what the keyboard switcher does on activation and quit), the keyboard button's tooltip,
+/// which also says when no layout fits, and the layout's language name for the text controls.
 class InputLanguage : public QObject {
     Q_OBJECT
   public:
@@ -26,12 +26,18 @@ class InputLanguage : public QObject {
 
     /// The pane with the focus writes `script`; Latin Kavro is typed on a Latin keyboard.
     void SelectFor(engine::ScriptKind script);
+    /// The keyboard button's own tooltip; what keeps a pane from its layout follows it.
+    void SetKeyboardButtonTip(const QString &tip);
 
     [[nodiscard]] keyboard::LayoutSwitcher &Switcher() { return FSwitcher; }
 
   private:
+    void ShowProblem();
+
     QPointer<keyboard::KeyboardBackend> FBackend;
     keyboard::LayoutSwitcher FSwitcher;
+    QPointer<QAbstractButton> FKeyboardButton;
+    QString FKeyboardButtonTip;
 };
 
 } // namespace lumaret::window

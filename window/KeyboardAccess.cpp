@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QShortcut>
+#include <QToolButton>
 
 #include <array>
 
@@ -25,6 +26,9 @@ KeyboardAccess::KeyboardAccess(Tfrm_Tifinagh_Convert &form) : QObject(&form), FF
         pane->installEventFilter(this);
         connect(pane, &TAbjMemo::OnContextPopup, this, &KeyboardAccess::AddPaneMenuItems);
     }
+    for (QToolButton *menuButton : {static_cast<QToolButton *>(form.ToolButton1()),
+                                    static_cast<QToolButton *>(form.Files()->bt_Save())})
+        menuButton->installEventFilter(this);
     // Latin Kavro has no button in the rows; chosen from a menu, its button shows while it is
     // down, so that the row still says which script is in use.
     for (TSpeedButton *kavro : {form.bt_Source_Kavro(), form.bt_Target_Kavro()})
@@ -33,13 +37,25 @@ KeyboardAccess::KeyboardAccess(Tfrm_Tifinagh_Convert &form) : QObject(&form), FF
 
 void KeyboardAccess::SetTabOrder() {
     // The source pane first, then its script buttons and the target's, the target pane, the
-    // tool row, the palette keys and the palette button.
-    QList<QWidget *> order = {
-        FForm.txtSource(),          FForm.bt_Source_Arabic(),   FForm.bt_Source_Latin(),
-        FForm.bt_Source_Tifinagh(), FForm.bt_Source_Kavro(),    FForm.bt_Target_Arabic(),
-        FForm.bt_Target_Latin(),    FForm.bt_Target_Tifinagh(), FForm.bt_Target_Kavro(),
-        FForm.txtTarget1(),         FForm.bt_Zoom_In(),         FForm.bt_zoom_Out(),
-        FForm.bt_Wrap_Text(),       FForm.btSwap_Text(),        FForm.lbl_About()};
+    // tool row with the file commands, the palette keys and the palette button.
+    QList<QWidget *> order = {FForm.txtSource(),
+                              FForm.bt_Source_Arabic(),
+                              FForm.bt_Source_Latin(),
+                              FForm.bt_Source_Tifinagh(),
+                              FForm.bt_Source_Kavro(),
+                              FForm.bt_Target_Arabic(),
+                              FForm.bt_Target_Latin(),
+                              FForm.bt_Target_Tifinagh(),
+                              FForm.bt_Target_Kavro(),
+                              FForm.txtTarget1(),
+                              FForm.bt_Zoom_In(),
+                              FForm.bt_zoom_Out(),
+                              FForm.bt_Wrap_Text(),
+                              FForm.btSwap_Text(),
+                              FForm.Files()->bt_Open(),
+                              FForm.Files()->bt_Save(),
+                              FForm.Files()->bt_Copy_Target(),
+                              FForm.lbl_About()};
     for (QWidget *palette : {static_cast<QWidget *>(FForm.pnl_Latin_Char()),
                              static_cast<QWidget *>(FForm.pnl_Arabic_Char()),
                              static_cast<QWidget *>(FForm.pnl_Tamz_Char())})
@@ -102,8 +118,16 @@ QWidget *KeyboardAccess::NextTabStop(QWidget *from, bool forward) {
 bool KeyboardAccess::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
-    // Tab types a tab in a pane; with Ctrl it leaves the pane, as in every Qt text editor.
     const auto *key = static_cast<const QKeyEvent *>(event);
+    if (auto *menuButton = qobject_cast<QToolButton *>(watched)) {
+        const bool opens = (key->key() == Qt::Key_F4 && key->modifiers() == Qt::NoModifier) ||
+                           (key->key() == Qt::Key_Down && key->modifiers() == Qt::AltModifier);
+        if (!opens || !menuButton->menu())
+            return false;
+        menuButton->showMenu();
+        return true;
+    }
+    // Tab types a tab in a pane; with Ctrl it leaves the pane, as in every Qt text editor.
     if (!(key->modifiers() & Qt::ControlModifier))
         return false;
     const bool backwards = key->key() == Qt::Key_Backtab ||

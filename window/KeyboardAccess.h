@@ -13,8 +13,8 @@ class Tfrm_Tifinagh_Convert;
 /// The main window without a mouse: an order for Tab that reaches every control, Ctrl+Tab and
 /// Ctrl+Shift+Tab out of a pane (where Tab types a tab), Alt+1 to Alt+3 for the source's
 /// script and Alt+Shift+1 to Alt+Shift+3 for the target's, Ctrl+plus, Ctrl+minus and Ctrl+0
-/// for the text size, and the case tools and every script, Latin Kavro too, in the panes'
-/// context menus.
+/// for the text size, the case tools and every script, Latin Kavro too, in the panes' context
+/// menus, and Alt+Down or F4 on a button with a menu opens the menu.
 class KeyboardAccess : public QObject {
     Q_OBJECT
 

@@ -71,7 +71,10 @@ void ThemeColours::Apply() {
         {FForm.bt_zoom_Out(), pictures::kZoomOut},
         {FForm.bt_Wrap_Text(), pictures::kWrap},
         {FForm.btSwap_Text(), pictures::kSwap},
-        {FForm.ToolButton1(), pictures::kKeyboard}};
+        {FForm.ToolButton1(), pictures::kKeyboard},
+        {FForm.Files()->bt_Open(), pictures::kOpen},
+        {FForm.Files()->bt_Save(), pictures::kSave},
+        {FForm.Files()->bt_Copy_Target(), pictures::kCopy}};
     for (const auto &[button, picture] : tools)
         button->setIcon(SvgIcon(QLatin1StringView(picture), dark));
 }

@@ -159,6 +159,7 @@ Tfrm_Tifinagh_Convert::Tfrm_Tifinagh_Convert(keyboard::KeyboardBackend *keyboard
     // The swap button too, at first; from the first resize on it follows the splitter.
     new MirroredRow(*Fpnl_Top);
     NameControls(*this);
+    FInputLanguage->SetKeyboardButtonTip(FToolButton1->toolTip());
 }
 
 Tfrm_Tifinagh_Convert::~Tfrm_Tifinagh_Convert() {
@@ -397,9 +398,9 @@ void Tfrm_Tifinagh_Convert::splMoved() {
 }
 
 void Tfrm_Tifinagh_Convert::PlaceSwapButton() {
-    // Beside the splitter, but always in view: after the other tools and before "About ...",
-    // however narrow the window. Reckoned in the reading direction of the interface, from
-    // the right edge under a right-to-left one.
+    // Beside the splitter, but always in view: after the other tools and before the file
+    // commands and "About ...", however narrow the window. Reckoned in the reading direction
+    // of the interface, from the right edge under a right-to-left one.
     const bool mirrored = isRightToLeft();
     const int rowWidth = Fpnl_Top->width();
     const int width = FbtSwap_Text->width();
@@ -409,8 +410,9 @@ void Tfrm_Tifinagh_Convert::PlaceSwapButton() {
         logical(handle->mapTo(this, QPoint(0, 0)).x() - Fpnl_Top->x(), handle->width());
     const QRect wrap = Fbt_Wrap_Text->geometry();
     const int lowest = logical(wrap.x(), wrap.width()) + wrap.width() + 6;
-    // "About ..." stands at the end, where the tool row's layout may not have put it yet.
-    const int highest = rowWidth - Flbl_About->width() - width - 2;
+    // The row's layout holds what stands at its end, the file commands and "About ...", and
+    // may not have placed them yet: its least width is theirs.
+    const int highest = rowWidth - Fpnl_Top->layout()->minimumSize().width() - width - 2;
     const int left = std::clamp(splLeft + FSwapOffset, lowest, std::max(lowest, highest));
     FbtSwap_Text->move(logical(left, width), FbtSwap_Text->y());
 }

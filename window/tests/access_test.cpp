@@ -242,6 +242,29 @@ TEST_F(KeyboardUse, PaneMenusHoldTheCaseToolsAndEveryScript) {
     EXPECT_EQ(Form->txtTarget1()->Text(), ExpectedTarget());
 }
 
+// A button with a menu opens it from the keyboard, as a combo box opens its list.
+TEST_F(KeyboardUse, AltDownOrF4OpensAButtonsMenu) {
+    const std::pair<QToolButton *, QKeyCombination> cases[] = {
+        {Form->Files()->bt_Save(), QKeyCombination(Qt::AltModifier, Qt::Key_Down)},
+        {Form->ToolButton1(), QKeyCombination(Qt::NoModifier, Qt::Key_F4)}};
+    for (const auto &[button, keys] : cases) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        QMenu *opened = nullptr;
+        QTimer::singleShot(0, button, [&] {
+            opened = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (opened)
+                opened->close();
+        });
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, keys.key(), keys.keyboardModifiers());
+        EXPECT_EQ(opened, button->menu());
+    }
+    // Alt+F4 is the window manager's, and Down alone moves nothing here.
+    QTest::keyClick(Form->Files()->bt_Save(), Qt::Key_F4, Qt::AltModifier);
+    QTest::keyClick(Form->Files()->bt_Save(), Qt::Key_Down);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
 // Every interface under the window that stands for something on screen has a name, and every
 // control a tooltip as well.
 void CollectUnnamed(QAccessibleInterface *node, QStringList &unnamed) {

@@ -49,13 +49,15 @@ TEST_F(UsersLayouts, LatinPaneGetsTheLayoutActiveAtStart) {
 
 TEST_F(UsersLayouts, ScriptWithoutLayoutSwitchesNothingAndTheKeyboardButtonSaysSo) {
     Open({kFrench, kArabic}, 0);
+    const QString own = Form->ToolButton1()->toolTip(); // what the button does
+    ASSERT_FALSE(own.isEmpty());
     QTest::mouseClick(Form->bt_Source_Tifinagh(), Qt::LeftButton);
     EXPECT_EQ(Keyboard.activeGroup(), 1) << "still the Arabic pane's layout";
-    EXPECT_EQ(Form->ToolButton1()->toolTip(), "No Tifinagh keyboard layout is installed");
+    EXPECT_EQ(Form->ToolButton1()->toolTip(), own + "\nNo Tifinagh keyboard layout is installed");
 
     QTest::mouseClick(Form->bt_Source_Latin(), Qt::LeftButton);
     EXPECT_EQ(Keyboard.activeGroup(), 0);
-    EXPECT_EQ(Form->ToolButton1()->toolTip(), "");
+    EXPECT_EQ(Form->ToolButton1()->toolTip(), own);
 }
 
 // Leaving the window for another program needs a real display: window/tests/x11_quit_test.cpp.

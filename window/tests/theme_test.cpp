@@ -118,9 +118,10 @@ TEST_P(Theme, EveryCaptionIsReadable) {
         EXPECT_GE(CaptionContrast(button, 3), kReadable) << button->objectName().toStdString();
     EXPECT_GE(CaptionContrast(Form->lbl_About(), 0), kReadable);
     // The tool pictures stand out as graphics must (WCAG: 3 to 1).
-    for (QWidget *tool : std::initializer_list<QWidget *>{Form->bt_Zoom_In(), Form->bt_zoom_Out(),
-                                                          Form->bt_Wrap_Text(), Form->btSwap_Text(),
-                                                          Form->ToolButton1()})
+    const DocumentFiles &files = *Form->Files();
+    for (QWidget *tool : std::initializer_list<QWidget *>{
+             Form->bt_Zoom_In(), Form->bt_zoom_Out(), Form->bt_Wrap_Text(), Form->btSwap_Text(),
+             Form->ToolButton1(), files.bt_Open(), files.bt_Save(), files.bt_Copy_Target()})
         EXPECT_GE(CaptionContrast(tool, 2), 3.0) << tool->objectName().toStdString();
 
     for (CharacterPalette *palette :

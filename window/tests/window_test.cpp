@@ -375,7 +375,7 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, PaneShareResize, ::testing::ValuesIn(kShare
                          [](const auto &info) { return std::string(info.param.name); });
 
 // However narrow the window and wherever the splitter, the swap button stays in view beside
-// the other tools and "About ...".
+// the other tools, the file commands and "About ...".
 TEST_F(MainWindow, SwapButtonStaysInView) {
     for (const int drag : {0, 300, -150}) {
         DragSplitter(Form->spl(), drag);
@@ -384,10 +384,11 @@ TEST_F(MainWindow, SwapButtonStaysInView) {
             QTest::qWait(0);
             const QRect swap = Form->btSwap_Text()->geometry();
             EXPECT_TRUE(Form->pnl_Top()->rect().contains(swap)) << drag << " " << size.width();
-            EXPECT_FALSE(swap.intersects(Form->lbl_About()->geometry()))
-                << drag << " " << size.width();
-            EXPECT_FALSE(swap.intersects(Form->bt_Wrap_Text()->geometry()))
-                << drag << " " << size.width();
+            for (const QWidget *other : std::initializer_list<const QWidget *>{
+                     Form->lbl_About(), Form->bt_Wrap_Text(), Form->Files()->bt_Open(),
+                     Form->Files()->bt_Save(), Form->Files()->bt_Copy_Target()})
+                EXPECT_FALSE(swap.intersects(other->geometry()))
+                    << other->objectName().toStdString() << " " << drag << " " << size.width();
         }
     }
 }
