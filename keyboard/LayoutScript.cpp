@@ -124,19 +124,4 @@ LayoutScript ScriptOfLayout(const QString &layout, const QString &variant) {
     return script;
 }
 
-QString ScriptName(LayoutScript script) {
-    switch (script) {
-    case LayoutScript::Latin:
-        return QStringLiteral("Latin");
-    case LayoutScript::Arabic:
-        return QStringLiteral("Arabic");
-    case LayoutScript::Tifinagh:
-        return QStringLiteral("Tifinagh");
-    case LayoutScript::Unknown:
-    case LayoutScript::Other:
-        break;
-    }
-    return {};
-}
-
 } // namespace lumaret::keyboard

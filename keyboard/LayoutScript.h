@@ -29,7 +29,4 @@ enum class LayoutScript {
 /// each layout is compiled once. User-interface thread only.
 [[nodiscard]] LayoutScript ScriptOfLayout(const QString &layout, const QString &variant);
 
-/// "Latin", "Arabic", "Tifinagh"; empty for the others.
-[[nodiscard]] QString ScriptName(LayoutScript script);
-
 } // namespace lumaret::keyboard

@@ -86,13 +86,29 @@ void LayoutSwitcher::SwitchTo(int group) {
     FBackend->activateGroup(group);
 }
 
+QString LayoutSwitcher::NoLayoutProblem(LayoutScript script) {
+    // Whole sentences, so that each language can fit the script's name into its own.
+    switch (script) {
+    case LayoutScript::Latin:
+        return tr("No Latin keyboard layout is installed");
+    case LayoutScript::Arabic:
+        return tr("No Arabic keyboard layout is installed");
+    case LayoutScript::Tifinagh:
+        return tr("No Tifinagh keyboard layout is installed");
+    case LayoutScript::Unknown:
+    case LayoutScript::Other:
+        break;
+    }
+    return {};
+}
+
 void LayoutSwitcher::UpdateProblem() {
     QString problem;
     if (!FBackend || !FBackend->canSwitch())
         problem = tr("Switching the keyboard layout is not available on this desktop; "
                      "choose it with the desktop's own layout switcher");
-    else if (const QString name = ScriptName(FWanted); !name.isEmpty() && GroupFor(FWanted) < 0)
-        problem = tr("No %1 keyboard layout is installed").arg(name);
+    else if (GroupFor(FWanted) < 0)
+        problem = NoLayoutProblem(FWanted);
     if (problem == FProblem)
         return;
     FProblem = problem;

@@ -49,6 +49,7 @@ class LayoutSwitcher : public QObject {
     void ApplicationStateChanged(Qt::ApplicationState state);
     void SwitchTo(int group);
     void UpdateProblem();
+    [[nodiscard]] static QString NoLayoutProblem(LayoutScript script);
 
     QPointer<KeyboardBackend> FBackend;
     LayoutScript FWanted = LayoutScript::Unknown;

@@ -39,22 +39,24 @@ QString DraggedFile(const QMimeData *data) {
 class DialogPrompts final : public DocumentPrompts {
   public:
     QString OpenFileName(QWidget *parent, const QString &folder) override {
-        return QFileDialog::getOpenFileName(parent, Tr("Open into the source"), folder,
-                                            Tr("Text files (*.txt);;All files (*)"));
+        return QFileDialog::getOpenFileName(parent, DocumentFiles::tr("Open into the source"),
+                                            folder,
+                                            DocumentFiles::tr("Text files (*.txt);;All files (*)"));
     }
 
     QString SaveFileName(QWidget *parent, const QString &title,
                          const QString &suggestedPath) override {
         return QFileDialog::getSaveFileName(parent, title, suggestedPath,
-                                            Tr("Text files (*.txt);;All files (*)"));
+                                            DocumentFiles::tr("Text files (*.txt);;All files (*)"));
     }
 
     UnsavedAnswer AskUnsaved(QWidget *parent, const QString &name) override {
-        QMessageBox box(QMessageBox::Warning, Tr("Unsaved text"),
-                        name.isEmpty() ? Tr("Save the text typed into the source pane?")
-                                       : Tr("Save the changes to the source “%1”?").arg(name),
+        QMessageBox box(QMessageBox::Warning, DocumentFiles::tr("Unsaved text"),
+                        name.isEmpty()
+                            ? DocumentFiles::tr("Save the text typed into the source pane?")
+                            : DocumentFiles::tr("Save the changes to the source “%1”?").arg(name),
                         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
-        box.setInformativeText(Tr("Otherwise they are lost."));
+        box.setInformativeText(DocumentFiles::tr("Otherwise they are lost."));
         box.setDefaultButton(QMessageBox::Save);
         box.setEscapeButton(QMessageBox::Cancel);
         switch (box.exec()) {
@@ -69,38 +71,37 @@ class DialogPrompts final : public DocumentPrompts {
 
     bool AskOpenLarge(QWidget *parent, const QString &path, qint64 size) override {
         const QString text =
-            Tr("“%1” is %2 MiB large. Opening and converting it takes a while and much memory.")
+            DocumentFiles::tr(
+                "“%1” is %2 MiB large. Opening and converting it takes a while and much memory.")
                 .arg(Shown(path))
                 .arg(static_cast<double>(size) / (1 << 20), 0, 'f', 0);
-        return QMessageBox::question(parent, Tr("Large file"), text,
+        return QMessageBox::question(parent, DocumentFiles::tr("Large file"), text,
                                      QMessageBox::Open | QMessageBox::Cancel,
                                      QMessageBox::Open) == QMessageBox::Open;
     }
 
     bool AskOpenAnyway(QWidget *parent, const QString &path,
                        const DecodeFailure &failure) override {
-        QMessageBox box(QMessageBox::Warning, Tr("Invalid text"),
-                        Tr("“%1” is not valid text: %2 at line %3, column %4. Nothing was "
-                           "opened.")
-                            .arg(Shown(path), failure.what)
-                            .arg(failure.line)
-                            .arg(failure.column),
-                        QMessageBox::Cancel, parent);
-        box.setInformativeText(Tr("It can be opened with � (U+FFFD) in place of each "
-                                  "invalid sequence."));
-        QPushButton *anyway = box.addButton(Tr("Open anyway"), QMessageBox::AcceptRole);
+        QMessageBox box(
+            QMessageBox::Warning, DocumentFiles::tr("Invalid text"),
+            DocumentFiles::tr("“%1” is not valid text: %2 at line %3, column %4. Nothing was "
+                              "opened.")
+                .arg(Shown(path), failure.what)
+                .arg(failure.line)
+                .arg(failure.column),
+            QMessageBox::Cancel, parent);
+        box.setInformativeText(
+            DocumentFiles::tr("It can be opened with � (U+FFFD) in place of each "
+                              "invalid sequence."));
+        QPushButton *anyway =
+            box.addButton(DocumentFiles::tr("Open anyway"), QMessageBox::AcceptRole);
         box.setDefaultButton(QMessageBox::Cancel);
         box.exec();
         return box.clickedButton() == anyway;
     }
 
     void ShowError(QWidget *parent, const QString &message) override {
-        QMessageBox::critical(parent, Tr("Lumaret"), message);
-    }
-
-  private:
-    static QString Tr(const char *text) {
-        return QCoreApplication::translate("lumaret::window::DocumentFiles", text);
+        QMessageBox::critical(parent, DocumentFiles::tr("Lumaret"), message);
     }
 };
 

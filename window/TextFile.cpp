@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/TextFile.h"
 
+#include <QCoreApplication>
 #include <QStringView>
 
 #include <array>
@@ -53,20 +54,22 @@ std::variant<DecodedText, DecodeFailure> DecodeTextFile(QByteArrayView bytes, bo
     if (mark.encoding == TextEncoding::Utf8) {
         decoded = cliio::DecodeUtf8(Bytes(body), size, out, lossy);
         if (decoded.invalid)
-            what = QStringLiteral("invalid UTF-8 byte ") + Hex(Bytes(body)[decoded.consumed], 2);
+            what = QCoreApplication::translate("TextFile", "invalid UTF-8 byte %1")
+                       .arg(Hex(Bytes(body)[decoded.consumed], 2));
     } else {
         const bool bigEndian = mark.encoding == TextEncoding::Utf16BE;
         decoded = cliio::DecodeUtf16(Bytes(body), size, bigEndian, out, lossy);
         if (decoded.invalid) {
             const unsigned char *p = Bytes(body) + decoded.consumed;
-            what = QStringLiteral("unpaired UTF-16 surrogate ") +
-                   Hex(bigEndian ? (p[0] << 8 | p[1]) : (p[1] << 8 | p[0]), 4);
+            what = QCoreApplication::translate("TextFile", "unpaired UTF-16 surrogate %1")
+                       .arg(Hex(bigEndian ? (p[0] << 8 | p[1]) : (p[1] << 8 | p[0]), 4));
         } else if (decoded.consumed < size) {
             // An odd last byte: half a code unit.
             if (lossy)
                 out[decoded.written++] = u'\uFFFD';
             else
-                what = QStringLiteral("incomplete UTF-16 code unit at the end of the file");
+                what = QCoreApplication::translate(
+                    "TextFile", "incomplete UTF-16 code unit at the end of the file");
         }
     }
     text.truncate(static_cast<qsizetype>(decoded.written));

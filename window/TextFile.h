@@ -35,7 +35,7 @@ struct DecodedText {
 struct DecodeFailure {
     qsizetype line = 0;
     qsizetype column = 0;
-    QString what; ///< "invalid UTF-8 byte 0xFF"
+    QString what; ///< "invalid UTF-8 byte 0xFF", in the interface's language
 };
 
 /// Decodes a whole file: UTF-8 unless it starts with a byte-order mark (UTF-8, UTF-16 LE or

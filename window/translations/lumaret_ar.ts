@@ -127,10 +127,6 @@
         <translation>لوحات الحروف</translation>
     </message>
     <message>
-        <source>Shows the character palette of the source script; the arrow offers the others</source>
-        <translation>يعرض لوحة حروف خط المصدر؛ ويعرض السهم اللوحات الأخرى</translation>
-    </message>
-    <message>
         <source>Source and converted text</source>
         <translation>النص الأصلي والنص المحوَّل</translation>
     </message>
@@ -141,6 +137,14 @@
     <message>
         <source>Drag to share the width between the panes</source>
         <translation>اسحب لتوزيع العرض بين اللوحتين</translation>
+    </message>
+    <message>
+        <source>Save target (%1); the arrow or %2 offers the other saves</source>
+        <translation>حفظ الهدف (%1)؛ ويعرض السهم أو %2 طرق الحفظ الأخرى</translation>
+    </message>
+    <message>
+        <source>Shows the character palette of the source script; the arrow or %1 offers the others</source>
+        <translation>يعرض لوحة حروف خط المصدر؛ ويعرض السهم أو %1 اللوحات الأخرى</translation>
     </message>
 </context>
 <context>
@@ -198,6 +202,25 @@
     </message>
 </context>
 <context>
+    <name>QPlatformTheme</name>
+    <message>
+        <source>Open</source>
+        <translation>افتح</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>احفظ</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>لا تحفظ</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>ألغِ</translation>
+    </message>
+</context>
+<context>
     <name>QShortcut</name>
     <message>
         <source>Alt</source>
@@ -210,6 +233,10 @@
     <message>
         <source>Shift</source>
         <translation>Shift</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>الأسفل</translation>
     </message>
 </context>
 <context>
@@ -261,6 +288,147 @@
         <source>%1 Kavro</source>
         <extracomment>%1 is the name of the Latin alphabet; Kavro is the orthography&apos;s own name</extracomment>
         <translation>%1 كافرو</translation>
+    </message>
+</context>
+<context>
+    <name>TextFile</name>
+    <message>
+        <source>invalid UTF-8 byte %1</source>
+        <translation>بايت UTF-8 غير صالح %1</translation>
+    </message>
+    <message>
+        <source>unpaired UTF-16 surrogate %1</source>
+        <translation>بديل UTF-16 غير مقترن %1</translation>
+    </message>
+    <message>
+        <source>incomplete UTF-16 code unit at the end of the file</source>
+        <translation>وحدة ترميز UTF-16 ناقصة في نهاية الملف</translation>
+    </message>
+</context>
+<context>
+    <name>lumaret::keyboard::LayoutSwitcher</name>
+    <message>
+        <source>No Latin keyboard layout is installed</source>
+        <translation>لا يوجد تخطيط لوحة مفاتيح لاتيني مثبّت</translation>
+    </message>
+    <message>
+        <source>No Arabic keyboard layout is installed</source>
+        <translation>لا يوجد تخطيط لوحة مفاتيح عربي مثبّت</translation>
+    </message>
+    <message>
+        <source>No Tifinagh keyboard layout is installed</source>
+        <translation>لا يوجد تخطيط لوحة مفاتيح تيفيناغ مثبّت</translation>
+    </message>
+    <message>
+        <source>Switching the keyboard layout is not available on this desktop; choose it with the desktop&apos;s own layout switcher</source>
+        <translation>تبديل تخطيط لوحة المفاتيح غير متاح على سطح المكتب هذا؛ اختره بمبدّل التخطيطات الخاص بسطح المكتب</translation>
+    </message>
+</context>
+<context>
+    <name>lumaret::window::DocumentFiles</name>
+    <message>
+        <source>Open into the source</source>
+        <translation>فتح في المصدر</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt);;All files (*)</source>
+        <translation>ملفات نصية (*.txt);;كل الملفات (*)</translation>
+    </message>
+    <message>
+        <source>Unsaved text</source>
+        <translation>نص غير محفوظ</translation>
+    </message>
+    <message>
+        <source>Save the text typed into the source pane?</source>
+        <translation>هل تريد حفظ النص المكتوب في لوحة المصدر؟</translation>
+    </message>
+    <message>
+        <source>Save the changes to the source “%1”?</source>
+        <translation>هل تريد حفظ التغييرات على المصدر «%1»؟</translation>
+    </message>
+    <message>
+        <source>Otherwise they are lost.</source>
+        <translation>وإلا فسيضيع ما لم يُحفظ.</translation>
+    </message>
+    <message>
+        <source>“%1” is %2 MiB large. Opening and converting it takes a while and much memory.</source>
+        <translation>حجم «%1» هو %2 ميبيبايت. يستغرق فتحه وتحويله وقتًا ويتطلب ذاكرة كبيرة.</translation>
+    </message>
+    <message>
+        <source>Large file</source>
+        <translation>ملف كبير</translation>
+    </message>
+    <message>
+        <source>Invalid text</source>
+        <translation>نص غير صالح</translation>
+    </message>
+    <message>
+        <source>“%1” is not valid text: %2 at line %3, column %4. Nothing was opened.</source>
+        <translation>«%1» ليس نصًا صالحًا: %2 في السطر %3، العمود %4. لم يُفتح شيء.</translation>
+    </message>
+    <message>
+        <source>It can be opened with � (U+FFFD) in place of each invalid sequence.</source>
+        <translation>يمكن فتحه مع وضع � (U+FFFD) مكان كل تسلسل غير صالح.</translation>
+    </message>
+    <message>
+        <source>Open anyway</source>
+        <translation>افتح على أي حال</translation>
+    </message>
+    <message>
+        <source>Lumaret</source>
+        <translation>لوماريت</translation>
+    </message>
+    <message>
+        <source>&amp;Open…</source>
+        <translation>&amp;فتح…</translation>
+    </message>
+    <message>
+        <source>&amp;Save target</source>
+        <translation>&amp;حفظ الهدف</translation>
+    </message>
+    <message>
+        <source>Save target &amp;as…</source>
+        <translation>حفظ الهدف &amp;باسم…</translation>
+    </message>
+    <message>
+        <source>Save s&amp;ource</source>
+        <translation>حفظ ال&amp;مصدر</translation>
+    </message>
+    <message>
+        <source>Save source as…</source>
+        <translation>حفظ المصدر باسم…</translation>
+    </message>
+    <message>
+        <source>&amp;Copy target</source>
+        <translation>&amp;نسخ الهدف</translation>
+    </message>
+    <message>
+        <source>Could not open “%1”: it is not a file.</source>
+        <translation>تعذّر فتح «%1»: ليس ملفًا.</translation>
+    </message>
+    <message>
+        <source>Could not open “%1”: %2.</source>
+        <translation>تعذّر فتح «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Could not read “%1”: %2.</source>
+        <translation>تعذّرت قراءة «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>Save target</source>
+        <translation>حفظ الهدف</translation>
+    </message>
+    <message>
+        <source>Save source</source>
+        <translation>حفظ المصدر</translation>
+    </message>
+    <message>
+        <source>Could not save “%1”: %2. The file was left as it was.</source>
+        <translation>تعذّر حفظ «%1»: %2. بقي الملف كما كان.</translation>
+    </message>
+    <message>
+        <source>untitled</source>
+        <translation>بلا-عنوان</translation>
     </message>
 </context>
 </TS>

@@ -127,10 +127,6 @@
         <translation>Palettes de caractères</translation>
     </message>
     <message>
-        <source>Shows the character palette of the source script; the arrow offers the others</source>
-        <translation>Affiche la palette de caractères de l’écriture source ; la flèche propose les autres</translation>
-    </message>
-    <message>
         <source>Source and converted text</source>
         <translation>Texte source et texte converti</translation>
     </message>
@@ -141,6 +137,14 @@
     <message>
         <source>Drag to share the width between the panes</source>
         <translation>Faites glisser pour partager la largeur entre les volets</translation>
+    </message>
+    <message>
+        <source>Save target (%1); the arrow or %2 offers the other saves</source>
+        <translation>Enregistrer la cible (%1) ; la flèche ou %2 propose les autres enregistrements</translation>
+    </message>
+    <message>
+        <source>Shows the character palette of the source script; the arrow or %1 offers the others</source>
+        <translation>Affiche la palette de caractères de l’écriture source ; la flèche ou %1 propose les autres</translation>
     </message>
 </context>
 <context>
@@ -198,6 +202,25 @@
     </message>
 </context>
 <context>
+    <name>QPlatformTheme</name>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Ne pas enregistrer</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
     <name>QShortcut</name>
     <message>
         <source>Alt</source>
@@ -210,6 +233,10 @@
     <message>
         <source>Shift</source>
         <translation>Maj</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Bas</translation>
     </message>
 </context>
 <context>
@@ -261,6 +288,147 @@
         <source>%1 Kavro</source>
         <extracomment>%1 is the name of the Latin alphabet; Kavro is the orthography&apos;s own name</extracomment>
         <translation>%1 kavro</translation>
+    </message>
+</context>
+<context>
+    <name>TextFile</name>
+    <message>
+        <source>invalid UTF-8 byte %1</source>
+        <translation>octet UTF-8 non valide %1</translation>
+    </message>
+    <message>
+        <source>unpaired UTF-16 surrogate %1</source>
+        <translation>demi-code d’indirection UTF-16 isolé %1</translation>
+    </message>
+    <message>
+        <source>incomplete UTF-16 code unit at the end of the file</source>
+        <translation>unité de code UTF-16 incomplète à la fin du fichier</translation>
+    </message>
+</context>
+<context>
+    <name>lumaret::keyboard::LayoutSwitcher</name>
+    <message>
+        <source>No Latin keyboard layout is installed</source>
+        <translation>Aucune disposition de clavier latine n’est installée</translation>
+    </message>
+    <message>
+        <source>No Arabic keyboard layout is installed</source>
+        <translation>Aucune disposition de clavier arabe n’est installée</translation>
+    </message>
+    <message>
+        <source>No Tifinagh keyboard layout is installed</source>
+        <translation>Aucune disposition de clavier tifinagh n’est installée</translation>
+    </message>
+    <message>
+        <source>Switching the keyboard layout is not available on this desktop; choose it with the desktop&apos;s own layout switcher</source>
+        <translation>Le changement de disposition du clavier n’est pas disponible sur ce bureau ; choisissez-la avec le sélecteur de dispositions du bureau</translation>
+    </message>
+</context>
+<context>
+    <name>lumaret::window::DocumentFiles</name>
+    <message>
+        <source>Open into the source</source>
+        <translation>Ouvrir dans la source</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt);;All files (*)</source>
+        <translation>Fichiers texte (*.txt);;Tous les fichiers (*)</translation>
+    </message>
+    <message>
+        <source>Unsaved text</source>
+        <translation>Texte non enregistré</translation>
+    </message>
+    <message>
+        <source>Save the text typed into the source pane?</source>
+        <translation>Enregistrer le texte saisi dans le volet source ?</translation>
+    </message>
+    <message>
+        <source>Save the changes to the source “%1”?</source>
+        <translation>Enregistrer les modifications de la source «&#xa0;%1&#xa0;» ?</translation>
+    </message>
+    <message>
+        <source>Otherwise they are lost.</source>
+        <translation>Sinon, ce qui n’est pas enregistré est perdu.</translation>
+    </message>
+    <message>
+        <source>“%1” is %2 MiB large. Opening and converting it takes a while and much memory.</source>
+        <translation>«&#xa0;%1&#xa0;» fait %2 Mio. L’ouvrir et le convertir prend du temps et beaucoup de mémoire.</translation>
+    </message>
+    <message>
+        <source>Large file</source>
+        <translation>Fichier volumineux</translation>
+    </message>
+    <message>
+        <source>Invalid text</source>
+        <translation>Texte non valide</translation>
+    </message>
+    <message>
+        <source>“%1” is not valid text: %2 at line %3, column %4. Nothing was opened.</source>
+        <translation>«&#xa0;%1&#xa0;» n’est pas un texte valide : %2 à la ligne %3, colonne %4. Rien n’a été ouvert.</translation>
+    </message>
+    <message>
+        <source>It can be opened with � (U+FFFD) in place of each invalid sequence.</source>
+        <translation>Il peut être ouvert avec � (U+FFFD) à la place de chaque séquence non valide.</translation>
+    </message>
+    <message>
+        <source>Open anyway</source>
+        <translation>Ouvrir quand même</translation>
+    </message>
+    <message>
+        <source>Lumaret</source>
+        <translation>Lumaret</translation>
+    </message>
+    <message>
+        <source>&amp;Open…</source>
+        <translation>&amp;Ouvrir…</translation>
+    </message>
+    <message>
+        <source>&amp;Save target</source>
+        <translation>&amp;Enregistrer la cible</translation>
+    </message>
+    <message>
+        <source>Save target &amp;as…</source>
+        <translation>Enregistrer la cible &amp;sous…</translation>
+    </message>
+    <message>
+        <source>Save s&amp;ource</source>
+        <translation>Enregistrer la s&amp;ource</translation>
+    </message>
+    <message>
+        <source>Save source as…</source>
+        <translation>Enregistrer la source sous…</translation>
+    </message>
+    <message>
+        <source>&amp;Copy target</source>
+        <translation>&amp;Copier la cible</translation>
+    </message>
+    <message>
+        <source>Could not open “%1”: it is not a file.</source>
+        <translation>Impossible d’ouvrir «&#xa0;%1&#xa0;» : ce n’est pas un fichier.</translation>
+    </message>
+    <message>
+        <source>Could not open “%1”: %2.</source>
+        <translation>Impossible d’ouvrir «&#xa0;%1&#xa0;» : %2.</translation>
+    </message>
+    <message>
+        <source>Could not read “%1”: %2.</source>
+        <translation>Impossible de lire «&#xa0;%1&#xa0;» : %2.</translation>
+    </message>
+    <message>
+        <source>Save target</source>
+        <translation>Enregistrer la cible</translation>
+    </message>
+    <message>
+        <source>Save source</source>
+        <translation>Enregistrer la source</translation>
+    </message>
+    <message>
+        <source>Could not save “%1”: %2. The file was left as it was.</source>
+        <translation>Impossible d’enregistrer «&#xa0;%1&#xa0;» : %2. Le fichier est resté tel quel.</translation>
+    </message>
+    <message>
+        <source>untitled</source>
+        <translation>sans-titre</translation>
     </message>
 </context>
 </TS>

@@ -127,10 +127,6 @@
         <translation>ⵜⵉⴼⵍⵡⵉⵏ ⵏ ⵉⵙⴽⴽⵉⵍⵏ</translation>
     </message>
     <message>
-        <source>Shows the character palette of the source script; the arrow offers the others</source>
-        <translation>ⴰⵔ ⵜⵙⵙⴽⴰⵏ ⵜⴰⴼⵍⵡⵉⵜ ⵏ ⵉⵙⴽⴽⵉⵍⵏ ⵏ ⵜⵉⵔⵔⴰ ⵏ ⵓⵙⴰⴳⵎ; ⴰⵎⵎⴰⵍ ⴰⵔ ⵉⵙⵙⴽⴰⵏ ⵜⵉⵢⵢⴰⴹ</translation>
-    </message>
-    <message>
         <source>Source and converted text</source>
         <translation>ⴰⴹⵕⵉⵚ ⵏ ⵓⵙⴰⴳⵎ ⴷ ⵓⴹⵕⵉⵚ ⵉⵜⵜⵓⵙⵏⴼⵍⵏ</translation>
     </message>
@@ -141,6 +137,14 @@
     <message>
         <source>Drag to share the width between the panes</source>
         <translation>ⵣⵓⵖⵔ ⴰⴷ ⵜⴱⴹⴷ ⵜⵉⵔⴰⵜ ⴳⵔ ⵉⴳⵔⴰⴷⵏ</translation>
+    </message>
+    <message>
+        <source>Save target (%1); the arrow or %2 offers the other saves</source>
+        <translation>ⵃⴹⵓ ⴰⴹⵕⵉⵚ ⵉⵜⵜⵓⵙⵏⴼⵍⵏ (%1); ⴰⵎⵎⴰⵍ ⵏⵖ %2 ⴰⵔ ⵉⵙⵙⴽⴰⵏ ⵜⵉⵖⴰⵔⴰⵙⵉⵏ ⵢⴰⴹⵏⵉⵏ ⵏ ⵓⵃⴹⴰ</translation>
+    </message>
+    <message>
+        <source>Shows the character palette of the source script; the arrow or %1 offers the others</source>
+        <translation>ⴰⵔ ⵜⵙⵙⴽⴰⵏ ⵜⴰⴼⵍⵡⵉⵜ ⵏ ⵉⵙⴽⴽⵉⵍⵏ ⵏ ⵜⵉⵔⵔⴰ ⵏ ⵓⵙⴰⴳⵎ; ⴰⵎⵎⴰⵍ ⵏⵖ %1 ⴰⵔ ⵉⵙⵙⴽⴰⵏ ⵜⵉⵢⵢⴰⴹ</translation>
     </message>
 </context>
 <context>
@@ -198,6 +202,25 @@
     </message>
 </context>
 <context>
+    <name>QPlatformTheme</name>
+    <message>
+        <source>Open</source>
+        <translation>ⵕⵥⵎ</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>ⵃⴹⵓ</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>ⵓⵔ ⵜⵃⴹⵓⴷ</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>ⵙⴼⵙⵅ</translation>
+    </message>
+</context>
+<context>
     <name>QShortcut</name>
     <message>
         <source>Alt</source>
@@ -210,6 +233,10 @@
     <message>
         <source>Shift</source>
         <translation>Shift</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>ⴰⴷⴷⴰⵢ</translation>
     </message>
 </context>
 <context>
@@ -261,6 +288,147 @@
         <source>%1 Kavro</source>
         <extracomment>%1 is the name of the Latin alphabet; Kavro is the orthography&apos;s own name</extracomment>
         <translation>%1 ⴽⴰⴼⵔⵓ</translation>
+    </message>
+</context>
+<context>
+    <name>TextFile</name>
+    <message>
+        <source>invalid UTF-8 byte %1</source>
+        <translation>ⴰⴱⴰⵢⵜ UTF-8 ⵓⵔ ⵉⵖⵓⴷⴰⵏ %1</translation>
+    </message>
+    <message>
+        <source>unpaired UTF-16 surrogate %1</source>
+        <translation>ⴰⵣⴳⵏ ⵏ ⵓⵙⴽⴽⵉⵍ UTF-16 ⵡⴰⵃⴷⵓⵜ %1</translation>
+    </message>
+    <message>
+        <source>incomplete UTF-16 code unit at the end of the file</source>
+        <translation>ⵜⴰⵢⵓⵏⵉⵜ UTF-16 ⵓⵔ ⵉⴽⵎⵎⵍⵏ ⴳ ⵜⴳⴰⵔⴰ ⵏ ⵓⴼⴰⵢⵍⵓ</translation>
+    </message>
+</context>
+<context>
+    <name>lumaret::keyboard::LayoutSwitcher</name>
+    <message>
+        <source>No Latin keyboard layout is installed</source>
+        <translation>ⵓⵔ ⵜⵍⵍⵉ ⵜⵍⵖⴰ ⵏ ⵓⵏⴰⵙⵉⵡ ⵏ ⵜⵍⴰⵜⵉⵏⵉⵜ</translation>
+    </message>
+    <message>
+        <source>No Arabic keyboard layout is installed</source>
+        <translation>ⵓⵔ ⵜⵍⵍⵉ ⵜⵍⵖⴰ ⵏ ⵓⵏⴰⵙⵉⵡ ⵏ ⵜⵄⵔⴰⴱⵜ</translation>
+    </message>
+    <message>
+        <source>No Tifinagh keyboard layout is installed</source>
+        <translation>ⵓⵔ ⵜⵍⵍⵉ ⵜⵍⵖⴰ ⵏ ⵓⵏⴰⵙⵉⵡ ⵏ ⵜⵉⴼⵉⵏⴰⵖ</translation>
+    </message>
+    <message>
+        <source>Switching the keyboard layout is not available on this desktop; choose it with the desktop&apos;s own layout switcher</source>
+        <translation>ⴰⵙⵏⴼⵍ ⵏ ⵜⵍⵖⴰ ⵏ ⵓⵏⴰⵙⵉⵡ ⵓⵔ ⵉⵍⵍⵉ ⴳ ⵜⵏⴰⵔⵉⵜ ⴰ; ⵙⵜⵉ ⵜⵜ ⵙ ⵓⵎⵙⵏⴼⵍ ⵏ ⵜⵍⵖⵉⵡⵉⵏ ⵏ ⵜⵏⴰⵔⵉⵜ</translation>
+    </message>
+</context>
+<context>
+    <name>lumaret::window::DocumentFiles</name>
+    <message>
+        <source>Open into the source</source>
+        <translation>ⵕⵥⵎ ⴳ ⵓⵙⴰⴳⵎ</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt);;All files (*)</source>
+        <translation>ⵉⴼⵓⵢⵍⴰ ⵏ ⵓⴹⵕⵉⵚ (*.txt);;ⵉⴼⵓⵢⵍⴰ ⴰⴽⴽⵯ (*)</translation>
+    </message>
+    <message>
+        <source>Unsaved text</source>
+        <translation>ⴰⴹⵕⵉⵚ ⵓⵔ ⵉⵜⵜⵓⵃⴹⴰⵏ</translation>
+    </message>
+    <message>
+        <source>Save the text typed into the source pane?</source>
+        <translation>ⴰⴷ ⵜⵃⴹⵓⴷ ⴰⴹⵕⵉⵚ ⵍⵍⵉ ⵜⴰⵔⴰⴷ ⴳ ⵓⴳⵔⴰⴷ ⵏ ⵓⵙⴰⴳⵎ?</translation>
+    </message>
+    <message>
+        <source>Save the changes to the source “%1”?</source>
+        <translation>ⴰⴷ ⵜⵃⴹⵓⴷ ⵉⵙⵏⴼⴰⵍⵏ ⵏ ⵓⵙⴰⴳⵎ “%1”?</translation>
+    </message>
+    <message>
+        <source>Otherwise they are lost.</source>
+        <translation>ⵎⴽ ⵓⵔ ⵜⵃⴹⵉⴷ, ⴰⴷ ⵉⵖⴰⴱ.</translation>
+    </message>
+    <message>
+        <source>“%1” is %2 MiB large. Opening and converting it takes a while and much memory.</source>
+        <translation>“%1” ⴷ %2 MiB. ⴰⵕⵥⴰⵎ ⴷ ⵓⵙⵏⴼⵍ ⵏⵏⵙ ⵔⴰⴷ ⴰⵡⵉⵏ ⴰⴽⵓⴷ ⴷ ⵡⴰⵟⵟⴰⵙ ⵏ ⵜⴽⴰⵜⵓⵜ.</translation>
+    </message>
+    <message>
+        <source>Large file</source>
+        <translation>ⴰⴼⴰⵢⵍⵓ ⴰⵎⵇⵇⵔⴰⵏ</translation>
+    </message>
+    <message>
+        <source>Invalid text</source>
+        <translation>ⴰⴹⵕⵉⵚ ⵓⵔ ⵉⵖⵓⴷⴰⵏ</translation>
+    </message>
+    <message>
+        <source>“%1” is not valid text: %2 at line %3, column %4. Nothing was opened.</source>
+        <translation>“%1” ⵓⵔ ⵉⴳⵉ ⴰⴹⵕⵉⵚ ⵉⵖⵓⴷⴰⵏ: %2 ⴳ ⵓⵣⵔⵉⵔⵉⴳ %3, ⵜⴰⴳⵊⴷⴰ %4. ⵓⵔ ⵉⵜⵜⵓⵕⵥⵎ ⵓⵍⴰ ⵢⴰⵜ.</translation>
+    </message>
+    <message>
+        <source>It can be opened with � (U+FFFD) in place of each invalid sequence.</source>
+        <translation>ⵉⵣⵎⵔ ⴰⴷ ⵉⵜⵜⵓⵕⵥⵎ ⵙ � (U+FFFD) ⴳ ⵓⴷⵖⴰⵔ ⵏ ⴽⵓ ⴰⴳⵣⵣⵓⵎ ⵓⵔ ⵉⵖⵓⴷⴰⵏ.</translation>
+    </message>
+    <message>
+        <source>Open anyway</source>
+        <translation>ⵕⵥⵎ ⵎⴰⵛⴰ</translation>
+    </message>
+    <message>
+        <source>Lumaret</source>
+        <translation>ⵍⵓⵎⴰⵔⴻⵜ</translation>
+    </message>
+    <message>
+        <source>&amp;Open…</source>
+        <translation>&amp;ⵕⵥⵎ…</translation>
+    </message>
+    <message>
+        <source>&amp;Save target</source>
+        <translation>&amp;ⵃⴹⵓ ⴰⴹⵕⵉⵚ ⵉⵜⵜⵓⵙⵏⴼⵍⵏ</translation>
+    </message>
+    <message>
+        <source>Save target &amp;as…</source>
+        <translation>ⵃⴹⵓ ⴰⴹⵕⵉⵚ ⵉⵜⵜⵓⵙⵏⴼⵍⵏ ⵙ ⵢⵉⵙⵎ ⵢⴰⴹⵏ…</translation>
+    </message>
+    <message>
+        <source>Save s&amp;ource</source>
+        <translation>ⵃⴹⵓ ⴰⴹⵕⵉⵚ ⵏ ⵓⵙⴰⴳⵎ</translation>
+    </message>
+    <message>
+        <source>Save source as…</source>
+        <translation>ⵃⴹⵓ ⴰⴹⵕⵉⵚ ⵏ ⵓⵙⴰⴳⵎ ⵙ ⵢⵉⵙⵎ ⵢⴰⴹⵏ…</translation>
+    </message>
+    <message>
+        <source>&amp;Copy target</source>
+        <translation>&amp;ⵏⵖⵍ ⴰⴹⵕⵉⵚ ⵉⵜⵜⵓⵙⵏⴼⵍⵏ</translation>
+    </message>
+    <message>
+        <source>Could not open “%1”: it is not a file.</source>
+        <translation>ⵓⵔ ⵉⵣⵎⵉⵔ ⵓⵕⵥⴰⵎ ⵏ “%1”: ⵓⵔ ⵉⴳⵉ ⴰⴼⴰⵢⵍⵓ.</translation>
+    </message>
+    <message>
+        <source>Could not open “%1”: %2.</source>
+        <translation>ⵓⵔ ⵉⵣⵎⵉⵔ ⵓⵕⵥⴰⵎ ⵏ “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>Could not read “%1”: %2.</source>
+        <translation>ⵓⵔ ⵜⵣⵎⵉⵔ ⵜⵖⵓⵔⵉ ⵏ “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>Save target</source>
+        <translation>ⵃⴹⵓ ⴰⴹⵕⵉⵚ ⵉⵜⵜⵓⵙⵏⴼⵍⵏ</translation>
+    </message>
+    <message>
+        <source>Save source</source>
+        <translation>ⵃⴹⵓ ⴰⴹⵕⵉⵚ ⵏ ⵓⵙⴰⴳⵎ</translation>
+    </message>
+    <message>
+        <source>Could not save “%1”: %2. The file was left as it was.</source>
+        <translation>ⵓⵔ ⵉⵣⵎⵉⵔ ⵓⵃⴹⴰ ⵏ “%1”: %2. ⴰⴼⴰⵢⵍⵓ ⵉⵇⵇⵉⵎ ⴰⵎⵎ ⵉⵍⵍⴰ.</translation>
+    </message>
+    <message>
+        <source>untitled</source>
+        <translation>ⵡⴰⵔ-ⴰⵣⵡⵍ</translation>
     </message>
 </context>
 </TS>
