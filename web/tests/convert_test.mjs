@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The WebAssembly engine under Node: convert() against lumaret-convert, its errors, and the
+// changed-lines conversion against converting the whole text.
+import assert from 'node:assert/strict';
+import test from 'node:test';
+import { SCRIPTS, lumaretConvert, samples } from './reference.mjs';
+
+const site = process.env.LUMARET_SITE;
+const { convert } = await import(`${site}/lumaret.js`);
+const { LiveConversion } = await import(`${site}/live.js`);
+
+test('every pair of scripts on the samples gives what lumaret-convert gives', () => {
+    const texts = samples();
+    for (const from of SCRIPTS)
+        for (const to of SCRIPTS)
+            assert.equal(convert(texts[from], from, to), lumaretConvert(texts[from], from, to), `${from} to ${to}`);
+});
+
+test('line breaks and odd texts come out as lumaret-convert writes them', () => {
+    const cases = {
+        'empty': '',
+        'CR LF breaks': 'ⴰⵣⵓⵍ\r\nⴼⵍⵍⴰⵡⵏ\r\n',
+        'no final break': 'ⴰⵣⵓⵍ\n\nⴼⵍⵍⴰⵡⵏ',
+        'lone CR inside a line': 'ⴰⵣ\rⵓⵍ\n',
+        'only breaks': '\n\r\n\n',
+        'outside the BMP': 'ⴰ😀ⴱ 𝕏\n',
+    };
+    for (const [name, text] of Object.entries(cases))
+        for (const [from, to] of [['tifinagh', 'arabic'], ['tifinagh', 'latin'], ['arabic', 'tifinagh']])
+            assert.equal(convert(text, from, to), lumaretConvert(text, from, to), `${name}, ${from} to ${to}`);
+});
+
+test('a lone surrogate passes through unchanged, not as U+FFFD', () => {
+    assert.equal(convert('ⴰ\uD800ⴱ', 'tifinagh', 'latin'), 'a\uD800b');
+});
+
+test('scripts by name or letter; unknown scripts and letter sets are refused', () => {
+    assert.equal(convert('ⴰⵣⵓⵍ', 'T', 'l'), convert('ⴰⵣⵓⵍ', 'tifinagh', 'latin'));
+    assert.throws(() => convert('x', 'greek', 'latin'), /unknown source script "greek"/);
+    assert.throws(() => convert('x', 'latin', 2), /unknown target script 2/);
+    assert.throws(() => convert('x', 'latin', 'arabic', { letters: 'all' }), /unknown letter set "all"/);
+    assert.throws(() => convert(null, 'latin', 'arabic'), /must be a string/);
+});
+
+test('converting only the changed lines gives the whole conversion, edit after edit', () => {
+    const pieces = ['ⴰ', 'ⵣ', 'ⵓ', 'ⵍ', ' ', '\n', '\n', 'ⵏ', 'ⵏ', 'ⴻ', 'ⵖ'];
+    let seed = 7;
+    const random = (n) => { seed = (seed * 1103515245 + 12345) % 2147483648; return seed % n; };
+    for (const [from, to] of [['tifinagh', 'arabic'], ['latin', 'tifinagh'], ['arabic', 'latin']]) {
+        const whole = (text) => convert(text, from, to);
+        const live = new LiveConversion(whole);
+        let source = '';
+        let shown = live.reset(source).text;
+        for (let step = 0; step < 600; ++step) {
+            const at = random(source.length + 1);
+            const cut = random(4) === 0 ? random(source.length - at + 1) : 0;
+            let insert = '';
+            for (let n = random(4); n > 0; --n) insert += pieces[random(pieces.length)];
+            if (from === 'latin') insert = insert.replace(/[ⴰⵣⵓⵍⵏⴻⵖ]/g, (c) => 'azulneɣ'['ⴰⵣⵓⵍⵏⴻⵖ'.indexOf(c)]);
+            if (from === 'arabic') insert = insert.replace(/[ⴰⵣⵓⵍⵏⴻⵖ]/g, (c) => 'ازولنّغ'['ⴰⵣⵓⵍⵏⴻⵖ'.indexOf(c)]);
+            source = source.slice(0, at) + insert + source.slice(at + cut);
+            const patch = live.update(source);
+            shown = patch.end === Infinity ? patch.text : shown.slice(0, patch.start) + patch.text + shown.slice(patch.end);
+            assert.equal(shown, whole(source), `${from} to ${to}, step ${step}: ${JSON.stringify(source)}`);
+        }
+    }
+});
