@@ -253,6 +253,19 @@ template <bool Kavro> std::u16string LatinToArabicImpl(std::u16string_view text)
 }
 
 std::u16string NormaliseLatin(std::u16string_view text, const UnitMap &map) {
+    // Most lines hold no variant with a two-unit standard form: they map unit for unit, in a
+    // loop without branches that compilers unroll.
+    {
+        std::u16string out = Sized(text.size());
+        char16_t *o = out.data();
+        bool split = false;
+        for (char16_t c : text) {
+            const char16_t v = map[c];
+            *o++ = v;
+            split |= v == 0;
+        }
+        if (!split) return out;
+    }
     std::u16string out = Sized(2 * text.size());
     char16_t *o = out.data();
     for (char16_t c : text) {
