@@ -2,12 +2,14 @@
 // The page: two panes, script buttons, tools, palettes and the interface language.
 import { convert, scripts } from './lumaret.js';
 import { LiveConversion } from './live.js';
+import { TextView } from './textview.js';
 import { palettes } from './palettes.js';
 import { languages, preferredLanguage, texts } from './texts.js';
 
 const $ = (id) => document.getElementById(id);
 const source = $('source');
 const target = $('target');
+const view = new TextView(target);
 const status = $('status');
 
 // How each script is written in a pane: its language tag and direction.
@@ -28,12 +30,9 @@ function showError(error) {
     status.dataset.kind = 'error';
 }
 
-function applyPatch({ start, end, text }) {
-    if (start === 0 && end === Infinity) {
-        target.value = text;
-    } else if (end > start || text) {
-        target.setRangeText(text, start, end, 'preserve');
-    }
+function applyPatch(patch) {
+    if (patch.all !== undefined) view.set(patch.all);
+    else if (patch.count > 0) view.replaceLines(patch.first, patch.count, patch.lines);
 }
 
 // Converts what changed in the source; everything again when `all` is set.
@@ -46,10 +45,10 @@ function refresh(all = false) {
     }
 }
 
-function setPane(textarea, script) {
-    textarea.dataset.script = script;
-    textarea.lang = SCRIPT_LANG[script];
-    textarea.dir = script === 'arabic' ? 'rtl' : 'ltr';
+function setPane(pane, script) {
+    pane.dataset.script = script;
+    pane.lang = SCRIPT_LANG[script];
+    pane.dir = script === 'arabic' ? 'rtl' : 'ltr';
 }
 
 function scriptButtons(container, role) {
@@ -122,11 +121,14 @@ function zoom(step) {
 
 async function copyTarget() {
     try {
-        await navigator.clipboard.writeText(target.value);
+        await navigator.clipboard.writeText(view.text());
         status.textContent = say('copied');
         delete status.dataset.kind;
     } catch {
-        target.select();
+        const range = document.createRange();
+        range.selectNodeContents(target);
+        getSelection().removeAllRanges();
+        getSelection().addRange(range);
         const copied = document.execCommand('copy');
         status.textContent = say(copied ? 'copied' : 'copyFailed');
     }
@@ -134,7 +136,7 @@ async function copyTarget() {
 
 function swap() {
     [state.from, state.to] = [state.to, state.from];
-    source.value = target.value;
+    source.value = view.text();
     showScripts();
     refresh(true);
     source.focus();

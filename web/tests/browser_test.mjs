@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page in a real browser, used as a person would: typing, pasting and clicking.
-//     node browser_test.mjs CASE     (CASE: pairs extended palette copy offline direction languages screenshots)
+//     node browser_test.mjs CASE     (CASE: pairs editing extended palette copy offline direction languages screenshots)
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { SCRIPTS, lumaretConvert, samples } from './reference.mjs';
@@ -21,6 +21,44 @@ const cases = {
                 assert.equal(await value(page, 'target'), lumaretConvert(texts[from], from, to), `${from} to ${to}`);
             }
         }
+    },
+
+    // Typing, breaking and joining lines in a long text keeps the target equal to converting the
+    // whole source, in the text the pane shows as well as in its value.
+    async editing({ open, browser, server }) {
+        await browser.defaultBrowserContext().overridePermissions(server.url.replace(/\/$/, ''),
+            ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+        const page = await open();
+        await pick(page, 'source', 'tifinagh');
+        await pick(page, 'target', 'arabic');
+        const lines = samples().tifinagh.split('\n').filter((l) => l);
+        await paste(page, Array.from({ length: 900 }, (_, i) => lines[i % lines.length]).join('\n') + '\n');
+        let seed = 11;
+        const random = (n) => { seed = (seed * 1103515245 + 12345) % 2147483648; return seed % n; };
+        for (let step = 0; step < 40; ++step) {
+            const length = (await value(page, 'source')).length;
+            const at = random(length + 1);
+            const to = Math.min(length, at + (step % 3 === 0 ? random(4000) : 0));
+            await page.evaluate((a, b) => document.getElementById('source').setSelectionRange(a, b), at, to);
+            if (step % 4 === 0) await page.keyboard.press('Enter');
+            else if (step % 4 === 1) await page.keyboard.press('Backspace');
+            else await page.keyboard.type(['ⴰⵣ', 'ⵍ ', 'ⵏⵏ', 'ⵓ'][step % 4]);
+            if (step % 5 !== 4) continue;
+            const source = await value(page, 'source');
+            const expected = lumaretConvert(source, 'tifinagh', 'arabic');
+            assert.equal(await value(page, 'target'), expected, `after step ${step}`);
+            const shown = await page.$eval('#target', (t) => [...t.children].map((b) => b.textContent.replace(/\n$/, '')).join('\n'));
+            assert.equal(shown, expected, `shown after step ${step}`);
+        }
+        // Selecting the pane's text by hand and copying it gives the text too.
+        await page.focus('#target');
+        for (const key of ['KeyA', 'KeyC']) {
+            await page.keyboard.down('Control');
+            await page.keyboard.press(key);
+            await page.keyboard.up('Control');
+        }
+        const copied = await page.evaluate(() => navigator.clipboard.readText());
+        assert.equal(copied, lumaretConvert(await value(page, 'source'), 'tifinagh', 'arabic'));
     },
 
     async extended({ open }) {
@@ -119,10 +157,13 @@ const cases = {
             assert.equal(await page.$eval('#copy', (b) => b.textContent.trim()), copy);
             assert.equal(await page.evaluate(() => document.documentElement.lang), language);
             assert.equal(await page.evaluate(() => document.documentElement.dir), language === 'ar' ? 'rtl' : 'ltr');
-            const unnamed = await page.evaluate(() => [...document.querySelectorAll('button, textarea, select, input')]
-                .filter((el) => !(el.labels?.length && el.labels[0].textContent.trim()) && !el.getAttribute('aria-label') &&
-                                !el.textContent.trim())
-                .map((el) => el.outerHTML.slice(0, 60)));
+            const unnamed = await page.evaluate(() => {
+                const named = (el) => el.getAttribute('aria-label')?.trim() ||
+                    document.getElementById(el.getAttribute('aria-labelledby'))?.textContent.trim() ||
+                    el.labels?.[0]?.textContent.trim() || (el.tagName === 'BUTTON' && el.textContent.trim());
+                return [...document.querySelectorAll('button, textarea, select, input, [role="textbox"]')]
+                    .filter((el) => !named(el)).map((el) => el.outerHTML.slice(0, 60));
+            });
             assert.deepEqual(unnamed, [], `controls without a name in ${language}`);
         }
         const reopened = await open({ query: '?lang=fr' });

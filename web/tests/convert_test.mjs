@@ -50,7 +50,7 @@ test('converting only the changed lines gives the whole conversion, edit after e
         const whole = (text) => convert(text, from, to);
         const live = new LiveConversion(whole);
         let source = '';
-        let shown = live.reset(source).text;
+        let shown = live.reset(source).all.split('\n');
         for (let step = 0; step < 600; ++step) {
             const at = random(source.length + 1);
             const cut = random(4) === 0 ? random(source.length - at + 1) : 0;
@@ -60,8 +60,9 @@ test('converting only the changed lines gives the whole conversion, edit after e
             if (from === 'arabic') insert = insert.replace(/[ⴰⵣⵓⵍⵏⴻⵖ]/g, (c) => 'ازولنّغ'['ⴰⵣⵓⵍⵏⴻⵖ'.indexOf(c)]);
             source = source.slice(0, at) + insert + source.slice(at + cut);
             const patch = live.update(source);
-            shown = patch.end === Infinity ? patch.text : shown.slice(0, patch.start) + patch.text + shown.slice(patch.end);
-            assert.equal(shown, whole(source), `${from} to ${to}, step ${step}: ${JSON.stringify(source)}`);
+            if (patch.all !== undefined) shown = patch.all.split('\n');
+            else shown.splice(patch.first, patch.count, ...patch.lines);
+            assert.equal(shown.join('\n'), whole(source), `${from} to ${to}, step ${step}: ${JSON.stringify(source)}`);
         }
     }
 });
