@@ -1,13 +1,28 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that Lumaret builds, tests and runs with.
+#     scripts/setup-debian.sh [--SET...]
+# Each --SET (for example --web) adds the packages of debian-packages-SET.txt for that stage.
 # Needs root: run it as root or with sudo available.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-mapfile -t packages < <(grep -vE '^\s*(#|$)' "$here/debian-packages.txt")
+lists=("$here/debian-packages.txt")
+for option in "$@"; do
+  list="$here/debian-packages-${option#--}.txt"
+  [[ $option == --?* && -f $list ]] || { echo "setup-debian.sh: unknown option $option" >&2; exit 64; }
+  lists+=("$list")
+done
+mapfile -t packages < <(grep -hvE '^\s*(#|$)' "${lists[@]}" | sort -u)
+
+# Installed, or provided by an installed package (another vendor's nodejs provides npm).
+installed() {
+  dpkg-query -W -f='${Status}\n' "$1" 2>/dev/null | grep -q 'install ok installed' ||
+    dpkg-query -W -f='${Status} ${Provides}\n' 2>/dev/null |
+      grep 'install ok installed' | grep -qE "[ ,]$1( |,|\$)"
+}
 
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  installed "$p" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
