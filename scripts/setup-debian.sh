@@ -13,11 +13,12 @@ for option in "$@"; do
 done
 mapfile -t packages < <(grep -hvE '^\s*(#|$)' "${lists[@]}" | sort -u)
 
-# Installed, or provided by an installed package (another vendor's nodejs provides npm).
+# Installed, or provided by an installed package (another vendor's nodejs provides npm). No
+# grep -q on the long list: quitting early would fail the pipe under pipefail.
 installed() {
   dpkg-query -W -f='${Status}\n' "$1" 2>/dev/null | grep -q 'install ok installed' ||
     dpkg-query -W -f='${Status} ${Provides}\n' 2>/dev/null |
-      grep 'install ok installed' | grep -qE "[ ,]$1( |,|\$)"
+      grep 'install ok installed' | grep -E "[ ,]$1( |,|\$)" >/dev/null
 }
 
 missing=()
