@@ -106,8 +106,8 @@ const cases = {
         assert.equal(await page.evaluate(() => navigator.clipboard.readText()), converted);
     },
 
-    // After one visit the service worker keeps the site: with the server gone it still opens
-    // and converts.
+    // The page can be installed, and after one visit the service worker keeps the site: with
+    // the server gone it still opens and converts.
     async offline({ open, server, browser }) {
         const page = await open();
         await page.evaluate(async () => {
@@ -115,6 +115,11 @@ const cases = {
             if (!navigator.serviceWorker.controller)
                 await new Promise((done) => navigator.serviceWorker.addEventListener('controllerchange', done));
         });
+        const cdp = await page.createCDPSession();
+        const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+        assert.deepEqual(installabilityErrors, [], 'the browser would install the page');
+        const { errors: manifestErrors } = await cdp.send('Page.getAppManifest');
+        assert.deepEqual(manifestErrors, [], 'the manifest reads without errors');
         await server.close();
         await page.setOfflineMode(true);
         await page.reload({ waitUntil: 'load' });
