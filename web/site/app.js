@@ -25,9 +25,11 @@ function say(key, ...args) {
     return s;
 }
 
+// The target no longer matches the source: say so rather than show it as the conversion.
 function showError(error) {
     status.textContent = say('engineFailed', error?.message ?? String(error));
     status.dataset.kind = 'error';
+    target.setAttribute('aria-invalid', 'true');
 }
 
 function applyPatch(patch) {
@@ -39,7 +41,11 @@ function applyPatch(patch) {
 function refresh(all = false) {
     try {
         applyPatch(all ? live.reset(source.value) : live.update(source.value));
-        if (status.dataset.kind === 'error') { status.textContent = ''; delete status.dataset.kind; }
+        if (status.dataset.kind === 'error') {
+            status.textContent = '';
+            delete status.dataset.kind;
+            target.removeAttribute('aria-invalid');
+        }
     } catch (error) {
         showError(error);
     }

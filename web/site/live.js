@@ -29,8 +29,9 @@ export class LiveConversion {
 
     /** Converts everything again, for a new pair of scripts or letter set: { all: text }. */
     reset(source) {
+        const all = this.convert(source); // may throw; then nothing here has changed
         this.source = source;
-        return { all: this.convert(source) };
+        return { all };
     }
 
     /**
