@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page in a real browser, used as a person would: typing, pasting and clicking.
-//     node browser_test.mjs CASE     (CASE: pairs editing extended palette copy offline direction languages screenshots)
+//     node browser_test.mjs CASE     (CASE: pairs editing extended palette copy offline tools direction languages screenshots)
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { SCRIPTS, lumaretConvert, samples } from './reference.mjs';
@@ -137,6 +137,29 @@ const cases = {
         await fresh.setOfflineMode(true);
         await fresh.goto(server.url, { waitUntil: 'load' });
         await fresh.waitForSelector('body[data-ready="true"]');
+    },
+
+    // Zoom changes both panes within its limits; swap turns the target into the new source.
+    async tools({ open }) {
+        const page = await open();
+        const size = (id) => page.$eval(`#${id}`, (el) => parseFloat(getComputedStyle(el).fontSize));
+        const before = await size('source');
+        await page.click('#zoom-in');
+        assert.ok(await size('source') > before && await size('target') === await size('source'));
+        for (let i = 0; i < 20; ++i) await page.click('#zoom-out').catch(() => {});
+        assert.equal(await page.$eval('#zoom-out', (b) => b.disabled), true);
+        assert.ok(await size('source') < before);
+
+        await pick(page, 'source', 'latin');
+        await pick(page, 'target', 'tifinagh');
+        await paste(page, 'azul fellawen\ntanmmirt');
+        const converted = await value(page, 'target');
+        await page.click('#swap');
+        assert.equal(await value(page, 'source'), converted);
+        assert.equal(await page.$eval('#source-scripts [aria-pressed="true"]', (b) => b.dataset.script), 'tifinagh');
+        assert.equal(await page.$eval('#target-scripts [aria-pressed="true"]', (b) => b.dataset.script), 'latin');
+        assert.equal(await value(page, 'target'), lumaretConvert(converted, 'tifinagh', 'latin'));
+        assert.equal(await page.evaluate(() => document.activeElement.id), 'source');
     },
 
     async direction({ open }) {
