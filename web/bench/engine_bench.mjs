@@ -62,11 +62,15 @@ function best(bytes, run) {
     return top;
 }
 
-const native = new Map(JSON.parse(execFileSync(nativeBench,
-    ['--benchmark_filter=^Lines/', '--benchmark_format=json', '--benchmark_repetitions=3',
-     '--benchmark_report_aggregates_only=true'], { encoding: 'utf8', maxBuffer: 1 << 26 })).benchmarks
-    .filter((b) => b.aggregate_name === 'median')
-    .map((b) => [b.run_name.replace('Lines/', ''), b.bytes_per_second / 2 ** 20]));
+// The best of five native runs, as the best of five WebAssembly rounds below: on a busy machine
+// the best run is the one least disturbed.
+const native = new Map();
+for (const b of JSON.parse(execFileSync(nativeBench,
+    ['--benchmark_filter=^Lines/', '--benchmark_format=json', '--benchmark_repetitions=5'],
+    { encoding: 'utf8', maxBuffer: 1 << 26 })).benchmarks.filter((x) => x.run_type === 'iteration')) {
+    const name = b.run_name.replace('Lines/', '');
+    native.set(name, Math.max(native.get(name) ?? 0, b.bytes_per_second / 2 ** 20));
+}
 
 const corpora = new Map();
 console.log('converter            native MiB/s   wasm MiB/s   wasm/native');
