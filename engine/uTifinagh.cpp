@@ -32,6 +32,11 @@ constexpr char16_t kRuleE = 1;       // e, E: the neutral vowel
 constexpr char16_t kRuleTc = 2;      // č, Č
 constexpr char16_t kRuleDz = 3;      // ž, Ž
 
+constexpr bool IsTifinaghBlock(char16_t c) { return c >= 0x2D30 && c <= 0x2D7F; }
+constexpr bool IsDigit(char16_t c) {
+    return (c >= u'0' && c <= u'9') || (c >= 0x0660 && c <= 0x0669) || (c >= 0x06F0 && c <= 0x06F9);
+}
+
 enum LatinClass : unsigned char { kLatinVowel = 1, kLatinSemivowel = 2 };
 
 // Lookup indexes built once from the tables. The row indexes give, for every code unit, exactly
@@ -112,6 +117,8 @@ struct Indexes {
         }
         for (std::size_t r = 1; r <= 31; ++r)
             tifinaghLetters |= std::uint64_t{1} << (TifinaghArabicMap[r].KeyChar - 0x2D30);
+        // Extended Arabic-Indic digits, as Persian and Urdu keyboards type them.
+        for (char16_t d = 0; d < 10; ++d) arabicChar[0x06F0 + d] = static_cast<char16_t>(u'0' + d);
         arabicChar[u'\u060C'] = u',';
         arabicChar[u'\u061B'] = u';';
         arabicChar[u'\u061F'] = u'?';
@@ -229,7 +236,9 @@ template <bool Kavro> std::u16string LatinToArabicImpl(std::u16string_view text)
             continue;
         }
         if (c == prev) {
-            if (c != u' ') {
+            if (IsDigit(c)) {
+                *o++ = v; // a number keeps every digit
+            } else if (c != u' ') {
                 const bool afterShadda = o != begin && o[-1] == kShadda;
                 *o++ = afterShadda ? v : kShadda;
             }
@@ -343,7 +352,8 @@ char16_t *ResolveDoubledLetters(const char16_t *from, const char16_t *to, char16
         if (o != base) {
             const char16_t before = o[-1];
             const char16_t prev = (before == kMarker && o - base >= 2) ? o[-2] : before;
-            if (c == prev && c != kYay && c != kYaw) {
+            // Only Tifinagh letters pair up: digits, punctuation and Latin words stay as typed.
+            if (c == prev && IsTifinaghBlock(c) && c != kYay && c != kYaw) {
                 if (c == kYey) continue; // a pair of yey loses its second yey
                 if (before == kYa || before == kYi || before == kYu) {
                     --o; // a pair of full vowels loses its first vowel
@@ -476,6 +486,7 @@ std::u16string TifinaghToArabic(std::u16string_view text) {
         const char16_t v = ix.tifinaghArabic[c];
         if (v == 0) {
             *o++ = c;
+            lastArabic = 0; // the letters on either side of a stranger are not a pair
             continue;
         }
         if (v == lastArabic) {
