@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/uTifinagh.h"
+#include "engine/addresses_p.h"
 #include "engine/lookup_p.h"
 #include "engine/unicode_p.h"
 
 #include <algorithm>
 #include <memory>
+#include <span>
 
 namespace lumaret::engine {
 namespace {
@@ -31,6 +33,8 @@ constexpr char16_t kYay = u'\u2D62';
 constexpr char16_t kRuleE = 1;       // e, E: the neutral vowel
 constexpr char16_t kRuleTc = 2;      // č, Č
 constexpr char16_t kRuleDz = 3;      // ž, Ž
+// In the extended set's maps: look closer at this unit before converting it (see Care).
+constexpr char16_t kCare = 4;
 
 constexpr bool IsTifinaghBlock(char16_t c) { return c >= 0x2D30 && c <= 0x2D7F; }
 constexpr bool IsDigit(char16_t c) {
@@ -166,6 +170,172 @@ const Indexes &Idx() {
 // A string of n units whose contents the caller overwrites.
 std::u16string Sized(std::size_t n) { return std::u16string(n, u'\0'); }
 
+// ---- The extended letter set ----
+
+// What a converter of the extended set must do about a unit before converting it.
+enum Care : unsigned char {
+    kCareNone,
+    kCareSeparator, // an address may start after it
+    kCareMark,      // a mark that normalisation leaves alone unless another one is next to it
+    kCareAlways,    // normalisation may change it, or it may be part of a mail address
+};
+
+// A map of the extended set in two forms: full gives every unit's value; fast gives kCare
+// instead for every unit that needs a closer look, so the converters find those in the same
+// lookup that converts.
+struct CarefulMap {
+    UnitMap full{}, fast{};
+};
+
+// The extended set's indexes, built from its rows and the classic indexes on first use.
+struct ExtendedIndexes {
+    std::array<unsigned char, kUnits> care{};
+    std::array<unicode::NormalForm, kUnits> form{};
+    // Capitals read as small letters; Kavro keeps its capital letters.
+    UnitMap latinFold{}, kavroFold{};
+    CarefulMap latinTifinagh, kavroTifinagh, latinArabic, tifinaghArabic;
+    CarefulMap tifinaghLatin, tifinaghKavro, latinLatin, latinKavro, kavroLatin;
+    UnitMap arabicChar{};
+    RowIndex variantRow{};
+    std::array<char16_t, 128> kavroArabic{};
+    std::uint64_t tifinaghLetters = 0;
+
+    ExtendedIndexes() {
+        const Indexes &ix = Idx();
+        auto isKavroCapital = [](char16_t c) {
+            for (const auto &k : ExtendedKavroLetters)
+                if (k.Kavro == c && c >= u'A' && c <= u'Z') return true;
+            return false;
+        };
+        for (std::size_t c = 0; c < kUnits; ++c) {
+            const auto unit = static_cast<char16_t>(c);
+            form[c] = unicode::NormalFormOf(unit);
+            care[c] = detail::IsAddressSeparator(unit)                 ? kCareSeparator
+                      : form[c] == unicode::NormalForm::StableAlone     ? kCareMark
+                      : form[c] == unicode::NormalForm::MayChange || unit == u'@' || unit == kCare
+                          ? kCareAlways
+                          : kCareNone;
+            latinFold[c] = ix.lower[c];
+            kavroFold[c] = isKavroCapital(unit) ? unit : ix.lower[c];
+        }
+        for (std::size_t r = ExtendedLatinVariantPairs.size(); r-- > 0;)
+            variantRow[ExtendedLatinVariantPairs[r].Variant[0]] = static_cast<std::uint16_t>(r + 1);
+        for (const auto &row : ExtendedTifinaghLatinRows)
+            tifinaghLetters |= std::uint64_t{1} << (row.KeyChar - 0x2D30);
+        tifinaghLetters |= ix.tifinaghLetters;
+
+        for (std::size_t c = 0; c < kUnits; ++c) {
+            const auto unit = static_cast<char16_t>(c);
+            const char16_t latin = latinFold[c], kavro = kavroFold[c];
+            latinTifinagh.full[c] = LatinValue(latin, ExtendedLatinTifinaghRows, ix.latinTifinagh, false);
+            // No Kavro letter has a rule of its own, so they can come first.
+            kavroTifinagh.full[c] = KavroLetterOf(kavro, &KavroLetter::Tifinagh);
+            if (!kavroTifinagh.full[c])
+                kavroTifinagh.full[c] = LatinValue(kavro, ExtendedLatinTifinaghRows, ix.latinTifinagh, false);
+            latinArabic.full[c] = LatinValue(latin, ExtendedLatinArabicRows, ix.latinArabic, true);
+            if (c < 128) kavroArabic[c] = KavroLetterOf(kavro, &KavroLetter::Arabic);
+
+            tifinaghLatin.full[c] = Exact(ExtendedTifinaghLatinRows, unit, ix.tifinaghLatin[c]);
+            tifinaghKavro.full[c] = tifinaghLatin.full[c];
+            tifinaghArabic.full[c] = unit == u'\u2D5E' ? kRuleTc // yach: two letters
+                                     : Exact(ExtendedTifinaghArabicRows, unit, ix.tifinaghArabic[c]);
+            arabicChar[c] = Exact(ExtendedArabicTifinaghRows, unit, ix.arabicChar[c]);
+
+            const std::uint16_t row = variantRow[c];
+            const std::u16string_view standard =
+                row ? ExtendedLatinVariantPairs[row - 1].Standard : std::u16string_view();
+            latinLatin.full[c] = !row ? unit : standard.size() == 1 ? standard[0] : u'\0';
+        }
+        latinKavro.full = latinLatin.full;
+        kavroLatin.full = latinLatin.full;
+        for (const auto &k : ExtendedKavroLetters) {
+            tifinaghKavro.full[k.Tifinagh] = k.Kavro;
+            latinKavro.full[k.Latin] = k.Kavro;
+            kavroLatin.full[k.Kavro] = k.Latin;
+            if (ix.upper[k.Kavro] != k.Kavro) { // p o v: their capitals are those of ḥ ɛ ɣ
+                latinKavro.full[ix.upper[k.Latin]] = ix.upper[k.Kavro];
+                kavroLatin.full[ix.upper[k.Kavro]] = ix.upper[k.Latin];
+            } else { // Ḍ Ṣ Ṭ Ẓ Ṛ have only the one Kavro letter
+                latinKavro.full[ix.upper[k.Latin]] = k.Kavro;
+            }
+        }
+        for (CarefulMap *m : {&latinTifinagh, &kavroTifinagh, &latinArabic, &tifinaghArabic,
+                              &tifinaghLatin, &tifinaghKavro, &latinLatin, &latinKavro, &kavroLatin}) {
+            m->fast = m->full;
+            for (std::size_t c = 0; c < kUnits; ++c)
+                if (care[c] != kCareNone) m->fast[c] = kCare;
+        }
+    }
+
+    // A Latin letter of the extended set: its own rules first, then its rows, then the classic
+    // table's; 0 when none has it.
+    template <std::size_t N>
+    static char16_t LatinValue(char16_t c, const std::array<LetterPair, N> &rows,
+                               const UnitMap &classic, bool toArabic) {
+        const Indexes &ix = Idx();
+        switch (ix.upper[c]) {
+        case u'E':
+            if (!toArabic) return kRuleE;
+            break;
+        case u'\u010C':
+            if (toArabic) return kRuleTc;
+            break;
+        case u'\u017D': return kRuleDz;
+        default: break;
+        }
+        for (const auto &row : rows)
+            if (ix.upper[row.KeyChar] == ix.upper[c]) return row.OutputChar;
+        return classic[c];
+    }
+
+    template <std::size_t N>
+    static char16_t Exact(const std::array<LetterPair, N> &rows, char16_t c, char16_t otherwise) {
+        for (const auto &row : rows)
+            if (row.KeyChar == c) return row.OutputChar;
+        return otherwise;
+    }
+
+    static char16_t KavroLetterOf(char16_t c, char16_t KavroLetter::*field) {
+        for (const auto &k : ExtendedKavroLetters)
+            if (k.Kavro == c) return k.*field;
+        return 0;
+    }
+};
+
+const ExtendedIndexes &Ext() {
+    static const std::unique_ptr<const ExtendedIndexes> indexes = std::make_unique<const ExtendedIndexes>();
+    return *indexes;
+}
+
+// Whether the unit at i, which its map marked kCare, sends the line the careful way.
+bool NeedsCare(std::u16string_view text, std::size_t i, const ExtendedIndexes &x) noexcept {
+    switch (x.care[text[i]]) {
+    case kCareSeparator: return detail::StartsWebAddress(text, i + 1);
+    case kCareMark:
+        return (i > 0 && x.form[text[i - 1]] != unicode::NormalForm::Stable) ||
+               (i + 1 < text.size() && x.form[text[i + 1]] != unicode::NormalForm::Stable);
+    default: return true;
+    }
+}
+
+using Converter = std::u16string (*)(std::u16string_view);
+
+// The careful way of the extended set, for a line with an address or with letters that
+// normalisation may change: the addresses are copied, and the text between them is normalised
+// and converted piece by piece. Every piece but the first begins at a separator, where no rule
+// of the converters looks back.
+std::u16string Careful(std::u16string_view text, Converter convertNormalised) {
+    std::u16string out;
+    std::size_t pos = 0;
+    for (const auto &[begin, end] : detail::FindAddresses(text)) {
+        out += convertNormalised(unicode::NormalizeForExtended(text.substr(pos, begin - pos)));
+        out.append(text.substr(begin, end - begin));
+        pos = end;
+    }
+    out += convertNormalised(unicode::NormalizeForExtended(text.substr(pos)));
+    return out;
+}
+
 std::u16string MapUnits(std::u16string_view text, const UnitMap &map) {
     std::u16string out = Sized(text.size());
     char16_t *o = out.data();
@@ -173,30 +343,73 @@ std::u16string MapUnits(std::u16string_view text, const UnitMap &map) {
     return out;
 }
 
-template <bool Kavro> std::u16string LatinToTifinaghImpl(std::u16string_view text) {
+// The extended set's one-for-one maps; Normalised: the text has been through the careful way.
+template <CarefulMap ExtendedIndexes::*Map, bool Normalised>
+std::u16string MapUnitsExtended(std::u16string_view text) {
+    const ExtendedIndexes &x = Ext();
+    const CarefulMap &map = x.*Map;
+    if (Normalised) return MapUnits(text, map.full);
+    if (detail::StartsWebAddress(text, 0)) return Careful(text, MapUnitsExtended<Map, true>);
+    std::u16string out = Sized(text.size());
+    char16_t *o = out.data();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        char16_t v = map.fast[c];
+        if (v == kCare) {
+            if (NeedsCare(text, i, x)) return Careful(text, MapUnitsExtended<Map, true>);
+            v = map.full[c];
+        }
+        *o++ = v;
+    }
+    return out;
+}
+
+// Extended: the extended set's letters, with capitals compared as their small letters.
+// Normalised: the text has been through the careful way.
+template <bool Kavro, bool Extended = false, bool Normalised = false>
+std::u16string LatinToTifinaghImpl(std::u16string_view text) {
     const Indexes &ix = Idx();
-    const UnitMap &map = Kavro ? ix.kavroTifinagh : ix.latinTifinagh;
+    const ExtendedIndexes *x = Extended ? &Ext() : nullptr;
+    const CarefulMap *careful = !Extended ? nullptr : Kavro ? &x->kavroTifinagh : &x->latinTifinagh;
+    const UnitMap &map = !Extended ? (Kavro ? ix.kavroTifinagh : ix.latinTifinagh)
+                         : Normalised ? careful->full
+                                      : careful->fast;
+    const UnitMap *fold = !Extended ? nullptr : Kavro ? &x->kavroFold : &x->latinFold;
+    auto same = [fold](char16_t a, char16_t b) {
+        return Extended ? (*fold)[a] == (*fold)[b] : a == b;
+    };
+    constexpr Converter kCarefulWay = LatinToTifinaghImpl<Kavro, true, true>;
+    if (Extended && !Normalised && detail::StartsWebAddress(text, 0))
+        return Careful(text, kCarefulWay);
     std::u16string out = Sized(2 * text.size());
     char16_t *o = out.data();
     const std::size_t n = text.size();
     for (std::size_t i = 0; i < n; ++i) {
         const char16_t c = text[i];
-        const char16_t v = map[c];
-        if (v > kRuleDz) {
+        char16_t v = map[c];
+        if (v > kCare) {
             *o++ = v;
             continue;
+        }
+        if (Extended && !Normalised && v == kCare) {
+            if (NeedsCare(text, i, *x)) return Careful(text, kCarefulWay);
+            v = careful->full[c];
+            if (v > kCare) {
+                *o++ = v;
+                continue;
+            }
         }
         const char16_t prev = i > 0 ? text[i - 1] : u'\0';
         switch (v) {
         case kRuleE:
-            if (prev == (i + 1 < n ? text[i + 1] : u'\0')) *o++ = kYey;
+            if (same(prev, i + 1 < n ? text[i + 1] : u'\0')) *o++ = kYey;
             break;
         case kRuleTc:
             if (prev != c) *o++ = u'\u2D5C';
             *o++ = u'\u2D5B';
             break;
         case kRuleDz:
-            if (prev != c) *o++ = u'\u2D37';
+            if (!same(prev, c)) *o++ = u'\u2D37';
             *o++ = u'\u2D63';
             break;
         default: *o++ = c; break;
@@ -206,8 +419,21 @@ template <bool Kavro> std::u16string LatinToTifinaghImpl(std::u16string_view tex
     return out;
 }
 
-template <bool Kavro> std::u16string LatinToArabicImpl(std::u16string_view text) {
+template <bool Kavro, bool Extended = false, bool Normalised = false>
+std::u16string LatinToArabicImpl(std::u16string_view text) {
     const Indexes &ix = Idx();
+    const ExtendedIndexes *x = Extended ? &Ext() : nullptr;
+    const UnitMap &map = !Extended ? ix.latinArabic
+                         : Normalised ? x->latinArabic.full
+                                      : x->latinArabic.fast;
+    const std::array<char16_t, 128> &kavroArabic = Extended ? x->kavroArabic : ix.kavroArabic;
+    const UnitMap *fold = !Extended ? nullptr : Kavro ? &x->kavroFold : &x->latinFold;
+    auto same = [fold](char16_t a, char16_t b) {
+        return Extended ? (*fold)[a] == (*fold)[b] : a == b;
+    };
+    constexpr Converter kCarefulWay = LatinToArabicImpl<Kavro, true, true>;
+    if (Extended && !Normalised && detail::StartsWebAddress(text, 0))
+        return Careful(text, kCarefulWay);
     const std::size_t n = text.size();
     std::u16string out = Sized(2 * n); // at most a letter pair, or a letter and sukun, per unit
     char16_t *const begin = out.data();
@@ -215,9 +441,13 @@ template <bool Kavro> std::u16string LatinToArabicImpl(std::u16string_view text)
     for (std::size_t i = 0; i < n; ++i) {
         const char16_t c = text[i];
         const char16_t prev = i > 0 ? text[i - 1] : u'\0';
-        const char16_t v = ix.latinArabic[c];
+        char16_t v = map[c];
+        if (Extended && !Normalised && v == kCare) {
+            if (NeedsCare(text, i, *x)) return Careful(text, kCarefulWay);
+            v = x->latinArabic.full[c];
+        }
         if (v == kRuleTc || v == kRuleDz) {
-            if (prev == c) {
+            if (same(prev, c)) {
                 *o++ = kShadda;
             } else {
                 *o++ = v == kRuleTc ? u'\u062A' : u'\u062F';
@@ -226,8 +456,8 @@ template <bool Kavro> std::u16string LatinToArabicImpl(std::u16string_view text)
             continue;
         }
         if constexpr (Kavro) {
-            if (c < 128 && ix.kavroArabic[c]) {
-                *o++ = ix.kavroArabic[c];
+            if (c < 128 && kavroArabic[c]) {
+                *o++ = kavroArabic[c];
                 continue;
             }
         }
@@ -235,7 +465,7 @@ template <bool Kavro> std::u16string LatinToArabicImpl(std::u16string_view text)
             *o++ = c;
             continue;
         }
-        if (c == prev) {
+        if (same(c, prev)) {
             if (IsDigit(c)) {
                 *o++ = v; // a number keeps every digit
             } else if (c != u' ') {
@@ -255,6 +485,9 @@ template <bool Kavro> std::u16string LatinToArabicImpl(std::u16string_view text)
         case u'A': out[0] = kAlefHamzaAbove; break;
         case u'I': out[0] = u'\u0626'; break;
         case u'U': out[0] = u'\u0624'; break;
+        case u'O': // the extended set reads Latin o as u
+            if (Extended && !Kavro) out[0] = u'\u0624';
+            break;
         default: break;
         }
     }
@@ -269,6 +502,31 @@ std::u16string NormaliseLatin(std::u16string_view text, const UnitMap &map) {
             *o++ = v;
         } else {
             for (char16_t s : LatinVariantPairs[Idx().variantRow[c] - 1].Standard) *o++ = s;
+        }
+    }
+    out.resize(static_cast<std::size_t>(o - out.data()));
+    return out;
+}
+
+template <CarefulMap ExtendedIndexes::*Map, bool Normalised>
+std::u16string NormaliseLatinExtended(std::u16string_view text) {
+    const ExtendedIndexes &x = Ext();
+    const CarefulMap &map = x.*Map;
+    constexpr Converter kCarefulWay = NormaliseLatinExtended<Map, true>;
+    if (!Normalised && detail::StartsWebAddress(text, 0)) return Careful(text, kCarefulWay);
+    std::u16string out = Sized(2 * text.size());
+    char16_t *o = out.data();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        char16_t v = Normalised ? map.full[c] : map.fast[c];
+        if (!Normalised && v == kCare) {
+            if (NeedsCare(text, i, x)) return Careful(text, kCarefulWay);
+            v = map.full[c];
+        }
+        if (v != 0 || c == 0) {
+            *o++ = v;
+        } else {
+            for (char16_t s : ExtendedLatinVariantPairs[x.variantRow[c] - 1].Standard) *o++ = s;
         }
     }
     out.resize(static_cast<std::size_t>(o - out.data()));
@@ -370,10 +628,11 @@ char16_t *ResolveDoubledLetters(const char16_t *from, const char16_t *to, char16
     return o;
 }
 
-// Converts one word (no spaces, CR or LF; not empty) to Tifinagh at o. The word is changed in
-// place; stage has room for as many units as the word. Returns the new end of the output.
-char16_t *ArabicWordToTifinagh(char16_t *word, std::size_t n, char16_t *stage, char16_t *o) {
-    const Indexes &ix = Idx();
+// Converts one word (no spaces, CR or LF; not empty) to Tifinagh at o, mapping every other
+// character by charMap. The word is changed in place; stage has room for as many units as the
+// word. Returns the new end of the output.
+char16_t *ArabicWordToTifinagh(char16_t *word, std::size_t n, char16_t *stage, char16_t *o,
+                               const UnitMap &charMap) {
     if (char16_t &last = word[n - 1]; last == u'\u0629' || last == u'\u0647' || last == u'\u0649')
         last = kAlef;
     if (word[0] == u'\u0622' || word[0] == u'\u0621') word[0] = kAlefHamzaAbove;
@@ -406,7 +665,7 @@ char16_t *ArabicWordToTifinagh(char16_t *word, std::size_t n, char16_t *stage, c
             cur = i > 0 ? kMarker : kShadda;
             shaddaMet = true;
         } else {
-            cur = ix.arabicChar[c];
+            cur = charMap[c];
         }
         ++i;
         if (cur == 0) continue;
@@ -428,6 +687,177 @@ char16_t *ArabicWordToTifinagh(char16_t *word, std::size_t n, char16_t *stage, c
         }
     }
     return o;
+}
+
+template <bool Extended = false, bool Normalised = false>
+std::u16string TifinaghToArabicImpl(std::u16string_view text) {
+    const Indexes &ix = Idx();
+    const ExtendedIndexes *x = Extended ? &Ext() : nullptr;
+    const UnitMap &map = !Extended ? ix.tifinaghArabic
+                         : Normalised ? x->tifinaghArabic.full
+                                      : x->tifinaghArabic.fast;
+    const std::uint64_t letters = Extended ? x->tifinaghLetters : ix.tifinaghLetters;
+    auto isLetter = [letters](char16_t c) {
+        const unsigned k = static_cast<unsigned>(c) - 0x2D30u;
+        return k < 64 && (letters >> k & 1);
+    };
+    constexpr Converter kCarefulWay = TifinaghToArabicImpl<true, true>;
+    if (Extended && !Normalised && detail::StartsWebAddress(text, 0))
+        return Careful(text, kCarefulWay);
+    std::u16string out = Sized(Extended ? 2 * text.size() : text.size()); // yach gives two letters
+    char16_t *o = out.data();
+    auto put = [&o](char16_t v) {
+        if (Extended && v == kRuleTc) {
+            *o++ = u'\u062A';
+            *o++ = u'\u0634';
+        } else {
+            *o++ = v;
+        }
+    };
+    char16_t lastArabic = 0;
+    char16_t prev = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        const char16_t before = prev;
+        prev = c;
+        if (c == kYey) {
+            lastArabic = 0;
+            continue;
+        }
+        char16_t v = map[c];
+        if (Extended && !Normalised && v == kCare) {
+            if (NeedsCare(text, i, *x)) return Careful(text, kCarefulWay);
+            v = x->tifinaghArabic.full[c];
+        }
+        if (v == 0) {
+            *o++ = c;
+            lastArabic = 0; // the letters on either side of a stranger are not a pair
+            continue;
+        }
+        if (v == lastArabic) {
+            if (IsArabicLongVowel(lastArabic)) {
+                *o++ = v;
+            } else if (lastArabic == u' ') {
+                // a space that repeats a space disappears
+            } else if (isLetter(c)) {
+                *o++ = kShadda;
+                lastArabic = 0;
+            } else {
+                *o++ = c;
+            }
+            continue;
+        }
+        if (IsTifinaghFullVowel(c) && !isLetter(before))
+            *o++ = c == kYa ? kAlefHamzaAbove : c == kYi ? u'\u0626' : u'\u0624';
+        else
+            put(v);
+        lastArabic = v;
+    }
+    out.resize(static_cast<std::size_t>(o - out.data()));
+    return out;
+}
+
+// Appends the converted word at [from, from + n) of word, mapping the result by after. The
+// addresses in it (between tabs) are copied from source, the text as it stood before the
+// letters were read, with the tabs next to them; the rest on either side is converted as words
+// of their own.
+char16_t *ConvertWord(char16_t *word, std::size_t from, std::size_t n, const char16_t *source,
+                      std::span<const detail::Span> &addresses, char16_t *stage, char16_t *o,
+                      const UnitMap &charMap, const UnitMap *after) {
+    auto convert = [&](std::size_t begin, std::size_t end) {
+        if (end <= begin) return;
+        char16_t *const start = o;
+        o = ArabicWordToTifinagh(word + begin, end - begin, stage, o, charMap);
+        if (after)
+            for (char16_t *p = start; p < o; ++p) *p = (*after)[*p];
+    };
+    const std::size_t to = from + n;
+    while (!addresses.empty() && addresses.front().end <= from) addresses = addresses.subspan(1);
+    std::size_t pos = from;
+    while (!addresses.empty() && addresses.front().begin < to) {
+        const auto [begin, end] = addresses.front();
+        addresses = addresses.subspan(1);
+        const std::size_t cut = begin > pos ? begin - 1 : begin; // the tab before it
+        convert(pos, cut);
+        o = std::copy(source + cut, source + end, o);
+        pos = end;
+        if (pos < to) *o++ = source[pos++]; // the tab after it
+    }
+    convert(pos, to);
+    return o;
+}
+
+// Extended: the extended set; Normalised: the text has been through the careful way, and
+// addresses holds its addresses. after maps the converted words (Tifinagh to Latin or Kavro).
+template <bool Extended = false, bool Normalised = false>
+std::u16string ArabicToTifinaghImpl(std::u16string_view text, const UnitMap *after,
+                                     std::span<const detail::Span> addresses = {}) {
+    if (text.empty()) return {};
+    const ExtendedIndexes *x = Extended ? &Ext() : nullptr;
+    if constexpr (Extended && !Normalised) {
+        auto careful = [&] {
+            std::u16string normalised;
+            std::vector<detail::Span> spans;
+            std::size_t pos = 0;
+            for (const auto &[begin, end] : detail::FindAddresses(text)) {
+                normalised += unicode::NormalizeForExtended(text.substr(pos, begin - pos));
+                spans.push_back({normalised.size(), normalised.size() + (end - begin)});
+                normalised.append(text.substr(begin, end - begin));
+                pos = end;
+            }
+            normalised += unicode::NormalizeForExtended(text.substr(pos));
+            return ArabicToTifinaghImpl<true, true>(normalised, after, spans);
+        };
+        if (detail::StartsWebAddress(text, 0)) return careful();
+        for (std::size_t i = 0; i < text.size(); ++i)
+            if (x->care[text[i]] != kCareNone && NeedsCare(text, i, *x)) return careful();
+    }
+    const UnitMap &charMap = Extended ? x->arabicChar : Idx().arabicChar;
+    const std::size_t n = text.size();
+    // A word's output is at most twice its length (a yey between each pair), plus the spaces
+    // and the one before the last word.
+    std::u16string result = Sized(2 * n + 1);
+    std::u16string scratch = Sized(2 * n);
+    char16_t *const word = scratch.data(); // the word's units stand where they stand in text
+    char16_t *const stage = word + n;
+    char16_t *o = result.data();
+    std::size_t length = 0, start = 0;
+    bool visible = false; // the word holds a unit above U+0020
+    auto flush = [&] {
+        if (Normalised && !addresses.empty()) {
+            o = ConvertWord(word, start, length, text.data(), addresses, stage, o, charMap, after);
+        } else {
+            char16_t *const begin = o;
+            o = ArabicWordToTifinagh(word + start, length, stage, o, charMap);
+            if (after)
+                for (char16_t *p = begin; p < o; ++p) *p = (*after)[*p];
+        }
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t c = text[i];
+        if (c == u' ') *o++ = u' ';
+        if (IsWordBreak(c)) {
+            if (visible) flush();
+            length = 0;
+            visible = false;
+        } else {
+            if (length == 0) start = i;
+            // Every rule reads alef with hamza above as alef, and the extended set Farsi yeh as yeh.
+            word[i] = c == kAlefHamzaAbove ? kAlef : (Extended && c == u'\u06CC') ? kYeh : c;
+            ++length;
+            visible |= c > u' ';
+        }
+    }
+    if (length > 0) {
+        *o++ = u' ';
+        flush();
+    }
+    result.resize(static_cast<std::size_t>(o - result.data()));
+    if (text[0] != u' ') {
+        const auto first = std::find_if(result.begin(), result.end(), [](char16_t c) { return c > u' '; });
+        result.erase(result.begin(), first);
+    }
+    return result;
 }
 
 } // namespace
@@ -470,82 +900,8 @@ std::u16string TifinaghToKavro(std::u16string_view text) { return MapUnits(text,
 
 std::u16string KavroToKavro(std::u16string_view text) { return std::u16string(text); }
 
-std::u16string TifinaghToArabic(std::u16string_view text) {
-    const Indexes &ix = Idx();
-    std::u16string out = Sized(text.size());
-    char16_t *o = out.data();
-    char16_t lastArabic = 0;
-    char16_t prev = 0;
-    for (char16_t c : text) {
-        const char16_t before = prev;
-        prev = c;
-        if (c == kYey) {
-            lastArabic = 0;
-            continue;
-        }
-        const char16_t v = ix.tifinaghArabic[c];
-        if (v == 0) {
-            *o++ = c;
-            lastArabic = 0; // the letters on either side of a stranger are not a pair
-            continue;
-        }
-        if (v == lastArabic) {
-            if (IsArabicLongVowel(lastArabic)) {
-                *o++ = v;
-            } else if (lastArabic == u' ') {
-                // a space that repeats a space disappears
-            } else if (IsTifinaghLetter(c)) {
-                *o++ = kShadda;
-                lastArabic = 0;
-            } else {
-                *o++ = c;
-            }
-            continue;
-        }
-        if (IsTifinaghFullVowel(c) && !IsTifinaghLetter(before))
-            *o++ = c == kYa ? kAlefHamzaAbove : c == kYi ? u'\u0626' : u'\u0624';
-        else
-            *o++ = v;
-        lastArabic = v;
-    }
-    out.resize(static_cast<std::size_t>(o - out.data()));
-    return out;
-}
-
-std::u16string ArabicToTifinagh(std::u16string_view text) {
-    if (text.empty()) return {};
-    const std::size_t n = text.size();
-    // A word's output is at most twice its length (a yey between each pair), plus the spaces
-    // and the one before the last word.
-    std::u16string result = Sized(2 * n + 1);
-    std::u16string scratch = Sized(2 * n);
-    char16_t *const word = scratch.data();
-    char16_t *const stage = word + n;
-    char16_t *o = result.data();
-    std::size_t length = 0;
-    bool visible = false; // the word holds a unit above U+0020
-    for (char16_t c : text) {
-        if (c == u' ') *o++ = u' ';
-        if (IsWordBreak(c)) {
-            if (visible) o = ArabicWordToTifinagh(word, length, stage, o);
-            length = 0;
-            visible = false;
-        } else {
-            word[length++] = c == kAlefHamzaAbove ? kAlef : c;
-            visible |= c > u' ';
-        }
-    }
-    if (length > 0) {
-        *o++ = u' ';
-        o = ArabicWordToTifinagh(word, length, stage, o);
-    }
-    result.resize(static_cast<std::size_t>(o - result.data()));
-    if (text[0] != u' ') {
-        const auto first = std::find_if(result.begin(), result.end(), [](char16_t c) { return c > u' '; });
-        result.erase(result.begin(), first);
-    }
-    return result;
-}
+std::u16string TifinaghToArabic(std::u16string_view text) { return TifinaghToArabicImpl(text); }
+std::u16string ArabicToTifinagh(std::u16string_view text) { return ArabicToTifinaghImpl(text, nullptr); }
 
 // Tifinagh to Latin and to Kavro map unit for unit, so they can run over the result in place.
 std::u16string ArabicToLatin(std::u16string_view text) {
@@ -575,22 +931,45 @@ int IndexedRow(Table table, char16_t c) noexcept {
 }
 } // namespace detail
 
-std::u16string ConvertLine(std::u16string_view line, ScriptKind source, ScriptKind target) {
-    using enum ScriptKind;
-    using Converter = std::u16string (*)(std::u16string_view);
-    static constexpr auto Copy = [](std::u16string_view s) { return std::u16string(s); };
-    static constexpr Converter kDispatch[4][4] = {
-        {Copy, ArabicToLatin, ArabicToTifinagh, ArabicToKavro},
-        {LatinToArabic, LatinToLatin, LatinToTifinagh, LatinToKavro},
-        {TifinaghToArabic, TifinaghToLatin, Copy, TifinaghToKavro},
-        {KavroToArabic, KavroToLatin, KavroToTifinagh, KavroToKavro},
-    };
-    const auto s = static_cast<unsigned>(source), t = static_cast<unsigned>(target);
-    if (s > 3 || t > 3) return std::u16string(line);
-    return kDispatch[s][t](line);
+namespace {
+
+using Dispatch = std::array<std::array<Converter, 4>, 4>;
+std::u16string Copy(std::u16string_view s) { return std::u16string(s); }
+
+constexpr Dispatch kClassic{{
+    {Copy, ArabicToLatin, ArabicToTifinagh, ArabicToKavro},
+    {LatinToArabic, LatinToLatin, LatinToTifinagh, LatinToKavro},
+    {TifinaghToArabic, TifinaghToLatin, Copy, TifinaghToKavro},
+    {KavroToArabic, KavroToLatin, KavroToTifinagh, KavroToKavro},
+}};
+
+std::u16string ArabicToTifinaghExtended(std::u16string_view t) {
+    return ArabicToTifinaghImpl<true>(t, nullptr);
+}
+std::u16string ArabicToLatinExtended(std::u16string_view t) {
+    return ArabicToTifinaghImpl<true>(t, &Ext().tifinaghLatin.full);
+}
+std::u16string ArabicToKavroExtended(std::u16string_view t) {
+    return ArabicToTifinaghImpl<true>(t, &Ext().tifinaghKavro.full);
 }
 
-std::u16string ConvertWholeText(std::u16string_view text, ScriptKind source, ScriptKind target) {
+constexpr Dispatch kExtended{{
+    {Copy, ArabicToLatinExtended, ArabicToTifinaghExtended, ArabicToKavroExtended},
+    {LatinToArabicImpl<false, true>, NormaliseLatinExtended<&ExtendedIndexes::latinLatin, false>,
+     LatinToTifinaghImpl<false, true>, NormaliseLatinExtended<&ExtendedIndexes::latinKavro, false>},
+    {TifinaghToArabicImpl<true>, MapUnitsExtended<&ExtendedIndexes::tifinaghLatin, false>, Copy,
+     MapUnitsExtended<&ExtendedIndexes::tifinaghKavro, false>},
+    {LatinToArabicImpl<true, true>, NormaliseLatinExtended<&ExtendedIndexes::kavroLatin, false>,
+     LatinToTifinaghImpl<true, true>, KavroToKavro},
+}};
+
+Converter ConverterOf(ScriptKind source, ScriptKind target, LetterSet letters) {
+    const auto s = static_cast<unsigned>(source), t = static_cast<unsigned>(target);
+    if (s > 3 || t > 3) return Copy;
+    return (letters == LetterSet::Extended ? kExtended : kClassic)[s][t];
+}
+
+std::u16string ConvertWholeTextWith(std::u16string_view text, Converter convert) {
     std::u16string result;
     result.reserve(text.size() + text.size() / 8);
     std::size_t pos = 0;
@@ -600,10 +979,10 @@ std::u16string ConvertWholeText(std::u16string_view text, ScriptKind source, Scr
         std::size_t end = pos;
         while (end < text.size() && text[end] != u'\r' && text[end] != u'\n') ++end;
         if (end == text.size()) {
-            result += ConvertLine(text.substr(pos), source, target);
+            result += convert(text.substr(pos));
             break;
         }
-        result += ConvertLine(text.substr(pos, end - pos), source, target);
+        result += convert(text.substr(pos, end - pos));
         const std::size_t breakLength = text.compare(end, 2, u"\r\n") == 0 ? 2 : 1;
         // After a lone CR and a line that converted to nothing, a lone LF would join the CR
         // into one CR LF and a line would vanish; the CR becomes a CR LF of its own instead.
@@ -612,6 +991,65 @@ std::u16string ConvertWholeText(std::u16string_view text, ScriptKind source, Scr
         pos = end + breakLength;
     }
     return result;
+}
+
+} // namespace
+
+std::u16string LatinToTifinagh(std::u16string_view text, LetterSet letters) {
+    return ConverterOf(ScriptKind::skLatin, ScriptKind::skTifinagh, letters)(text);
+}
+std::u16string LatinToArabic(std::u16string_view text, LetterSet letters) {
+    return ConverterOf(ScriptKind::skLatin, ScriptKind::skArabic, letters)(text);
+}
+std::u16string LatinToLatin(std::u16string_view text, LetterSet letters) {
+    return ConverterOf(ScriptKind::skLatin, ScriptKind::skLatin, letters)(text);
+}
+std::u16string LatinToKavro(std::u16string_view text, LetterSet letters) {
+    return ConverterOf(ScriptKind::skLatin, ScriptKind::skKavro, letters)(text);
+}
+std::u16string ArabicToTifinagh(std::u16string_view text, LetterSet letters) {
+    return ConverterOf(ScriptKind::skArabic, ScriptKind::skTifinagh, letters)(text);
+}
+std::u16string ArabicToLatin(std::u16string_view text, LetterSet letters) {
+    return ConverterOf(ScriptKind::skArabic, ScriptKind::skLatin, letters)(text);
+}
+std::u16string ArabicToKavro(std::u16string_view text, LetterSet letters) {
+    return ConverterOf(ScriptKind::skArabic, ScriptKind::skKavro, letters)(text);
+}
+std::u16string TifinaghToLatin(std::u16string_view text, LetterSet letters) {
+    return ConverterOf(ScriptKind::skTifinagh, ScriptKind::skLatin, letters)(text);
+}
+std::u16string TifinaghToArabic(std::u16string_view text, LetterSet letters) {
+    return ConverterOf(ScriptKind::skTifinagh, ScriptKind::skArabic, letters)(text);
+}
+std::u16string TifinaghToKavro(std::u16string_view text, LetterSet letters) {
+    return ConverterOf(ScriptKind::skTifinagh, ScriptKind::skKavro, letters)(text);
+}
+std::u16string KavroToArabic(std::u16string_view text, LetterSet letters) {
+    return ConverterOf(ScriptKind::skKavro, ScriptKind::skArabic, letters)(text);
+}
+std::u16string KavroToTifinagh(std::u16string_view text, LetterSet letters) {
+    return ConverterOf(ScriptKind::skKavro, ScriptKind::skTifinagh, letters)(text);
+}
+std::u16string KavroToLatin(std::u16string_view text, LetterSet letters) {
+    return ConverterOf(ScriptKind::skKavro, ScriptKind::skLatin, letters)(text);
+}
+std::u16string KavroToKavro(std::u16string_view text, LetterSet) { return KavroToKavro(text); }
+
+std::u16string ConvertLine(std::u16string_view line, ScriptKind source, ScriptKind target) {
+    return ConverterOf(source, target, LetterSet::Classic)(line);
+}
+std::u16string ConvertLine(std::u16string_view line, ScriptKind source, ScriptKind target,
+                           LetterSet letters) {
+    return ConverterOf(source, target, letters)(line);
+}
+
+std::u16string ConvertWholeText(std::u16string_view text, ScriptKind source, ScriptKind target) {
+    return ConvertWholeTextWith(text, ConverterOf(source, target, LetterSet::Classic));
+}
+std::u16string ConvertWholeText(std::u16string_view text, ScriptKind source, ScriptKind target,
+                                LetterSet letters) {
+    return ConvertWholeTextWith(text, ConverterOf(source, target, letters));
 }
 
 } // namespace lumaret::engine
