@@ -13,6 +13,12 @@ constexpr bool IsAddressSeparator(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
 }
 
+/// Whether a web address may begin with c: an opening bracket or quote, h or w.
+constexpr bool MayStartWebAddress(char16_t c) {
+    return c == u'h' || c == u'H' || c == u'w' || c == u'W' || c == u'(' || c == u'[' ||
+           c == u'<' || c == u'"' || c == u'\'' || c == u'\u00AB';
+}
+
 /// Whether a web address begins at i: http://, https:// or www. (ASCII letters in either case),
 /// after any opening brackets or quotes ( [ < " ' «.
 bool StartsWebAddress(std::u16string_view text, std::size_t i) noexcept;

@@ -33,8 +33,6 @@ constexpr char16_t kYay = u'\u2D62';
 constexpr char16_t kRuleE = 1;       // e, E: the neutral vowel
 constexpr char16_t kRuleTc = 2;      // č, Č
 constexpr char16_t kRuleDz = 3;      // ž, Ž
-// In the extended set's maps: look closer at this unit before converting it (see Care).
-constexpr char16_t kCare = 4;
 
 constexpr bool IsTifinaghBlock(char16_t c) { return c >= 0x2D30 && c <= 0x2D7F; }
 constexpr bool IsDigit(char16_t c) {
@@ -174,23 +172,22 @@ std::u16string Sized(std::size_t n) { return std::u16string(n, u'\0'); }
 
 // What a converter of the extended set must do about a unit before converting it.
 enum Care : unsigned char {
-    kCareNone,
-    kCareSeparator, // an address may start after it
-    kCareMark,      // a mark that normalisation leaves alone unless another one is next to it
-    kCareAlways,    // normalisation may change it, or it may be part of a mail address
+    kCareSeparator = 1, // an address may start after it
+    kCareMark = 2,      // a mark that normalisation leaves alone unless another one is next to it
+    kCareAlways = 4,    // normalisation may change it, or it may be part of a mail address
 };
 
-// A map of the extended set in two forms: full gives every unit's value; fast gives kCare
-// instead for every unit that needs a closer look, so the converters find those in the same
-// lookup that converts.
+// A map of the extended set: full gives every unit's value; in flagged, the low 16 bits of an
+// entry are the value and the high bits the unit's Care, so that one lookup gives both.
 struct CarefulMap {
-    UnitMap full{}, fast{};
+    UnitMap full{};
+    std::array<std::uint32_t, kUnits> flagged{};
 };
 
 // The extended set's indexes, built from its rows and the classic indexes on first use.
 struct ExtendedIndexes {
     std::array<unsigned char, kUnits> care{};
-    std::array<unicode::NormalForm, kUnits> form{};
+    std::array<std::uint32_t, kUnits> flags{}; // the high halves of the flagged maps
     // Capitals read as small letters; Kavro keeps its capital letters.
     UnitMap latinFold{}, kavroFold{};
     CarefulMap latinTifinagh, kavroTifinagh, latinArabic, tifinaghArabic;
@@ -209,12 +206,12 @@ struct ExtendedIndexes {
         };
         for (std::size_t c = 0; c < kUnits; ++c) {
             const auto unit = static_cast<char16_t>(c);
-            form[c] = unicode::NormalFormOf(unit);
-            care[c] = detail::IsAddressSeparator(unit)                 ? kCareSeparator
-                      : form[c] == unicode::NormalForm::StableAlone     ? kCareMark
-                      : form[c] == unicode::NormalForm::MayChange || unit == u'@' || unit == kCare
-                          ? kCareAlways
-                          : kCareNone;
+            const unicode::NormalForm form = unicode::NormalFormOf(unit);
+            care[c] = detail::IsAddressSeparator(unit)                  ? kCareSeparator
+                      : form == unicode::NormalForm::StableAlone       ? kCareMark
+                      : form == unicode::NormalForm::MayChange || unit == u'@' ? kCareAlways
+                                                                                : 0;
+            flags[c] = Flags(unit, care[c]);
             latinFold[c] = ix.lower[c];
             kavroFold[c] = isKavroCapital(unit) ? unit : ix.lower[c];
         }
@@ -261,10 +258,20 @@ struct ExtendedIndexes {
         }
         for (CarefulMap *m : {&latinTifinagh, &kavroTifinagh, &latinArabic, &tifinaghArabic,
                               &tifinaghLatin, &tifinaghKavro, &latinLatin, &latinKavro, &kavroLatin}) {
-            m->fast = m->full;
             for (std::size_t c = 0; c < kUnits; ++c)
-                if (care[c] != kCareNone) m->fast[c] = kCare;
+                m->flagged[c] = m->full[c] | flags[c];
         }
+    }
+
+    // The high half of a flagged entry: the unit's Care, and for h, t and w the bits by which
+    // CareScan sees "ht" (of http) and "ww" (of www) in one shift and one and.
+    static std::uint32_t Flags(char16_t unit, unsigned char care) {
+        const std::uint32_t lower = unit | 0x20u;
+        std::uint32_t f = std::uint32_t{care} << 16;
+        if (unit < 0x80 && lower == u'h') f |= 1u << 23;
+        if (unit < 0x80 && lower == u't') f |= 1u << 20;
+        if (unit < 0x80 && lower == u'w') f |= 1u << 24 | 1u << 21;
+        return f;
     }
 
     // A Latin letter of the extended set: its own rules first, then its rows, then the classic
@@ -307,16 +314,37 @@ const ExtendedIndexes &Ext() {
     return *indexes;
 }
 
-// Whether the unit at i, which its map marked kCare, sends the line the careful way.
-bool NeedsCare(std::u16string_view text, std::size_t i, const ExtendedIndexes &x) noexcept {
-    switch (x.care[text[i]]) {
-    case kCareSeparator: return detail::StartsWebAddress(text, i + 1);
-    case kCareMark:
-        return (i > 0 && x.form[text[i - 1]] != unicode::NormalForm::Stable) ||
-               (i + 1 < text.size() && x.form[text[i + 1]] != unicode::NormalForm::Stable);
-    default: return true;
+// Learns whether a line needs the careful way: a unit that normalisation may change, two marks
+// side by side (which it may reorder), or a web address. The converters only gather the Care
+// bits of every unit (the high half of their map entries); the few lines that hold such a bit
+// are looked at closer afterwards.
+class CareScan {
+  public:
+    void Add(std::uint32_t entry) {
+        web_ |= previous_ >> 3 & entry;
+        bits_ |= entry;
+        previous_ = entry;
     }
-}
+    [[nodiscard]] bool Needed(std::u16string_view text) const {
+        const unsigned bits = bits_ >> 16;
+        if (bits & kCareAlways) return true;
+        if (bits & kCareMark) {
+            const auto &care = Ext().care;
+            for (std::size_t i = 1; i < text.size(); ++i)
+                if (care[text[i - 1]] & care[text[i]] & kCareMark) return true;
+        }
+        if (web_ >> 20 & 3) { // "ht" or "ww" somewhere
+            for (std::size_t i = 0; i < text.size(); ++i)
+                if ((i == 0 || detail::IsAddressSeparator(text[i - 1])) && detail::StartsWebAddress(text, i))
+                    return true;
+        }
+        return false;
+    }
+
+  private:
+    std::uint32_t bits_ = 0, web_ = 0, previous_ = 0;
+};
+
 
 using Converter = std::u16string (*)(std::u16string_view);
 
@@ -346,21 +374,17 @@ std::u16string MapUnits(std::u16string_view text, const UnitMap &map) {
 // The extended set's one-for-one maps; Normalised: the text has been through the careful way.
 template <CarefulMap ExtendedIndexes::*Map, bool Normalised>
 std::u16string MapUnitsExtended(std::u16string_view text) {
-    const ExtendedIndexes &x = Ext();
-    const CarefulMap &map = x.*Map;
+    const CarefulMap &map = Ext().*Map;
     if (Normalised) return MapUnits(text, map.full);
-    if (detail::StartsWebAddress(text, 0)) return Careful(text, MapUnitsExtended<Map, true>);
     std::u16string out = Sized(text.size());
     char16_t *o = out.data();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        char16_t v = map.fast[c];
-        if (v == kCare) {
-            if (NeedsCare(text, i, x)) return Careful(text, MapUnitsExtended<Map, true>);
-            v = map.full[c];
-        }
-        *o++ = v;
+    CareScan scan;
+    for (char16_t c : text) {
+        const std::uint32_t e = map.flagged[c];
+        scan.Add(e);
+        *o++ = static_cast<char16_t>(e);
     }
+    if (scan.Needed(text)) return Careful(text, MapUnitsExtended<Map, true>);
     return out;
 }
 
@@ -371,33 +395,28 @@ std::u16string LatinToTifinaghImpl(std::u16string_view text) {
     const Indexes &ix = Idx();
     const ExtendedIndexes *x = Extended ? &Ext() : nullptr;
     const CarefulMap *careful = !Extended ? nullptr : Kavro ? &x->kavroTifinagh : &x->latinTifinagh;
-    const UnitMap &map = !Extended ? (Kavro ? ix.kavroTifinagh : ix.latinTifinagh)
-                         : Normalised ? careful->full
-                                      : careful->fast;
+    const UnitMap &map = !Extended ? (Kavro ? ix.kavroTifinagh : ix.latinTifinagh) : careful->full;
     const UnitMap *fold = !Extended ? nullptr : Kavro ? &x->kavroFold : &x->latinFold;
     auto same = [fold](char16_t a, char16_t b) {
         return Extended ? (*fold)[a] == (*fold)[b] : a == b;
     };
-    constexpr Converter kCarefulWay = LatinToTifinaghImpl<Kavro, true, true>;
-    if (Extended && !Normalised && detail::StartsWebAddress(text, 0))
-        return Careful(text, kCarefulWay);
     std::u16string out = Sized(2 * text.size());
     char16_t *o = out.data();
     const std::size_t n = text.size();
+    CareScan scan;
     for (std::size_t i = 0; i < n; ++i) {
         const char16_t c = text[i];
-        char16_t v = map[c];
-        if (v > kCare) {
+        char16_t v;
+        if constexpr (Extended && !Normalised) {
+            const std::uint32_t e = careful->flagged[c];
+            scan.Add(e);
+            v = static_cast<char16_t>(e);
+        } else {
+            v = map[c];
+        }
+        if (v > kRuleDz) {
             *o++ = v;
             continue;
-        }
-        if (Extended && !Normalised && v == kCare) {
-            if (NeedsCare(text, i, *x)) return Careful(text, kCarefulWay);
-            v = careful->full[c];
-            if (v > kCare) {
-                *o++ = v;
-                continue;
-            }
         }
         const char16_t prev = i > 0 ? text[i - 1] : u'\0';
         switch (v) {
@@ -415,6 +434,8 @@ std::u16string LatinToTifinaghImpl(std::u16string_view text) {
         default: *o++ = c; break;
         }
     }
+    if (Extended && !Normalised && scan.Needed(text))
+        return Careful(text, LatinToTifinaghImpl<Kavro, true, true>);
     out.resize(static_cast<std::size_t>(o - out.data()));
     return out;
 }
@@ -423,28 +444,27 @@ template <bool Kavro, bool Extended = false, bool Normalised = false>
 std::u16string LatinToArabicImpl(std::u16string_view text) {
     const Indexes &ix = Idx();
     const ExtendedIndexes *x = Extended ? &Ext() : nullptr;
-    const UnitMap &map = !Extended ? ix.latinArabic
-                         : Normalised ? x->latinArabic.full
-                                      : x->latinArabic.fast;
+    const UnitMap &map = !Extended ? ix.latinArabic : x->latinArabic.full;
     const std::array<char16_t, 128> &kavroArabic = Extended ? x->kavroArabic : ix.kavroArabic;
     const UnitMap *fold = !Extended ? nullptr : Kavro ? &x->kavroFold : &x->latinFold;
     auto same = [fold](char16_t a, char16_t b) {
         return Extended ? (*fold)[a] == (*fold)[b] : a == b;
     };
-    constexpr Converter kCarefulWay = LatinToArabicImpl<Kavro, true, true>;
-    if (Extended && !Normalised && detail::StartsWebAddress(text, 0))
-        return Careful(text, kCarefulWay);
     const std::size_t n = text.size();
+    CareScan scan;
     std::u16string out = Sized(2 * n); // at most a letter pair, or a letter and sukun, per unit
     char16_t *const begin = out.data();
     char16_t *o = begin;
     for (std::size_t i = 0; i < n; ++i) {
         const char16_t c = text[i];
         const char16_t prev = i > 0 ? text[i - 1] : u'\0';
-        char16_t v = map[c];
-        if (Extended && !Normalised && v == kCare) {
-            if (NeedsCare(text, i, *x)) return Careful(text, kCarefulWay);
-            v = x->latinArabic.full[c];
+        char16_t v;
+        if constexpr (Extended && !Normalised) {
+            const std::uint32_t e = x->latinArabic.flagged[c];
+            scan.Add(e);
+            v = static_cast<char16_t>(e);
+        } else {
+            v = map[c];
         }
         if (v == kRuleTc || v == kRuleDz) {
             if (same(prev, c)) {
@@ -479,6 +499,8 @@ std::u16string LatinToArabicImpl(std::u16string_view text) {
             !(ix.latinClass[i + 1 < n ? text[i + 1] : u'\0'] & kLatinVowel))
             *o++ = kSukun;
     }
+    if (Extended && !Normalised && scan.Needed(text))
+        return Careful(text, LatinToArabicImpl<Kavro, true, true>);
     out.resize(static_cast<std::size_t>(o - begin));
     if (n > 0) {
         switch (ix.upper[text[0]]) {
@@ -512,15 +534,16 @@ template <CarefulMap ExtendedIndexes::*Map, bool Normalised>
 std::u16string NormaliseLatinExtended(std::u16string_view text) {
     const ExtendedIndexes &x = Ext();
     const CarefulMap &map = x.*Map;
-    constexpr Converter kCarefulWay = NormaliseLatinExtended<Map, true>;
-    if (!Normalised && detail::StartsWebAddress(text, 0)) return Careful(text, kCarefulWay);
     std::u16string out = Sized(2 * text.size());
     char16_t *o = out.data();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        char16_t v = Normalised ? map.full[c] : map.fast[c];
-        if (!Normalised && v == kCare) {
-            if (NeedsCare(text, i, x)) return Careful(text, kCarefulWay);
+    CareScan scan;
+    for (char16_t c : text) {
+        char16_t v;
+        if constexpr (!Normalised) {
+            const std::uint32_t e = map.flagged[c];
+            scan.Add(e);
+            v = static_cast<char16_t>(e);
+        } else {
             v = map.full[c];
         }
         if (v != 0 || c == 0) {
@@ -529,6 +552,8 @@ std::u16string NormaliseLatinExtended(std::u16string_view text) {
             for (char16_t s : ExtendedLatinVariantPairs[x.variantRow[c] - 1].Standard) *o++ = s;
         }
     }
+    if (!Normalised && scan.Needed(text))
+        return Careful(text, NormaliseLatinExtended<Map, true>);
     out.resize(static_cast<std::size_t>(o - out.data()));
     return out;
 }
@@ -693,17 +718,13 @@ template <bool Extended = false, bool Normalised = false>
 std::u16string TifinaghToArabicImpl(std::u16string_view text) {
     const Indexes &ix = Idx();
     const ExtendedIndexes *x = Extended ? &Ext() : nullptr;
-    const UnitMap &map = !Extended ? ix.tifinaghArabic
-                         : Normalised ? x->tifinaghArabic.full
-                                      : x->tifinaghArabic.fast;
+    const UnitMap &map = !Extended ? ix.tifinaghArabic : x->tifinaghArabic.full;
     const std::uint64_t letters = Extended ? x->tifinaghLetters : ix.tifinaghLetters;
     auto isLetter = [letters](char16_t c) {
         const unsigned k = static_cast<unsigned>(c) - 0x2D30u;
         return k < 64 && (letters >> k & 1);
     };
-    constexpr Converter kCarefulWay = TifinaghToArabicImpl<true, true>;
-    if (Extended && !Normalised && detail::StartsWebAddress(text, 0))
-        return Careful(text, kCarefulWay);
+    CareScan scan;
     std::u16string out = Sized(Extended ? 2 * text.size() : text.size()); // yach gives two letters
     char16_t *o = out.data();
     auto put = [&o](char16_t v) {
@@ -720,14 +741,17 @@ std::u16string TifinaghToArabicImpl(std::u16string_view text) {
         const char16_t c = text[i];
         const char16_t before = prev;
         prev = c;
+        char16_t v;
+        if constexpr (Extended && !Normalised) {
+            const std::uint32_t e = x->tifinaghArabic.flagged[c];
+            scan.Add(e);
+            v = static_cast<char16_t>(e);
+        } else {
+            v = map[c];
+        }
         if (c == kYey) {
             lastArabic = 0;
             continue;
-        }
-        char16_t v = map[c];
-        if (Extended && !Normalised && v == kCare) {
-            if (NeedsCare(text, i, *x)) return Careful(text, kCarefulWay);
-            v = x->tifinaghArabic.full[c];
         }
         if (v == 0) {
             *o++ = c;
@@ -753,6 +777,8 @@ std::u16string TifinaghToArabicImpl(std::u16string_view text) {
             put(v);
         lastArabic = v;
     }
+    if (Extended && !Normalised && scan.Needed(text))
+        return Careful(text, TifinaghToArabicImpl<true, true>);
     out.resize(static_cast<std::size_t>(o - out.data()));
     return out;
 }
@@ -808,9 +834,9 @@ std::u16string ArabicToTifinaghImpl(std::u16string_view text, const UnitMap *aft
             normalised += unicode::NormalizeForExtended(text.substr(pos));
             return ArabicToTifinaghImpl<true, true>(normalised, after, spans);
         };
-        if (detail::StartsWebAddress(text, 0)) return careful();
-        for (std::size_t i = 0; i < text.size(); ++i)
-            if (x->care[text[i]] != kCareNone && NeedsCare(text, i, *x)) return careful();
+        CareScan scan;
+        for (char16_t c : text) scan.Add(x->flags[c]);
+        if (scan.Needed(text)) return careful();
     }
     const UnitMap &charMap = Extended ? x->arabicChar : Idx().arabicChar;
     const std::size_t n = text.size();
