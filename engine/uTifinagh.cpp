@@ -5,6 +5,7 @@
 #include "engine/unicode_p.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <span>
 
@@ -172,16 +173,20 @@ std::u16string Sized(std::size_t n) { return std::u16string(n, u'\0'); }
 
 // What a converter of the extended set must do about a unit before converting it.
 enum Care : unsigned char {
-    kCareSeparator = 1, // an address may start after it
     kCareMark = 2,      // a mark that normalisation leaves alone unless another one is next to it
     kCareAlways = 4,    // normalisation may change it, or it may be part of a mail address
 };
+
+constexpr std::uint32_t kHasH = 1u << 24, kHasW = 1u << 25;
 
 // A map of the extended set: full gives every unit's value; in flagged, the low 16 bits of an
 // entry are the value and the high bits the unit's Care, so that one lookup gives both.
 struct CarefulMap {
     UnitMap full{};
     std::array<std::uint32_t, kUnits> flagged{};
+    // For the Latin normalisation, whose maps give 0 for a variant of two units: 0 as well for
+    // every unit with a Care or an h or w, so that its one test for 0 finds them too.
+    UnitMap zeroed{};
 };
 
 // The extended set's indexes, built from its rows and the classic indexes on first use.
@@ -207,8 +212,7 @@ struct ExtendedIndexes {
         for (std::size_t c = 0; c < kUnits; ++c) {
             const auto unit = static_cast<char16_t>(c);
             const unicode::NormalForm form = unicode::NormalFormOf(unit);
-            care[c] = detail::IsAddressSeparator(unit)                  ? kCareSeparator
-                      : form == unicode::NormalForm::StableAlone       ? kCareMark
+            care[c] = form == unicode::NormalForm::StableAlone       ? kCareMark
                       : form == unicode::NormalForm::MayChange || unit == u'@' ? kCareAlways
                                                                                 : 0;
             flags[c] = Flags(unit, care[c]);
@@ -258,19 +262,19 @@ struct ExtendedIndexes {
         }
         for (CarefulMap *m : {&latinTifinagh, &kavroTifinagh, &latinArabic, &tifinaghArabic,
                               &tifinaghLatin, &tifinaghKavro, &latinLatin, &latinKavro, &kavroLatin}) {
-            for (std::size_t c = 0; c < kUnits; ++c)
+            for (std::size_t c = 0; c < kUnits; ++c) {
                 m->flagged[c] = m->full[c] | flags[c];
+                m->zeroed[c] = flags[c] ? u'\0' : m->full[c];
+            }
         }
     }
 
-    // The high half of a flagged entry: the unit's Care, and for h, t and w the bits by which
-    // CareScan sees "ht" (of http) and "ww" (of www) in one shift and one and.
+    // The high half of a flagged entry: the unit's Care, and whether it is h or w (either
+    // case), which a web address needs ("ht" of http, "ww" of www).
     static std::uint32_t Flags(char16_t unit, unsigned char care) {
-        const std::uint32_t lower = unit | 0x20u;
         std::uint32_t f = std::uint32_t{care} << 16;
-        if (unit < 0x80 && lower == u'h') f |= 1u << 23;
-        if (unit < 0x80 && lower == u't') f |= 1u << 20;
-        if (unit < 0x80 && lower == u'w') f |= 1u << 24 | 1u << 21;
+        if (unit == u'h' || unit == u'H') f |= kHasH;
+        if (unit == u'w' || unit == u'W') f |= kHasW;
         return f;
     }
 
@@ -309,8 +313,10 @@ struct ExtendedIndexes {
     }
 };
 
-const ExtendedIndexes &Ext() {
-    static const std::unique_ptr<const ExtendedIndexes> indexes = std::make_unique<const ExtendedIndexes>();
+const ExtendedIndexes *BuildExtended() { return new ExtendedIndexes(); }
+// Built on first use and kept for the run, as the classic indexes are.
+inline const ExtendedIndexes &Ext() {
+    static const ExtendedIndexes *const indexes = BuildExtended();
     return *indexes;
 }
 
@@ -320,11 +326,7 @@ const ExtendedIndexes &Ext() {
 // are looked at closer afterwards.
 class CareScan {
   public:
-    void Add(std::uint32_t entry) {
-        web_ |= previous_ >> 3 & entry;
-        bits_ |= entry;
-        previous_ = entry;
-    }
+    void Add(std::uint32_t entry) { bits_ |= entry; }
     [[nodiscard]] bool Needed(std::u16string_view text) const {
         const unsigned bits = bits_ >> 16;
         if (bits & kCareAlways) return true;
@@ -333,7 +335,7 @@ class CareScan {
             for (std::size_t i = 1; i < text.size(); ++i)
                 if (care[text[i - 1]] & care[text[i]] & kCareMark) return true;
         }
-        if (web_ >> 20 & 3) { // "ht" or "ww" somewhere
+        if ((bits_ & (kHasH | kHasW)) && MayHoldWebAddress(text, bits_ & kHasH, bits_ & kHasW)) {
             for (std::size_t i = 0; i < text.size(); ++i)
                 if ((i == 0 || detail::IsAddressSeparator(text[i - 1])) && detail::StartsWebAddress(text, i))
                     return true;
@@ -342,7 +344,43 @@ class CareScan {
     }
 
   private:
-    std::uint32_t bits_ = 0, web_ = 0, previous_ = 0;
+    // Whether "ht" (of http) or "ww" (of www) stands anywhere, in either case; eight pairs at
+    // a time, the last eight overlapping the ones before, so that a line of any length takes
+    // no unit-by-unit tail.
+    static bool MayHoldWebAddress(std::u16string_view text, bool h, bool w) {
+        const std::size_t n = text.size();
+        if (n < 9) {
+            unsigned found = 0;
+            for (std::size_t i = 1; i < n; ++i) {
+                const unsigned a = text[i - 1] | 0x20u, b = text[i] | 0x20u;
+                found |= (h && a == u'h' && b == u't') | (w && a == u'w' && b == u'w');
+            }
+            return found != 0;
+        }
+        using Units = std::uint16_t __attribute__((vector_size(16)));
+        using Mask = std::int16_t __attribute__((vector_size(16)));
+        auto load = [&text](std::size_t i) {
+            Units v;
+            std::memcpy(&v, text.data() + i, sizeof v);
+            return v | 0x20;
+        };
+        Mask found{};
+        auto look = [&](std::size_t i, auto pairs) { found |= pairs(load(i), load(i + 1)); };
+        auto run = [&](auto pairs) {
+            for (std::size_t i = 0; i + 9 <= n; i += 8) look(i, pairs);
+            look(n - 9, pairs);
+        };
+        auto ht = [](Units a, Units b) { return (a == u'h') & (b == u't'); };
+        auto ww = [](Units a, Units b) { return (a == u'w') & (b == u'w'); };
+        if (h && w) run([&](Units a, Units b) { return ht(a, b) | ww(a, b); });
+        else if (h) run(ht);
+        else run(ww);
+        std::uint64_t lanes[2];
+        std::memcpy(lanes, &found, sizeof lanes);
+        return (lanes[0] | lanes[1]) != 0;
+    }
+
+    std::uint32_t bits_ = 0;
 };
 
 
@@ -537,18 +575,15 @@ std::u16string NormaliseLatinExtended(std::u16string_view text) {
     std::u16string out = Sized(2 * text.size());
     char16_t *o = out.data();
     CareScan scan;
+    const UnitMap &values = Normalised ? map.full : map.zeroed;
     for (char16_t c : text) {
-        char16_t v;
-        if constexpr (!Normalised) {
-            const std::uint32_t e = map.flagged[c];
-            scan.Add(e);
-            v = static_cast<char16_t>(e);
-        } else {
-            v = map.full[c];
-        }
-        if (v != 0 || c == 0) {
+        if (const char16_t v = values[c]; v != 0 || c == 0) {
             *o++ = v;
+        } else if (const char16_t w = map.full[c]; w != 0) {
+            if (!Normalised) scan.Add(x.flags[c]);
+            *o++ = w;
         } else {
+            if (!Normalised) scan.Add(x.flags[c]);
             for (char16_t s : ExtendedLatinVariantPairs[x.variantRow[c] - 1].Standard) *o++ = s;
         }
     }
@@ -1022,43 +1057,43 @@ std::u16string ConvertWholeTextWith(std::u16string_view text, Converter convert)
 } // namespace
 
 std::u16string LatinToTifinagh(std::u16string_view text, LetterSet letters) {
-    return ConverterOf(ScriptKind::skLatin, ScriptKind::skTifinagh, letters)(text);
+    return letters == LetterSet::Extended ? LatinToTifinaghImpl<false, true>(text) : LatinToTifinagh(text);
 }
 std::u16string LatinToArabic(std::u16string_view text, LetterSet letters) {
-    return ConverterOf(ScriptKind::skLatin, ScriptKind::skArabic, letters)(text);
+    return letters == LetterSet::Extended ? LatinToArabicImpl<false, true>(text) : LatinToArabic(text);
 }
 std::u16string LatinToLatin(std::u16string_view text, LetterSet letters) {
-    return ConverterOf(ScriptKind::skLatin, ScriptKind::skLatin, letters)(text);
+    return letters == LetterSet::Extended ? NormaliseLatinExtended<&ExtendedIndexes::latinLatin, false>(text) : LatinToLatin(text);
 }
 std::u16string LatinToKavro(std::u16string_view text, LetterSet letters) {
-    return ConverterOf(ScriptKind::skLatin, ScriptKind::skKavro, letters)(text);
+    return letters == LetterSet::Extended ? NormaliseLatinExtended<&ExtendedIndexes::latinKavro, false>(text) : LatinToKavro(text);
 }
 std::u16string ArabicToTifinagh(std::u16string_view text, LetterSet letters) {
-    return ConverterOf(ScriptKind::skArabic, ScriptKind::skTifinagh, letters)(text);
+    return letters == LetterSet::Extended ? ArabicToTifinaghExtended(text) : ArabicToTifinagh(text);
 }
 std::u16string ArabicToLatin(std::u16string_view text, LetterSet letters) {
-    return ConverterOf(ScriptKind::skArabic, ScriptKind::skLatin, letters)(text);
+    return letters == LetterSet::Extended ? ArabicToLatinExtended(text) : ArabicToLatin(text);
 }
 std::u16string ArabicToKavro(std::u16string_view text, LetterSet letters) {
-    return ConverterOf(ScriptKind::skArabic, ScriptKind::skKavro, letters)(text);
+    return letters == LetterSet::Extended ? ArabicToKavroExtended(text) : ArabicToKavro(text);
 }
 std::u16string TifinaghToLatin(std::u16string_view text, LetterSet letters) {
-    return ConverterOf(ScriptKind::skTifinagh, ScriptKind::skLatin, letters)(text);
+    return letters == LetterSet::Extended ? MapUnitsExtended<&ExtendedIndexes::tifinaghLatin, false>(text) : TifinaghToLatin(text);
 }
 std::u16string TifinaghToArabic(std::u16string_view text, LetterSet letters) {
-    return ConverterOf(ScriptKind::skTifinagh, ScriptKind::skArabic, letters)(text);
+    return letters == LetterSet::Extended ? TifinaghToArabicImpl<true>(text) : TifinaghToArabic(text);
 }
 std::u16string TifinaghToKavro(std::u16string_view text, LetterSet letters) {
-    return ConverterOf(ScriptKind::skTifinagh, ScriptKind::skKavro, letters)(text);
+    return letters == LetterSet::Extended ? MapUnitsExtended<&ExtendedIndexes::tifinaghKavro, false>(text) : TifinaghToKavro(text);
 }
 std::u16string KavroToArabic(std::u16string_view text, LetterSet letters) {
-    return ConverterOf(ScriptKind::skKavro, ScriptKind::skArabic, letters)(text);
+    return letters == LetterSet::Extended ? LatinToArabicImpl<true, true>(text) : KavroToArabic(text);
 }
 std::u16string KavroToTifinagh(std::u16string_view text, LetterSet letters) {
-    return ConverterOf(ScriptKind::skKavro, ScriptKind::skTifinagh, letters)(text);
+    return letters == LetterSet::Extended ? LatinToTifinaghImpl<true, true>(text) : KavroToTifinagh(text);
 }
 std::u16string KavroToLatin(std::u16string_view text, LetterSet letters) {
-    return ConverterOf(ScriptKind::skKavro, ScriptKind::skLatin, letters)(text);
+    return letters == LetterSet::Extended ? NormaliseLatinExtended<&ExtendedIndexes::kavroLatin, false>(text) : KavroToLatin(text);
 }
 std::u16string KavroToKavro(std::u16string_view text, LetterSet) { return KavroToKavro(text); }
 

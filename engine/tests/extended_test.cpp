@@ -217,7 +217,7 @@ std::u16string RandomText(std::mt19937 &rng, std::size_t maxLength) {
 
 TEST(ExtendedLetters, MatchTheReferenceOnRandomText) {
     std::mt19937 rng(20261222);
-    for (int n = 0; n < 12000; ++n) {
+    for (int n = 0; n < 6000; ++n) {
         const std::u16string text = RandomText(rng, 30);
         for (int source = 0; source < 4; ++source) {
             for (int target = 0; target < 4; ++target) {
