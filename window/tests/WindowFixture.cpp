@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WindowFixture.h"
 
+#include "window/Utf16.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTest>
@@ -10,9 +12,9 @@ namespace lumaret::window::testing {
 namespace {
 
 const QList<keyboard::KeyboardGroup> kLayouts = {
-    {0, "us", "", "English (US)", {"eng"}},
-    {0, "ara", "", "Arabic", {"ara"}},
-    {0, "ma", "tifinagh", "Berber (Morocco, Tifinagh)", {"ber"}},
+    {0, "us", "", "English (US)", {"eng"}, keyboard::LayoutScript::Latin},
+    {0, "ara", "", "Arabic", {"ara"}, keyboard::LayoutScript::Arabic},
+    {0, "ma", "tifinagh", "Berber (Morocco, Tifinagh)", {"ber"}, keyboard::LayoutScript::Tifinagh},
 };
 const QStringList kLayoutLanguages = {"English", "Arabic", "Tamazight"};
 
@@ -43,11 +45,9 @@ QStringList WindowFixture::NamesWrittenSince(qsizetype skip) const {
 }
 
 QString WindowFixture::ExpectedTarget() const {
-    const QString source = Form->txtSource->Text();
-    return QString::fromStdU16String(engine::ConvertWholeText(
-        std::u16string_view(reinterpret_cast<const char16_t *>(source.utf16()),
-                            static_cast<std::size_t>(source.size())),
-        Form->SourceScript(), Form->TargetScript()));
+    const QString source = Form->txtSource()->Text();
+    return ToQString(
+        engine::ConvertWholeText(Utf16(source), Form->SourceScript(), Form->TargetScript()));
 }
 
 void WindowFixture::Click(QWidget *button) {

@@ -10,6 +10,10 @@
 
 namespace lumaret::window::testing {
 
+/// A control of the window, as the tables of cases name it.
+using ButtonOf = TSpeedButton *(Tfrm_Tifinagh_Convert::*)() const;
+using PaletteOf = CharacterPalette *(Tfrm_Tifinagh_Convert::*)() const;
+
 /// The main window, shown and active, over a keyboard backend with an English, an Arabic
 /// and a Tifinagh layout.
 class WindowFixture : public ::testing::Test {
@@ -17,10 +21,9 @@ class WindowFixture : public ::testing::Test {
     void SetUp() override;
     void TearDown() override;
 
-    /// The input-language names the window wrote since start, read from the layouts the
-    /// component activated (each name matches exactly one of the three layouts).
+    /// The languages of the layouts the window switched to since start, in order.
     [[nodiscard]] QStringList NamesWritten() const;
-    /// The names written after the first `skip` ones.
+    /// The same after the first `skip` switches.
     [[nodiscard]] QStringList NamesWrittenSince(qsizetype skip) const;
 
     /// The whole-text pass of the source's text for the window's two scripts.

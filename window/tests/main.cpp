@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One application for all window tests; without a display it runs offscreen.
-#include "window/fTifinagh_Convert.h"
+#include "window/ScriptSettings.h"
 
 #include <QApplication>
 
