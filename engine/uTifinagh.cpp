@@ -177,16 +177,16 @@ enum Care : unsigned char {
     kCareAlways = 4,    // normalisation may change it, or it may be part of a mail address
 };
 
-constexpr std::uint32_t kHasH = 1u << 24, kHasW = 1u << 25;
+// Units that every web address holds one of: the colon of "://", or the w and the dot of
+// "www.". And, per map, a unit that the map changes.
+constexpr std::uint32_t kHasColon = 1u << 24, kHasW = 1u << 25, kHasDot = 1u << 26;
+constexpr std::uint32_t kChanges = 1u << 27;
 
 // A map of the extended set: full gives every unit's value; in flagged, the low 16 bits of an
 // entry are the value and the high bits the unit's Care, so that one lookup gives both.
 struct CarefulMap {
     UnitMap full{};
     std::array<std::uint32_t, kUnits> flagged{};
-    // For the Latin normalisation, whose maps give 0 for a variant of two units: 0 as well for
-    // every unit with a Care or an h or w, so that its one test for 0 finds them too.
-    UnitMap zeroed{};
 };
 
 // The extended set's indexes, built from its rows and the classic indexes on first use.
@@ -263,8 +263,8 @@ struct ExtendedIndexes {
         for (CarefulMap *m : {&latinTifinagh, &kavroTifinagh, &latinArabic, &tifinaghArabic,
                               &tifinaghLatin, &tifinaghKavro, &latinLatin, &latinKavro, &kavroLatin}) {
             for (std::size_t c = 0; c < kUnits; ++c) {
-                m->flagged[c] = m->full[c] | flags[c];
-                m->zeroed[c] = flags[c] ? u'\0' : m->full[c];
+                const bool changes = m->full[c] != static_cast<char16_t>(c);
+                m->flagged[c] = m->full[c] | flags[c] | (changes ? kChanges : 0);
             }
         }
     }
@@ -273,8 +273,9 @@ struct ExtendedIndexes {
     // case), which a web address needs ("ht" of http, "ww" of www).
     static std::uint32_t Flags(char16_t unit, unsigned char care) {
         std::uint32_t f = std::uint32_t{care} << 16;
-        if (unit == u'h' || unit == u'H') f |= kHasH;
+        if (unit == u':') f |= kHasColon;
         if (unit == u'w' || unit == u'W') f |= kHasW;
+        if (unit == u'.') f |= kHasDot;
         return f;
     }
 
@@ -335,7 +336,9 @@ class CareScan {
             for (std::size_t i = 1; i < text.size(); ++i)
                 if (care[text[i - 1]] & care[text[i]] & kCareMark) return true;
         }
-        if ((bits_ & (kHasH | kHasW)) && MayHoldWebAddress(text, bits_ & kHasH, bits_ & kHasW)) {
+        // A map that changes no unit of the line leaves any address in it as it is.
+        const bool colon = bits_ & kHasColon, www = (bits_ & (kHasW | kHasDot)) == (kHasW | kHasDot);
+        if ((bits_ & kChanges) && (colon || www) && MayHoldWebAddress(text, colon, www)) {
             for (std::size_t i = 0; i < text.size(); ++i)
                 if ((i == 0 || detail::IsAddressSeparator(text[i - 1])) && detail::StartsWebAddress(text, i))
                     return true;
@@ -344,37 +347,36 @@ class CareScan {
     }
 
   private:
-    // Whether "ht" (of http) or "ww" (of www) stands anywhere, in either case; eight pairs at
-    // a time, the last eight overlapping the ones before, so that a line of any length takes
-    // no unit-by-unit tail.
-    static bool MayHoldWebAddress(std::u16string_view text, bool h, bool w) {
+    // Whether ":/" (of "://") or "w." (of "www.", in either case) stands anywhere; eight
+    // pairs at a time, the last eight overlapping the ones before, so that a line of any
+    // length takes no unit-by-unit tail.
+    static bool MayHoldWebAddress(std::u16string_view text, bool colon, bool www) {
         const std::size_t n = text.size();
         if (n < 9) {
-            unsigned found = 0;
+            bool found = false;
             for (std::size_t i = 1; i < n; ++i) {
-                const unsigned a = text[i - 1] | 0x20u, b = text[i] | 0x20u;
-                found |= (h && a == u'h' && b == u't') | (w && a == u'w' && b == u'w');
+                const char16_t a = text[i - 1], b = text[i];
+                found |= (colon && a == u':' && b == u'/') || (www && (a | 0x20) == u'w' && b == u'.');
             }
-            return found != 0;
+            return found;
         }
         using Units = std::uint16_t __attribute__((vector_size(16)));
         using Mask = std::int16_t __attribute__((vector_size(16)));
         auto load = [&text](std::size_t i) {
             Units v;
             std::memcpy(&v, text.data() + i, sizeof v);
-            return v | 0x20;
+            return v;
         };
         Mask found{};
-        auto look = [&](std::size_t i, auto pairs) { found |= pairs(load(i), load(i + 1)); };
         auto run = [&](auto pairs) {
-            for (std::size_t i = 0; i + 9 <= n; i += 8) look(i, pairs);
-            look(n - 9, pairs);
+            for (std::size_t i = 0; i + 9 <= n; i += 8) found |= pairs(load(i), load(i + 1));
+            found |= pairs(load(n - 9), load(n - 8));
         };
-        auto ht = [](Units a, Units b) { return (a == u'h') & (b == u't'); };
-        auto ww = [](Units a, Units b) { return (a == u'w') & (b == u'w'); };
-        if (h && w) run([&](Units a, Units b) { return ht(a, b) | ww(a, b); });
-        else if (h) run(ht);
-        else run(ww);
+        auto slash = [](Units a, Units b) { return (a == u':') & (b == u'/'); };
+        auto dot = [](Units a, Units b) { return ((a | 0x20) == u'w') & (b == u'.'); };
+        if (colon && www) run([&](Units a, Units b) { return slash(a, b) | dot(a, b); });
+        else if (colon) run(slash);
+        else run(dot);
         std::uint64_t lanes[2];
         std::memcpy(lanes, &found, sizeof lanes);
         return (lanes[0] | lanes[1]) != 0;
@@ -575,15 +577,18 @@ std::u16string NormaliseLatinExtended(std::u16string_view text) {
     std::u16string out = Sized(2 * text.size());
     char16_t *o = out.data();
     CareScan scan;
-    const UnitMap &values = Normalised ? map.full : map.zeroed;
     for (char16_t c : text) {
-        if (const char16_t v = values[c]; v != 0 || c == 0) {
-            *o++ = v;
-        } else if (const char16_t w = map.full[c]; w != 0) {
-            if (!Normalised) scan.Add(x.flags[c]);
-            *o++ = w;
+        char16_t v;
+        if constexpr (!Normalised) {
+            const std::uint32_t e = map.flagged[c];
+            scan.Add(e);
+            v = static_cast<char16_t>(e);
         } else {
-            if (!Normalised) scan.Add(x.flags[c]);
+            v = map.full[c];
+        }
+        if (v != 0 || c == 0) {
+            *o++ = v;
+        } else {
             for (char16_t s : ExtendedLatinVariantPairs[x.variantRow[c] - 1].Standard) *o++ = s;
         }
     }
@@ -870,7 +875,7 @@ std::u16string ArabicToTifinaghImpl(std::u16string_view text, const UnitMap *aft
             return ArabicToTifinaghImpl<true, true>(normalised, after, spans);
         };
         CareScan scan;
-        for (char16_t c : text) scan.Add(x->flags[c]);
+        for (char16_t c : text) scan.Add(x->flags[c] | kChanges); // it reads every word
         if (scan.Needed(text)) return careful();
     }
     const UnitMap &charMap = Extended ? x->arabicChar : Idx().arabicChar;
