@@ -9,7 +9,8 @@ namespace lumaret::engine::unicode {
 namespace {
 
 char16_t SimpleCase(char16_t c, UChar32 (*map)(UChar32)) noexcept {
-    if (c >= 0xD800 && c <= 0xDFFF) return c;
+    if (c >= 0xD800 && c <= 0xDFFF)
+        return c;
     UChar32 m = map(c);
     return m <= 0xFFFF ? static_cast<char16_t>(m) : c;
 }
@@ -29,14 +30,20 @@ const icu::Normalizer2 &Nfkc() {
 
 } // namespace
 
-char16_t SimpleUpper(char16_t c) noexcept { return SimpleCase(c, u_toupper); }
-char16_t SimpleLower(char16_t c) noexcept { return SimpleCase(c, u_tolower); }
+char16_t SimpleUpper(char16_t c) noexcept {
+    return SimpleCase(c, u_toupper);
+}
+char16_t SimpleLower(char16_t c) noexcept {
+    return SimpleCase(c, u_tolower);
+}
 
 NormalForm NormalFormOf(char16_t c) noexcept {
-    if ((c >= 0xD800 && c <= 0xDFFF) || IsPresentationForm(c)) return NormalForm::MayChange;
+    if ((c >= 0xD800 && c <= 0xDFFF) || IsPresentationForm(c))
+        return NormalForm::MayChange;
     // NFC_QC Yes: c never composes with what comes before it and has no decomposition that
     // NFC would keep apart.
-    if (u_getIntPropertyValue(c, UCHAR_NFC_QUICK_CHECK) != UNORM_YES) return NormalForm::MayChange;
+    if (u_getIntPropertyValue(c, UCHAR_NFC_QUICK_CHECK) != UNORM_YES)
+        return NormalForm::MayChange;
     return u_getCombiningClass(c) == 0 ? NormalForm::Stable : NormalForm::StableAlone;
 }
 
@@ -55,7 +62,8 @@ std::u16string NormalizeForExtended(std::u16string_view text) {
     }
     UErrorCode status = U_ZERO_ERROR;
     const icu::UnicodeString nfc = Nfc().normalize(s, status);
-    if (U_FAILURE(status)) return std::u16string(text);
+    if (U_FAILURE(status))
+        return std::u16string(text);
     return std::u16string(reinterpret_cast<const char16_t *>(nfc.getBuffer()),
                           static_cast<std::size_t>(nfc.length()));
 }
