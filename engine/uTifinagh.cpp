@@ -491,7 +491,7 @@ std::u16string MapUnitsExtended(std::u16string_view text) {
 // Extended: the extended set's letters, with capitals compared as their small letters.
 // Normalised: the text has been through the careful way.
 template <bool Kavro, bool Extended = false, bool Normalised = false>
-std::u16string LatinToTifinaghImpl(std::u16string_view text) {
+[[gnu::always_inline]] inline std::u16string LatinToTifinaghImpl(std::u16string_view text) {
     const Indexes &ix = Idx();
     const ExtendedIndexes *x = Extended ? &Ext() : nullptr;
     const CarefulMap *careful = !Extended ? nullptr : Kavro ? &x->kavroTifinagh : &x->latinTifinagh;
@@ -546,7 +546,7 @@ std::u16string LatinToTifinaghImpl(std::u16string_view text) {
 }
 
 template <bool Kavro, bool Extended = false, bool Normalised = false>
-std::u16string LatinToArabicImpl(std::u16string_view text) {
+[[gnu::always_inline]] inline std::u16string LatinToArabicImpl(std::u16string_view text) {
     const Indexes &ix = Idx();
     const ExtendedIndexes *x = Extended ? &Ext() : nullptr;
     const UnitMap &map = !Extended ? ix.latinArabic : x->latinArabic.full;
@@ -848,7 +848,7 @@ char16_t *ArabicWordToTifinagh(char16_t *word, std::size_t n, char16_t *stage, c
 }
 
 template <bool Extended = false, bool Normalised = false>
-std::u16string TifinaghToArabicImpl(std::u16string_view text) {
+[[gnu::always_inline]] inline std::u16string TifinaghToArabicImpl(std::u16string_view text) {
     const Indexes &ix = Idx();
     const ExtendedIndexes *x = Extended ? &Ext() : nullptr;
     const UnitMap &map = !Extended ? ix.tifinaghArabic : x->tifinaghArabic.full;
