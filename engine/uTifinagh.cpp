@@ -212,6 +212,8 @@ enum Care : unsigned char {
 // "www.". And, per map, a unit that the map changes.
 constexpr std::uint32_t kHasColon = 1u << 24, kHasW = 1u << 25, kHasDot = 1u << 26;
 constexpr std::uint32_t kChanges = 1u << 27;
+// In the Latin normalisation's maps: a variant written as two units.
+constexpr std::uint32_t kTwoUnits = 1u << 28;
 
 // A map of the extended set: full gives every unit's value; in flagged, the low 16 bits of an
 // entry are the value and the high bits the unit's Care, so that one lookup gives both.
@@ -301,7 +303,9 @@ struct ExtendedIndexes {
               &tifinaghKavro, &latinLatin, &latinKavro, &kavroLatin}) {
             for (std::size_t c = 0; c < kUnits; ++c) {
                 const bool changes = m->full[c] != static_cast<char16_t>(c);
-                m->flagged[c] = m->full[c] | flags[c] | (changes ? kChanges : 0);
+                const bool twoUnits = m->full[c] == 0 && c != 0 && variantRow[c];
+                m->flagged[c] =
+                    m->full[c] | flags[c] | (changes ? kChanges : 0) | (twoUnits ? kTwoUnits : 0);
             }
         }
     }
@@ -377,6 +381,7 @@ inline const ExtendedIndexes &Ext() {
 class CareScan {
   public:
     void Add(std::uint32_t entry) { bits_ |= entry; }
+    [[nodiscard]] bool Holds(std::uint32_t flag) const { return (bits_ & flag) != 0; }
     [[nodiscard]] bool Needed(std::u16string_view text) const {
         const unsigned bits = bits_ >> 16;
         if (bits & kCareAlways)
@@ -648,27 +653,32 @@ template <CarefulMap ExtendedIndexes::*Map, bool Normalised>
 std::u16string NormaliseLatinExtended(std::u16string_view text) {
     const ExtendedIndexes &x = Ext();
     const CarefulMap &map = x.*Map;
-    std::u16string out = Sized(2 * text.size());
-    char16_t *o = out.data();
     CareScan scan;
-    for (char16_t c : text) {
-        char16_t v;
-        if constexpr (!Normalised) {
+    if constexpr (!Normalised) {
+        // Unit for unit, without a branch, as long as no variant stands for two units; the
+        // lines with one (ž, Ž) take the loop below.
+        std::u16string out = Sized(text.size());
+        char16_t *o = out.data();
+        for (char16_t c : text) {
             const std::uint32_t e = map.flagged[c];
             scan.Add(e);
-            v = static_cast<char16_t>(e);
-        } else {
-            v = map.full[c];
+            *o++ = static_cast<char16_t>(e);
         }
-        if (v != 0 || c == 0) {
+        if (scan.Needed(text))
+            return Careful(text, NormaliseLatinExtended<Map, true>);
+        if (!scan.Holds(kTwoUnits))
+            return out;
+    }
+    std::u16string out = Sized(2 * text.size());
+    char16_t *o = out.data();
+    for (char16_t c : text) {
+        if (const char16_t v = map.full[c]; v != 0 || c == 0) {
             *o++ = v;
         } else {
             for (char16_t s : ExtendedLatinVariantPairs[x.variantRow[c] - 1].Standard)
                 *o++ = s;
         }
     }
-    if (!Normalised && scan.Needed(text))
-        return Careful(text, NormaliseLatinExtended<Map, true>);
     out.resize(static_cast<std::size_t>(o - out.data()));
     return out;
 }
