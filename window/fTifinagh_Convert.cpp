@@ -159,6 +159,7 @@ Tfrm_Tifinagh_Convert::Tfrm_Tifinagh_Convert(keyboard::KeyboardBackend *keyboard
     Fspl->setSizes({345, 727 - 345 - Fspl->handleWidth()});
 
     ConnectTools();
+    FFiles = std::make_unique<DocumentFiles>(*this);
 }
 
 Tfrm_Tifinagh_Convert::~Tfrm_Tifinagh_Convert() {
@@ -411,6 +412,7 @@ void Tfrm_Tifinagh_Convert::ApplyScriptSettings() {
 
     FInputLanguage->SelectFor(FSourceScript);
     ApplyPaneScripts(*FtxtSource, FSourceScript, *FtxtTarget1, FTargetScript);
+    FLivePass->ExpectScripts(FSourceScript, FTargetScript, FLetterSet);
 }
 
 void Tfrm_Tifinagh_Convert::bt_Source_ArabicClick(QObject *) {
@@ -581,6 +583,7 @@ void Tfrm_Tifinagh_Convert::bt_Extended_LettersClick() {
     Fpnl_Latin_Char->SetPalette(PaletteFor(kLatinPalette, FLetterSet));
     Fpnl_Arabic_Char->SetPalette(PaletteFor(kArabicPalette, FLetterSet));
     Fpnl_Tamz_Char->SetPalette(PaletteFor(kTifinaghPalette, FLetterSet));
+    FLivePass->ExpectScripts(FSourceScript, FTargetScript, FLetterSet);
     ConvertText(FtxtSource);
 }
 
