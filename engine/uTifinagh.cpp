@@ -432,8 +432,13 @@ class CareScan {
                 found |= pairs(load(i), load(i + 1));
             found |= pairs(load(n - 9), load(n - 8));
         };
-        auto slash = [](Units a, Units b) { return (a == u':') & (b == u'/'); };
-        auto dot = [](Units a, Units b) { return ((a | 0x20) == u'w') & (b == u'.'); };
+        // Every unit of the line against vectors of one unit each: clang 14 fails on a vector
+        // compared with a char16_t.
+        const auto all = [](char16_t c) { return Units{} + static_cast<std::uint16_t>(c); };
+        const Units colons = all(u':'), slashes = all(u'/'), ws = all(u'w'), dots = all(u'.');
+        const Units caseBit = all(0x20);
+        auto slash = [&](Units a, Units b) { return Mask((a == colons) & (b == slashes)); };
+        auto dot = [&](Units a, Units b) { return Mask(((a | caseBit) == ws) & (b == dots)); };
         if (colon && www)
             run([&](Units a, Units b) { return slash(a, b) | dot(a, b); });
         else if (colon)
