@@ -1,34 +1,41 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The case tables made at build time against ICU, which the native engine reads: the same unit
-// for every one of the 65536.
+// The tables made at build time against ICU, which the native engine reads: the same case
+// mappings and normal forms for every one of the 65536 units.
 #include "engine/unicode_p.h"
 #include "engine/unicode_tables_p.h"
 
-#include "unicode_case_tables.inc"
+#include "unicode_tables.inc"
 
 #include <gtest/gtest.h>
 
 namespace {
 namespace unicode = lumaret::engine::unicode;
 namespace tables = unicode::tables;
+using unicode::NormalForm;
 
 char16_t TableUpper(char16_t c) {
-    return tables::MapCase(tables::kUpperIndex, tables::kUpperDeltas, c);
+    return tables::MapCase(tables::kUpperIndex, tables::kUpperValues, c);
 }
 char16_t TableLower(char16_t c) {
-    return tables::MapCase(tables::kLowerIndex, tables::kLowerDeltas, c);
+    return tables::MapCase(tables::kLowerIndex, tables::kLowerValues, c);
+}
+NormalForm TableForm(char16_t c) {
+    return static_cast<NormalForm>(
+        tables::Lookup(tables::kNormalFormIndex, tables::kNormalFormValues, c));
 }
 
-TEST(UnicodeTables, EveryUnitMapsAsIcuDoes) {
+TEST(UnicodeTables, EveryUnitAsIcuHasIt) {
     int mismatches = 0;
     for (unsigned u = 0; u <= 0xFFFF && mismatches < 10; ++u) {
         const auto c = static_cast<char16_t>(u);
-        if (TableUpper(c) != unicode::SimpleUpper(c) || TableLower(c) != unicode::SimpleLower(c)) {
+        if (TableUpper(c) != unicode::SimpleUpper(c) || TableLower(c) != unicode::SimpleLower(c) ||
+            TableForm(c) != unicode::NormalFormOf(c)) {
             ++mismatches;
             ADD_FAILURE() << "U+" << std::hex << u << ": tables " << unsigned(TableUpper(c)) << "/"
-                          << unsigned(TableLower(c)) << ", ICU "
+                          << unsigned(TableLower(c)) << "/" << int(TableForm(c)) << ", ICU "
                           << unsigned(unicode::SimpleUpper(c)) << "/"
-                          << unsigned(unicode::SimpleLower(c));
+                          << unsigned(unicode::SimpleLower(c)) << "/"
+                          << int(unicode::NormalFormOf(c));
         }
     }
 }
@@ -53,6 +60,26 @@ TEST(UnicodeTables, KnownMappings) {
         EXPECT_EQ(TableUpper(c.in), c.upper) << c.what;
         EXPECT_EQ(TableLower(c.in), c.lower) << c.what;
     }
+}
+
+TEST(UnicodeTables, KnownNormalForms) {
+    using enum NormalForm;
+    struct Case {
+        const char *what;
+        char16_t in;
+        NormalForm form;
+    };
+    const Case cases[] = {
+        {"a plain letter", u'a', Stable},
+        {"a Tifinagh letter", u'\u2D30', Stable},
+        {"a combining acute composes", u'\u0301', MayChange},
+        {"a combining dot below composes", u'\u0323', MayChange},
+        {"shadda never composes", u'\u0651', StableAlone},
+        {"a presentation form", u'\uFEFB', MayChange},
+        {"a surrogate", u'\xD800', MayChange},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TableForm(c.in), c.form) << c.what;
 }
 
 } // namespace

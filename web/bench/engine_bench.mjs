@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Throughput of each converter in WebAssembly under Node against the native engine, on the
-// corpus of bench/engine_bench.cpp (about 16 MiB of UTF-16 from the sample texts, one call per
-// line); then convert() on the same corpus as one text, the road the page takes.
+// Throughput of each converter in WebAssembly under Node against the native engine, in both
+// letter sets, on the corpus of bench/engine_bench.cpp (about 16 MiB of UTF-16 from the sample
+// texts, one call per line); then convert() on the same corpus as one text, the road the page
+// takes.
 //
 //     node web/bench/engine_bench.mjs NATIVE_ENGINE_BENCH WASM_DIR SITE SAMPLES
 // e.g. node web/bench/engine_bench.mjs build/bench/bench/engine_bench build/web/web/wasm/web/wasm build/web/site samples
@@ -73,15 +74,18 @@ for (const b of JSON.parse(execFileSync(nativeBench,
 }
 
 const corpora = new Map();
-console.log('converter            native MiB/s   wasm MiB/s   wasm/native');
+console.log('converter                     native MiB/s   wasm MiB/s   wasm/native');
 let slow = 0;
-for (const [index, [name, script]] of CONVERTERS.entries()) {
+for (const [index, [converter, script]] of CONVERTERS.entries()) {
     if (!corpora.has(script)) corpora.set(script, corpusLines(script));
     const bytes = load(corpora.get(script));
-    const wasm = best(bytes, () => bench._bench_lines(index));
-    const ratio = wasm / native.get(name);
-    if (ratio < 0.5) ++slow;
-    console.log(`${name.padEnd(20)} ${native.get(name).toFixed(0).padStart(12)} ${wasm.toFixed(0).padStart(12)} ${ratio.toFixed(2).padStart(13)}${ratio < 0.5 ? '  below half' : ''}`);
+    for (const [letters, name] of [[0, converter], [1, `${converter}/Extended`]]) {
+        const wasm = best(bytes, () => bench._bench_lines(index, letters));
+        const ratio = wasm / native.get(name);
+        if (ratio < 0.5) ++slow;
+        console.log(`${name.padEnd(29)} ${native.get(name).toFixed(0).padStart(12)} ${wasm.toFixed(0).padStart(12)}` +
+                    `${ratio.toFixed(2).padStart(14)}${ratio < 0.5 ? '  below half' : ''}`);
+    }
 }
 
 console.log('\nconvert() on the whole corpus, CR LF breaks, from JavaScript and back');

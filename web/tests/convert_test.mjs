@@ -30,8 +30,32 @@ test('line breaks and odd texts come out as lumaret-convert writes them', () => 
             assert.equal(convert(text, from, to), lumaretConvert(text, from, to), `${name}, ${from} to ${to}`);
 });
 
+test('with the extended letters, every pair on the standard samples gives what lumaret-convert gives', () => {
+    const texts = samples({ standard: true });
+    for (const from of SCRIPTS)
+        for (const to of SCRIPTS)
+            assert.equal(convert(texts[from], from, to, { letters: 'extended' }),
+                         lumaretConvert(texts[from], from, to, { letters: 'extended' }), `${from} to ${to}`);
+});
+
+test('the extended letters normalise as lumaret-convert does, with the browser\'s normaliser', () => {
+    const cases = {
+        'decomposed ṛ and ɣ-less Latin': 'br\u0323ayr\u0323 ma\u0323r\u0323s\u0323\n',
+        'Arabic presentation forms': '\uFEFB\uFE8D\uFEE3\uFE8E\uFEDF \uFB58\n',
+        'a mail address is copied as it is': 'ⴰⵣⵓⵍ e\u0301@example.ma ⵜⴰⵏⵎⵎⵉⵔⵜ\n',
+        'a web address is copied as it is': 'https://example.ma/caf\u0065\u0301 ⴰⵣⵓⵍ\n',
+        'marks in canonical order': 'a\u0323\u0301 ⴰ\u0651\u064E\n',
+    };
+    for (const [name, text] of Object.entries(cases))
+        for (const [from, to] of [['latin', 'tifinagh'], ['arabic', 'tifinagh'], ['tifinagh', 'latin'], ['latin', 'arabic']])
+            assert.equal(convert(text, from, to, { letters: 'extended' }),
+                         lumaretConvert(text, from, to, { letters: 'extended' }), `${name}, ${from} to ${to}`);
+});
+
+// lumaret-convert reads UTF-8, which cannot hold a lone surrogate: the expected texts are written out.
 test('a lone surrogate passes through unchanged, not as U+FFFD', () => {
     assert.equal(convert('ⴰ\uD800ⴱ', 'tifinagh', 'latin'), 'a\uD800b');
+    assert.equal(convert('ⴱ\uD800ⵕ', 'tifinagh', 'latin', { letters: 'extended' }), 'b\uD800ṛ');
 });
 
 test('scripts by name or letter; unknown scripts and letter sets are refused', () => {

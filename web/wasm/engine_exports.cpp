@@ -39,13 +39,14 @@ EMSCRIPTEN_KEEPALIVE char16_t *lumaret_input(std::size_t units) {
 }
 
 /// Converts the first `units` of the input as lumaret-convert would; scripts are the ScriptKind
-/// numbers, `letters` 0 for the classic letter set. Returns the result, valid until the next call.
+/// numbers, `letters` 0 for the classic letter set and 1 for the extended one. Returns the
+/// result, valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char16_t *lumaret_convert(std::size_t units, int source, int target,
                                                      int letters) {
-    (void)letters; // the classic set is the only one so far
     const std::u16string_view text(input.data(), units < input.size() ? units : input.size());
-    output = lumaret::engine::ConvertWholeText(text, static_cast<ScriptKind>(source),
-                                               static_cast<ScriptKind>(target));
+    output = lumaret::engine::ConvertWholeText(
+        text, static_cast<ScriptKind>(source), static_cast<ScriptKind>(target),
+        letters == 1 ? lumaret::engine::LetterSet::Extended : lumaret::engine::LetterSet::Classic);
     return output.data();
 }
 
