@@ -651,7 +651,8 @@ std::u16string NormaliseLatin(std::u16string_view text, const UnitMap &map) {
             *o++ = v;
             split |= v == 0;
         }
-        if (!split) return out;
+        if (!split)
+            return out;
     }
     std::u16string out = Sized(2 * text.size());
     char16_t *o = out.data();
