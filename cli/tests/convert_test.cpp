@@ -4,7 +4,6 @@
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
-#include <unicode/ustring.h>
 
 #include <cctype>
 #include <cerrno>
@@ -25,6 +24,7 @@ namespace lumaret::cliio {
 namespace {
 
 using lumaret::engine::ScriptKind;
+using testing::IcuUtf16;
 using testing::IcuUtf8;
 using testing::ReadFile;
 using testing::TempDir;
@@ -110,20 +110,10 @@ std::vector<std::string> Entries(const std::filesystem::path &folder) {
 }
 
 
-std::u16string Utf16(const Bytes &text) {
-    std::u16string out(text.size() + 1, u'\0');
-    int32_t length = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    u_strFromUTF8(out.data(), static_cast<int32_t>(out.size()), &length, text.data(),
-                  static_cast<int32_t>(text.size()), &status);
-    out.resize(static_cast<std::size_t>(length));
-    return out;
-}
-
 /// What the program must write: each line through the engine's pass (which keeps a lone CR
 /// inside it), each break as it came.
 Bytes ExpectedConversion(const Bytes &input, ScriptKind from, ScriptKind to) {
-    const std::u16string text = Utf16(input);
+    const std::u16string text = IcuUtf16(input);
     std::u16string result;
     std::size_t start = 0;
     while (start <= text.size()) {

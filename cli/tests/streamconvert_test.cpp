@@ -6,7 +6,6 @@
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
-#include <unicode/ustring.h>
 
 #include <fcntl.h>
 #include <optional>

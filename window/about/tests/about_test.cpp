@@ -3,6 +3,7 @@
 
 #include "controls/TAbjEdit.h"
 #include "controls/TAbjLabel.h"
+#include "tests/support/QtPrinters.h"
 #include "window/icons/Pictures.h"
 
 #include <QLabel>
@@ -14,10 +15,6 @@
 #include <memory>
 #include <ostream>
 #include <vector>
-
-void PrintTo(const QString &s, std::ostream *os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 using lumaret::controls::TAbjLabel;
 using lumaret::window::AboutBoxPosition;
