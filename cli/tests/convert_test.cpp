@@ -419,7 +419,7 @@ TEST(CliInformation, HelpVersionAndList) {
 TEST(CliInformation, ManPageAndCompletionKnowEveryOption) {
     TempDir dir;
     const Finished help = RunProgram(dir, {"--help"});
-    std::string manPage = ReadFile(std::string(LUMARET_CLI_DIR) + "/lumaret-convert.1");
+    std::string manPage = ReadFile(LUMARET_MAN_PAGE);
     std::erase(manPage, '\\'); // roff writes a hyphen as \-
     const std::string completion =
         ReadFile(std::string(LUMARET_CLI_DIR) + "/lumaret-convert.bash-completion");

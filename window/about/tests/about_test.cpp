@@ -6,6 +6,8 @@
 #include "tests/support/QtPrinters.h"
 #include "window/icons/Pictures.h"
 
+#include "lumaret/Version.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -91,7 +93,7 @@ TEST_F(AboutBox, ShowingSetsTheTextsAndPlacesTheBoxEachTime) {
     EXPECT_TRUE(box->isHidden());
     ShowBox();
     EXPECT_EQ(Child<TAbjLabel>("lbl_App_Name")->Caption(), QStringLiteral("Lumaret"));
-    EXPECT_EQ(Child<TAbjLabel>("lbl_Version")->Caption(), QStringLiteral("Version 1.0.2"));
+    EXPECT_EQ(Child<TAbjLabel>("lbl_Version")->Caption(), QStringLiteral("Version ") + QLatin1StringView(lumaret::kVersion));
     EXPECT_EQ(box->size(), kBox);
     EXPECT_EQ(box->pos(), QPoint(152, 100));
     EXPECT_TRUE(box->windowFlags().testFlag(Qt::FramelessWindowHint));
