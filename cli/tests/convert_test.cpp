@@ -172,7 +172,7 @@ TEST_P(CliEveryPair, EachLineGoesThroughConvertLine) {
     const Finished f =
         RunProgram(dir, {"--from", from.name, "--to", to.letter, dir.File("in.txt")});
     ASSERT_EQ(f.exitCode, 0) << f.err;
-    EXPECT_TRUE(f.out == ExpectedConversion(input, from.kind, to.kind));
+    EXPECT_BYTES_EQ(f.out, ExpectedConversion(input, from.kind, to.kind));
     EXPECT_EQ(f.err, "");
 }
 
@@ -233,11 +233,11 @@ TEST_P(CliBytes, TifinaghToLatinFileAndPipe) {
     fromFile.push_back(dir.File("in.txt"));
     Finished f = RunProgram(dir, fromFile);
     ASSERT_EQ(f.exitCode, 0) << f.err;
-    EXPECT_TRUE(f.out == c.expected);
+    EXPECT_BYTES_EQ(f.out, c.expected);
 
     f = RunProgram(dir, args, c.input); // standard input
     ASSERT_EQ(f.exitCode, 0) << f.err;
-    EXPECT_TRUE(f.out == c.expected);
+    EXPECT_BYTES_EQ(f.out, c.expected);
 
     // A pipe is read as a stream, a regular file in blocks.
     ASSERT_EQ(mkfifo(dir.File("pipe").c_str(), 0600), 0);
@@ -252,14 +252,14 @@ TEST_P(CliBytes, TifinaghToLatinFileAndPipe) {
     feeder.join();
     std::filesystem::remove(dir.File("pipe"));
     ASSERT_EQ(f.exitCode, 0) << f.err;
-    EXPECT_TRUE(f.out == c.expected);
+    EXPECT_BYTES_EQ(f.out, c.expected);
 
     auto toFile = fromFile;
     toFile.insert(toFile.end(), {"-o", dir.File("out.txt")});
     f = RunProgram(dir, toFile);
     ASSERT_EQ(f.exitCode, 0) << f.err;
     EXPECT_EQ(f.out, "");
-    EXPECT_TRUE(ReadFile(dir.File("out.txt")) == c.expected);
+    EXPECT_BYTES_EQ(ReadFile(dir.File("out.txt")), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cli, CliBytes, ::testing::ValuesIn(kByteCases),
@@ -452,7 +452,7 @@ TEST(CliInPlace, ConvertsEachFileKeepingItsPermissions) {
         RunProgram(dir, {"-f", "t", "-t", "l", "--in-place", dir.File("a.txt"), dir.File("b.txt")});
     ASSERT_EQ(f.exitCode, 0) << f.err;
     EXPECT_EQ(ReadFile(dir.File("a.txt")), "ta\r\n");
-    EXPECT_TRUE(ReadFile(dir.File("b.txt")) == "\xFF\xFE" + Utf16Bytes(u"z", false));
+    EXPECT_BYTES_EQ(ReadFile(dir.File("b.txt")), "\xFF\xFE" + Utf16Bytes(u"z", false));
     struct stat st {};
     stat(dir.File("a.txt").c_str(), &st);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -514,7 +514,7 @@ TEST(CliThreads, OutputIsTheSameWithAnyNumberOfThreads) {
         const Bytes out = ReadFile(dir.File("out.txt"));
         if (first.empty())
             first = out;
-        EXPECT_TRUE(out == first) << "-j " << jobs << " differs from -j 1";
+        EXPECT_BYTES_EQ(out, first) << "-j " << jobs << " differs from -j 1";
     }
     EXPECT_GT(first.size(), 24u << 20);
 }

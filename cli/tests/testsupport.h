@@ -2,6 +2,7 @@
 // Temporary folders and whole-file helpers for the converter's tests.
 #pragma once
 
+#include "tests/support/Bytes.h"
 #include "tests/support/IcuCodec.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The built lumaret-convert on the whole sample texts, byte for byte against the golden files
+// in tests/data (NAME.in, NAME.expected), which scripts/update-golden.sh rewrites on purpose.
+#include "testsupport.h"
+
+#include "lumaret/Version.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+extern char **environ;
+
+namespace lumaret::cliio {
+namespace {
+
+using testing::ReadFile;
+using testing::TempDir;
+
+const std::string kData = LUMARET_GOLDEN_DIR;
+
+struct Finished {
+    int status = -1; ///< exit status, or -1 when the program did not exit normally
+    std::string out, err;
+};
+
+Finished RunConverter(const TempDir &dir, const std::vector<std::string> &args) {
+    const std::string outPath = dir.File("stdout"), errPath = dir.File("stderr");
+    std::vector<char *> argv{const_cast<char *>(LUMARET_CONVERT_PATH)};
+    for (const auto &a : args)
+        argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    Finished run;
+    if (spawned != 0) {
+        run.err = "cannot start " + std::string(argv[0]);
+        return run;
+    }
+    int wstatus = 0;
+    while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+    }
+    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    run.out = ReadFile(outPath);
+    run.err = ReadFile(errPath);
+    return run;
+}
+
+constexpr const char *kScripts[] = {"arabic", "latin", "tifinagh", "kavro"};
+
+using Pair = std::tuple<const char *, const char *>;
+
+class GoldenFiles : public ::testing::TestWithParam<Pair> {};
+
+TEST_P(GoldenFiles, ConvertByteForByte) {
+    const auto &[from, to] = GetParam();
+    const std::string name = std::string(from) + "-to-" + to;
+    const std::string input = kData + "/" + name + ".in";
+    const std::string expected = ReadFile(kData + "/" + name + ".expected");
+    ASSERT_FALSE(ReadFile(input).empty()) << "no golden input " << input;
+    ASSERT_FALSE(expected.empty()) << "no golden output for " << name;
+    TempDir dir;
+    const Finished run = RunConverter(dir, {"--from", from, "--to", to, input});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_BYTES_EQ(run.out, expected)
+        << "if the rules changed on purpose, scripts/update-golden.sh rewrites the golden files";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, GoldenFiles,
+                         ::testing::Combine(::testing::ValuesIn(kScripts),
+                                            ::testing::ValuesIn(kScripts)),
+                         [](const ::testing::TestParamInfo<Pair> &info) {
+                             return std::string(std::get<0>(info.param)) + "To" +
+                                    std::get<1>(info.param);
+                         });
+
+// The man page is configured from the project's version, as --version is.
+TEST(CliManPage, NamesTheProjectsVersion) {
+    const std::string page = ReadFile(LUMARET_MAN_PAGE);
+    ASSERT_FALSE(page.empty()) << "no man page at " << LUMARET_MAN_PAGE;
+    EXPECT_NE(page.find(std::string("\"Lumaret ") + kVersion + "\""), std::string::npos);
+    EXPECT_EQ(page.find('@'), std::string::npos) << "a placeholder was left unconfigured";
+}
+
+} // namespace
+} // namespace lumaret::cliio
