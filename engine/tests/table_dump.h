@@ -16,8 +16,7 @@ inline std::string DescribeUnit(char32_t c) {
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
     std::string out = code;
-    if (c <= 0x20 || (c >= 0xD800 && c <= 0xDFFF) || (c >= 0x064B && c <= 0x0652) ||
-        c == 0x0670)
+    if (c <= 0x20 || (c >= 0xD800 && c <= 0xDFFF) || (c >= 0x064B && c <= 0x0652) || c == 0x0670)
         return out; // controls, the space, surrogates, and Arabic marks without a base
     out += ' ';
     if (c < 0x80) {
