@@ -2,9 +2,9 @@
 // Every converter and ConvertLine over arbitrary UTF-16 (the fuzzer's bytes as little-endian
 // code units): no crash, empty gives empty, the Tifinagh-to-Latin and Tifinagh-to-Kavro maps
 // keep the length, and every pair of scripts gives what the plain reference rules give.
+#include "engine/tests/literal_rules.h"
 #include "engine/uTifinagh.h"
 #include "fuzz/support/fuzz_check.h"
-#include "engine/tests/literal_rules.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,13 +19,13 @@ struct Named {
     Converter convert;
 };
 const Named kConverters[] = {
-    {"LatinToTifinagh", LatinToTifinagh}, {"LatinToArabic", LatinToArabic},
-    {"LatinToLatin", LatinToLatin},       {"LatinToKavro", LatinToKavro},
+    {"LatinToTifinagh", LatinToTifinagh},   {"LatinToArabic", LatinToArabic},
+    {"LatinToLatin", LatinToLatin},         {"LatinToKavro", LatinToKavro},
     {"ArabicToTifinagh", ArabicToTifinagh}, {"ArabicToLatin", ArabicToLatin},
-    {"ArabicToKavro", ArabicToKavro},     {"TifinaghToLatin", TifinaghToLatin},
+    {"ArabicToKavro", ArabicToKavro},       {"TifinaghToLatin", TifinaghToLatin},
     {"TifinaghToArabic", TifinaghToArabic}, {"TifinaghToKavro", TifinaghToKavro},
-    {"KavroToArabic", KavroToArabic},     {"KavroToTifinagh", KavroToTifinagh},
-    {"KavroToLatin", KavroToLatin},       {"KavroToKavro", KavroToKavro},
+    {"KavroToArabic", KavroToArabic},       {"KavroToTifinagh", KavroToTifinagh},
+    {"KavroToLatin", KavroToLatin},         {"KavroToKavro", KavroToKavro},
 };
 
 // The reference rescans a word after every change; longer lines would only slow the search.
@@ -42,17 +42,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     for (const auto &[name, convert] : kConverters) {
         const std::u16string out = convert(text);
-        if (text.empty()) LUMARET_FUZZ_CHECK(out.empty(), std::string(name) + " of the empty line");
+        if (text.empty())
+            LUMARET_FUZZ_CHECK(out.empty(), std::string(name) + " of the empty line");
     }
     const std::u16string latin = TifinaghToLatin(text), kavro = TifinaghToKavro(text);
     LUMARET_FUZZ_CHECK(latin.size() == text.size(), "TifinaghToLatin\n" + Case(text, latin, text));
     LUMARET_FUZZ_CHECK(kavro.size() == text.size(), "TifinaghToKavro\n" + Case(text, kavro, text));
 
     const std::u16string tifinagh = ArabicToTifinagh(text);
-    LUMARET_FUZZ_CHECK(ArabicToLatin(text) == TifinaghToLatin(tifinagh), "ArabicToLatin\n" + Show(text));
-    LUMARET_FUZZ_CHECK(ArabicToKavro(text) == TifinaghToKavro(tifinagh), "ArabicToKavro\n" + Show(text));
+    LUMARET_FUZZ_CHECK(ArabicToLatin(text) == TifinaghToLatin(tifinagh),
+                       "ArabicToLatin\n" + Show(text));
+    LUMARET_FUZZ_CHECK(ArabicToKavro(text) == TifinaghToKavro(tifinagh),
+                       "ArabicToKavro\n" + Show(text));
 
-    if (text.size() > kReferenceLimit) return 0;
+    if (text.size() > kReferenceLimit)
+        return 0;
     for (int s = 0; s < 4; ++s) {
         for (int t = 0; t < 4; ++t) {
             const auto source = static_cast<ScriptKind>(s), target = static_cast<ScriptKind>(t);

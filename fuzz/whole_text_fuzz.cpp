@@ -26,10 +26,13 @@ Split Lines(std::u16string_view text) {
     Split split;
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\r' && text[i] != u'\n') continue;
+        if (text[i] != u'\r' && text[i] != u'\n')
+            continue;
         split.lines.push_back(text.substr(start, i - start));
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-        else split.onlyCrLf = false;
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        else
+            split.onlyCrLf = false;
         start = i + 1;
     }
     split.lines.push_back(text.substr(start));
@@ -43,7 +46,8 @@ bool EndsWithBreak(std::u16string_view text) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    if (size == 0) return 0;
+    if (size == 0)
+        return 0;
     const auto source = static_cast<ScriptKind>(data[0] & 3);
     const auto target = static_cast<ScriptKind>(data[0] >> 2 & 3);
     const std::u16string text = lumaret::fuzz::UnitsOf(data + 1, size - 1);
@@ -58,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                            std::to_string(out.lines.size() - 1) + " in the result\n" + what);
     if (EndsWithBreak(text) || !out.lines.back().empty())
         LUMARET_FUZZ_CHECK(EndsWithBreak(text) == EndsWithBreak(result), what);
-    if (!in.onlyCrLf) return 0;
+    if (!in.onlyCrLf)
+        return 0;
     LUMARET_FUZZ_CHECK(out.onlyCrLf, what);
     for (std::size_t i = 0; i < in.lines.size(); ++i)
         LUMARET_FUZZ_CHECK(out.lines[i] == ConvertLine(in.lines[i], source, target),

@@ -93,7 +93,8 @@ TEST_F(AboutBox, ShowingSetsTheTextsAndPlacesTheBoxEachTime) {
     EXPECT_TRUE(box->isHidden());
     ShowBox();
     EXPECT_EQ(Child<TAbjLabel>("lbl_App_Name")->Caption(), QStringLiteral("Lumaret"));
-    EXPECT_EQ(Child<TAbjLabel>("lbl_Version")->Caption(), QStringLiteral("Version ") + QLatin1StringView(lumaret::kVersion));
+    EXPECT_EQ(Child<TAbjLabel>("lbl_Version")->Caption(),
+              QStringLiteral("Version ") + QLatin1StringView(lumaret::kVersion));
     EXPECT_EQ(box->size(), kBox);
     EXPECT_EQ(box->pos(), QPoint(152, 100));
     EXPECT_TRUE(box->windowFlags().testFlag(Qt::FramelessWindowHint));
