@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "keyboard/LocaleTexts.h"
 #include "keyboard/X11KeyboardBackend.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include "keyboard/ActiveLayout.h"
 #include "keyboard/KeyboardLayout.h"
 #include "keyboard/X11KeyboardBackend.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
