@@ -2,6 +2,8 @@
 // The keys of the three character palettes: what each inserts and where it sits.
 #pragma once
 
+#include "engine/uTifinagh.h"
+
 #include <array>
 #include <span>
 #include <string_view>
@@ -16,12 +18,15 @@ struct TPaletteKey {
     std::u16string_view Caption;
 };
 
-/// A palette: its panel's name and height, its keys, and the pixel height of their font.
+/// A palette: its panel's name and height, its keys, the pixel height of their font, and the
+/// two conversions of a key's caption that its hint shows.
 struct TPalette {
     const char *PanelName;
     int Height;
     int FontPixels;
     std::span<const TPaletteKey> Keys;
+    std::u16string (*FirstHint)(std::u16string_view);
+    std::u16string (*SecondHint)(std::u16string_view);
 };
 
 inline constexpr std::array<TPaletteKey, 24> kLatinKeys{{
@@ -75,8 +80,11 @@ inline constexpr std::array<TPaletteKey, 32> kTifinaghKeys{{
     {"XLabel55", 581, 46, u"\u2D3B"},
 }};
 
-inline constexpr TPalette kLatinPalette{"pnl_Latin_Char", 86, 19, kLatinKeys};
-inline constexpr TPalette kArabicPalette{"pnl_Arabic_Char", 42, 19, kArabicKeys};
-inline constexpr TPalette kTifinaghPalette{"pnl_Tamz_Char", 85, 21, kTifinaghKeys};
+inline constexpr TPalette kLatinPalette{
+    "pnl_Latin_Char", 86, 19, kLatinKeys, &engine::LatinToTifinagh, &engine::LatinToArabic};
+inline constexpr TPalette kArabicPalette{
+    "pnl_Arabic_Char", 42, 19, kArabicKeys, &engine::ArabicToLatin, &engine::ArabicToTifinagh};
+inline constexpr TPalette kTifinaghPalette{
+    "pnl_Tamz_Char", 85, 21, kTifinaghKeys, &engine::TifinaghToLatin, &engine::TifinaghToArabic};
 
 } // namespace lumaret::window

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/fTifinagh_Convert.h"
 
-#include "window/CharacterPalettes.h"
+#include "window/CharacterPalette.h"
+#include "window/ScriptSettings.h"
+#include "window/Utf16.h"
 #include "window/about/fT_About.h"
 #include "window/icons/Pictures.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -14,18 +15,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
 #include <string_view>
-#include <utility>
 
 namespace lumaret::window {
 
@@ -35,20 +31,8 @@ using engine::ScriptKind;
 
 namespace {
 
-constexpr int kMemoPointSize = 16; // height -21 at 96 dots per inch
-constexpr int kSmallestPoints = 8;
-constexpr int kLargestPoints = 48;
-constexpr int kKeyGrowth = 8; // 6 points at 96 dots per inch
-const QColor kKeyColour(248, 248, 248);
-const QColor kKeyBorderColour(205, 205, 205);
 const QColor kButtonRowColour(245, 245, 245);
 const QColor kSplitterColour(255, 217, 179);
-
-QFont TahomaFont() {
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSize(8); // height -11
-    return font;
-}
 
 void FillBackground(QWidget *widget, const QColor &colour) {
     QPalette palette = widget->palette();
@@ -98,78 +82,8 @@ TAbjMemo *Pane(QWidget *host, const char *name, int tag) {
     memo->SetWordWrap(false);
     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QFont font(QStringLiteral("Traditional Arabic"));
-    font.setPointSize(kMemoPointSize);
-    memo->setFont(font);
+    memo->setFont(PaneFont());
     return memo;
-}
-
-void SetFontName(TAbjMemo *memo, const QString &name) {
-    QFont font = memo->font();
-    font.setFamily(name);
-    memo->setFont(font);
-}
-
-std::u16string_view View(const QString &text) {
-    return {reinterpret_cast<const char16_t *>(text.utf16()),
-            static_cast<std::size_t>(text.size())};
-}
-
-// How many code units a and b share at their starts and, after those, at their ends; never
-// splitting a surrogate pair, so that no edit leaves half a character behind.
-std::pair<qsizetype, qsizetype> CommonEnds(QStringView a, QStringView b) {
-    const qsizetype shortest = std::min(a.size(), b.size());
-    qsizetype prefix = 0;
-    while (prefix < shortest && a[prefix] == b[prefix])
-        ++prefix;
-    if (prefix > 0 && a[prefix - 1].isHighSurrogate())
-        --prefix;
-    qsizetype suffix = 0;
-    while (suffix < shortest - prefix && a[a.size() - 1 - suffix] == b[b.size() - 1 - suffix])
-        ++suffix;
-    if (suffix > 0 && a[a.size() - suffix].isLowSurrogate())
-        --suffix;
-    return {prefix, suffix};
-}
-
-QString FromView(std::u16string_view text) {
-    return QString(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size()));
-}
-
-const TPalette *PaletteOfPanel(const QObject *panel) {
-    for (const TPalette *palette : {&kLatinPalette, &kArabicPalette, &kTifinaghPalette})
-        if (panel && panel->objectName() == QLatin1StringView(palette->PanelName))
-            return palette;
-    return nullptr;
-}
-
-// Where a key sits in its palette's layout.
-QRect KeyHome(const TPalette &palette, const QObject *key) {
-    for (const TPaletteKey &k : palette.Keys)
-        if (key->objectName() == QLatin1StringView(k.Name))
-            return {k.Left, k.Top, 33, 34};
-    return {};
-}
-
-// What a key's caption becomes in the other two scripts, by the palette it belongs to.
-QString PaletteHint(const TPalette *palette, const QString &caption) {
-    const std::u16string_view c = View(caption);
-    std::u16string first;
-    std::u16string second;
-    if (palette == &kTifinaghPalette) {
-        first = engine::TifinaghToLatin(c);
-        second = engine::TifinaghToArabic(c);
-    } else if (palette == &kLatinPalette) {
-        first = engine::LatinToTifinagh(c);
-        second = engine::LatinToArabic(c);
-    } else if (palette == &kArabicPalette) {
-        first = engine::ArabicToLatin(c);
-        second = engine::ArabicToTifinagh(c);
-    } else {
-        return {};
-    }
-    return QString::fromStdU16String(first) + QStringLiteral(" , ") +
-           QString::fromStdU16String(second);
 }
 
 // Replaces the selection of memo by its upper- or lower-case form; no selection, no change.
@@ -179,32 +93,7 @@ void ChangeCase(TAbjMemo *memo, std::u16string (*change)(std::u16string_view)) {
     const QString selected = memo->SelText();
     if (selected.isEmpty())
         return;
-    memo->SetSelText(QString::fromStdU16String(change(View(selected))));
-}
-
-// Length of Text, which counts each line break as CR LF.
-int TextLength(const TAbjMemo &memo) {
-    const QTextDocument *document = memo.document();
-    return document->characterCount() - 1 + document->blockCount() - 1;
-}
-
-// The input language that suits a script; Latin Kavro is typed on a Latin keyboard.
-QString KeyboardName(ScriptKind script) {
-    switch (script) {
-    case ScriptKind::skArabic:
-        return QStringLiteral("Arabic");
-    case ScriptKind::skTifinagh:
-        return QStringLiteral("Tamazight");
-    case ScriptKind::skLatin:
-    case ScriptKind::skKavro:
-        break;
-    }
-    return QStringLiteral("English");
-}
-
-QString FontName(ScriptKind script) {
-    return script == ScriptKind::skTifinagh ? QStringLiteral("TifinagheVelmor Unicode")
-                                            : QStringLiteral("Arial");
+    memo->SetSelText(ToQString(change(Utf16(selected))));
 }
 
 // The first of the four buttons that is down names the script; none down keeps it.
@@ -221,32 +110,6 @@ ScriptKind ScriptFromButtons(std::initializer_list<const TSpeedButton *> buttons
 
 } // namespace
 
-void InstallFontSubstitutions() {
-    // The names are those the layout asks for; behind each stand fonts of Debian's packages
-    // (fonts-noto-core and fonts-dejavu-core are always installed), Latin ones first where
-    // the name is a Latin font. The first installed one draws, the others fill in the
-    // glyphs it lacks, and the font still reports the name asked for.
-    static const bool installed = [] {
-        QFont::insertSubstitutions(QStringLiteral("TifinagheVelmor Unicode"),
-                                   {QStringLiteral("Noto Sans Tifinagh"),
-                                    QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans")});
-        QFont::insertSubstitutions(QStringLiteral("Traditional Arabic"),
-                                   {QStringLiteral("Noto Naskh Arabic"),
-                                    QStringLiteral("Noto Sans Arabic"),
-                                    QStringLiteral("DejaVu Sans")});
-        QFont::insertSubstitutions(QStringLiteral("Arial"),
-                                   {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                                    QStringLiteral("Nimbus Sans"), QStringLiteral("Noto Sans"),
-                                    QStringLiteral("Noto Sans Arabic"),
-                                    QStringLiteral("Noto Sans Tifinagh"),
-                                    QStringLiteral("DejaVu Sans")});
-        QFont::insertSubstitutions(QStringLiteral("Tahoma"),
-                                   {QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans")});
-        return true;
-    }();
-    (void)installed;
-}
-
 Tfrm_Tifinagh_Convert::Tfrm_Tifinagh_Convert(keyboard::KeyboardBackend *keyboardBackend,
                                              QWidget *parent)
     : QWidget(parent) {
@@ -254,31 +117,33 @@ Tfrm_Tifinagh_Convert::Tfrm_Tifinagh_Convert(keyboard::KeyboardBackend *keyboard
     setObjectName(QStringLiteral("frm_Tifinagh_Convert"));
     setWindowTitle(QStringLiteral("Lumaret"));
     setWindowIcon(SvgIcon(QLatin1StringView(pictures::kProgram)));
-    setFont(TahomaFont());
+    setFont(WindowFont());
 
-    KeyboardLayout1 = keyboardBackend ? new keyboard::TKeyboardLayout(*keyboardBackend, this)
-                                      : new keyboard::TKeyboardLayout(this);
-    KeyboardLayout1->setObjectName(QStringLiteral("KeyboardLayout1"));
+    FKeyboardLayout1 = keyboardBackend ? new keyboard::TKeyboardLayout(*keyboardBackend, this)
+                                       : new keyboard::TKeyboardLayout(this);
+    FKeyboardLayout1->setObjectName(QStringLiteral("KeyboardLayout1"));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     BuildMenus();
-    layout->setMenuBar(MainMenu1);
+    layout->setMenuBar(FMainMenu1);
     BuildToolRow();
     BuildPanes();
+    FLivePass = std::make_unique<LivePass>(*FtxtSource, *FtxtTarget1);
+    FPaneView = std::make_unique<PaneView>(*FtxtSource, *FtxtTarget1);
     BuildBottom();
-    layout->addWidget(pnl_Top);
-    layout->addWidget(spl, 1);
-    layout->addWidget(pnl_Latin_Char);
-    layout->addWidget(pnl_Arabic_Char);
-    layout->addWidget(pnl_Tamz_Char);
-    layout->addWidget(Panel4);
+    layout->addWidget(Fpnl_Top);
+    layout->addWidget(Fspl, 1);
+    layout->addWidget(Fpnl_Latin_Char);
+    layout->addWidget(Fpnl_Arabic_Char);
+    layout->addWidget(Fpnl_Tamz_Char);
+    layout->addWidget(FPanel4);
 
     // The source pane takes the focus first when the window is activated.
-    setTabOrder(txtSource, txtTarget1);
+    setTabOrder(FtxtSource, FtxtTarget1);
     resize(727, 432);
-    spl->setSizes({345, 727 - 345 - spl->handleWidth()});
+    Fspl->setSizes({345, 727 - 345 - Fspl->handleWidth()});
 
     ConnectTools();
     LoadKeyboardLayout();
@@ -287,84 +152,83 @@ Tfrm_Tifinagh_Convert::Tfrm_Tifinagh_Convert(keyboard::KeyboardBackend *keyboard
 Tfrm_Tifinagh_Convert::~Tfrm_Tifinagh_Convert() {
     // The panes are taken down after this part of the window: what they report meanwhile
     // (a focus lost, a view scrolled) must not reach its handlers.
-    for (TAbjMemo *memo : {txtSource, txtTarget1}) {
+    // The live pass, which follows their documents, goes before them with this part.
+    for (TAbjMemo *memo : {FtxtSource, FtxtTarget1})
         memo->disconnect(this);
-        memo->document()->disconnect(this);
-    }
 }
 
 void Tfrm_Tifinagh_Convert::BuildMenus() {
     // The Edit menu exists but is never shown, so the bar stays empty and hidden.
-    MainMenu1 = new QMenuBar(this);
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    mnu_Edit = MainMenu1->addMenu(QStringLiteral("Edit"));
-    mnu_Edit->setObjectName(QStringLiteral("mnu_Edit"));
-    mnu_Edit->menuAction()->setVisible(false);
-    CaseTools1 = mnu_Edit->addMenu(QStringLiteral("Case Tools"));
-    CaseTools1->setObjectName(QStringLiteral("CaseTools1"));
-    MNU_uPPERCASE = CaseTools1->addAction(QStringLiteral("UPPERCASE"));
-    MNU_uPPERCASE->setObjectName(QStringLiteral("MNU_uPPERCASE"));
-    mnu_Lowercase = CaseTools1->addAction(QStringLiteral("lowercase"));
-    mnu_Lowercase->setObjectName(QStringLiteral("mnu_Lowercase"));
-    MainMenu1->hide();
+    FMainMenu1 = new QMenuBar(this);
+    FMainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    Fmnu_Edit = FMainMenu1->addMenu(QStringLiteral("Edit"));
+    Fmnu_Edit->setObjectName(QStringLiteral("mnu_Edit"));
+    Fmnu_Edit->menuAction()->setVisible(false);
+    FCaseTools1 = Fmnu_Edit->addMenu(QStringLiteral("Case Tools"));
+    FCaseTools1->setObjectName(QStringLiteral("CaseTools1"));
+    FMNU_uPPERCASE = FCaseTools1->addAction(QStringLiteral("UPPERCASE"));
+    FMNU_uPPERCASE->setObjectName(QStringLiteral("MNU_uPPERCASE"));
+    Fmnu_Lowercase = FCaseTools1->addAction(QStringLiteral("lowercase"));
+    Fmnu_Lowercase->setObjectName(QStringLiteral("mnu_Lowercase"));
+    FMainMenu1->hide();
 
-    pop_Keypoard = new QMenu(this);
-    pop_Keypoard->setObjectName(QStringLiteral("pop_Keypoard"));
-    mnu_Kb_Arabic = pop_Keypoard->addAction(QStringLiteral("Arabic"));
-    mnu_Kb_Arabic->setObjectName(QStringLiteral("mnu_Kb_Arabic"));
-    mnu_Kb_Latin = pop_Keypoard->addAction(QStringLiteral("Latin"));
-    mnu_Kb_Latin->setObjectName(QStringLiteral("mnu_Kb_Latin"));
-    mnu_Kb_Tifinagh = pop_Keypoard->addAction(QStringLiteral("Tifinagh"));
-    mnu_Kb_Tifinagh->setObjectName(QStringLiteral("mnu_Kb_Tifinagh"));
+    Fpop_Keypoard = new QMenu(this);
+    Fpop_Keypoard->setObjectName(QStringLiteral("pop_Keypoard"));
+    Fmnu_Kb_Arabic = Fpop_Keypoard->addAction(QStringLiteral("Arabic"));
+    Fmnu_Kb_Arabic->setObjectName(QStringLiteral("mnu_Kb_Arabic"));
+    Fmnu_Kb_Latin = Fpop_Keypoard->addAction(QStringLiteral("Latin"));
+    Fmnu_Kb_Latin->setObjectName(QStringLiteral("mnu_Kb_Latin"));
+    Fmnu_Kb_Tifinagh = Fpop_Keypoard->addAction(QStringLiteral("Tifinagh"));
+    Fmnu_Kb_Tifinagh->setObjectName(QStringLiteral("mnu_Kb_Tifinagh"));
 }
 
 void Tfrm_Tifinagh_Convert::BuildToolRow() {
-    pnl_Top = new QWidget(this);
-    pnl_Top->setObjectName(QStringLiteral("pnl_Top"));
-    pnl_Top->setFixedHeight(29);
+    Fpnl_Top = new QWidget(this);
+    Fpnl_Top->setObjectName(QStringLiteral("pnl_Top"));
+    Fpnl_Top->setFixedHeight(29);
 
     // The buttons keep their places; only the swap button moves, with the splitter.
-    bt_Zoom_In = ToolButton(pnl_Top, "bt_Zoom_In", {39, 5, 18, 22}, pictures::kZoomIn,
-                            QStringLiteral("Zoom in"));
-    bt_zoom_Out = ToolButton(pnl_Top, "bt_zoom_Out", {57, 5, 18, 22}, pictures::kZoomOut,
-                             QStringLiteral("Zoom out"));
-    bt_Wrap_Text = ToolButton(pnl_Top, "bt_Wrap_Text", {94, 5, 23, 22}, pictures::kWrap,
-                              QStringLiteral("Text Wrap"));
-    bt_Wrap_Text->SetGroupIndex(1);
-    bt_Wrap_Text->SetAllowAllUp(true);
-    btSwap_Text = ToolButton(pnl_Top, "btSwap_Text", {343, 5, 33, 22}, pictures::kSwap,
-                             QStringLiteral("Swap text"));
+    Fbt_Zoom_In = ToolButton(Fpnl_Top, "bt_Zoom_In", {39, 5, 18, 22}, pictures::kZoomIn,
+                             QStringLiteral("Zoom in"));
+    Fbt_zoom_Out = ToolButton(Fpnl_Top, "bt_zoom_Out", {57, 5, 18, 22}, pictures::kZoomOut,
+                              QStringLiteral("Zoom out"));
+    Fbt_Wrap_Text = ToolButton(Fpnl_Top, "bt_Wrap_Text", {94, 5, 23, 22}, pictures::kWrap,
+                               QStringLiteral("Text Wrap"));
+    Fbt_Wrap_Text->SetGroupIndex(1);
+    Fbt_Wrap_Text->SetAllowAllUp(true);
+    FbtSwap_Text = ToolButton(Fpnl_Top, "btSwap_Text", {343, 5, 33, 22}, pictures::kSwap,
+                              QStringLiteral("Swap text"));
 
-    lbl_Convert = new TAbjLabel(pnl_Top);
-    lbl_Convert->setObjectName(QStringLiteral("lbl_Convert"));
-    lbl_Convert->setGeometry(144, 4, 57, 20);
-    lbl_Convert->SetCaption(QStringLiteral("Convert"));
-    lbl_Convert->SetFontColor(QColor(0, 0, 128));
-    lbl_Convert->hide();
-    connect(lbl_Convert, &TAbjLabel::OnClick, this, &Tfrm_Tifinagh_Convert::lbl_ConvertClick);
+    Flbl_Convert = new TAbjLabel(Fpnl_Top);
+    Flbl_Convert->setObjectName(QStringLiteral("lbl_Convert"));
+    Flbl_Convert->setGeometry(144, 4, 57, 20);
+    Flbl_Convert->SetCaption(QStringLiteral("Convert"));
+    Flbl_Convert->SetFontColor(QColor(0, 0, 128));
+    Flbl_Convert->hide();
+    connect(Flbl_Convert, &TAbjLabel::OnClick, this, &Tfrm_Tifinagh_Convert::lbl_ConvertClick);
 
-    lbl_About = new TAbjLabel(pnl_Top);
-    lbl_About->setObjectName(QStringLiteral("lbl_About"));
-    lbl_About->SetCaption(QStringLiteral("About ..."));
-    lbl_About->SetFontColor(QColor(54, 54, 54));
-    lbl_About->SetVericalCenter(true);
-    lbl_About->setFixedWidth(57);
-    lbl_About->setCursor(Qt::PointingHandCursor);
-    auto *row = new QHBoxLayout(pnl_Top);
+    Flbl_About = new TAbjLabel(Fpnl_Top);
+    Flbl_About->setObjectName(QStringLiteral("lbl_About"));
+    Flbl_About->SetCaption(QStringLiteral("About ..."));
+    Flbl_About->SetFontColor(QColor(54, 54, 54));
+    Flbl_About->SetVericalCenter(true);
+    Flbl_About->setFixedWidth(57);
+    Flbl_About->setCursor(Qt::PointingHandCursor);
+    auto *row = new QHBoxLayout(Fpnl_Top);
     row->setContentsMargins(0, 0, 0, 0);
     row->addStretch(1);
-    row->addWidget(lbl_About);
+    row->addWidget(Flbl_About);
 }
 
 void Tfrm_Tifinagh_Convert::BuildPanes() {
-    spl = new QSplitter(Qt::Horizontal, this);
-    spl->setObjectName(QStringLiteral("spl"));
-    spl->setHandleWidth(3);
-    spl->setChildrenCollapsible(false);
+    Fspl = new QSplitter(Qt::Horizontal, this);
+    Fspl->setObjectName(QStringLiteral("spl"));
+    Fspl->setHandleWidth(3);
+    Fspl->setChildrenCollapsible(false);
 
     const auto host = [this](const char *hostName, const char *rowName, int left,
                              QWidget *&rowOut) {
-        auto *panel = new QWidget(spl);
+        auto *panel = new QWidget(Fspl);
         panel->setObjectName(QLatin1StringView(hostName));
         panel->setMinimumWidth(200);
         auto *column = new QVBoxLayout(panel);
@@ -381,112 +245,104 @@ void Tfrm_Tifinagh_Convert::BuildPanes() {
         return panel;
     };
 
-    pnl_Source_Host = host("pnl_Source_Host", "Panel2", 17, Panel2);
-    auto *sourceRow = static_cast<QHBoxLayout *>(Panel2->layout());
-    bt_Source_Arabic = ScriptButton(sourceRow, "bt_Source_Arabic", QStringLiteral("Arabic"), 40);
-    bt_Source_Latin = ScriptButton(sourceRow, "bt_Source_Latin", QStringLiteral("Latin"), 40);
-    bt_Source_Tifinagh =
+    Fpnl_Source_Host = host("pnl_Source_Host", "Panel2", 17, FPanel2);
+    auto *sourceRow = static_cast<QHBoxLayout *>(FPanel2->layout());
+    Fbt_Source_Arabic = ScriptButton(sourceRow, "bt_Source_Arabic", QStringLiteral("Arabic"), 40);
+    Fbt_Source_Latin = ScriptButton(sourceRow, "bt_Source_Latin", QStringLiteral("Latin"), 40);
+    Fbt_Source_Tifinagh =
         ScriptButton(sourceRow, "bt_Source_Tifinagh", QStringLiteral("Tifinagh"), 40);
-    bt_Source_Kavro = ScriptButton(sourceRow, "bt_Source_Kavro", QStringLiteral("Latin Kavro"), 69);
-    bt_Source_Kavro->hide();
-    cmb_Source = ScriptList(Panel2, "cmb_Source");
-    sourceRow->addWidget(cmb_Source);
+    Fbt_Source_Kavro =
+        ScriptButton(sourceRow, "bt_Source_Kavro", QStringLiteral("Latin Kavro"), 69);
+    Fbt_Source_Kavro->hide();
+    Fcmb_Source = ScriptList(FPanel2, "cmb_Source");
+    sourceRow->addWidget(Fcmb_Source);
     sourceRow->addStretch(1);
-    bt_Source_Arabic->SetDown(true);
-    txtSource = Pane(pnl_Source_Host, "txtSource", 0);
-    txtSource->SetRightToLeft(true);
-    pnl_Source_Host->layout()->addWidget(txtSource);
+    Fbt_Source_Arabic->SetDown(true);
+    FtxtSource = Pane(Fpnl_Source_Host, "txtSource", 0);
+    FtxtSource->SetRightToLeft(true);
+    Fpnl_Source_Host->layout()->addWidget(FtxtSource);
 
-    pnl_Tifinagh_Host = host("pnl_Tifinagh_Host", "Panel3", 12, Panel3);
-    auto *targetRow = static_cast<QHBoxLayout *>(Panel3->layout());
-    bt_Target_Arabic = ScriptButton(targetRow, "bt_Target_Arabic", QStringLiteral("Arabic"), 40);
-    bt_Target_Latin = ScriptButton(targetRow, "bt_Target_Latin", QStringLiteral("Latin"), 40);
-    bt_Target_Tifinagh =
+    Fpnl_Tifinagh_Host = host("pnl_Tifinagh_Host", "Panel3", 12, FPanel3);
+    auto *targetRow = static_cast<QHBoxLayout *>(FPanel3->layout());
+    Fbt_Target_Arabic = ScriptButton(targetRow, "bt_Target_Arabic", QStringLiteral("Arabic"), 40);
+    Fbt_Target_Latin = ScriptButton(targetRow, "bt_Target_Latin", QStringLiteral("Latin"), 40);
+    Fbt_Target_Tifinagh =
         ScriptButton(targetRow, "bt_Target_Tifinagh", QStringLiteral("Tifinagh"), 40);
-    bt_Target_Kavro = ScriptButton(targetRow, "bt_Target_Kavro", QStringLiteral("Latin Kavro"), 66);
-    bt_Target_Kavro->hide();
-    cmb_Target1 = ScriptList(Panel3, "cmb_Target1");
-    targetRow->addWidget(cmb_Target1);
+    Fbt_Target_Kavro =
+        ScriptButton(targetRow, "bt_Target_Kavro", QStringLiteral("Latin Kavro"), 66);
+    Fbt_Target_Kavro->hide();
+    Fcmb_Target1 = ScriptList(FPanel3, "cmb_Target1");
+    targetRow->addWidget(Fcmb_Target1);
     targetRow->addStretch(1);
-    bt_Target_Tifinagh->SetDown(true);
-    txtTarget1 = Pane(pnl_Tifinagh_Host, "txtTarget1", 1);
-    txtTarget1->SetRightToLeft(false);
-    pnl_Tifinagh_Host->layout()->addWidget(txtTarget1);
+    Fbt_Target_Tifinagh->SetDown(true);
+    FtxtTarget1 = Pane(Fpnl_Tifinagh_Host, "txtTarget1", 1);
+    FtxtTarget1->SetRightToLeft(false);
+    Fpnl_Tifinagh_Host->layout()->addWidget(FtxtTarget1);
 
     // The source pane keeps its width when the window is resized; the target takes the rest.
-    spl->setStretchFactor(0, 0);
-    spl->setStretchFactor(1, 1);
-    FillBackground(spl->handle(1), kSplitterColour);
+    Fspl->setStretchFactor(0, 0);
+    Fspl->setStretchFactor(1, 1);
+    FillBackground(Fspl->handle(1), kSplitterColour);
 
     for (TSpeedButton *button :
-         {bt_Source_Arabic, bt_Source_Latin, bt_Source_Tifinagh, bt_Source_Kavro})
+         {Fbt_Source_Arabic, Fbt_Source_Latin, Fbt_Source_Tifinagh, Fbt_Source_Kavro})
         connect(button, &TSpeedButton::OnClick, this,
                 &Tfrm_Tifinagh_Convert::bt_Source_ArabicClick);
     for (TSpeedButton *button :
-         {bt_Target_Arabic, bt_Target_Latin, bt_Target_Tifinagh, bt_Target_Kavro})
+         {Fbt_Target_Arabic, Fbt_Target_Latin, Fbt_Target_Tifinagh, Fbt_Target_Kavro})
         connect(button, &TSpeedButton::OnClick, this,
                 &Tfrm_Tifinagh_Convert::bt_Target_ArabicClick);
-    connect(cmb_Source, &QComboBox::activated, this, &Tfrm_Tifinagh_Convert::cmb_SourceClick);
-    connect(cmb_Target1, &QComboBox::activated, this, &Tfrm_Tifinagh_Convert::cmb_Target1Click);
-    connect(spl, &QSplitter::splitterMoved, this, &Tfrm_Tifinagh_Convert::splMoved);
+    connect(Fcmb_Source, &QComboBox::activated, this, &Tfrm_Tifinagh_Convert::cmb_SourceClick);
+    connect(Fcmb_Target1, &QComboBox::activated, this, &Tfrm_Tifinagh_Convert::cmb_Target1Click);
+    connect(Fspl, &QSplitter::splitterMoved, this, &Tfrm_Tifinagh_Convert::splMoved);
 
-    connect(txtSource, &TAbjMemo::OnChange, this, &Tfrm_Tifinagh_Convert::txtSourceChange);
-    connect(txtSource, &TAbjMemo::OnEnter, this, &Tfrm_Tifinagh_Convert::txtTarget1Enter);
-    connect(txtTarget1, &TAbjMemo::OnEnter, this, &Tfrm_Tifinagh_Convert::txtTarget1Enter);
-    txtSource->installEventFilter(this);
-
-    // Where each change lands, so that the pass reconverts just those lines. The document
-    // reports a change before the memo's OnChange, which runs the pass.
-    connect(txtSource->document(), &QTextDocument::contentsChange, this,
-            &Tfrm_Tifinagh_Convert::NoteSourceChange);
-    connect(txtTarget1->document(), &QTextDocument::contentsChange, this,
-            &Tfrm_Tifinagh_Convert::NoteTargetChange);
+    connect(FtxtSource, &TAbjMemo::OnChange, this, &Tfrm_Tifinagh_Convert::txtSourceChange);
+    connect(FtxtSource, &TAbjMemo::OnEnter, this, &Tfrm_Tifinagh_Convert::txtTarget1Enter);
+    connect(FtxtTarget1, &TAbjMemo::OnEnter, this, &Tfrm_Tifinagh_Convert::txtTarget1Enter);
+    FtxtSource->installEventFilter(this);
 }
 
 void Tfrm_Tifinagh_Convert::BuildBottom() {
-    const auto palette = [this](const char *name, int height) {
-        auto *panel = new QWidget(this);
-        panel->setObjectName(QLatin1StringView(name));
-        panel->setFixedHeight(height);
+    const auto palette = [this](const TPalette &keys) {
+        auto *panel = new CharacterPalette(keys, this);
         panel->hide();
+        connect(panel, &CharacterPalette::CharacterChosen, this,
+                &Tfrm_Tifinagh_Convert::InsertIntoSource);
         return panel;
     };
-    pnl_Latin_Char = palette("pnl_Latin_Char", 86);
-    pnl_Arabic_Char = palette("pnl_Arabic_Char", 42);
-    pnl_Tamz_Char = palette("pnl_Tamz_Char", 85);
-    BuildPalette(pnl_Latin_Char, kLatinPalette);
-    BuildPalette(pnl_Arabic_Char, kArabicPalette);
-    BuildPalette(pnl_Tamz_Char, kTifinaghPalette);
+    Fpnl_Latin_Char = palette(kLatinPalette);
+    Fpnl_Arabic_Char = palette(kArabicPalette);
+    Fpnl_Tamz_Char = palette(kTifinaghPalette);
 
-    Panel4 = new QWidget(this);
-    Panel4->setObjectName(QStringLiteral("Panel4"));
-    Panel4->setFixedHeight(26);
-    ToolBar1 = new QToolBar(Panel4);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setIconSize(QSize(16, 16));
-    ToolBar1->setMovable(false);
-    ToolBar1->setFixedWidth(57);
-    ToolButton1 = new QToolButton(ToolBar1);
-    ToolButton1->setObjectName(QStringLiteral("ToolButton1"));
-    ToolButton1->setIcon(SvgIcon(QLatin1StringView(pictures::kKeyboard)));
-    ToolButton1->setAutoRaise(true);
-    ToolButton1->setFocusPolicy(Qt::NoFocus);
-    ToolButton1->setPopupMode(QToolButton::MenuButtonPopup);
-    ToolButton1->setMenu(pop_Keypoard);
-    ToolBar1->addWidget(ToolButton1);
-    auto *row = new QHBoxLayout(Panel4);
+    FPanel4 = new QWidget(this);
+    FPanel4->setObjectName(QStringLiteral("Panel4"));
+    FPanel4->setFixedHeight(26);
+    FToolBar1 = new QToolBar(FPanel4);
+    FToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    FToolBar1->setIconSize(QSize(16, 16));
+    FToolBar1->setMovable(false);
+    FToolBar1->setFixedWidth(57);
+    FToolButton1 = new QToolButton(FToolBar1);
+    FToolButton1->setObjectName(QStringLiteral("ToolButton1"));
+    FToolButton1->setIcon(SvgIcon(QLatin1StringView(pictures::kKeyboard)));
+    FToolButton1->setAutoRaise(true);
+    FToolButton1->setFocusPolicy(Qt::NoFocus);
+    FToolButton1->setPopupMode(QToolButton::MenuButtonPopup);
+    FToolButton1->setMenu(Fpop_Keypoard);
+    FToolBar1->addWidget(FToolButton1);
+    auto *row = new QHBoxLayout(FPanel4);
     row->setContentsMargins(0, 0, 0, 0);
     row->addStretch(1);
-    row->addWidget(ToolBar1);
+    row->addWidget(FToolBar1);
 }
 
 void Tfrm_Tifinagh_Convert::LoadKeyboardLayout() {
     // The stored names, written in their stored order as loading a window does.
-    KeyboardLayout1->SetLayoutName(QStringLiteral("0409"));
-    KeyboardLayout1->SetLocalizedName(QStringLiteral("English (United States)"));
-    KeyboardLayout1->SetEnglishName(QStringLiteral("English"));
-    KeyboardLayout1->SetAbbreviatedName(QStringLiteral("ENU"));
-    KeyboardLayout1->SetNativeName(QStringLiteral("English"));
+    FKeyboardLayout1->SetLayoutName(QStringLiteral("0409"));
+    FKeyboardLayout1->SetLocalizedName(QStringLiteral("English (United States)"));
+    FKeyboardLayout1->SetEnglishName(QStringLiteral("English"));
+    FKeyboardLayout1->SetAbbreviatedName(QStringLiteral("ENU"));
+    FKeyboardLayout1->SetNativeName(QStringLiteral("English"));
 }
 
 // Window events
@@ -503,82 +359,76 @@ void Tfrm_Tifinagh_Convert::resizeEvent(QResizeEvent *event) {
 }
 
 bool Tfrm_Tifinagh_Convert::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == txtSource && event->type() == QEvent::KeyPress) {
+    if (watched == FtxtSource && event->type() == QEvent::KeyPress) {
         auto *keyEvent = static_cast<QKeyEvent *>(event);
         int key = keyEvent->key();
-        txtSourceKeyDown(txtSource, key, keyEvent->modifiers());
+        txtSourceKeyDown(FtxtSource, key, keyEvent->modifiers());
     }
     return QWidget::eventFilter(watched, event); // the memo still gets every key
 }
 
 void Tfrm_Tifinagh_Convert::FormShow() {
-    FActiveMemo = txtSource;
-    cmb_Source->setCurrentIndex(0);
-    cmb_Target1->setCurrentIndex(2);
+    FActiveMemo = FtxtSource;
+    Fcmb_Source->setCurrentIndex(0);
+    Fcmb_Target1->setCurrentIndex(2);
     ApplyScriptSettings();
 }
 
 void Tfrm_Tifinagh_Convert::FormResize() {
     const int half = frameGeometry().width() / 2;
-    const QList<int> sizes = spl->sizes();
+    const QList<int> sizes = Fspl->sizes();
     if (sizes.size() != 2 || std::abs(sizes[0] - half) >= 30)
         return;
-    spl->setSizes({half, sizes[0] + sizes[1] - half});
+    Fspl->setSizes({half, sizes[0] + sizes[1] - half});
 }
 
 void Tfrm_Tifinagh_Convert::splMoved() {
-    const int splLeft = spl->handle(1)->mapTo(this, QPoint(0, 0)).x() - pnl_Top->x();
-    btSwap_Text->move(splLeft - btSwap_Text->width() / 2, btSwap_Text->y());
+    const int splLeft = Fspl->handle(1)->mapTo(this, QPoint(0, 0)).x() - Fpnl_Top->x();
+    FbtSwap_Text->move(splLeft - FbtSwap_Text->width() / 2, FbtSwap_Text->y());
 }
 
 // Scripts
 
 void Tfrm_Tifinagh_Convert::ApplyScriptSettings() {
     FSourceScript = ScriptFromButtons(
-        {bt_Source_Arabic, bt_Source_Latin, bt_Source_Tifinagh, bt_Source_Kavro}, FSourceScript);
+        {Fbt_Source_Arabic, Fbt_Source_Latin, Fbt_Source_Tifinagh, Fbt_Source_Kavro},
+        FSourceScript);
     FTargetScript = ScriptFromButtons(
-        {bt_Target_Arabic, bt_Target_Latin, bt_Target_Tifinagh, bt_Target_Kavro}, FTargetScript);
+        {Fbt_Target_Arabic, Fbt_Target_Latin, Fbt_Target_Tifinagh, Fbt_Target_Kavro},
+        FTargetScript);
 
-    txtSource->SetRightToLeft(FSourceScript == ScriptKind::skArabic);
-    KeyboardLayout1->SetEnglishName(KeyboardName(FSourceScript));
-    SetFontName(txtSource, FontName(FSourceScript));
-
-    txtTarget1->SetRightToLeft(FTargetScript == ScriptKind::skArabic);
-    SetFontName(txtTarget1, FontName(FTargetScript));
-
-    QFont targetFont = txtTarget1->font();
-    targetFont.setPointSizeF(txtSource->font().pointSizeF());
-    txtTarget1->setFont(targetFont);
+    FKeyboardLayout1->SetEnglishName(KeyboardName(FSourceScript));
+    ApplyPaneScripts(*FtxtSource, FSourceScript, *FtxtTarget1, FTargetScript);
 }
 
 void Tfrm_Tifinagh_Convert::bt_Source_ArabicClick(QObject *) {
-    txtSource->setFocus(Qt::OtherFocusReason);
+    FtxtSource->setFocus(Qt::OtherFocusReason);
     ApplyScriptSettings();
-    ConvertText(txtSource);
+    ConvertText(FtxtSource);
 }
 
 void Tfrm_Tifinagh_Convert::bt_Target_ArabicClick(QObject *) {
     // The focus goes back to the source pane, not to the target.
-    txtSource->setFocus(Qt::OtherFocusReason);
+    FtxtSource->setFocus(Qt::OtherFocusReason);
     ApplyScriptSettings();
-    ConvertText(txtSource);
+    ConvertText(FtxtSource);
 }
 
 void Tfrm_Tifinagh_Convert::cmb_SourceClick() {
-    ConvertText(txtSource);
-    txtSource->setFocus(Qt::OtherFocusReason);
+    ConvertText(FtxtSource);
+    FtxtSource->setFocus(Qt::OtherFocusReason);
 }
 
 void Tfrm_Tifinagh_Convert::cmb_Target1Click() {
-    ConvertText(txtSource);
+    ConvertText(FtxtSource);
 }
 
 void Tfrm_Tifinagh_Convert::lbl_ConvertClick(QObject *) {
-    ConvertText(txtSource);
+    ConvertText(FtxtSource);
 }
 
 void Tfrm_Tifinagh_Convert::txtSourceChange(QObject *) {
-    ConvertText(txtSource);
+    ConvertText(FtxtSource);
 }
 
 void Tfrm_Tifinagh_Convert::txtTarget1Enter(QObject *Sender) {
@@ -591,41 +441,18 @@ void Tfrm_Tifinagh_Convert::txtTarget1Enter(QObject *Sender) {
         return;
     const ScriptKind script = tag == 0 ? FSourceScript : FTargetScript;
     if (script != ScriptKind::skKavro) // unlike ApplyScriptSettings, which writes "English"
-        KeyboardLayout1->SetEnglishName(KeyboardName(script));
+        FKeyboardLayout1->SetEnglishName(KeyboardName(script));
 }
 
 void Tfrm_Tifinagh_Convert::txtSourceKeyDown(QObject *, int &Key, Qt::KeyboardModifiers Shift) {
     if ((Shift & Qt::ControlModifier) && Key == Qt::Key_A)
-        txtSource->selectAll();
+        FtxtSource->selectAll();
 }
 
 // Character palettes
 
-void Tfrm_Tifinagh_Convert::BuildPalette(QWidget *panel, const TPalette &palette) {
-    for (const TPaletteKey &k : palette.Keys) {
-        auto *key = new TAbjLabel(panel);
-        key->setObjectName(QLatin1StringView(k.Name));
-        key->setGeometry(k.Left, k.Top, 33, 34);
-        key->SetCaption(FromView(k.Caption));
-        key->SetShowAccelChar(false);
-        key->SetAlignment(controls::taCenter);
-        key->SetVericalCenter(true);
-        key->SetColor(kKeyColour);
-        key->SetTransparent(false);
-        key->SetBorder(true);
-        key->SetBorderColor(kKeyBorderColour);
-        key->SetBorderWidth(1);
-        QFont font(QStringLiteral("Arial"));
-        font.setPixelSize(palette.FontPixels);
-        key->setFont(font);
-        connect(key, &TAbjLabel::OnMouseDown, this, &Tfrm_Tifinagh_Convert::lblKaMouseDown);
-        connect(key, &TAbjLabel::OnMouseEnter, this, &Tfrm_Tifinagh_Convert::lblKaMouseEnter);
-        connect(key, &TAbjLabel::OnMouseLeave, this, &Tfrm_Tifinagh_Convert::lblKaMouseLeave);
-    }
-}
-
-void Tfrm_Tifinagh_Convert::TogglePalette(QWidget *palette) {
-    for (QWidget *other : {pnl_Latin_Char, pnl_Arabic_Char, pnl_Tamz_Char})
+void Tfrm_Tifinagh_Convert::TogglePalette(CharacterPalette *palette) {
+    for (CharacterPalette *other : {Fpnl_Latin_Char, Fpnl_Arabic_Char, Fpnl_Tamz_Char})
         if (other != palette)
             other->hide();
     palette->setVisible(palette->isHidden());
@@ -634,15 +461,15 @@ void Tfrm_Tifinagh_Convert::TogglePalette(QWidget *palette) {
 }
 
 void Tfrm_Tifinagh_Convert::mnu_Kb_ArabicClick() {
-    TogglePalette(pnl_Arabic_Char);
+    TogglePalette(Fpnl_Arabic_Char);
 }
 
 void Tfrm_Tifinagh_Convert::mnu_Kb_LatinClick() {
-    TogglePalette(pnl_Latin_Char);
+    TogglePalette(Fpnl_Latin_Char);
 }
 
 void Tfrm_Tifinagh_Convert::mnu_Kb_TifinaghClick() {
-    TogglePalette(pnl_Tamz_Char);
+    TogglePalette(Fpnl_Tamz_Char);
 }
 
 void Tfrm_Tifinagh_Convert::ToolButton1Click() {
@@ -660,230 +487,140 @@ void Tfrm_Tifinagh_Convert::ToolButton1Click() {
     }
 }
 
-void Tfrm_Tifinagh_Convert::lblKaMouseDown(QObject *Sender) {
-    const auto *key = qobject_cast<const TAbjLabel *>(Sender);
-    if (!key)
-        return;
-    const QString caption = key->Caption();
-    const int at = txtSource->SelStart();
+void Tfrm_Tifinagh_Convert::InsertIntoSource(const QString &caption) {
+    const int at = FtxtSource->SelStart();
     // In front of any selection, as one edit of the source: the result is that of
     // assigning the whole new text, while the user keeps the undo history and the pass
     // reconverts only the line that changed.
-    txtSource->SetSelStart(at);
-    txtSource->SetSelText(caption);
-    txtSource->SetSelStart(at + int(caption.size()));
-}
-
-void Tfrm_Tifinagh_Convert::lblKaMouseEnter(QObject *Sender) {
-    auto *key = qobject_cast<TAbjLabel *>(Sender);
-    if (!key)
-        return;
-    const TPalette *palette = PaletteOfPanel(key->parentWidget());
-    // Sizes come from the palette, not from the key's current size: an enter without the
-    // leave that matches it (the palette hidden under the pointer) cannot grow a key twice.
-    if (palette) {
-        QFont font = key->font();
-        font.setPixelSize(palette->FontPixels + kKeyGrowth);
-        key->setFont(font);
-        // The larger caption would run past the key's frame: the key grows about its centre
-        // to hold it, above its neighbours and within its panel, until the pointer leaves.
-        const QRect home = KeyHome(*palette, key);
-        const QRect text = key->fontMetrics().boundingRect(
-            QRect(0, 0, 1000, 1000), Qt::AlignLeft | Qt::AlignTop, key->Caption());
-        const QRect panel = key->parentWidget()->rect();
-        QRect grown(0, 0, std::max(home.width(), text.width() + 6),
-                    std::clamp(text.height() + 4, home.height(), panel.height()));
-        grown.moveCenter(home.center());
-        grown.moveTop(std::clamp(grown.top(), 0, std::max(0, panel.height() - grown.height())));
-        grown.moveLeft(std::clamp(grown.left(), 0, std::max(0, panel.width() - grown.width())));
-        key->setGeometry(grown);
-        key->raise();
-    }
-    key->SetShadowColor(Qt::white);
-    key->setToolTip(PaletteHint(palette, key->Caption()));
-}
-
-void Tfrm_Tifinagh_Convert::lblKaMouseLeave(QObject *Sender) {
-    auto *key = qobject_cast<TAbjLabel *>(Sender);
-    if (!key)
-        return;
-    QFont font = key->font();
-    font.setBold(false);
-    font.setItalic(false);
-    font.setUnderline(false);
-    font.setStrikeOut(false);
-    const TPalette *palette = PaletteOfPanel(key->parentWidget());
-    if (palette)
-        font.setPixelSize(palette->FontPixels);
-    key->setFont(font);
-    if (palette)
-        key->setGeometry(KeyHome(*palette, key));
-    key->SetShadowColor(QColor());
+    FtxtSource->SetSelStart(at);
+    FtxtSource->SetSelText(caption);
+    FtxtSource->SetSelStart(at + int(caption.size()));
 }
 
 // View and editing tools
 
 void Tfrm_Tifinagh_Convert::ConnectTools() {
-    connect(mnu_Kb_Arabic, &QAction::triggered, this, &Tfrm_Tifinagh_Convert::mnu_Kb_ArabicClick);
-    connect(mnu_Kb_Latin, &QAction::triggered, this, &Tfrm_Tifinagh_Convert::mnu_Kb_LatinClick);
-    connect(mnu_Kb_Tifinagh, &QAction::triggered, this,
+    connect(Fmnu_Kb_Arabic, &QAction::triggered, this, &Tfrm_Tifinagh_Convert::mnu_Kb_ArabicClick);
+    connect(Fmnu_Kb_Latin, &QAction::triggered, this, &Tfrm_Tifinagh_Convert::mnu_Kb_LatinClick);
+    connect(Fmnu_Kb_Tifinagh, &QAction::triggered, this,
             &Tfrm_Tifinagh_Convert::mnu_Kb_TifinaghClick);
-    // The button part; the arrow opens pop_Keypoard.
-    connect(ToolButton1, &QToolButton::clicked, this, &Tfrm_Tifinagh_Convert::ToolButton1Click);
+    // The button part; the arrow opens Fpop_Keypoard.
+    connect(FToolButton1, &QToolButton::clicked, this, &Tfrm_Tifinagh_Convert::ToolButton1Click);
 
-    connect(bt_Zoom_In, &TSpeedButton::OnClick, this, &Tfrm_Tifinagh_Convert::bt_Zoom_InClick);
-    connect(bt_zoom_Out, &TSpeedButton::OnClick, this, &Tfrm_Tifinagh_Convert::bt_zoom_OutClick);
-    for (TAbjMemo *memo : {txtSource, txtTarget1}) {
+    connect(Fbt_Zoom_In, &TSpeedButton::OnClick, this, &Tfrm_Tifinagh_Convert::bt_Zoom_InClick);
+    connect(Fbt_zoom_Out, &TSpeedButton::OnClick, this, &Tfrm_Tifinagh_Convert::bt_zoom_OutClick);
+    for (TAbjMemo *memo : {FtxtSource, FtxtTarget1}) {
         connect(memo, &TAbjMemo::OnMouseWheelUp, this,
                 &Tfrm_Tifinagh_Convert::txtSourceMouseWheelUp);
         connect(memo, &TAbjMemo::OnMouseWheelDown, this,
                 &Tfrm_Tifinagh_Convert::txtSourceMouseWheelDown);
     }
-    connect(bt_Wrap_Text, &TSpeedButton::OnClick, this, &Tfrm_Tifinagh_Convert::bt_Wrap_TextClick);
-    connect(btSwap_Text, &TSpeedButton::OnClick, this, &Tfrm_Tifinagh_Convert::btSwap_TextClick);
+    connect(Fbt_Wrap_Text, &TSpeedButton::OnClick, this, &Tfrm_Tifinagh_Convert::bt_Wrap_TextClick);
+    connect(FbtSwap_Text, &TSpeedButton::OnClick, this, &Tfrm_Tifinagh_Convert::btSwap_TextClick);
 
-    connect(txtSource, &TAbjMemo::OnVScrollChange, this,
+    connect(FtxtSource, &TAbjMemo::OnVScrollChange, this,
             &Tfrm_Tifinagh_Convert::txtSourceVScrollChange);
-    // The panes' lines differ in height: the target may scroll its last line to the top,
-    // so that it can show at its top whatever line the source shows at its own.
-    txtTarget1->setCenterOnScroll(true);
-
-    connect(lbl_About, &TAbjLabel::OnClick, this, &Tfrm_Tifinagh_Convert::lbl_AboutClick);
-    connect(lbl_About, &TAbjLabel::OnMouseEnter, this, &Tfrm_Tifinagh_Convert::lbl_AboutMouseEnter);
-    connect(lbl_About, &TAbjLabel::OnMouseLeave, this, &Tfrm_Tifinagh_Convert::lbl_AboutMouseLeave);
-    connect(lbl_Convert, &TAbjLabel::OnMouseEnter, this,
+    connect(Flbl_About, &TAbjLabel::OnClick, this, &Tfrm_Tifinagh_Convert::lbl_AboutClick);
+    connect(Flbl_About, &TAbjLabel::OnMouseEnter, this,
+            &Tfrm_Tifinagh_Convert::lbl_AboutMouseEnter);
+    connect(Flbl_About, &TAbjLabel::OnMouseLeave, this,
+            &Tfrm_Tifinagh_Convert::lbl_AboutMouseLeave);
+    connect(Flbl_Convert, &TAbjLabel::OnMouseEnter, this,
             &Tfrm_Tifinagh_Convert::lbl_ConvertMouseEnter);
-    connect(lbl_Convert, &TAbjLabel::OnMouseLeave, this,
+    connect(Flbl_Convert, &TAbjLabel::OnMouseLeave, this,
             &Tfrm_Tifinagh_Convert::lbl_ConvertMouseLeave);
-    connect(MNU_uPPERCASE, &QAction::triggered, this, &Tfrm_Tifinagh_Convert::MNU_uPPERCASEClick);
-    connect(mnu_Lowercase, &QAction::triggered, this, &Tfrm_Tifinagh_Convert::mnu_LowercaseClick);
-}
-
-void Tfrm_Tifinagh_Convert::Zoom(int points) {
-    // The limits look at the source alone; each pane moves from its own size.
-    const int size = txtSource->font().pointSize();
-    if (points > 0 ? size >= kLargestPoints : size <= kSmallestPoints)
-        return;
-    for (TAbjMemo *memo : {txtSource, txtTarget1}) {
-        QFont font = memo->font();
-        font.setPointSize(font.pointSize() + points);
-        memo->setFont(font);
-    }
-    FollowSourceScroll();
+    connect(FMNU_uPPERCASE, &QAction::triggered, this, &Tfrm_Tifinagh_Convert::MNU_uPPERCASEClick);
+    connect(Fmnu_Lowercase, &QAction::triggered, this, &Tfrm_Tifinagh_Convert::mnu_LowercaseClick);
 }
 
 void Tfrm_Tifinagh_Convert::bt_Zoom_InClick() {
-    Zoom(+1);
+    FPaneView->Zoom(+1);
 }
 
 void Tfrm_Tifinagh_Convert::bt_zoom_OutClick() {
-    Zoom(-1);
+    FPaneView->Zoom(-1);
 }
 
 void Tfrm_Tifinagh_Convert::txtSourceMouseWheelUp(QObject *, Qt::KeyboardModifiers Shift, QPoint,
                                                   bool &Handled) {
-    if (Shift & (Qt::ControlModifier | Qt::AltModifier))
-        Zoom(+1);
-    // Ctrl with the wheel only zooms: Qt would turn a page as well, moving the text away
-    // from under the pointer. Alt with the wheel zooms and scrolls as usual.
-    if (Shift & Qt::ControlModifier)
+    if (FPaneView->Wheel(+1, Shift))
         Handled = true;
 }
 
 void Tfrm_Tifinagh_Convert::txtSourceMouseWheelDown(QObject *, Qt::KeyboardModifiers Shift, QPoint,
                                                     bool &Handled) {
-    if (Shift & (Qt::ControlModifier | Qt::AltModifier))
-        Zoom(-1);
-    if (Shift & Qt::ControlModifier)
+    if (FPaneView->Wheel(-1, Shift))
         Handled = true;
 }
 
 void Tfrm_Tifinagh_Convert::bt_Wrap_TextClick() {
-    const bool wrap = bt_Wrap_Text->Down();
-    for (TAbjMemo *memo : {txtSource, txtTarget1}) {
-        memo->SetWordWrap(wrap);
-        memo->setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
-    }
+    FPaneView->SetWrap(Fbt_Wrap_Text->Down());
     // The target still holds the conversion of the source's own lines; wrapping changes only
     // how both panes show them.
-    ConvertText(txtSource);
+    ConvertText(FtxtSource);
 }
 
 void Tfrm_Tifinagh_Convert::btSwap_TextClick() {
     // The first pass runs at once, under the old scripts.
-    txtSource->SetText(txtTarget1->Text());
+    FtxtSource->SetText(FtxtTarget1->Text());
 
-    const bool targetArabic = bt_Target_Arabic->Down();
-    const bool targetLatin = bt_Target_Latin->Down();
-    const bool targetTifinagh = bt_Target_Tifinagh->Down();
-    if (bt_Source_Arabic->Down())
-        bt_Target_Arabic->SetDown(true);
-    if (bt_Source_Latin->Down())
-        bt_Target_Latin->SetDown(true);
-    if (bt_Source_Tifinagh->Down())
-        bt_Target_Tifinagh->SetDown(true);
+    const bool targetArabic = Fbt_Target_Arabic->Down();
+    const bool targetLatin = Fbt_Target_Latin->Down();
+    const bool targetTifinagh = Fbt_Target_Tifinagh->Down();
+    if (Fbt_Source_Arabic->Down())
+        Fbt_Target_Arabic->SetDown(true);
+    if (Fbt_Source_Latin->Down())
+        Fbt_Target_Latin->SetDown(true);
+    if (Fbt_Source_Tifinagh->Down())
+        Fbt_Target_Tifinagh->SetDown(true);
     if (targetArabic)
-        bt_Source_Arabic->SetDown(true);
+        Fbt_Source_Arabic->SetDown(true);
     if (targetLatin)
-        bt_Source_Latin->SetDown(true);
+        Fbt_Source_Latin->SetDown(true);
     if (targetTifinagh)
-        bt_Source_Tifinagh->SetDown(true);
+        Fbt_Source_Tifinagh->SetDown(true);
 
-    txtSource->setFocus(Qt::OtherFocusReason);
+    FtxtSource->setFocus(Qt::OtherFocusReason);
     ApplyScriptSettings();
-    ConvertText(txtSource);
+    ConvertText(FtxtSource);
 }
 
 void Tfrm_Tifinagh_Convert::txtSourceVScrollChange(QObject *, int) {
     // The source's view itself, not the position a scroll action reports: arrow and page
     // clicks carry none, and forwarding 0 would throw the target back to its top.
-    FollowSourceScroll();
-}
-
-void Tfrm_Tifinagh_Convert::FollowSourceScroll() {
-    // Level by the text's own lines, which the two panes share one for one. Within a wrapped
-    // line the target shows the same row, as far as its line has rows.
-    const int sourceRow = txtSource->FirstVisibleLine();
-    const QTextBlock sourceTop = txtSource->document()->findBlockByLineNumber(sourceRow);
-    if (!sourceTop.isValid())
-        return;
-    const QTextDocument *target = txtTarget1->document();
-    const QTextBlock targetTop =
-        target->findBlockByNumber(std::min(sourceTop.blockNumber(), target->blockCount() - 1));
-    const int rowInLine = sourceRow - sourceTop.firstLineNumber();
-    const int rows = std::max(1, targetTop.lineCount());
-    txtTarget1->ScrollToLine(targetTop.firstLineNumber() + std::clamp(rowInLine, 0, rows - 1));
+    FPaneView->FollowSourceScroll();
 }
 
 void Tfrm_Tifinagh_Convert::lbl_AboutClick() {
     auto *about = findChild<Tfrm_T_About *>();
     if (!about)
         return;
-    about->show(); // modeless; an open box only comes to the front
-    activateWindow();
-    QApplication::processEvents();
+    // Modeless; an open box only comes to the front. Raised and activated at once: letting
+    // the events queue up meanwhile be handled here would run whatever they start (another
+    // click, a pass, closing the window) in the middle of this click.
+    about->show();
     about->raise();
     about->activateWindow();
 }
 
 void Tfrm_Tifinagh_Convert::lbl_AboutMouseEnter() {
-    QFont font = lbl_About->font();
+    QFont font = Flbl_About->font();
     font.setBold(true);
-    lbl_About->setFont(font);
+    Flbl_About->setFont(font);
 }
 
 void Tfrm_Tifinagh_Convert::lbl_AboutMouseLeave() {
-    QFont font = lbl_About->font();
+    QFont font = Flbl_About->font();
     font.setBold(false);
-    lbl_About->setFont(font);
+    Flbl_About->setFont(font);
 }
 
 void Tfrm_Tifinagh_Convert::lbl_ConvertMouseEnter() {
-    lbl_Convert->SetShadowColor(QColor(128, 128, 128));
+    Flbl_Convert->SetShadowColor(QColor(128, 128, 128));
 }
 
 void Tfrm_Tifinagh_Convert::lbl_ConvertMouseLeave() {
-    lbl_Convert->SetShadowColor(QColor());
+    Flbl_Convert->SetShadowColor(QColor());
 }
 
 void Tfrm_Tifinagh_Convert::MNU_uPPERCASEClick() {
@@ -898,125 +635,17 @@ void Tfrm_Tifinagh_Convert::mnu_LowercaseClick() {
 
 void Tfrm_Tifinagh_Convert::ConvertText(TAbjMemo *sourceMemo) {
     // Nothing reads the hidden script lists; they only get an item each.
-    if (cmb_Source->currentIndex() == -1)
-        cmb_Source->setCurrentIndex(0);
-    if (cmb_Target1->currentIndex() == -1)
-        cmb_Target1->setCurrentIndex(2);
+    if (Fcmb_Source->currentIndex() == -1)
+        Fcmb_Source->setCurrentIndex(0);
+    if (Fcmb_Target1->currentIndex() == -1)
+        Fcmb_Target1->setCurrentIndex(2);
 
     // Qt paints once the handler has returned, so the target repaints once per pass, and
     // only where it changed: there is no need to switch its painting off meanwhile.
-    RefillTarget(sourceMemo);
-
-    // The caret stands before the target's last character; an empty target keeps it. Put
-    // there by the last pass, it is there still unless this pass changed the end.
-    const int length = TextLength(*txtTarget1);
-    const QTextCursor caret = txtTarget1->textCursor();
-    const int beforeLast = txtTarget1->document()->characterCount() - 2;
-    // Placing it brings it into view across: typing at the end of the source keeps the end of
-    // the conversion in sight. The view's line is set below.
-    if (length > 0 && (caret.hasSelection() || caret.position() != beforeLast))
-        txtTarget1->SetSelStart(length - 1);
+    FLivePass->Run(*sourceMemo, FSourceScript, FTargetScript);
     // The target shows the lines the source shows; scrolling it down by the number of the
     // source's caret line would put another line at its top than the source has at its own.
-    FollowSourceScroll();
-}
-
-void Tfrm_Tifinagh_Convert::NoteSourceChange(int position, int removed, int added) {
-    if (FChangeStart < 0) {
-        FChangeStart = position;
-        FChangeEnd = position + added;
-        return;
-    }
-    // One stretch covers both: the one noted so far, in the text as it was before this
-    // change, and this change's; beyond both the text has only moved by added - removed.
-    const int start = std::min(FChangeStart, position);
-    const int end = std::max(FChangeEnd, position + removed);
-    FChangeStart = start;
-    FChangeEnd = end + added - removed;
-}
-
-void Tfrm_Tifinagh_Convert::NoteTargetChange() {
-    if (!FFillingTarget)
-        FTargetEdited = true;
-}
-
-void Tfrm_Tifinagh_Convert::RefillTarget(TAbjMemo *sourceMemo) {
-    const FilledScripts scripts{FSourceScript, FTargetScript};
-    const bool known = sourceMemo == txtSource && FFilled == scripts && !FTargetEdited;
-    // With nothing changed since the last pass the target holds its result already.
-    if (known && FChangeStart < 0)
-        return;
-    FFillingTarget = true;
-    if (!known || !PatchTarget())
-        FillWholeTarget(sourceMemo);
-    FFillingTarget = false;
-    FFilled = scripts;
-    FChangeStart = -1;
-    FTargetEdited = false;
-}
-
-bool Tfrm_Tifinagh_Convert::PatchTarget() {
-    // A source block is a line of Text (Text joins the blocks with CR LF, and no block holds
-    // a CR or LF), so the target's block i is always ConvertLine of the source's block i.
-    // The blocks the change touched get converted again; those before and after it are
-    // the same in both documents, which fixes how many old target blocks they replace.
-    const QTextDocument *source = txtSource->document();
-    QTextDocument *target = txtTarget1->document();
-    const int sourceBlocks = source->blockCount();
-    const int targetBlocks = target->blockCount();
-    // The document may report a stretch that reaches past its end.
-    const int last = std::clamp(FChangeEnd, FChangeStart, source->characterCount() - 1);
-    const QTextBlock firstChanged = source->findBlock(FChangeStart);
-    const QTextBlock lastChanged = source->findBlock(last);
-    if (!firstChanged.isValid() || !lastChanged.isValid())
-        return false;
-    const int first = firstChanged.blockNumber();
-    const int lastOld = targetBlocks - (sourceBlocks - lastChanged.blockNumber());
-    if (lastOld < first || lastOld >= targetBlocks)
-        return false;
-
-    // The old and the new lines of the stretch, joined as the document joins blocks.
-    QString lines;
-    for (QTextBlock block = firstChanged;; block = block.next()) {
-        const QString text = block.text();
-        lines += QString::fromStdU16String(
-            engine::ConvertLine(View(text), FSourceScript, FTargetScript));
-        if (block == lastChanged)
-            break;
-        lines += QChar::ParagraphSeparator;
-    }
-    QString old;
-    const QTextBlock from = target->findBlockByNumber(first);
-    for (QTextBlock block = from;; block = block.next()) {
-        old += block.text();
-        if (block.blockNumber() == lastOld)
-            break;
-        old += QChar::ParagraphSeparator;
-    }
-
-    // Replace only what differs. Qt's layout sizes a change by the characters removed plus
-    // those added: one that stays within a line is laid out and repainted alone, a longer
-    // one repaints the whole pane.
-    const auto [prefix, suffix] = CommonEnds(old, lines);
-    QTextCursor cursor(target);
-    cursor.setPosition(from.position() + int(prefix));
-    cursor.setPosition(from.position() + int(old.size() - suffix), QTextCursor::KeepAnchor);
-    const QStringView middle = QStringView(lines).sliced(prefix, lines.size() - prefix - suffix);
-    if (cursor.hasSelection() || !middle.isEmpty()) {
-        // The pass replaces the target's text as a whole would: nothing to undo afterwards.
-        target->setUndoRedoEnabled(false);
-        cursor.insertText(middle.toString());
-        target->setUndoRedoEnabled(true);
-    }
-    return target->blockCount() == sourceBlocks;
-}
-
-void Tfrm_Tifinagh_Convert::FillWholeTarget(TAbjMemo *sourceMemo) {
-    const QString text = sourceMemo->Text();
-    QString converted = QString::fromStdU16String(
-        engine::ConvertWholeText(View(text), FSourceScript, FTargetScript));
-    converted.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    txtTarget1->setPlainText(converted);
+    FPaneView->FollowSourceScroll();
 }
 
 } // namespace lumaret::window

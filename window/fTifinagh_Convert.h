@@ -5,11 +5,14 @@
 #include "controls/TAbjMemo.h"
 #include "engine/uTifinagh.h"
 #include "keyboard/KeyboardLayout.h"
+#include "window/CharacterPalette.h"
+#include "window/LivePass.h"
+#include "window/PaneView.h"
 #include "window/TSpeedButton.h"
 
 #include <QWidget>
 
-#include <optional>
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -21,22 +24,10 @@ class QToolButton;
 
 namespace lumaret::window {
 
-struct TPalette;
-
-/// Registers installed fonts behind the font names the windows ask for, so that Arabic,
-/// Latin and Tifinagh text never shows as boxes. Call before the first window is built;
-/// later calls do nothing.
-void InstallFontSubstitutions();
-
 /// The main window: the source pane on the left and the target pane on the right, each with
 /// its row of script buttons, a tool row along the top and a bar along the bottom. Every
-/// change of the source converts it into the target at once.
-///
-/// The target's text always equals ConvertWholeText of the source's Text for the two
-/// scripts. A rebuild runs that pass on Text, whose lines the memo joins with CR LF. A change
-/// of the source reconverts only the lines it touched, as the document's blocks (exactly the
-/// lines of Text), and replaces just those lines of the target; anything else (new scripts,
-/// typing in the target) rebuilds the whole target. Wrapping changes neither pass.
+/// change of the source converts it into the target at once, through a LivePass: the
+/// target's text always equals ConvertWholeText of the source's Text for the two scripts.
 class Tfrm_Tifinagh_Convert : public QWidget {
     Q_OBJECT
 
@@ -60,47 +51,43 @@ class Tfrm_Tifinagh_Convert : public QWidget {
     /// The memo that last received the focus.
     [[nodiscard]] controls::TAbjMemo *ActiveMemo() const noexcept { return FActiveMemo; }
 
-    // The controls, all owned by the window.
-    QWidget *pnl_Top;
-    TSpeedButton *bt_Zoom_In;
-    TSpeedButton *bt_zoom_Out;
-    TSpeedButton *bt_Wrap_Text;
-    controls::TAbjLabel *lbl_Convert;
-    TSpeedButton *btSwap_Text;
-    controls::TAbjLabel *lbl_About;
-    QSplitter *spl;
-    QWidget *pnl_Source_Host;
-    QWidget *Panel2;
-    TSpeedButton *bt_Source_Arabic;
-    TSpeedButton *bt_Source_Latin;
-    TSpeedButton *bt_Source_Tifinagh;
-    TSpeedButton *bt_Source_Kavro;
-    QComboBox *cmb_Source;
-    controls::TAbjMemo *txtSource;
-    QWidget *pnl_Tifinagh_Host;
-    QWidget *Panel3;
-    TSpeedButton *bt_Target_Arabic;
-    TSpeedButton *bt_Target_Latin;
-    TSpeedButton *bt_Target_Tifinagh;
-    TSpeedButton *bt_Target_Kavro;
-    QComboBox *cmb_Target1;
-    controls::TAbjMemo *txtTarget1;
-    QWidget *pnl_Tamz_Char;
-    QWidget *pnl_Arabic_Char;
-    QWidget *pnl_Latin_Char;
-    QWidget *Panel4;
-    QToolBar *ToolBar1;
-    QToolButton *ToolButton1;
-    keyboard::TKeyboardLayout *KeyboardLayout1;
-    QMenuBar *MainMenu1;
-    QMenu *mnu_Edit;
-    QMenu *CaseTools1;
-    QAction *MNU_uPPERCASE;
-    QAction *mnu_Lowercase;
-    QMenu *pop_Keypoard;
-    QAction *mnu_Kb_Arabic;
-    QAction *mnu_Kb_Latin;
-    QAction *mnu_Kb_Tifinagh;
+    // The controls, all owned by the window; for the tests and the benchmark.
+    [[nodiscard]] QWidget *pnl_Top() const noexcept { return Fpnl_Top; }
+    [[nodiscard]] TSpeedButton *bt_Zoom_In() const noexcept { return Fbt_Zoom_In; }
+    [[nodiscard]] TSpeedButton *bt_zoom_Out() const noexcept { return Fbt_zoom_Out; }
+    [[nodiscard]] TSpeedButton *bt_Wrap_Text() const noexcept { return Fbt_Wrap_Text; }
+    [[nodiscard]] controls::TAbjLabel *lbl_Convert() const noexcept { return Flbl_Convert; }
+    [[nodiscard]] TSpeedButton *btSwap_Text() const noexcept { return FbtSwap_Text; }
+    [[nodiscard]] controls::TAbjLabel *lbl_About() const noexcept { return Flbl_About; }
+    [[nodiscard]] QSplitter *spl() const noexcept { return Fspl; }
+    [[nodiscard]] QWidget *Panel2() const noexcept { return FPanel2; }
+    [[nodiscard]] TSpeedButton *bt_Source_Arabic() const noexcept { return Fbt_Source_Arabic; }
+    [[nodiscard]] TSpeedButton *bt_Source_Latin() const noexcept { return Fbt_Source_Latin; }
+    [[nodiscard]] TSpeedButton *bt_Source_Tifinagh() const noexcept { return Fbt_Source_Tifinagh; }
+    [[nodiscard]] TSpeedButton *bt_Source_Kavro() const noexcept { return Fbt_Source_Kavro; }
+    [[nodiscard]] QComboBox *cmb_Source() const noexcept { return Fcmb_Source; }
+    [[nodiscard]] controls::TAbjMemo *txtSource() const noexcept { return FtxtSource; }
+    [[nodiscard]] TSpeedButton *bt_Target_Arabic() const noexcept { return Fbt_Target_Arabic; }
+    [[nodiscard]] TSpeedButton *bt_Target_Latin() const noexcept { return Fbt_Target_Latin; }
+    [[nodiscard]] TSpeedButton *bt_Target_Tifinagh() const noexcept { return Fbt_Target_Tifinagh; }
+    [[nodiscard]] TSpeedButton *bt_Target_Kavro() const noexcept { return Fbt_Target_Kavro; }
+    [[nodiscard]] QComboBox *cmb_Target1() const noexcept { return Fcmb_Target1; }
+    [[nodiscard]] controls::TAbjMemo *txtTarget1() const noexcept { return FtxtTarget1; }
+    [[nodiscard]] CharacterPalette *pnl_Tamz_Char() const noexcept { return Fpnl_Tamz_Char; }
+    [[nodiscard]] CharacterPalette *pnl_Arabic_Char() const noexcept { return Fpnl_Arabic_Char; }
+    [[nodiscard]] CharacterPalette *pnl_Latin_Char() const noexcept { return Fpnl_Latin_Char; }
+    [[nodiscard]] QWidget *Panel4() const noexcept { return FPanel4; }
+    [[nodiscard]] QToolButton *ToolButton1() const noexcept { return FToolButton1; }
+    [[nodiscard]] keyboard::TKeyboardLayout *KeyboardLayout1() const noexcept {
+        return FKeyboardLayout1;
+    }
+    [[nodiscard]] QMenuBar *MainMenu1() const noexcept { return FMainMenu1; }
+    [[nodiscard]] QMenu *mnu_Edit() const noexcept { return Fmnu_Edit; }
+    [[nodiscard]] QAction *MNU_uPPERCASE() const noexcept { return FMNU_uPPERCASE; }
+    [[nodiscard]] QAction *mnu_Lowercase() const noexcept { return Fmnu_Lowercase; }
+    [[nodiscard]] QAction *mnu_Kb_Arabic() const noexcept { return Fmnu_Kb_Arabic; }
+    [[nodiscard]] QAction *mnu_Kb_Latin() const noexcept { return Fmnu_Kb_Latin; }
+    [[nodiscard]] QAction *mnu_Kb_Tifinagh() const noexcept { return Fmnu_Kb_Tifinagh; }
 
   protected:
     void showEvent(QShowEvent *event) override;
@@ -127,19 +114,15 @@ class Tfrm_Tifinagh_Convert : public QWidget {
     void txtSourceKeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
 
     // Palettes
-    void BuildPalette(QWidget *panel, const TPalette &palette);
-    void TogglePalette(QWidget *palette);
+    void TogglePalette(CharacterPalette *palette);
     void mnu_Kb_ArabicClick();
     void mnu_Kb_LatinClick();
     void mnu_Kb_TifinaghClick();
     void ToolButton1Click();
-    void lblKaMouseDown(QObject *Sender);
-    void lblKaMouseEnter(QObject *Sender);
-    void lblKaMouseLeave(QObject *Sender);
+    void InsertIntoSource(const QString &caption);
 
     // View and editing tools
     void ConnectTools();
-    void Zoom(int points);
     void bt_Zoom_InClick();
     void bt_zoom_OutClick();
     void txtSourceMouseWheelUp(QObject *Sender, Qt::KeyboardModifiers Shift, QPoint MousePos,
@@ -149,7 +132,6 @@ class Tfrm_Tifinagh_Convert : public QWidget {
     void bt_Wrap_TextClick();
     void btSwap_TextClick();
     void txtSourceVScrollChange(QObject *Sender, int Position);
-    void FollowSourceScroll();
     void lbl_AboutClick();
     void lbl_AboutMouseEnter();
     void lbl_AboutMouseLeave();
@@ -158,28 +140,54 @@ class Tfrm_Tifinagh_Convert : public QWidget {
     void MNU_uPPERCASEClick();
     void mnu_LowercaseClick();
 
-    void NoteSourceChange(int position, int removed, int added);
-    void NoteTargetChange();
-    void RefillTarget(controls::TAbjMemo *sourceMemo);
-    bool PatchTarget();
-    void FillWholeTarget(controls::TAbjMemo *sourceMemo);
+    // The controls, all owned by the window.
+    QWidget *Fpnl_Top = nullptr;
+    TSpeedButton *Fbt_Zoom_In = nullptr;
+    TSpeedButton *Fbt_zoom_Out = nullptr;
+    TSpeedButton *Fbt_Wrap_Text = nullptr;
+    controls::TAbjLabel *Flbl_Convert = nullptr;
+    TSpeedButton *FbtSwap_Text = nullptr;
+    controls::TAbjLabel *Flbl_About = nullptr;
+    QSplitter *Fspl = nullptr;
+    QWidget *Fpnl_Source_Host = nullptr;
+    QWidget *FPanel2 = nullptr;
+    TSpeedButton *Fbt_Source_Arabic = nullptr;
+    TSpeedButton *Fbt_Source_Latin = nullptr;
+    TSpeedButton *Fbt_Source_Tifinagh = nullptr;
+    TSpeedButton *Fbt_Source_Kavro = nullptr;
+    QComboBox *Fcmb_Source = nullptr;
+    controls::TAbjMemo *FtxtSource = nullptr;
+    QWidget *Fpnl_Tifinagh_Host = nullptr;
+    QWidget *FPanel3 = nullptr;
+    TSpeedButton *Fbt_Target_Arabic = nullptr;
+    TSpeedButton *Fbt_Target_Latin = nullptr;
+    TSpeedButton *Fbt_Target_Tifinagh = nullptr;
+    TSpeedButton *Fbt_Target_Kavro = nullptr;
+    QComboBox *Fcmb_Target1 = nullptr;
+    controls::TAbjMemo *FtxtTarget1 = nullptr;
+    CharacterPalette *Fpnl_Tamz_Char = nullptr;
+    CharacterPalette *Fpnl_Arabic_Char = nullptr;
+    CharacterPalette *Fpnl_Latin_Char = nullptr;
+    QWidget *FPanel4 = nullptr;
+    QToolBar *FToolBar1 = nullptr;
+    QToolButton *FToolButton1 = nullptr;
+    keyboard::TKeyboardLayout *FKeyboardLayout1 = nullptr;
+    QMenuBar *FMainMenu1 = nullptr;
+    QMenu *Fmnu_Edit = nullptr;
+    QMenu *FCaseTools1 = nullptr;
+    QAction *FMNU_uPPERCASE = nullptr;
+    QAction *Fmnu_Lowercase = nullptr;
+    QMenu *Fpop_Keypoard = nullptr;
+    QAction *Fmnu_Kb_Arabic = nullptr;
+    QAction *Fmnu_Kb_Latin = nullptr;
+    QAction *Fmnu_Kb_Tifinagh = nullptr;
 
     engine::ScriptKind FSourceScript = engine::ScriptKind::skArabic;
     engine::ScriptKind FTargetScript = engine::ScriptKind::skArabic;
     controls::TAbjMemo *FActiveMemo = nullptr;
 
-    // What the target holds: the conversion of the source under these scripts, except
-    // for the source's changes since (FChangeStart, FChangeEnd) and typing in the target.
-    struct FilledScripts {
-        engine::ScriptKind Source;
-        engine::ScriptKind Target;
-        friend bool operator==(const FilledScripts &, const FilledScripts &) = default;
-    };
-    std::optional<FilledScripts> FFilled;
-    int FChangeStart = -1; // first source position changed since the last pass; -1: none
-    int FChangeEnd = 0;    // end of the changed stretch in the source as it is now
-    bool FTargetEdited = false;
-    bool FFillingTarget = false;
+    std::unique_ptr<LivePass> FLivePass;
+    std::unique_ptr<PaneView> FPaneView;
 };
 
 } // namespace lumaret::window

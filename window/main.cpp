@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop program: the main window, and the About box created hidden beside it.
+#include "window/ScriptSettings.h"
 #include "window/about/fT_About.h"
 #include "window/fTifinagh_Convert.h"
 

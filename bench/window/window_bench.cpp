@@ -10,6 +10,8 @@
 // setPlainText of the converted 1 MiB into a lone pane. A summary of medians, worst cases
 // and ratios follows the table; --benchmark_repetitions=N pools N runs of each case.
 #include "engine/uTifinagh.h"
+#include "window/ScriptSettings.h"
+#include "window/Utf16.h"
 #include "window/fTifinagh_Convert.h"
 
 #include <QApplication>
@@ -23,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -45,7 +48,7 @@ struct Script {
     const char *name;
     const char *sample;
     QString letter; // what the user types
-    TSpeedButton *Tfrm_Tifinagh_Convert::*button;
+    TSpeedButton *(Tfrm_Tifinagh_Convert::*button)() const;
 };
 const Script kScripts[] = {
     {"Latin", "latin.txt", QStringLiteral("a"), &Tfrm_Tifinagh_Convert::bt_Source_Latin},
@@ -114,11 +117,6 @@ void PlaceCaret(TAbjMemo *memo, Edit edit) {
     memo->setTextCursor(cursor);
 }
 
-std::u16string_view View(const QString &text) {
-    return {reinterpret_cast<const char16_t *>(text.utf16()),
-            static_cast<std::size_t>(text.size())};
-}
-
 // The window and the lone pane for one source text; kept while its cases run.
 struct Scene {
     const Script *script = nullptr;
@@ -139,15 +137,15 @@ Scene &Scene::For(const Script &script, const Size &size) {
             scene.size = &size;
             scene.window = std::make_unique<Tfrm_Tifinagh_Convert>();
             scene.window->show();
-            TSpeedButton *button = scene.window.get()->*script.button;
+            TSpeedButton *button = std::invoke(script.button, *scene.window);
             if (!button->Down())
                 button->click();
             const QString text = Corpus(script, size.bytes);
-            scene.window->txtSource->SetText(text);
-            scene.window->txtSource->setFocus();
+            scene.window->txtSource()->SetText(text);
+            scene.window->txtSource()->setFocus();
 
             scene.pane = std::make_unique<TAbjMemo>();
-            TAbjMemo *source = scene.window->txtSource;
+            TAbjMemo *source = scene.window->txtSource();
             scene.pane->SetWordWrap(source->WordWrap());
             scene.pane->SetRightToLeft(source->RightToLeft());
             scene.pane->setFont(source->font());
@@ -187,11 +185,11 @@ double Worst(const std::vector<double> &v) {
 void Keystroke(benchmark::State &state, const Script *script, const Size *size, Edit edit,
                bool inWindow) {
     Scene &scene = Scene::For(*script, *size);
-    TAbjMemo *memo = inWindow ? scene.window->txtSource : scene.pane.get();
+    TAbjMemo *memo = inWindow ? scene.window->txtSource() : scene.pane.get();
     PlaceCaret(memo, edit);
     Repaint();
     PaintCounter memoPaints(memo->viewport());
-    PaintCounter targetPaints(scene.window->txtTarget1->viewport());
+    PaintCounter targetPaints(scene.window->txtTarget1()->viewport());
     std::vector<double> &samples = inWindow ? gKeystrokes[CaseName(*script, *size, edit)].live
                                             : gKeystrokes[CaseName(*script, *size, edit)].bare;
     QElapsedTimer timer;
@@ -226,8 +224,8 @@ void Paste(benchmark::State &state, const Script *script, PasteKind kind) {
     std::vector<double> &samples = kind == PasteKind::LonePaste     ? all.lone
                                    : kind == PasteKind::WindowPaste ? all.window
                                                                     : all.write;
-    TAbjMemo *source = scene.window->txtSource;
-    TAbjMemo *like = kind == PasteKind::LoneWrite ? scene.window->txtTarget1 : source;
+    TAbjMemo *source = scene.window->txtSource();
+    TAbjMemo *like = kind == PasteKind::LoneWrite ? scene.window->txtTarget1() : source;
     TAbjMemo lone;
     lone.SetWordWrap(like->WordWrap());
     lone.SetRightToLeft(like->RightToLeft());
@@ -240,7 +238,8 @@ void Paste(benchmark::State &state, const Script *script, PasteKind kind) {
     if (kind == PasteKind::LoneWrite) {
         const QString crlf = QString(text).replace(u'\n', QStringLiteral("\r\n"));
         converted = QString::fromStdU16String(lumaret::engine::ConvertWholeText(
-            View(crlf), scene.window->SourceScript(), scene.window->TargetScript()));
+            lumaret::window::Utf16(crlf), scene.window->SourceScript(),
+            scene.window->TargetScript()));
         converted.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     } else {
         QGuiApplication::clipboard()->setText(text);
@@ -265,7 +264,7 @@ void Paste(benchmark::State &state, const Script *script, PasteKind kind) {
     }
     if (pasteInto->document()->characterCount() < text.size() / 2 ||
         (kind == PasteKind::WindowPaste &&
-         scene.window->txtTarget1->document()->characterCount() < text.size() / 2))
+         scene.window->txtTarget1()->document()->characterCount() < text.size() / 2))
         state.SkipWithError("the paste did not arrive");
     state.counters["median_ms"] = Median(samples);
 }

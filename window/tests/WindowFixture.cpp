@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WindowFixture.h"
 
+#include "window/ScriptSettings.h"
+#include "window/Utf16.h"
+
 #include <QApplication>
 #include <QTest>
 
@@ -50,11 +53,9 @@ QStringList WindowFixture::NamesWrittenSince(qsizetype skip) const {
 }
 
 QString WindowFixture::ExpectedTarget() const {
-    const QString source = Form->txtSource->Text();
-    return QString::fromStdU16String(engine::ConvertWholeText(
-        std::u16string_view(reinterpret_cast<const char16_t *>(source.utf16()),
-                            static_cast<std::size_t>(source.size())),
-        Form->SourceScript(), Form->TargetScript()));
+    const QString source = Form->txtSource()->Text();
+    return ToQString(
+        engine::ConvertWholeText(Utf16(source), Form->SourceScript(), Form->TargetScript()));
 }
 
 void WindowFixture::Click(QWidget *button) {

@@ -12,6 +12,10 @@
 
 namespace lumaret::window::testing {
 
+/// A control of the window, as the tables of cases name it.
+using ButtonOf = TSpeedButton *(Tfrm_Tifinagh_Convert::*)() const;
+using PaletteOf = CharacterPalette *(Tfrm_Tifinagh_Convert::*)() const;
+
 /// The main window, shown and active, over a keyboard backend with an English, an Arabic
 /// and a Tifinagh layout.
 class WindowFixture : public ::testing::Test {

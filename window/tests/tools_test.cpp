@@ -2,6 +2,7 @@
 // The character palettes, the view and editing tools, the scroll following and the About link.
 #include "WindowFixture.h"
 
+#include "window/Utf16.h"
 #include "window/about/fT_About.h"
 
 #include <QAction>
@@ -16,6 +17,7 @@
 #include <QTextLayout>
 #include <QToolButton>
 
+#include <functional>
 #include <ostream>
 #include <set>
 
@@ -60,7 +62,7 @@ using Palettes = WindowFixture;
 
 TEST_F(Palettes, KeysFitTheirPanelsAndDrawEveryLetter) {
     const std::pair<QWidget *, int> panels[] = {
-        {Form->pnl_Latin_Char, 24}, {Form->pnl_Arabic_Char, 4}, {Form->pnl_Tamz_Char, 32}};
+        {Form->pnl_Latin_Char(), 24}, {Form->pnl_Arabic_Char(), 4}, {Form->pnl_Tamz_Char(), 32}};
     std::set<std::u16string> captions;
     int keys = 0;
     for (const auto &[panel, count] : panels) {
@@ -96,17 +98,17 @@ TEST_F(Palettes, KeysFitTheirPanelsAndDrawEveryLetter) {
 }
 
 TEST_F(Palettes, MenuTogglesOnePaletteAtATime) {
-    QWidget *latin = Form->pnl_Latin_Char;
-    QWidget *arabic = Form->pnl_Arabic_Char;
-    QWidget *tifinagh = Form->pnl_Tamz_Char;
+    QWidget *latin = Form->pnl_Latin_Char();
+    QWidget *arabic = Form->pnl_Arabic_Char();
+    QWidget *tifinagh = Form->pnl_Tamz_Char();
     const struct {
         QAction *item;
         QWidget *shown; // the one palette visible afterwards, or none
     } steps[] = {
-        {Form->mnu_Kb_Latin, latin},       {Form->mnu_Kb_Arabic, arabic},
-        {Form->mnu_Kb_Arabic, nullptr},    {Form->mnu_Kb_Tifinagh, tifinagh},
-        {Form->mnu_Kb_Latin, latin},       {Form->mnu_Kb_Latin, nullptr},
-        {Form->mnu_Kb_Tifinagh, tifinagh}, {Form->mnu_Kb_Tifinagh, nullptr},
+        {Form->mnu_Kb_Latin(), latin},       {Form->mnu_Kb_Arabic(), arabic},
+        {Form->mnu_Kb_Arabic(), nullptr},    {Form->mnu_Kb_Tifinagh(), tifinagh},
+        {Form->mnu_Kb_Latin(), latin},       {Form->mnu_Kb_Latin(), nullptr},
+        {Form->mnu_Kb_Tifinagh(), tifinagh}, {Form->mnu_Kb_Tifinagh(), nullptr},
     };
     int step = 0;
     for (const auto &s : steps) {
@@ -119,8 +121,8 @@ TEST_F(Palettes, MenuTogglesOnePaletteAtATime) {
 
 struct ButtonCase {
     const char *name;
-    TSpeedButton *Tfrm_Tifinagh_Convert::*source; // the source button put down first
-    QWidget *Tfrm_Tifinagh_Convert::*palette;
+    ButtonOf source; // the source button put down first
+    PaletteOf palette;
 };
 
 void PrintTo(const ButtonCase &c, std::ostream *os) {
@@ -136,19 +138,19 @@ const ButtonCase kButtonCases[] = {
 class PaletteButton : public WindowFixture, public ::testing::WithParamInterface<ButtonCase> {};
 
 TEST_P(PaletteButton, TogglesThePaletteOfTheSourceScript) {
-    TSpeedButton *source = Form.get()->*GetParam().source;
+    TSpeedButton *source = std::invoke(GetParam().source, *Form);
     if (!source->Down())
         Click(source);
-    QWidget *palette = Form.get()->*GetParam().palette;
+    QWidget *palette = std::invoke(GetParam().palette, *Form);
     // The button part, left of the arrow.
-    const QPoint buttonPart(4, Form->ToolButton1->height() / 2);
-    QTest::mouseClick(Form->ToolButton1, Qt::LeftButton, {}, buttonPart);
+    const QPoint buttonPart(4, Form->ToolButton1()->height() / 2);
+    QTest::mouseClick(Form->ToolButton1(), Qt::LeftButton, {}, buttonPart);
     EXPECT_TRUE(palette->isVisible());
     int shown = 0;
-    for (QWidget *panel : {Form->pnl_Latin_Char, Form->pnl_Arabic_Char, Form->pnl_Tamz_Char})
+    for (QWidget *panel : {Form->pnl_Latin_Char(), Form->pnl_Arabic_Char(), Form->pnl_Tamz_Char()})
         shown += panel->isVisible();
     EXPECT_EQ(shown, 1);
-    QTest::mouseClick(Form->ToolButton1, Qt::LeftButton, {}, buttonPart);
+    QTest::mouseClick(Form->ToolButton1(), Qt::LeftButton, {}, buttonPart);
     EXPECT_FALSE(palette->isVisible());
 }
 
@@ -188,25 +190,25 @@ class KeyInsertion : public WindowFixture, public ::testing::WithParamInterface<
 
 TEST_P(KeyInsertion, GoesIntoTheSourceAtTheCaret) {
     const auto &[c, button, targetActive] = GetParam();
-    Form->txtSource->SetText(QString::fromUtf16(c.source));
-    Form->txtSource->SetSelStart(c.selStart);
-    Form->txtSource->SetSelLength(c.selLength);
+    Form->txtSource()->SetText(QString::fromUtf16(c.source));
+    Form->txtSource()->SetSelStart(c.selStart);
+    Form->txtSource()->SetSelLength(c.selLength);
     if (targetActive)
-        Form->txtTarget1->setFocus();
+        Form->txtTarget1()->setFocus();
     QWidget *focus = QApplication::focusWidget();
 
     TAbjLabel *key = nullptr;
-    for (QWidget *panel : {Form->pnl_Latin_Char, Form->pnl_Arabic_Char, Form->pnl_Tamz_Char})
+    for (QWidget *panel : {Form->pnl_Latin_Char(), Form->pnl_Arabic_Char(), Form->pnl_Tamz_Char()})
         if (auto *found = panel->findChild<TAbjLabel *>(QLatin1StringView(c.key)))
             key = found;
     ASSERT_NE(key, nullptr);
     key->parentWidget()->show();
     QTest::mouseClick(key, button);
 
-    EXPECT_EQ(Form->txtSource->Text(), QString::fromUtf16(c.expected));
-    EXPECT_EQ(Form->txtSource->SelStart(), c.caret);
-    EXPECT_EQ(Form->txtSource->SelLength(), 0);
-    EXPECT_EQ(Form->txtTarget1->Text(), ExpectedTarget());
+    EXPECT_EQ(Form->txtSource()->Text(), QString::fromUtf16(c.expected));
+    EXPECT_EQ(Form->txtSource()->SelStart(), c.caret);
+    EXPECT_EQ(Form->txtSource()->SelLength(), 0);
+    EXPECT_EQ(Form->txtTarget1()->Text(), ExpectedTarget());
     EXPECT_EQ(QApplication::focusWidget(), focus) << "the key took the focus";
 }
 
@@ -226,21 +228,41 @@ INSTANTIATE_TEST_SUITE_P(Palettes, KeyInsertion, ::testing::ValuesIn(InsertParam
                                     (info.param.targetActive ? "TargetActive" : "");
                          });
 
+// On its own, a palette hands out the caption of whichever key is pressed, by either button.
+TEST(CharacterPaletteWidget, ChoosesThePressedKeysCaption) {
+    for (const TPalette *keys : {&kLatinPalette, &kArabicPalette, &kTifinaghPalette}) {
+        CharacterPalette palette(*keys);
+        palette.resize(640, keys->Height);
+        palette.show();
+        QStringList chosen;
+        QObject::connect(&palette, &CharacterPalette::CharacterChosen,
+                         [&chosen](const QString &text) { chosen << text; });
+        QStringList expected;
+        for (const TPaletteKey &k : keys->Keys) {
+            QTest::mouseClick(Key(&palette, k.Name), Qt::LeftButton);
+            QTest::mouseClick(Key(&palette, k.Name), Qt::RightButton);
+            const QString caption = ToQString(k.Caption);
+            expected << caption << caption;
+        }
+        EXPECT_EQ(chosen, expected) << keys->PanelName;
+    }
+}
+
 // The key inserts as an edit of its own, so the user keeps what there was to undo.
 TEST_F(Palettes, InsertionIsOneEditToUndo) {
-    Type(Form->txtSource, QStringLiteral("ab"));
-    Form->txtSource->SetSelStart(0);
-    Form->pnl_Tamz_Char->show();
-    QTest::mouseClick(Key(Form->pnl_Tamz_Char, "XLabel39"), Qt::LeftButton);
-    ASSERT_EQ(Form->txtSource->Text(), QStringLiteral("ⵎab"));
-    Press(Form->txtSource, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(Form->txtSource->Text(), QStringLiteral("ab"));
-    EXPECT_EQ(Form->txtTarget1->Text(), ExpectedTarget());
+    Type(Form->txtSource(), QStringLiteral("ab"));
+    Form->txtSource()->SetSelStart(0);
+    Form->pnl_Tamz_Char()->show();
+    QTest::mouseClick(Key(Form->pnl_Tamz_Char(), "XLabel39"), Qt::LeftButton);
+    ASSERT_EQ(Form->txtSource()->Text(), QStringLiteral("ⵎab"));
+    Press(Form->txtSource(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Form->txtSource()->Text(), QStringLiteral("ab"));
+    EXPECT_EQ(Form->txtTarget1()->Text(), ExpectedTarget());
 }
 
 struct HoverCase {
     const char *name;
-    QWidget *Tfrm_Tifinagh_Convert::*panel;
+    PaletteOf panel;
     const char *key;
     std::u16string (*first)(std::u16string_view);
     std::u16string (*second)(std::u16string_view);
@@ -264,7 +286,7 @@ class KeyHover : public WindowFixture, public ::testing::WithParamInterface<Hove
 
 TEST_P(KeyHover, EnlargesAndHintsBothConversionsUntilLeft) {
     const HoverCase &c = GetParam();
-    QWidget *panel = Form.get()->*c.panel;
+    QWidget *panel = std::invoke(c.panel, *Form);
     panel->show();
     TAbjLabel *key = Key(panel, c.key);
     ASSERT_NE(key, nullptr);
@@ -353,15 +375,15 @@ class Zoom : public WindowFixture, public ::testing::WithParamInterface<ZoomCase
 
 TEST_P(Zoom, MovesBothPanesWithinTheSourcesLimits) {
     const ZoomCase &c = GetParam();
-    SetPoints(Form->txtSource, c.sourcePoints);
-    SetPoints(Form->txtTarget1, c.targetPoints);
-    TAbjMemo *pane = c.overTarget ? Form->txtTarget1 : Form->txtSource;
+    SetPoints(Form->txtSource(), c.sourcePoints);
+    SetPoints(Form->txtTarget1(), c.targetPoints);
+    TAbjMemo *pane = c.overTarget ? Form->txtTarget1() : Form->txtSource();
     switch (c.action) {
     case ZoomAction::In:
-        Click(Form->bt_Zoom_In);
+        Click(Form->bt_Zoom_In());
         break;
     case ZoomAction::Out:
-        Click(Form->bt_zoom_Out);
+        Click(Form->bt_zoom_Out());
         break;
     case ZoomAction::WheelUp:
         Wheel(pane, 120, c.modifiers);
@@ -370,8 +392,8 @@ TEST_P(Zoom, MovesBothPanesWithinTheSourcesLimits) {
         Wheel(pane, -120, c.modifiers);
         break;
     }
-    EXPECT_EQ(Form->txtSource->font().pointSize(), c.sourceAfter);
-    EXPECT_EQ(Form->txtTarget1->font().pointSize(), c.targetAfter);
+    EXPECT_EQ(Form->txtSource()->font().pointSize(), c.sourceAfter);
+    EXPECT_EQ(Form->txtTarget1()->font().pointSize(), c.targetAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, Zoom, ::testing::ValuesIn(kZoomCases),
@@ -380,56 +402,56 @@ INSTANTIATE_TEST_SUITE_P(Tools, Zoom, ::testing::ValuesIn(kZoomCases),
 using Tools = WindowFixture;
 
 TEST_F(Tools, EachWheelNotchIsOneStepAndCtrlDoesNotTurnAPage) {
-    Form->txtSource->SetText(ManyLines(300));
-    Form->txtSource->ScrollToLine(0);
+    Form->txtSource()->SetText(ManyLines(300));
+    Form->txtSource()->ScrollToLine(0);
     for (int notch = 0; notch < 3; ++notch)
-        Wheel(Form->txtSource, 120, Qt::ControlModifier);
-    EXPECT_EQ(Form->txtSource->font().pointSize(), 19);
-    EXPECT_EQ(Form->txtTarget1->font().pointSize(), 19);
-    Wheel(Form->txtSource, -120, Qt::ControlModifier);
-    EXPECT_EQ(Form->txtSource->FirstVisibleLine(), 0);
-    EXPECT_EQ(Form->txtSource->font().pointSize(), 18);
+        Wheel(Form->txtSource(), 120, Qt::ControlModifier);
+    EXPECT_EQ(Form->txtSource()->font().pointSize(), 19);
+    EXPECT_EQ(Form->txtTarget1()->font().pointSize(), 19);
+    Wheel(Form->txtSource(), -120, Qt::ControlModifier);
+    EXPECT_EQ(Form->txtSource()->FirstVisibleLine(), 0);
+    EXPECT_EQ(Form->txtSource()->font().pointSize(), 18);
     // Without Ctrl the wheel scrolls as usual and the size stays.
-    Wheel(Form->txtSource, -120, {});
-    EXPECT_GT(Form->txtSource->FirstVisibleLine(), 0);
-    EXPECT_EQ(Form->txtSource->font().pointSize(), 18);
+    Wheel(Form->txtSource(), -120, {});
+    EXPECT_GT(Form->txtSource()->FirstVisibleLine(), 0);
+    EXPECT_EQ(Form->txtSource()->font().pointSize(), 18);
 }
 
 // Text wrap
 
 TEST_F(Tools, WrapShowsRowsButTheTargetKeepsTheSourcesLines) {
-    Click(Form->bt_Source_Latin);
+    Click(Form->bt_Source_Latin());
     const QString paragraph = QStringLiteral("azul fellawen ansuf yiswen ɣer lumaret ").repeated(8);
-    Form->txtSource->SetText(paragraph + QStringLiteral("\r\n") + paragraph);
-    const QString unwrapped = Form->txtTarget1->Text();
+    Form->txtSource()->SetText(paragraph + QStringLiteral("\r\n") + paragraph);
+    const QString unwrapped = Form->txtTarget1()->Text();
     ASSERT_EQ(unwrapped, ExpectedTarget());
 
-    Click(Form->bt_Wrap_Text);
-    ASSERT_TRUE(Form->bt_Wrap_Text->Down());
-    for (TAbjMemo *memo : {Form->txtSource, Form->txtTarget1}) {
+    Click(Form->bt_Wrap_Text());
+    ASSERT_TRUE(Form->bt_Wrap_Text()->Down());
+    for (TAbjMemo *memo : {Form->txtSource(), Form->txtTarget1()}) {
         EXPECT_TRUE(memo->WordWrap());
         EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
         EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     }
-    EXPECT_GE(Form->txtSource->LineIndex(3), 0) << "the paragraphs should show as rows";
-    EXPECT_EQ(Form->txtTarget1->Text(), unwrapped);
-    EXPECT_EQ(Form->txtTarget1->document()->blockCount(), 2);
+    EXPECT_GE(Form->txtSource()->LineIndex(3), 0) << "the paragraphs should show as rows";
+    EXPECT_EQ(Form->txtTarget1()->Text(), unwrapped);
+    EXPECT_EQ(Form->txtTarget1()->document()->blockCount(), 2);
 
-    Click(Form->bt_Wrap_Text);
-    for (TAbjMemo *memo : {Form->txtSource, Form->txtTarget1}) {
+    Click(Form->bt_Wrap_Text());
+    for (TAbjMemo *memo : {Form->txtSource(), Form->txtTarget1()}) {
         EXPECT_FALSE(memo->WordWrap());
         EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     }
-    EXPECT_EQ(Form->txtSource->LineIndex(2), -1);
-    EXPECT_EQ(Form->txtTarget1->Text(), unwrapped);
+    EXPECT_EQ(Form->txtSource()->LineIndex(2), -1);
+    EXPECT_EQ(Form->txtTarget1()->Text(), unwrapped);
 }
 
 // Swap
 
 struct SwapCase {
     const char *name;
-    TSpeedButton *Tfrm_Tifinagh_Convert::*source; // nullptr: every source button up
-    TSpeedButton *Tfrm_Tifinagh_Convert::*target; // nullptr: every target button up
+    ButtonOf source; // nullptr: every source button up
+    ButtonOf target; // nullptr: every target button up
     const char16_t *text;
     ScriptKind sourceAfter;
     ScriptKind targetAfter;
@@ -472,8 +494,8 @@ class Swap : public WindowFixture, public ::testing::WithParamInterface<SwapCase
 TEST_P(Swap, ExchangesTextsAndScripts) {
     const SwapCase &c = GetParam();
     // Down first, then raised where the case wants no button down.
-    TSpeedButton *source = Form.get()->*(c.source ? c.source : &F::bt_Source_Arabic);
-    TSpeedButton *target = Form.get()->*(c.target ? c.target : &F::bt_Target_Tifinagh);
+    TSpeedButton *source = std::invoke(c.source ? c.source : &F::bt_Source_Arabic, *Form);
+    TSpeedButton *target = std::invoke(c.target ? c.target : &F::bt_Target_Tifinagh, *Form);
     for (TSpeedButton *button : {source, target})
         if (!button->Down())
             Click(button);
@@ -481,27 +503,29 @@ TEST_P(Swap, ExchangesTextsAndScripts) {
         Click(source);
     if (!c.target)
         Click(target);
-    Form->txtSource->SetText(QString::fromUtf16(c.text));
-    const QString oldTarget = Form->txtTarget1->Text();
-    Form->txtTarget1->setFocus();
+    Form->txtSource()->SetText(QString::fromUtf16(c.text));
+    const QString oldTarget = Form->txtTarget1()->Text();
+    Form->txtTarget1()->setFocus();
 
-    Click(Form->btSwap_Text);
+    Click(Form->btSwap_Text());
 
-    EXPECT_EQ(Form->txtSource->Text(), oldTarget);
+    EXPECT_EQ(Form->txtSource()->Text(), oldTarget);
     EXPECT_EQ(Form->SourceScript(), c.sourceAfter);
     EXPECT_EQ(Form->TargetScript(), c.targetAfter);
-    EXPECT_EQ(Form->txtTarget1->Text(), ExpectedTarget());
-    EXPECT_EQ(QApplication::focusWidget(), Form->txtSource);
+    EXPECT_EQ(Form->txtTarget1()->Text(), ExpectedTarget());
+    EXPECT_EQ(QApplication::focusWidget(), Form->txtSource());
     const auto downCount = [](std::initializer_list<TSpeedButton *> buttons) {
         int down = 0;
         for (const TSpeedButton *button : buttons)
             down += button->Down();
         return down;
     };
-    EXPECT_EQ(downCount({Form->bt_Source_Arabic, Form->bt_Source_Latin, Form->bt_Source_Tifinagh}),
-              c.target ? 1 : int(c.source != nullptr));
-    EXPECT_EQ(downCount({Form->bt_Target_Arabic, Form->bt_Target_Latin, Form->bt_Target_Tifinagh}),
-              c.source ? 1 : int(c.target != nullptr));
+    EXPECT_EQ(
+        downCount({Form->bt_Source_Arabic(), Form->bt_Source_Latin(), Form->bt_Source_Tifinagh()}),
+        c.target ? 1 : int(c.source != nullptr));
+    EXPECT_EQ(
+        downCount({Form->bt_Target_Arabic(), Form->bt_Target_Latin(), Form->bt_Target_Tifinagh()}),
+        c.source ? 1 : int(c.target != nullptr));
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, Swap, ::testing::ValuesIn(kSwapCases),
@@ -536,24 +560,24 @@ class CaseTools : public WindowFixture, public ::testing::WithParamInterface<Cas
 
 TEST_P(CaseTools, ReplaceTheActivePanesSelection) {
     const CaseToolCase &c = GetParam();
-    Click(Form->bt_Source_Latin);
-    Click(Form->bt_Target_Latin);
-    Form->txtSource->SetText(QString::fromUtf16(c.text));
-    TAbjMemo *memo = c.inTarget ? Form->txtTarget1 : Form->txtSource;
+    Click(Form->bt_Source_Latin());
+    Click(Form->bt_Target_Latin());
+    Form->txtSource()->SetText(QString::fromUtf16(c.text));
+    TAbjMemo *memo = c.inTarget ? Form->txtTarget1() : Form->txtSource();
     memo->setFocus();
     ASSERT_EQ(Form->ActiveMemo(), memo);
     memo->SetSelStart(c.selStart);
     memo->SetSelLength(c.selLength);
-    const QString sourceBefore = Form->txtSource->Text();
+    const QString sourceBefore = Form->txtSource()->Text();
 
-    (c.upper ? Form->MNU_uPPERCASE : Form->mnu_Lowercase)->trigger();
+    (c.upper ? Form->MNU_uPPERCASE() : Form->mnu_Lowercase())->trigger();
 
     EXPECT_EQ(memo->Text(), QString::fromUtf16(c.expected));
     if (c.inTarget) {
-        EXPECT_EQ(Form->txtSource->Text(), sourceBefore);
-        Type(Form->txtSource, QStringLiteral("x")); // the next pass replaces it
+        EXPECT_EQ(Form->txtSource()->Text(), sourceBefore);
+        Type(Form->txtSource(), QStringLiteral("x")); // the next pass replaces it
     }
-    EXPECT_EQ(Form->txtTarget1->Text(), ExpectedTarget());
+    EXPECT_EQ(Form->txtTarget1()->Text(), ExpectedTarget());
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, CaseTools, ::testing::ValuesIn(kCaseToolCases),
@@ -564,13 +588,19 @@ INSTANTIATE_TEST_SUITE_P(Tools, CaseTools, ::testing::ValuesIn(kCaseToolCases),
 TEST_F(Tools, AboutLabelBoldensUnderThePointerAndOpensTheBox) {
     auto *about = new Tfrm_T_About(Form.get());
     about->SetUrlOpener([](const QUrl &) { return true; });
-    Enter(Form->lbl_About);
-    EXPECT_TRUE(Form->lbl_About->font().bold());
-    Leave(Form->lbl_About);
-    EXPECT_FALSE(Form->lbl_About->font().bold());
+    Enter(Form->lbl_About());
+    EXPECT_TRUE(Form->lbl_About()->font().bold());
+    Leave(Form->lbl_About());
+    EXPECT_FALSE(Form->lbl_About()->font().bold());
 
     Form->move(40, 30);
-    QTest::mouseClick(Form->lbl_About, Qt::LeftButton);
+    // The click handles no other pending event: whatever that would start must not run in
+    // the middle of it.
+    bool pendingRan = false;
+    QMetaObject::invokeMethod(
+        Form.get(), [&pendingRan] { pendingRan = true; }, Qt::QueuedConnection);
+    QTest::mouseClick(Form->lbl_About(), Qt::LeftButton);
+    EXPECT_FALSE(pendingRan);
     ASSERT_TRUE(about->isVisible());
     EXPECT_FALSE(about->isModal());
     const QRect screen = Form->screen()->geometry();
@@ -578,21 +608,21 @@ TEST_F(Tools, AboutLabelBoldensUnderThePointerAndOpensTheBox) {
     EXPECT_EQ(about->pos(), placed);
     // Clicked again while open, the box stays where it is.
     Form->move(80, 60);
-    QTest::mouseClick(Form->lbl_About, Qt::LeftButton);
+    QTest::mouseClick(Form->lbl_About(), Qt::LeftButton);
     EXPECT_TRUE(about->isVisible());
     EXPECT_EQ(about->pos(), placed);
     // The main window stays usable meanwhile.
-    Form->txtSource->setFocus();
-    Type(Form->txtSource, QStringLiteral("ب"));
-    EXPECT_EQ(Form->txtTarget1->Text(), ExpectedTarget());
+    Form->txtSource()->setFocus();
+    Type(Form->txtSource(), QStringLiteral("ب"));
+    EXPECT_EQ(Form->txtTarget1()->Text(), ExpectedTarget());
 }
 
 TEST_F(Tools, HiddenConvertLabelShadowsUnderThePointer) {
-    Enter(Form->lbl_Convert);
-    EXPECT_EQ(Form->lbl_Convert->ShadowColor(), QColor(128, 128, 128));
-    Leave(Form->lbl_Convert);
-    EXPECT_FALSE(Form->lbl_Convert->ShadowColor().isValid());
-    EXPECT_FALSE(Form->lbl_Convert->isVisible());
+    Enter(Form->lbl_Convert());
+    EXPECT_EQ(Form->lbl_Convert()->ShadowColor(), QColor(128, 128, 128));
+    Leave(Form->lbl_Convert());
+    EXPECT_FALSE(Form->lbl_Convert()->ShadowColor().isValid());
+    EXPECT_FALSE(Form->lbl_Convert()->isVisible());
 }
 
 // Scroll following: whatever scrolls the source, the target shows the same line at its top.
@@ -623,7 +653,7 @@ void PrintTo(const ScrollCase &c, std::ostream *os) {
 }
 
 void DragScrollBox(Tfrm_Tifinagh_Convert &form) {
-    QScrollBar *bar = form.txtSource->verticalScrollBar();
+    QScrollBar *bar = form.txtSource()->verticalScrollBar();
     const QPoint from = ScrollBarPart(bar, QStyle::SC_ScrollBarSlider).center();
     QTest::mousePress(bar, Qt::LeftButton, {}, from);
     for (int dy = 10; dy <= 60; dy += 10)
@@ -632,48 +662,48 @@ void DragScrollBox(Tfrm_Tifinagh_Convert &form) {
 }
 
 void ClickArrow(Tfrm_Tifinagh_Convert &form) {
-    QScrollBar *bar = form.txtSource->verticalScrollBar();
+    QScrollBar *bar = form.txtSource()->verticalScrollBar();
     bar->setValue(40);
     const QPoint arrow = ScrollBarPart(bar, QStyle::SC_ScrollBarAddLine).center();
     QTest::mouseClick(bar, Qt::LeftButton, {}, arrow);
 }
 
 void ClickBelowTheBox(Tfrm_Tifinagh_Convert &form) {
-    QScrollBar *bar = form.txtSource->verticalScrollBar();
+    QScrollBar *bar = form.txtSource()->verticalScrollBar();
     const QPoint page = ScrollBarPart(bar, QStyle::SC_ScrollBarAddPage).center();
     QTest::mouseClick(bar, Qt::LeftButton, {}, page);
 }
 
 void TurnTheWheel(Tfrm_Tifinagh_Convert &form) {
     for (int notch = 0; notch < 4; ++notch)
-        Wheel(form.txtSource, -120, {});
+        Wheel(form.txtSource(), -120, {});
 }
 
 void PageDown(Tfrm_Tifinagh_Convert &form) {
-    form.txtSource->setFocus();
-    form.txtSource->SetSelStart(0);
-    Press(form.txtSource, Qt::Key_PageDown);
-    Press(form.txtSource, Qt::Key_PageDown);
+    form.txtSource()->setFocus();
+    form.txtSource()->SetSelStart(0);
+    Press(form.txtSource(), Qt::Key_PageDown);
+    Press(form.txtSource(), Qt::Key_PageDown);
 }
 
 void MoveTheCaret(Tfrm_Tifinagh_Convert &form) {
-    form.txtSource->SetSelStart(form.txtSource->LineIndex(150));
+    form.txtSource()->SetSelStart(form.txtSource()->LineIndex(150));
 }
 
 void ToTheEnd(Tfrm_Tifinagh_Convert &form) {
-    form.txtSource->setFocus();
-    Press(form.txtSource, Qt::Key_End, Qt::ControlModifier);
+    form.txtSource()->setFocus();
+    Press(form.txtSource(), Qt::Key_End, Qt::ControlModifier);
 }
 
 void TypeFarDown(Tfrm_Tifinagh_Convert &form) {
-    form.txtSource->SetSelStart(form.txtSource->LineIndex(120));
-    Type(form.txtSource, QStringLiteral("z"));
+    form.txtSource()->SetSelStart(form.txtSource()->LineIndex(120));
+    Type(form.txtSource(), QStringLiteral("z"));
 }
 
 void ZoomIn(Tfrm_Tifinagh_Convert &form) {
-    form.txtSource->ScrollToLine(60);
+    form.txtSource()->ScrollToLine(60);
     for (int step = 0; step < 6; ++step)
-        QTest::mouseClick(form.bt_Zoom_In, Qt::LeftButton);
+        QTest::mouseClick(form.bt_Zoom_In(), Qt::LeftButton);
 }
 
 const ScrollCase kScrollCases[] = {
@@ -696,34 +726,34 @@ class ScrollFollowing : public WindowFixture, public ::testing::WithParamInterfa
 TEST_P(ScrollFollowing, TargetShowsTheSourcesFirstLine) {
     const ScrollCase &c = GetParam();
     if (c.wrap) {
-        Click(Form->bt_Source_Latin);
-        Click(Form->bt_Wrap_Text);
+        Click(Form->bt_Source_Latin());
+        Click(Form->bt_Wrap_Text());
         QStringList lines;
         for (int i = 0; i < 200; ++i)
             lines << QStringLiteral("azul %1 ").arg(i).repeated(i % 3 == 0 ? 12 : 1);
-        Form->txtSource->SetText(lines.join(QStringLiteral("\r\n")));
+        Form->txtSource()->SetText(lines.join(QStringLiteral("\r\n")));
     } else {
         // Arabic lines stand taller than Latin ones: the target shows more lines at a time,
         // and must still follow the source to its last page.
-        Click(Form->bt_Target_Latin);
+        Click(Form->bt_Target_Latin());
         QStringList lines;
         for (int i = 0; i < 300; ++i)
             lines << QStringLiteral("أزول %1").arg(i);
-        Form->txtSource->SetText(lines.join(QStringLiteral("\r\n")));
+        Form->txtSource()->SetText(lines.join(QStringLiteral("\r\n")));
     }
-    Form->txtSource->ScrollToLine(0);
-    ASSERT_EQ(Form->txtTarget1->FirstVisibleLine(), 0);
+    Form->txtSource()->ScrollToLine(0);
+    ASSERT_EQ(Form->txtTarget1()->FirstVisibleLine(), 0);
 
     c.scroll(*Form);
 
-    const int sourceRow = Form->txtSource->FirstVisibleLine();
+    const int sourceRow = Form->txtSource()->FirstVisibleLine();
     EXPECT_GT(sourceRow, 0) << "the source should have scrolled";
-    const QTextBlock sourceTop = Form->txtSource->document()->findBlockByLineNumber(sourceRow);
-    const QTextBlock targetTop =
-        Form->txtTarget1->document()->findBlockByLineNumber(Form->txtTarget1->FirstVisibleLine());
+    const QTextBlock sourceTop = Form->txtSource()->document()->findBlockByLineNumber(sourceRow);
+    const QTextBlock targetTop = Form->txtTarget1()->document()->findBlockByLineNumber(
+        Form->txtTarget1()->FirstVisibleLine());
     EXPECT_EQ(targetTop.blockNumber(), sourceTop.blockNumber());
     if (!c.wrap) {
-        EXPECT_EQ(Form->txtTarget1->FirstVisibleLine(), sourceRow);
+        EXPECT_EQ(Form->txtTarget1()->FirstVisibleLine(), sourceRow);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTextLayout>
 
+#include <functional>
 #include <ostream>
 
 namespace lumaret::window::testing {
@@ -27,38 +28,38 @@ TEST_F(MainWindow, StartState) {
     EXPECT_EQ(Form->windowTitle(), "Lumaret");
     EXPECT_EQ(Form->SourceScript(), ScriptKind::skArabic);
     EXPECT_EQ(Form->TargetScript(), ScriptKind::skTifinagh);
-    EXPECT_TRUE(Form->txtSource->Text().isEmpty());
-    EXPECT_TRUE(Form->txtTarget1->Text().isEmpty());
-    EXPECT_TRUE(Form->txtSource->RightToLeft());
-    EXPECT_FALSE(Form->txtTarget1->RightToLeft());
-    EXPECT_EQ(Form->txtSource->font().family(), kArial);
-    EXPECT_EQ(Form->txtTarget1->font().family(), kTifinaghFont);
-    EXPECT_EQ(Form->txtSource->font().pointSize(), 16);
-    EXPECT_EQ(Form->txtTarget1->font().pointSize(), 16);
-    EXPECT_FALSE(Form->txtSource->WordWrap());
-    EXPECT_FALSE(Form->txtTarget1->WordWrap());
+    EXPECT_TRUE(Form->txtSource()->Text().isEmpty());
+    EXPECT_TRUE(Form->txtTarget1()->Text().isEmpty());
+    EXPECT_TRUE(Form->txtSource()->RightToLeft());
+    EXPECT_FALSE(Form->txtTarget1()->RightToLeft());
+    EXPECT_EQ(Form->txtSource()->font().family(), kArial);
+    EXPECT_EQ(Form->txtTarget1()->font().family(), kTifinaghFont);
+    EXPECT_EQ(Form->txtSource()->font().pointSize(), 16);
+    EXPECT_EQ(Form->txtTarget1()->font().pointSize(), 16);
+    EXPECT_FALSE(Form->txtSource()->WordWrap());
+    EXPECT_FALSE(Form->txtTarget1()->WordWrap());
 
     const std::pair<TSpeedButton *, bool> buttons[] = {
-        {Form->bt_Source_Arabic, true},    {Form->bt_Source_Latin, false},
-        {Form->bt_Source_Tifinagh, false}, {Form->bt_Source_Kavro, false},
-        {Form->bt_Target_Arabic, false},   {Form->bt_Target_Latin, false},
-        {Form->bt_Target_Tifinagh, true},  {Form->bt_Target_Kavro, false},
-        {Form->bt_Wrap_Text, false},
+        {Form->bt_Source_Arabic(), true},    {Form->bt_Source_Latin(), false},
+        {Form->bt_Source_Tifinagh(), false}, {Form->bt_Source_Kavro(), false},
+        {Form->bt_Target_Arabic(), false},   {Form->bt_Target_Latin(), false},
+        {Form->bt_Target_Tifinagh(), true},  {Form->bt_Target_Kavro(), false},
+        {Form->bt_Wrap_Text(), false},
     };
     for (const auto &[button, down] : buttons)
         EXPECT_EQ(button->Down(), down) << button->objectName().toStdString();
 
     for (QWidget *hidden : std::initializer_list<QWidget *>{
-             Form->bt_Source_Kavro, Form->bt_Target_Kavro, Form->cmb_Source, Form->cmb_Target1,
-             Form->lbl_Convert, Form->pnl_Latin_Char, Form->pnl_Arabic_Char, Form->pnl_Tamz_Char,
-             Form->MainMenu1})
+             Form->bt_Source_Kavro(), Form->bt_Target_Kavro(), Form->cmb_Source(),
+             Form->cmb_Target1(), Form->lbl_Convert(), Form->pnl_Latin_Char(),
+             Form->pnl_Arabic_Char(), Form->pnl_Tamz_Char(), Form->MainMenu1()})
         EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
-    EXPECT_FALSE(Form->mnu_Edit->menuAction()->isVisible());
-    EXPECT_EQ(Form->cmb_Source->currentIndex(), 0);
-    EXPECT_EQ(Form->cmb_Target1->currentIndex(), 2);
+    EXPECT_FALSE(Form->mnu_Edit()->menuAction()->isVisible());
+    EXPECT_EQ(Form->cmb_Source()->currentIndex(), 0);
+    EXPECT_EQ(Form->cmb_Target1()->currentIndex(), 2);
 
-    EXPECT_EQ(QApplication::focusWidget(), Form->txtSource);
-    EXPECT_EQ(Form->ActiveMemo(), Form->txtSource);
+    EXPECT_EQ(QApplication::focusWidget(), Form->txtSource());
+    EXPECT_EQ(Form->ActiveMemo(), Form->txtSource());
     // The stored names while loading, then FormShow and the source pane's entry.
     EXPECT_EQ(NamesWritten(), QStringList({"English", "English", "English", "English", "English",
                                            "Arabic", "Arabic"}));
@@ -66,12 +67,12 @@ TEST_F(MainWindow, StartState) {
 
 TEST_F(MainWindow, StartsAtTheLaidOutSize) {
     EXPECT_EQ(Form->size(), QSize(727, 432));
-    EXPECT_EQ(Form->pnl_Top->height(), 29);
-    EXPECT_EQ(Form->Panel4->height(), 26);
-    EXPECT_EQ(Form->Panel2->height(), 32);
-    EXPECT_EQ(Form->spl->handleWidth(), 3);
+    EXPECT_EQ(Form->pnl_Top()->height(), 29);
+    EXPECT_EQ(Form->Panel4()->height(), 26);
+    EXPECT_EQ(Form->Panel2()->height(), 32);
+    EXPECT_EQ(Form->spl()->handleWidth(), 3);
     // Both panes fill the height between the tool row and the bottom bar.
-    EXPECT_EQ(Form->txtSource->height(), 432 - 29 - 26 - 32);
+    EXPECT_EQ(Form->txtSource()->height(), 432 - 29 - 26 - 32);
 }
 
 // Shrinking or growing the window keeps both panes at least 200 pixels wide and every row
@@ -80,18 +81,18 @@ TEST_F(MainWindow, StaysUsableWhenResized) {
     for (const QSize size : {QSize(300, 200), QSize(1600, 1000), QSize(727, 432)}) {
         Form->resize(size);
         QTest::qWait(0);
-        const QList<int> widths = Form->spl->sizes();
+        const QList<int> widths = Form->spl()->sizes();
         EXPECT_GE(widths[0], 200);
         EXPECT_GE(widths[1], 200);
-        EXPECT_GT(Form->txtSource->height(), 0);
-        EXPECT_EQ(Form->lbl_About->geometry().right(), Form->pnl_Top->width() - 1);
-        EXPECT_EQ(Form->Panel4->geometry().bottom(), Form->height() - 1);
+        EXPECT_GT(Form->txtSource()->height(), 0);
+        EXPECT_EQ(Form->lbl_About()->geometry().right(), Form->pnl_Top()->width() - 1);
+        EXPECT_EQ(Form->Panel4()->geometry().bottom(), Form->height() - 1);
     }
 }
 
 struct ButtonCase {
     const char *name;
-    TSpeedButton *Tfrm_Tifinagh_Convert::*button;
+    ButtonOf button;
     bool focusTargetFirst;
     ScriptKind source;
     ScriptKind target;
@@ -204,55 +205,55 @@ class ScriptButtonClick : public WindowFixture, public ::testing::WithParamInter
 
 TEST_P(ScriptButtonClick, AppliesScriptsAndConverts) {
     const ButtonCase &c = GetParam();
-    Form->txtSource->SetText(Crlf("azul fellawen\nⴰⵣⵓⵍ\nأزول فلّاون"));
+    Form->txtSource()->SetText(Crlf("azul fellawen\nⴰⵣⵓⵍ\nأزول فلّاون"));
     if (c.focusTargetFirst) {
-        Form->txtTarget1->setFocus();
-        EXPECT_EQ(Form->ActiveMemo(), Form->txtTarget1);
+        Form->txtTarget1()->setFocus();
+        EXPECT_EQ(Form->ActiveMemo(), Form->txtTarget1());
     }
     const qsizetype before = Keyboard.activations().size() - (c.focusTargetFirst ? 1 : 0);
 
-    Click(Form.get()->*c.button);
+    Click(std::invoke(c.button, *Form));
 
-    EXPECT_EQ(QApplication::focusWidget(), Form->txtSource);
-    EXPECT_EQ(Form->ActiveMemo(), Form->txtSource);
-    EXPECT_EQ((Form.get()->*c.button)->Down(), c.buttonDown);
+    EXPECT_EQ(QApplication::focusWidget(), Form->txtSource());
+    EXPECT_EQ(Form->ActiveMemo(), Form->txtSource());
+    EXPECT_EQ(std::invoke(c.button, *Form)->Down(), c.buttonDown);
     EXPECT_EQ(Form->SourceScript(), c.source);
     EXPECT_EQ(Form->TargetScript(), c.target);
-    EXPECT_EQ(Form->txtSource->RightToLeft(), c.sourceRightToLeft);
-    EXPECT_EQ(Form->txtTarget1->RightToLeft(), c.targetRightToLeft);
-    EXPECT_EQ(Form->txtSource->font().family(), c.sourceFont);
-    EXPECT_EQ(Form->txtTarget1->font().family(), c.targetFont);
-    EXPECT_EQ(Form->txtTarget1->font().pointSize(), Form->txtSource->font().pointSize());
+    EXPECT_EQ(Form->txtSource()->RightToLeft(), c.sourceRightToLeft);
+    EXPECT_EQ(Form->txtTarget1()->RightToLeft(), c.targetRightToLeft);
+    EXPECT_EQ(Form->txtSource()->font().family(), c.sourceFont);
+    EXPECT_EQ(Form->txtTarget1()->font().family(), c.targetFont);
+    EXPECT_EQ(Form->txtTarget1()->font().pointSize(), Form->txtSource()->font().pointSize());
     EXPECT_EQ(NamesWrittenSince(before), c.namesWritten);
-    EXPECT_EQ(Form->txtTarget1->Text(), ExpectedTarget());
+    EXPECT_EQ(Form->txtTarget1()->Text(), ExpectedTarget());
 }
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, ScriptButtonClick, ::testing::ValuesIn(kButtonCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(MainWindow, ClickingAnotherButtonRaisesTheOneDown) {
-    Click(Form->bt_Source_Latin);
-    Click(Form->bt_Source_Tifinagh);
-    EXPECT_FALSE(Form->bt_Source_Arabic->Down());
-    EXPECT_FALSE(Form->bt_Source_Latin->Down());
-    EXPECT_TRUE(Form->bt_Source_Tifinagh->Down());
+    Click(Form->bt_Source_Latin());
+    Click(Form->bt_Source_Tifinagh());
+    EXPECT_FALSE(Form->bt_Source_Arabic()->Down());
+    EXPECT_FALSE(Form->bt_Source_Latin()->Down());
+    EXPECT_TRUE(Form->bt_Source_Tifinagh()->Down());
     // The other panel's group is its own.
-    EXPECT_TRUE(Form->bt_Target_Tifinagh->Down());
+    EXPECT_TRUE(Form->bt_Target_Tifinagh()->Down());
 }
 
 TEST_F(MainWindow, WithEveryButtonUpTheScriptsStay) {
-    Click(Form->bt_Source_Latin);
-    Click(Form->bt_Source_Latin); // raised: no source button is down
-    EXPECT_FALSE(Form->bt_Source_Latin->Down());
+    Click(Form->bt_Source_Latin());
+    Click(Form->bt_Source_Latin()); // raised: no source button is down
+    EXPECT_FALSE(Form->bt_Source_Latin()->Down());
     EXPECT_EQ(Form->SourceScript(), ScriptKind::skLatin);
-    Form->txtSource->SetText("tamaziɣt");
-    EXPECT_EQ(Form->txtTarget1->Text(), ExpectedTarget());
+    Form->txtSource()->SetText("tamaziɣt");
+    EXPECT_EQ(Form->txtTarget1()->Text(), ExpectedTarget());
 }
 
 struct EnterCase {
     const char *name;
-    TSpeedButton *Tfrm_Tifinagh_Convert::*sourceButton;
-    TSpeedButton *Tfrm_Tifinagh_Convert::*targetButton;
+    ButtonOf sourceButton;
+    ButtonOf targetButton;
     QStringList enteringTarget; // then entering the source again
 };
 
@@ -285,15 +286,15 @@ class PaneEntry : public WindowFixture, public ::testing::WithParamInterface<Ent
 TEST_P(PaneEntry, NamesTheEnteredPanesScript) {
     const EnterCase &c = GetParam();
     for (auto button : {c.sourceButton, c.targetButton}) {
-        TSpeedButton *b = Form.get()->*button;
+        TSpeedButton *b = std::invoke(button, *Form);
         if (!b->Down())
             b->click(); // the Kavro buttons are hidden; a click from code works all the same
     }
     const qsizetype before = Keyboard.activations().size();
-    Form->txtTarget1->setFocus();
-    EXPECT_EQ(Form->ActiveMemo(), Form->txtTarget1);
-    Form->txtSource->setFocus();
-    EXPECT_EQ(Form->ActiveMemo(), Form->txtSource);
+    Form->txtTarget1()->setFocus();
+    EXPECT_EQ(Form->ActiveMemo(), Form->txtTarget1());
+    Form->txtSource()->setFocus();
+    EXPECT_EQ(Form->ActiveMemo(), Form->txtSource());
     EXPECT_EQ(NamesWrittenSince(before), c.enteringTarget);
 }
 
@@ -302,19 +303,19 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, PaneEntry, ::testing::ValuesIn(kEnterCases)
 
 TEST_F(MainWindow, KavroSourceSettingsNameEnglish) {
     const qsizetype before = Keyboard.activations().size();
-    Form->bt_Source_Kavro->click();
+    Form->bt_Source_Kavro()->click();
     EXPECT_EQ(Form->SourceScript(), ScriptKind::skKavro);
     EXPECT_EQ(NamesWrittenSince(before), QStringList({"English"}));
 }
 
 TEST_F(MainWindow, CtrlASelectsTheWholeSource) {
-    Form->txtSource->SetText(Crlf("أزول\nفلّاون"));
-    Form->txtSource->SetSelStart(2);
-    QTest::keyClick(Form->txtSource, Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(Form->txtSource->SelStart(), 0);
-    EXPECT_EQ(Form->txtSource->SelText(), Form->txtSource->Text());
+    Form->txtSource()->SetText(Crlf("أزول\nفلّاون"));
+    Form->txtSource()->SetSelStart(2);
+    QTest::keyClick(Form->txtSource(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(Form->txtSource()->SelStart(), 0);
+    EXPECT_EQ(Form->txtSource()->SelText(), Form->txtSource()->Text());
     // The key was not taken away from the memo: the text is unchanged.
-    EXPECT_EQ(Form->txtSource->Text(), Crlf("أزول\nفلّاون"));
+    EXPECT_EQ(Form->txtSource()->Text(), Crlf("أزول\nفلّاون"));
 }
 
 struct ResizeCase {
@@ -340,30 +341,30 @@ TEST_P(FormResize, RecentresOnlyNearHalf) {
     const int newWidth = 900;
     const int frame = Form->frameGeometry().width() - Form->width();
     const int half = (newWidth + frame) / 2;
-    const QList<int> sizes = Form->spl->sizes();
-    Form->spl->setSizes({half + c.offset, sizes[0] + sizes[1] - half - c.offset});
-    ASSERT_EQ(Form->spl->sizes()[0], half + c.offset);
+    const QList<int> sizes = Form->spl()->sizes();
+    Form->spl()->setSizes({half + c.offset, sizes[0] + sizes[1] - half - c.offset});
+    ASSERT_EQ(Form->spl()->sizes()[0], half + c.offset);
 
     Form->resize(newWidth, Form->height());
     ASSERT_TRUE(QTest::qWaitFor([&] { return Form->width() == newWidth; }));
-    EXPECT_EQ(Form->spl->sizes()[0], c.followsHalf ? half : half + c.offset);
+    EXPECT_EQ(Form->spl()->sizes()[0], c.followsHalf ? half : half + c.offset);
 }
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, FormResize, ::testing::ValuesIn(kResizeCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(MainWindow, SplitterMovesTheSwapButton) {
-    const int left = Form->spl->sizes()[0] + 40;
-    Form->spl->setSizes({left, Form->spl->sizes()[1] - 40});
-    EXPECT_EQ(Form->btSwap_Text->x(), 343); // set from code: not a move of the user's
+    const int left = Form->spl()->sizes()[0] + 40;
+    Form->spl()->setSizes({left, Form->spl()->sizes()[1] - 40});
+    EXPECT_EQ(Form->btSwap_Text()->x(), 343); // set from code: not a move of the user's
     // The user drags the handle.
-    QWidget *handle = Form->spl->handle(1);
+    QWidget *handle = Form->spl()->handle(1);
     QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(1, 50));
     QTest::mouseMove(handle, QPoint(-59, 50));
     QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(-59, 50));
     const int splLeft = handle->mapTo(Form.get(), QPoint(0, 0)).x();
     EXPECT_LT(splLeft, left);
-    EXPECT_EQ(Form->btSwap_Text->x(), splLeft - Form->btSwap_Text->width() / 2);
+    EXPECT_EQ(Form->btSwap_Text()->x(), splLeft - Form->btSwap_Text()->width() / 2);
 }
 
 // Each pane's font draws its script with real glyphs: the font named by the layout, or the
@@ -411,35 +412,35 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, PaneFont, ::testing::ValuesIn(kFontCases),
 // The window side of the pass
 
 TEST_F(MainWindow, TypingConvertsAtOnce) {
-    Click(Form->bt_Source_Latin);
-    QTest::keyClicks(Form->txtSource, "azul");
-    EXPECT_EQ(Form->txtTarget1->Text(), QStringLiteral("ⴰⵣⵓⵍ"));
-    QTest::keyClick(Form->txtSource, Qt::Key_Return);
-    QTest::keyClicks(Form->txtSource, "ass");
-    EXPECT_EQ(Form->txtTarget1->Text(), ExpectedTarget());
-    EXPECT_EQ(Form->txtTarget1->LinesCount(), 2);
+    Click(Form->bt_Source_Latin());
+    QTest::keyClicks(Form->txtSource(), "azul");
+    EXPECT_EQ(Form->txtTarget1()->Text(), QStringLiteral("ⴰⵣⵓⵍ"));
+    QTest::keyClick(Form->txtSource(), Qt::Key_Return);
+    QTest::keyClicks(Form->txtSource(), "ass");
+    EXPECT_EQ(Form->txtTarget1()->Text(), ExpectedTarget());
+    EXPECT_EQ(Form->txtTarget1()->LinesCount(), 2);
 }
 
 TEST_F(MainWindow, TargetAcceptsTypingUntilTheNextPass) {
-    Click(Form->bt_Source_Latin);
-    QTest::keyClicks(Form->txtSource, "azul");
-    Form->txtTarget1->setFocus();
-    QTest::keyClicks(Form->txtTarget1, "xyz");
-    EXPECT_TRUE(Form->txtTarget1->Text().contains("xyz"));
-    Form->txtSource->setFocus();
-    QTest::keyClicks(Form->txtSource, "a");
-    EXPECT_EQ(Form->txtTarget1->Text(), ExpectedTarget());
+    Click(Form->bt_Source_Latin());
+    QTest::keyClicks(Form->txtSource(), "azul");
+    Form->txtTarget1()->setFocus();
+    QTest::keyClicks(Form->txtTarget1(), "xyz");
+    EXPECT_TRUE(Form->txtTarget1()->Text().contains("xyz"));
+    Form->txtSource()->setFocus();
+    QTest::keyClicks(Form->txtSource(), "a");
+    EXPECT_EQ(Form->txtTarget1()->Text(), ExpectedTarget());
 }
 
 TEST_F(MainWindow, CaretStandsBeforeTheTargetsLastCharacter) {
-    Click(Form->bt_Source_Latin);
-    QTest::keyClicks(Form->txtSource, "azul");
-    EXPECT_EQ(Form->txtTarget1->SelStart(), Form->txtTarget1->Text().size() - 1);
+    Click(Form->bt_Source_Latin());
+    QTest::keyClicks(Form->txtSource(), "azul");
+    EXPECT_EQ(Form->txtTarget1()->SelStart(), Form->txtTarget1()->Text().size() - 1);
     // With a final line break the caret stands at the end of the last line.
-    QTest::keyClick(Form->txtSource, Qt::Key_Return);
-    EXPECT_EQ(Form->txtTarget1->Text(), QStringLiteral("ⴰⵣⵓⵍ\r\n"));
-    EXPECT_EQ(Form->txtTarget1->SelStart(), 4);
-    EXPECT_EQ(Form->txtTarget1->SelLength(), 0);
+    QTest::keyClick(Form->txtSource(), Qt::Key_Return);
+    EXPECT_EQ(Form->txtTarget1()->Text(), QStringLiteral("ⴰⵣⵓⵍ\r\n"));
+    EXPECT_EQ(Form->txtTarget1()->SelStart(), 4);
+    EXPECT_EQ(Form->txtTarget1()->SelLength(), 0);
 }
 
 // The pass leaves the target showing at its top the line the source shows at its own, not
@@ -448,15 +449,15 @@ TEST_F(MainWindow, PassLeavesTheTargetLevelWithTheSource) {
     QStringList lines;
     for (int i = 0; i < 200; ++i)
         lines << QStringLiteral("أزول %1").arg(i);
-    Form->txtSource->SetText(lines.join("\r\n"));
+    Form->txtSource()->SetText(lines.join("\r\n"));
     for (const int line : {120, 40, 0}) {
-        Form->txtSource->SetSelStart(Form->txtSource->LineIndex(line));
-        Type(Form->txtSource, QStringLiteral("ب"));
-        EXPECT_EQ(Form->txtSource->CurLine(), line);
+        Form->txtSource()->SetSelStart(Form->txtSource()->LineIndex(line));
+        Type(Form->txtSource(), QStringLiteral("ب"));
+        EXPECT_EQ(Form->txtSource()->CurLine(), line);
         if (line > 0) {
-            EXPECT_GT(Form->txtSource->FirstVisibleLine(), 0);
+            EXPECT_GT(Form->txtSource()->FirstVisibleLine(), 0);
         }
-        EXPECT_EQ(Form->txtTarget1->FirstVisibleLine(), Form->txtSource->FirstVisibleLine());
+        EXPECT_EQ(Form->txtTarget1()->FirstVisibleLine(), Form->txtSource()->FirstVisibleLine());
     }
 }
 
@@ -486,15 +487,15 @@ class FinalLineBreak : public WindowFixture,
                        public ::testing::WithParamInterface<FinalBreakCase> {};
 
 TEST_P(FinalLineBreak, FollowsTheSource) {
-    Click(Form->bt_Target_Arabic); // Arabic to Arabic copies every line
+    Click(Form->bt_Target_Arabic()); // Arabic to Arabic copies every line
     const QString source = QString::fromUtf16(GetParam().source);
-    Form->txtSource->SetText(source);
-    EXPECT_EQ(Form->txtTarget1->Text(), source);
+    Form->txtSource()->SetText(source);
+    EXPECT_EQ(Form->txtTarget1()->Text(), source);
     // Typed at the end, too.
-    Form->txtSource->SetText(QString());
-    Form->txtSource->setFocus();
-    Form->txtSource->insertPlainText(QString(source).replace("\r\n", "\n"));
-    EXPECT_EQ(Form->txtTarget1->Text(), source);
+    Form->txtSource()->SetText(QString());
+    Form->txtSource()->setFocus();
+    Form->txtSource()->insertPlainText(QString(source).replace("\r\n", "\n"));
+    EXPECT_EQ(Form->txtTarget1()->Text(), source);
 }
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, FinalLineBreak, ::testing::ValuesIn(kFinalBreakCases),
@@ -502,21 +503,21 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, FinalLineBreak, ::testing::ValuesIn(kFinalB
 
 // Fault mended: wrapping changes only how the panes show the lines, never the target's text.
 TEST_F(MainWindow, WrappedSourceConvertsItsOwnLines) {
-    Click(Form->bt_Source_Latin);
-    Form->txtSource->SetWordWrap(true);
-    Form->txtTarget1->SetWordWrap(true);
-    Form->ConvertText(Form->txtSource);
+    Click(Form->bt_Source_Latin());
+    Form->txtSource()->SetWordWrap(true);
+    Form->txtTarget1()->SetWordWrap(true);
+    Form->ConvertText(Form->txtSource());
     const QString paragraph = QStringLiteral("azul fellawen ansuf yiswen ɣer lumaret ").repeated(8);
-    Form->txtSource->SetText(paragraph + "\r\n" + paragraph);
-    ASSERT_GE(Form->txtSource->LineIndex(3), 0) << "the paragraphs should wrap into rows";
-    EXPECT_EQ(Form->txtTarget1->Text(), ExpectedTarget());
-    EXPECT_EQ(Form->txtTarget1->LinesCount(), 2);
+    Form->txtSource()->SetText(paragraph + "\r\n" + paragraph);
+    ASSERT_GE(Form->txtSource()->LineIndex(3), 0) << "the paragraphs should wrap into rows";
+    EXPECT_EQ(Form->txtTarget1()->Text(), ExpectedTarget());
+    EXPECT_EQ(Form->txtTarget1()->LinesCount(), 2);
 
     Form->resize(Form->width() + 200, Form->height()); // a new width, the same text
     QTest::qWait(0);
-    QTest::keyClicks(Form->txtSource, "a");
-    EXPECT_EQ(Form->txtTarget1->Text(), ExpectedTarget());
-    EXPECT_EQ(Form->txtTarget1->LinesCount(), 2);
+    QTest::keyClicks(Form->txtSource(), "a");
+    EXPECT_EQ(Form->txtTarget1()->Text(), ExpectedTarget());
+    EXPECT_EQ(Form->txtTarget1()->LinesCount(), 2);
 }
 
 } // namespace

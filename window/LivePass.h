@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "controls/TAbjMemo.h"
+#include "engine/uTifinagh.h"
+
+#include <QObject>
+
+#include <optional>
+
+namespace lumaret::window {
+
+/// Keeps a target pane equal to ConvertWholeText of a source pane's Text, cheaply enough to
+/// run on every keystroke.
+///
+/// A rebuild runs the whole-text pass on Text, whose lines the memo joins with CR LF. A change
+/// of the source reconverts only the lines it touched, as the document's blocks (exactly the
+/// lines of Text), and replaces just those lines of the target; anything else (new scripts,
+/// typing in the target, another source memo) rebuilds the whole target. Wrapping changes
+/// neither pass. Afterwards block i of the target is always the conversion of block i of the
+/// source, which is what lets a line's report or a word's counterpart be looked up by line.
+class LivePass : public QObject {
+    Q_OBJECT
+
+  public:
+    /// Follows the changes of both panes from now on; both must outlive the pass.
+    LivePass(controls::TAbjMemo &source, controls::TAbjMemo &target, QObject *parent = nullptr);
+
+    /// Brings the target up to the conversion of sourceMemo (the source pane, as a rule)
+    /// under the two scripts, and puts the target's caret before its last character.
+    void Run(const controls::TAbjMemo &sourceMemo, engine::ScriptKind sourceScript,
+             engine::ScriptKind targetScript);
+
+  signals:
+    /// A pass replaced oldCount lines of the target from line first on with newCount
+    /// freshly converted ones; the lines after them only moved. A rebuild reports all lines.
+    void LinesReplaced(int first, int oldCount, int newCount);
+
+  private:
+    void NoteSourceChange(int position, int removed, int added);
+    void NoteTargetChange();
+    void PlaceTargetCaret();
+    struct Replaced {
+        int First;
+        int OldCount;
+        int NewCount;
+    };
+    // Replaces the lines of the source's changed stretch; nothing when only a rebuild will do.
+    std::optional<Replaced> PatchTarget(engine::ScriptKind sourceScript,
+                                        engine::ScriptKind targetScript);
+    void FillWholeTarget(const controls::TAbjMemo &sourceMemo, engine::ScriptKind sourceScript,
+                         engine::ScriptKind targetScript);
+
+    controls::TAbjMemo &FSource;
+    controls::TAbjMemo &FTarget;
+
+    // What the target holds: the conversion of the source under these scripts, except
+    // for the source's changes since (FChangeStart, FChangeEnd) and typing in the target.
+    struct FilledScripts {
+        engine::ScriptKind Source;
+        engine::ScriptKind Target;
+        friend bool operator==(const FilledScripts &, const FilledScripts &) = default;
+    };
+    std::optional<FilledScripts> FFilled;
+    int FChangeStart = -1; // first source position changed since the last pass; -1: none
+    int FChangeEnd = 0;    // end of the changed stretch in the source as it is now
+    int FTargetLines = 1;  // the target's lines after the last pass; an empty one has one
+    bool FTargetEdited = false;
+    bool FFillingTarget = false;
+};
+
+} // namespace lumaret::window

@@ -1,0 +1,338 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The live pass on a pair of panes of its own: after every kind of edit of the source the
+// target equals the whole-text pass of the source, although a keystroke replaces only the
+// lines it touched, and the pass tells which lines those were.
+#include "WindowFixture.h"
+
+#include "window/LivePass.h"
+#include "window/Utf16.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+
+#include <memory>
+#include <ostream>
+#include <random>
+
+namespace lumaret::window::testing {
+namespace {
+
+using controls::TAbjMemo;
+using engine::ScriptKind;
+
+// Two panes side by side, the target following the source through a LivePass as the main
+// window's do.
+class LivePassTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        auto *row = new QHBoxLayout(&Host);
+        Source = new TAbjMemo(&Host);
+        Target = new TAbjMemo(&Host);
+        for (TAbjMemo *memo : {Source, Target}) {
+            memo->SetWordWrap(false);
+            row->addWidget(memo);
+        }
+        Pass = std::make_unique<LivePass>(*Source, *Target);
+        QObject::connect(Source, &TAbjMemo::OnChange, Pass.get(), [this] { Run(); });
+        Host.resize(727, 400);
+        Host.show();
+        Source->setFocus();
+    }
+
+    void TearDown() override { Pass.reset(); }
+
+    void Run() { Pass->Run(*Source, SourceScript, TargetScript); }
+
+    void SetScripts(ScriptKind source, ScriptKind target) {
+        SourceScript = source;
+        TargetScript = target;
+        Run();
+    }
+
+    [[nodiscard]] QString Expected() const {
+        return ToQString(
+            engine::ConvertWholeText(Utf16(Source->Text()), SourceScript, TargetScript));
+    }
+
+    QWidget Host;
+    TAbjMemo *Source = nullptr;
+    TAbjMemo *Target = nullptr;
+    std::unique_ptr<LivePass> Pass;
+    ScriptKind SourceScript = ScriptKind::skLatin;
+    ScriptKind TargetScript = ScriptKind::skTifinagh;
+};
+
+QString Lines(int count, const QString &pattern) {
+    QStringList lines;
+    for (int i = 0; i < count; ++i)
+        lines << pattern.arg(i);
+    return lines.join("\r\n");
+}
+
+// Lines of the target outside an edit keep their blocks: a full rebuild would lose the
+// marks set on them.
+TEST_F(LivePassTest, KeystrokeReplacesOnlyTheLinesItTouches) {
+    Source->SetText(Lines(50, QStringLiteral("azul %1 fellawen")));
+    QTextDocument *target = Target->document();
+    target->findBlockByNumber(10).setUserState(10);
+    target->findBlockByNumber(40).setUserState(40);
+    target->findBlockByNumber(25).setUserState(25);
+
+    Source->SetSelStart(Source->LineIndex(25) + 4);
+    Type(Source, "ɣ");
+    EXPECT_EQ(target->findBlockByNumber(10).userState(), 10);
+    EXPECT_EQ(target->findBlockByNumber(40).userState(), 40);
+    EXPECT_EQ(Target->Text(), Expected());
+
+    Press(Source, Qt::Key_Return);
+    EXPECT_EQ(target->findBlockByNumber(10).userState(), 10);
+    EXPECT_EQ(target->findBlockByNumber(41).userState(), 40);
+    EXPECT_EQ(Target->Text(), Expected());
+}
+
+// Edits made while the source raises no change event all reach the next pass.
+TEST_F(LivePassTest, PassCatchesEveryEditSinceTheLastOne) {
+    Source->SetText(Lines(30, QStringLiteral("line %1 azul")));
+    {
+        const QSignalBlocker quiet(Source);
+        QTextCursor cursor(Source->document());
+        cursor.setPosition(Source->document()->findBlockByNumber(20).position());
+        cursor.insertText(QStringLiteral("ɣ\nṭ"));
+        cursor.setPosition(Source->document()->findBlockByNumber(3).position() + 2);
+        cursor.insertText(QStringLiteral("ḍ"));
+        cursor.setPosition(Source->document()->findBlockByNumber(10).position());
+        cursor.movePosition(QTextCursor::Down, QTextCursor::KeepAnchor, 2);
+        cursor.removeSelectedText();
+    }
+    ASSERT_NE(Target->Text(), Expected());
+    Run();
+    EXPECT_EQ(Target->Text(), Expected());
+}
+
+struct Replacement {
+    int first;
+    int oldCount;
+    int newCount;
+    friend bool operator==(const Replacement &, const Replacement &) = default;
+};
+
+void PrintTo(const Replacement &r, std::ostream *os) {
+    *os << "lines " << r.first << " (" << r.oldCount << " old, " << r.newCount << " new)";
+}
+
+// What a listener that keeps something per line is told: which lines changed, and how many
+// stood there before.
+TEST_F(LivePassTest, ReportsTheLinesItReplaced) {
+    Source->SetText(Lines(50, QStringLiteral("azul %1")));
+    QSignalSpy spy(Pass.get(), &LivePass::LinesReplaced);
+    const auto next = [&spy] {
+        EXPECT_EQ(spy.size(), 1);
+        const QList<QVariant> args = spy.isEmpty() ? QList<QVariant>{0, 0, 0} : spy.takeFirst();
+        spy.clear();
+        return Replacement{args[0].toInt(), args[1].toInt(), args[2].toInt()};
+    };
+
+    Source->SetSelStart(Source->LineIndex(25) + 2);
+    Type(Source, "ɣ");
+    EXPECT_EQ(next(), (Replacement{25, 1, 1}));
+    Press(Source, Qt::Key_Return);
+    EXPECT_EQ(next(), (Replacement{25, 1, 2}));
+    Source->SetSelStart(Source->LineIndex(3) + 1);
+    Source->SetSelLength(Source->LineIndex(6) - Source->LineIndex(3));
+    Source->SetSelText(QStringLiteral("s"));
+    EXPECT_EQ(next(), (Replacement{3, 4, 1}));
+    SetScripts(ScriptKind::skLatin, ScriptKind::skArabic);
+    EXPECT_EQ(next(), (Replacement{0, 48, 48}));
+    Run(); // nothing changed: nothing to report
+    EXPECT_TRUE(spy.isEmpty());
+}
+
+struct RandomCase {
+    const char *name;
+    ScriptKind source;
+    ScriptKind target;
+    bool wrap;
+    const char16_t *letters; // what the user types most
+    unsigned seed;
+};
+
+void PrintTo(const RandomCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+const RandomCase kRandomCases[] = {
+    {"LatinToTifinagh", ScriptKind::skLatin, ScriptKind::skTifinagh, false,
+     u"abdegiklmnrstuwyzḍḥɛɣṣṭẓTE-", 1},
+    {"ArabicToTifinagh", ScriptKind::skArabic, ScriptKind::skTifinagh, false,
+     u"أاببتدرزسغفلمنويّـَُِئؤةى", 2},
+    {"TifinaghToArabicWrapped", ScriptKind::skTifinagh, ScriptKind::skArabic, true,
+     u"ⴰⴱⴳⴷⴹⴻⴼⴽⵀⵃⵄⵇⵉⵊⵍⵎⵏⵓⵔⵖⵙⵚⵛⵜⵟⵡⵢⵣⵥⵯ", 3},
+    {"ArabicToLatin", ScriptKind::skArabic, ScriptKind::skLatin, false, u"أاببتدرزسغفلمنويّـَُِ", 4},
+    {"LatinToArabicWrapped", ScriptKind::skLatin, ScriptKind::skArabic, true,
+     u"abdegiklmnrstuwyzḍḥɛɣṣṭẓ", 5},
+};
+
+QStringList BlockTexts(const QTextDocument &document) {
+    QStringList texts;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        texts << block.text();
+    return texts;
+}
+
+class RandomEdits : public LivePassTest, public ::testing::WithParamInterface<RandomCase> {
+  protected:
+    std::mt19937 Random;
+
+    int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(Random); }
+
+    QString Letters(int count) {
+        const QString letters = QString::fromUtf16(GetParam().letters);
+        // Now and then something the user might paste: other scripts, a no-break space, a
+        // line separator that stays inside its line, a tab.
+        const QString extra = QStringLiteral("aⵣز \u00A0\u2028\t.,!0");
+        QString text;
+        for (int i = 0; i < count; ++i)
+            text += Between(0, 9) == 0 ? extra[Between(0, extra.size() - 1)]
+                                       : letters[Between(0, letters.size() - 1)];
+        return text;
+    }
+
+    // A text with every kind of line break the clipboard may bring.
+    QString PastedText() {
+        static const char *const kBreaks[] = {"\r\n", "\n", "\r", "\r\n\r\n"};
+        QString text;
+        const int pieces = Between(1, 5);
+        for (int i = 0; i < pieces; ++i) {
+            text += Letters(Between(0, 12));
+            if (i + 1 < pieces || Between(0, 2) == 0)
+                text += QLatin1StringView(kBreaks[Between(0, 3)]);
+        }
+        return text;
+    }
+
+    void SelectRandomly(int maxLength) {
+        const int length = Source->Text().size();
+        const int start = Between(0, length);
+        Source->SetSelStart(start);
+        Source->SetSelLength(Between(0, std::min(maxLength, length - start)));
+    }
+
+    // One edit; returns its description.
+    std::string Edit() {
+        switch (Between(0, 13)) {
+        case 0:
+        case 1:
+        case 2:
+            Type(Source, Letters(Between(1, 3)));
+            return "type";
+        case 3:
+            SelectRandomly(0);
+            Type(Source, Letters(1));
+            return "type elsewhere";
+        case 4:
+            Press(Source, Qt::Key_Backspace);
+            return "backspace";
+        case 5:
+            SelectRandomly(0);
+            Press(Source, Qt::Key_Delete);
+            return "delete";
+        case 6:
+            Press(Source, Qt::Key_Return);
+            return "line break";
+        case 7:
+            SelectRandomly(30);
+            Type(Source, Letters(1));
+            return "replace selection";
+        case 8:
+            SelectRandomly(30);
+            QGuiApplication::clipboard()->setText(PastedText());
+            Press(Source, Qt::Key_V, Qt::ControlModifier);
+            return "paste";
+        case 9:
+            SelectRandomly(60);
+            Press(Source, Qt::Key_Backspace);
+            return "delete selection";
+        case 10:
+            Press(Source, Qt::Key_Z, Qt::ControlModifier);
+            return "undo";
+        case 11:
+            Source->redo();
+            return "redo";
+        case 12:
+            if (Between(0, 3) == 0) {
+                Source->SetText(PastedText());
+                return "set text";
+            }
+            SelectRandomly(10);
+            Source->SetSelText(PastedText());
+            return "set selected text";
+        default:
+            SelectRandomly(0);
+            Press(Source, Qt::Key_Return);
+            Type(Source, Letters(2));
+            return "break a line";
+        }
+    }
+};
+
+// Besides the target's text, a per-line list kept up to date from LinesReplaced alone must
+// always hold the target's lines.
+TEST_P(RandomEdits, TargetAlwaysEqualsTheWholePass) {
+    const RandomCase &c = GetParam();
+    Random.seed(c.seed);
+    QStringList mirror = BlockTexts(*Target->document());
+    bool reportInRange = true;
+    QObject::connect(Pass.get(), &LivePass::LinesReplaced, Pass.get(),
+                     [&](int first, int oldCount, int newCount) {
+                         reportInRange = reportInRange && first >= 0 && oldCount >= 0 &&
+                                         first + oldCount <= mirror.size();
+                         mirror.remove(first, std::min<qsizetype>(oldCount, mirror.size() - first));
+                         for (int i = 0; i < newCount; ++i)
+                             mirror.insert(first + i,
+                                           Target->document()->findBlockByNumber(first + i).text());
+                     });
+    SetScripts(c.source, c.target);
+    if (c.wrap) {
+        Source->SetWordWrap(true);
+        Target->SetWordWrap(true);
+        Host.resize(450, Host.height());
+    }
+    Source->SetText(PastedText() + PastedText() + PastedText());
+    ASSERT_EQ(Target->Text(), Expected());
+
+    int targetEdits = 0;
+    int mostLines = 0;
+    bool targetTyped = false;
+    for (int step = 0; step < 700; ++step) {
+        if (Between(0, 40) == 0) {
+            // Typing into the target lasts until the next pass.
+            Target->setFocus();
+            Type(Target, Letters(2));
+            Source->setFocus();
+            targetTyped = true;
+            ++targetEdits;
+        }
+        const QString before = Source->Text();
+        const std::string edit = Edit();
+        // An undo or redo with nothing to do changes nothing, and runs no pass.
+        if (targetTyped && Source->Text() == before)
+            continue;
+        targetTyped = false;
+        mostLines = std::max(mostLines, Source->LinesCount());
+        ASSERT_EQ(Target->Text(), Expected()) << "after step " << step << ", " << edit
+                                              << ", in the source " << Source->Text().toStdString();
+        ASSERT_TRUE(reportInRange) << "after step " << step << ", " << edit;
+        ASSERT_EQ(mirror, BlockTexts(*Target->document())) << "after step " << step << ", " << edit;
+    }
+    EXPECT_GT(targetEdits, 0);
+    EXPECT_GT(mostLines, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(LivePass, RandomEdits, ::testing::ValuesIn(kRandomCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+} // namespace
+} // namespace lumaret::window::testing
