@@ -11,9 +11,10 @@ for p in "${packages[@]}"; do
 done
 # The tests run the text routines under these locales as well.
 locales=(de_DE.UTF-8 tr_TR.UTF-8)
+available=$(locale -a 2>/dev/null || true)
 ungenerated=()
 for l in "${locales[@]}"; do
-  locale -a 2>/dev/null | grep -qix "${l/UTF-8/utf8}" || ungenerated+=("$l")
+  grep -qix "${l/UTF-8/utf8}" <<<"$available" || ungenerated+=("$l")
 done
 [ ${#missing[@]} -eq 0 ] && [ ${#ungenerated[@]} -eq 0 ] && exit 0
 
