@@ -7,14 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cerrno>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <ostream>
 #include <string>
-#include <tuple>
 #include <vector>
 
 extern char **environ;
@@ -62,33 +63,53 @@ Finished RunConverter(const TempDir &dir, const std::vector<std::string> &args) 
     return run;
 }
 
-constexpr const char *kScripts[] = {"arabic", "latin", "tifinagh", "kavro"};
+// One golden pair: tests/data/SOURCE-to-TARGET.in and .expected.
+struct Golden {
+    std::string from, to;
+    std::vector<std::string> options; ///< beyond --from and --to
+    std::string suffix;               ///< of the file names, after TARGET
+    [[nodiscard]] std::string Name() const { return from + "-to-" + to + suffix; }
+    friend void PrintTo(const Golden &g, std::ostream *os) { *os << g.Name(); }
+};
 
-using Pair = std::tuple<const char *, const char *>;
+std::vector<Golden> Goldens() {
+    const char *const scripts[] = {"arabic", "latin", "tifinagh", "kavro"};
+    std::vector<Golden> goldens;
+    for (const char *from : scripts)
+        for (const char *to : scripts)
+            goldens.push_back({from, to, {}, ""});
+    return goldens;
+}
 
-class GoldenFiles : public ::testing::TestWithParam<Pair> {};
+class GoldenFiles : public ::testing::TestWithParam<Golden> {};
 
 TEST_P(GoldenFiles, ConvertByteForByte) {
-    const auto &[from, to] = GetParam();
-    const std::string name = std::string(from) + "-to-" + to;
-    const std::string input = kData + "/" + name + ".in";
-    const std::string expected = ReadFile(kData + "/" + name + ".expected");
+    const Golden &golden = GetParam();
+    const std::string input = kData + "/" + golden.Name() + ".in";
+    const std::string expected = ReadFile(kData + "/" + golden.Name() + ".expected");
     ASSERT_FALSE(ReadFile(input).empty()) << "no golden input " << input;
-    ASSERT_FALSE(expected.empty()) << "no golden output for " << name;
+    ASSERT_FALSE(expected.empty()) << "no golden output for " << golden.Name();
+    std::vector<std::string> args = {"--from", golden.from, "--to", golden.to};
+    args.insert(args.end(), golden.options.begin(), golden.options.end());
+    args.push_back(input);
     TempDir dir;
-    const Finished run = RunConverter(dir, {"--from", from, "--to", to, input});
+    const Finished run = RunConverter(dir, args);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_BYTES_EQ(run.out, expected)
         << "if the rules changed on purpose, scripts/update-golden.sh rewrites the golden files";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cli, GoldenFiles,
-                         ::testing::Combine(::testing::ValuesIn(kScripts),
-                                            ::testing::ValuesIn(kScripts)),
-                         [](const ::testing::TestParamInfo<Pair> &info) {
-                             return std::string(std::get<0>(info.param)) + "To" +
-                                    std::get<1>(info.param);
+INSTANTIATE_TEST_SUITE_P(Cli, GoldenFiles, ::testing::ValuesIn(Goldens()),
+                         [](const ::testing::TestParamInfo<Golden> &info) {
+                             std::string name; // arabic-to-latin gives ArabicToLatin
+                             bool start = true;
+                             for (char c : info.param.Name()) {
+                                 if (c != '-')
+                                     name += start ? char(std::toupper(c)) : c;
+                                 start = c == '-';
+                             }
+                             return name;
                          });
 
 // The man page is configured from the project's version, as --version is.
