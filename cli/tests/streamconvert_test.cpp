@@ -34,6 +34,7 @@ std::u16string Bracket(std::u16string_view line) {
     return out;
 }
 
+
 Bytes EncodeAs(TextEncoding encoding, std::u16string_view text, bool mark) {
     switch (encoding) {
     case TextEncoding::Utf8:
@@ -210,8 +211,7 @@ const BadInputCase kBadInputs[] = {
     {"OddByteAfterFinalBreakLittleEndian", "\xFF\xFE" + Utf16Bytes(u"a\n", false) + "z",
      "2:1: incomplete UTF-16 code unit at the end of the input",
      "\xFF\xFE" + Utf16Bytes(u"[A]\n", false)},
-    {"OddByteAfterFinalBreakBigEndian",
-     "\xFE\xFF" + Utf16Bytes(u"a\n", true) + std::string(1, '\0'),
+    {"OddByteAfterFinalBreakBigEndian", "\xFE\xFF" + Utf16Bytes(u"a\n", true) + std::string(1, '\0'),
      "2:1: incomplete UTF-16 code unit at the end of the input",
      "\xFE\xFF" + Utf16Bytes(u"[A]\n", true)},
 };
@@ -233,15 +233,16 @@ TEST_P(StreamBadInput, StopsWithPositionAfterWritingTheLinesBefore) {
     EXPECT_BYTES_EQ(outcome.output, c.written);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CliStream, StreamBadInput,
-    ::testing::Combine(::testing::ValuesIn(kBadInputs), ::testing::Values(0u, 1u, 4u),
-                       ::testing::Values(std::size_t{1}, std::size_t{5}, std::size_t{65536})),
-    [](const auto &info) {
-        return std::string(std::get<0>(info.param).name) + "Jobs" +
-               std::to_string(std::get<1>(info.param)) + "Read" +
-               std::to_string(std::get<2>(info.param));
-    });
+INSTANTIATE_TEST_SUITE_P(CliStream, StreamBadInput,
+                         ::testing::Combine(::testing::ValuesIn(kBadInputs),
+                                            ::testing::Values(0u, 1u, 4u),
+                                            ::testing::Values(std::size_t{1}, std::size_t{5},
+                                                              std::size_t{65536})),
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param).name) + "Jobs" +
+                                    std::to_string(std::get<1>(info.param)) + "Read" +
+                                    std::to_string(std::get<2>(info.param));
+                         });
 
 TEST(CliStream, LossyReplacesBadInputAndGoesOn) {
     TempDir dir;
@@ -264,8 +265,7 @@ TEST(CliStream, LossyReplacesAnOddLastByte) {
         options.readSize = readSize;
         const Outcome outcome = Convert(dir, {dir.File("in")}, options);
         ASSERT_FALSE(outcome.error);
-        EXPECT_BYTES_EQ(outcome.output, "\xFF\xFE" + Utf16Bytes(u"[A]\n[\uFFFD]", false))
-            << readSize;
+        EXPECT_BYTES_EQ(outcome.output, "\xFF\xFE" + Utf16Bytes(u"[A]\n[\uFFFD]", false)) << readSize;
     }
 }
 
