@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/AbjGeneral.h"
 
-#include "keyboard/ActiveLayout.h"
-
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLocale>
@@ -38,8 +36,22 @@ QString GetClipboardUnicodeText() {
     return data && data->hasText() ? data->text() : QString();
 }
 
+namespace {
+
+KeyboardLanguageNameProvider &LanguageNameProvider() {
+    static KeyboardLanguageNameProvider provider;
+    return provider;
+}
+
+} // namespace
+
+void SetKeyboardLanguageNameProvider(KeyboardLanguageNameProvider provider) {
+    LanguageNameProvider() = std::move(provider);
+}
+
 QString GetKeyboardLanguageName() {
-    return lumaret::keyboard::ActiveLayoutEnglishName();
+    const KeyboardLanguageNameProvider &provider = LanguageNameProvider();
+    return provider ? provider() : QString();
 }
 
 bool IsRightToLeftChar(QChar c) noexcept {

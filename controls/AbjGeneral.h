@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
+
 namespace lumaret::controls {
 
 /// Which typing filter ApplyTextFilters runs.
@@ -20,7 +22,16 @@ struct TTextFilterOptions {
 /// The clipboard's text as UTF-16 (empty when it holds none or there is no application).
 [[nodiscard]] QString GetClipboardUnicodeText();
 
-/// English name of the active keyboard layout's language, e.g. "English", "Arabic".
+/// Tells the English name of the active keyboard layout's language. The controls know no
+/// keyboard; the program that does hands them one of these.
+using KeyboardLanguageNameProvider = std::function<QString()>;
+
+/// Makes GetKeyboardLanguageName ask `provider`; an empty one leaves it without an answer.
+/// User-interface thread only.
+void SetKeyboardLanguageNameProvider(KeyboardLanguageNameProvider provider);
+
+/// English name of the active keyboard layout's language, e.g. "English", "Arabic", as the
+/// provider tells it at this moment; empty without a provider.
 [[nodiscard]] QString GetKeyboardLanguageName();
 
 /// True for U+05D0 to U+070D (Hebrew letters, Arabic, Syriac up to the Harklean asteriscus).

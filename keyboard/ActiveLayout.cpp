@@ -7,7 +7,10 @@
 namespace lumaret::keyboard {
 
 QString ActiveLayoutEnglishName() {
-    const KeyboardBackend &backend = DefaultKeyboardBackend();
+    return ActiveLayoutEnglishName(DefaultKeyboardBackend());
+}
+
+QString ActiveLayoutEnglishName(const KeyboardBackend &backend) {
     const int active = backend.activeGroup();
     for (const KeyboardGroup &group : backend.groups())
         if (group.index == active)

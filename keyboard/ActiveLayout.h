@@ -5,7 +5,13 @@
 
 namespace lumaret::keyboard {
 
-/// English language name of the active keyboard layout ("English" when no backend can tell).
+class KeyboardBackend;
+
+/// English language name of the backend's active keyboard layout ("English" when it cannot
+/// tell).
+QString ActiveLayoutEnglishName(const KeyboardBackend &backend);
+
+/// The same for the process-wide backend.
 QString ActiveLayoutEnglishName();
 
 } // namespace lumaret::keyboard

@@ -2,8 +2,11 @@
 #include "keyboard/KeyboardBackend.h"
 
 #include "keyboard/NullKeyboardBackend.h"
+#include "keyboard/PlasmaKeyboardBackend.h"
 #include "keyboard/X11KeyboardBackend.h"
 
+#include <QDBusConnection>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
 
@@ -25,12 +28,27 @@ std::unique_ptr<KeyboardBackend> CreateX11Backend() {
     return X11KeyboardBackend::Create(x11->display(), x11->connection());
 }
 
+// Only a bus that is there: asking for the session bus without one makes libdbus start a
+// daemon of its own for the X display, which outlives the program.
+bool SessionBusExists() {
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return true;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"));
+}
+
 } // namespace
 
 std::unique_ptr<KeyboardBackend> createKeyboardBackend() {
-    if (qGuiApp)
-        if (auto x11 = CreateX11Backend())
-            return x11;
+    if (!qGuiApp)
+        return std::make_unique<NullKeyboardBackend>();
+    // Plasma's own interface wherever it runs: under Wayland it is the only way, and under X11
+    // it keeps Plasma's indicator and per-window memory in step with us.
+    if (SessionBusExists())
+        if (auto plasma = PlasmaKeyboardBackend::Create(QDBusConnection::sessionBus()))
+            return plasma;
+    if (auto x11 = CreateX11Backend())
+        return x11;
     return std::make_unique<NullKeyboardBackend>();
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "keyboard/LayoutScript.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -17,6 +19,7 @@ struct KeyboardGroup {
     QString variant;     ///< variant code, e.g. "tifinagh"; empty for the plain layout
     QString description; ///< human description, e.g. "Berber (Morocco, Tifinagh)"
     QStringList iso639;  ///< ISO 639 codes of the layout's languages, most relevant first
+    LayoutScript script = LayoutScript::Unknown; ///< what its letter keys type
 
     friend bool operator==(const KeyboardGroup &, const KeyboardGroup &) = default;
 };
@@ -33,6 +36,9 @@ class KeyboardBackend : public QObject {
     virtual int activeGroup() const = 0;
     /// Makes the layout with this index active; false when that is impossible.
     virtual bool activateGroup(int index) = 0;
+    /// False where the system lets no program switch layouts (Wayland without a desktop
+    /// interface for it, GNOME, offscreen).
+    virtual bool canSwitch() const { return true; }
 
   signals:
     /// Someone else switched the layout or changed the list; never raised for our own
@@ -40,8 +46,9 @@ class KeyboardBackend : public QObject {
     void changed();
 };
 
-/// The backend for the platform Qt runs on: X11 when there is a live X connection, else the null
-/// one.
+/// The backend for the desktop Qt runs on: Plasma's session-bus interface when it is there
+/// (Wayland or X11), else X11 when there is a live X connection that is not XWayland, else the
+/// null one.
 std::unique_ptr<KeyboardBackend> createKeyboardBackend();
 
 /// The process-wide backend, created on first use and owned by the application object.

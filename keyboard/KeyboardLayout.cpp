@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "keyboard/KeyboardLayout.h"
 
-#include <QLocale>
-
 #include <algorithm>
 
 namespace lumaret::keyboard {
@@ -18,8 +16,10 @@ QStringView TrimControls(QStringView text) {
     return text.sliced(begin, end - begin);
 }
 
+// Case-folded by Unicode's rules alone: the user's locale must not decide whether two names
+// match (a Turkish one upper-cases "i" to "İ", so "English" would no longer match "ENGLISH").
 QString MatchKey(QStringView text) {
-    return QLocale().toUpper(TrimControls(text).toString());
+    return TrimControls(text).toString().toCaseFolded();
 }
 
 } // namespace
@@ -73,9 +73,12 @@ void TKeyboardLayout::SelectLayout(const QString &name, LocaleInfoType type) {
         for (qsizetype i = 0; i < count; ++i) {
             if (MatchKey(LocaleText(namesFor(groups[i]), type)) != wanted)
                 continue;
-            // Describe what is really active when the switch fails, not what was asked for.
-            active = FBackend->activateGroup(groups[i].index) ? groups[i].index
-                                                              : FBackend->activeGroup();
+            // The layout belongs to the whole display: an activation that changes nothing would
+            // still reach every program on it.
+            if (groups[i].index != active)
+                // Describe what is really active when the switch fails, not what was asked for.
+                active = FBackend->activateGroup(groups[i].index) ? groups[i].index
+                                                                  : FBackend->activeGroup();
             break;
         }
     }

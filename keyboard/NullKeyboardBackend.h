@@ -15,6 +15,7 @@ class NullKeyboardBackend : public KeyboardBackend {
     QList<KeyboardGroup> groups() const override { return {FGroup}; }
     int activeGroup() const override { return 0; }
     bool activateGroup(int) override { return false; }
+    bool canSwitch() const override { return false; }
 
   private:
     KeyboardGroup FGroup;

@@ -1,74 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "keyboard/X11KeyboardBackend.h"
 
+#include "keyboard/LayoutRegistry_p.h"
+#include "keyboard/XcbXkb_p.h"
+
 #include <QCoreApplication>
-#include <QHash>
 #include <QRegularExpression>
-#include <QSet>
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
-#include <xkbcommon/xkbregistry.h>
+#include <xkbcommon/xkbcommon.h>
 
-// This header names a field "explicit".
-#define explicit explicit_
-#include <xcb/xkb.h>
-#undef explicit
+#include <cstring>
+#include <vector>
 
 namespace lumaret::keyboard {
 namespace {
-
-struct RegistryEntry {
-    QString description;
-    QStringList iso639;
-};
-
-// The xkeyboard-config registry, read once: layout names, descriptions and languages.
-class LayoutRegistry {
-  public:
-    LayoutRegistry() {
-        rxkb_context *context = rxkb_context_new(RXKB_CONTEXT_LOAD_EXOTIC_RULES);
-        if (!context)
-            return;
-        if (rxkb_context_parse_default_ruleset(context)) {
-            for (rxkb_layout *l = rxkb_layout_first(context); l; l = rxkb_layout_next(l)) {
-                const QString name = QString::fromUtf8(rxkb_layout_get_name(l));
-                const char *variant = rxkb_layout_get_variant(l);
-                RegistryEntry entry{QString::fromUtf8(rxkb_layout_get_description(l)), {}};
-                // Variants without languages of their own inherit the layout's.
-                for (rxkb_iso639_code *c = rxkb_layout_get_iso639_first(l); c;
-                     c = rxkb_iso639_code_next(c))
-                    entry.iso639.append(QString::fromUtf8(rxkb_iso639_code_get_code(c)));
-                FLayouts.insert(name);
-                FEntries.insert(Key(name, variant ? QString::fromUtf8(variant) : QString()),
-                                std::move(entry));
-            }
-        }
-        rxkb_context_unref(context);
-    }
-
-    bool IsLayout(const QString &name) const { return FLayouts.contains(name); }
-
-    /// The variant's entry, or the layout's when the registry does not know the variant.
-    RegistryEntry Find(const QString &layout, const QString &variant) const {
-        if (auto it = FEntries.find(Key(layout, variant)); it != FEntries.end())
-            return *it;
-        return FEntries.value(Key(layout, QString()));
-    }
-
-  private:
-    static QString Key(const QString &layout, const QString &variant) {
-        return variant.isEmpty() ? layout : layout + u'(' + variant + u')';
-    }
-
-    QSet<QString> FLayouts;
-    QHash<QString, RegistryEntry> FEntries;
-};
-
-const LayoutRegistry &Registry() {
-    static const LayoutRegistry registry;
-    return registry;
-}
 
 QString AtomText(Display *display, Atom atom) {
     if (atom == None)
@@ -136,7 +83,49 @@ QList<KeyboardGroup> X11KeyboardBackend::groups() const {
             descriptions.append(AtomText(FDisplay, keyboard->names->groups[i]));
     }
     XkbFreeKeyboard(keyboard, 0, True);
-    return GroupsFromSymbols(symbols, descriptions, count);
+    QList<KeyboardGroup> result = GroupsFromSymbols(symbols, descriptions, count);
+    const QList<LayoutScript> scripts = GroupScripts(int(result.size()));
+    for (qsizetype i = 0; i < result.size(); ++i)
+        result[i].script = scripts.value(i, LayoutScript::Unknown);
+    return result;
+}
+
+QList<LayoutScript> X11KeyboardBackend::GroupScripts(int count) const {
+    // What the letter keys of each group type, from the server's own key map: a layout's name
+    // says little about its script ("Berber (Algeria, Latin)" beside Tifinagh ones).
+    XkbDescPtr keyboard = XkbGetMap(FDisplay, XkbKeySymsMask, XkbUseCoreKbd);
+    if (!keyboard)
+        return {};
+    QList<std::vector<char32_t>> typed(count);
+    if (XkbGetNames(FDisplay, XkbKeyNamesMask, keyboard) == Success && keyboard->names &&
+        keyboard->names->keys && keyboard->map) {
+        for (int code = keyboard->min_key_code; code <= keyboard->max_key_code; ++code) {
+            const char *name = keyboard->names->keys[code].name;
+            if (!IsLetterKeyName(std::string_view(name, strnlen(name, XkbKeyNameLength))))
+                continue;
+            const int keyGroups = XkbKeyNumGroups(keyboard, code);
+            if (keyGroups <= 0 || XkbKeyGroupsWidth(keyboard, code) <= 0)
+                continue;
+            for (int group = 0; group < count; ++group) {
+                // A key with fewer groups than the keyboard repeats its last one or wraps, as
+                // its group information says.
+                int own = group;
+                if (own >= keyGroups)
+                    own = XkbOutOfRangeGroupAction(XkbKeyGroupInfo(keyboard, code)) ==
+                                  XkbClampIntoRange
+                              ? keyGroups - 1
+                              : own % keyGroups;
+                const KeySym symbol = XkbKeySymEntry(keyboard, code, 0, own);
+                if (symbol != NoSymbol)
+                    typed[group].push_back(xkb_keysym_to_utf32(xkb_keysym_t(symbol)));
+            }
+        }
+    }
+    XkbFreeKeyboard(keyboard, 0, True);
+    QList<LayoutScript> scripts;
+    for (const std::vector<char32_t> &letters : typed)
+        scripts.append(ScriptOfLetters(letters));
+    return scripts;
 }
 
 int X11KeyboardBackend::activeGroup() const {
@@ -212,7 +201,7 @@ QList<KeyboardGroup> X11KeyboardBackend::GroupsFromSymbols(const QString &symbol
         groups[i].index = i;
         groups[i].description = descriptions.value(i);
     }
-    const LayoutRegistry &registry = Registry();
+    const LayoutRegistry &registry = LayoutRegistry::System();
     // Items read "layout(variant):group"; the first layout carries no group and is group 1.
     // Other items ("pc", "inet(evdev)", options) are not layouts in the registry.
     for (const QString &item :
@@ -227,7 +216,8 @@ QList<KeyboardGroup> X11KeyboardBackend::GroupsFromSymbols(const QString &symbol
             symbolItem.truncate(colon);
         }
         QString layout = symbolItem, variant;
-        if (const qsizetype open = symbolItem.indexOf(u'('); open >= 0 && symbolItem.endsWith(u')')) {
+        if (const qsizetype open = symbolItem.indexOf(u'(');
+            open >= 0 && symbolItem.endsWith(u')')) {
             layout = symbolItem.left(open);
             variant = symbolItem.mid(open + 1, symbolItem.size() - open - 2);
         }

@@ -40,6 +40,7 @@ class X11KeyboardBackend : public KeyboardBackend, public QAbstractNativeEventFi
 
   private:
     X11KeyboardBackend(_XDisplay *display, std::uint8_t xkbEventBase);
+    QList<LayoutScript> GroupScripts(int count) const;
     void StateChanged(int group);
     void KeyboardReplaced();
 

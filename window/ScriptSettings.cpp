@@ -66,20 +66,6 @@ QString FontName(ScriptKind script) {
                                             : QStringLiteral("Arial");
 }
 
-QString KeyboardName(ScriptKind script) {
-    // Latin Kavro is typed on a Latin keyboard.
-    switch (script) {
-    case ScriptKind::skArabic:
-        return QStringLiteral("Arabic");
-    case ScriptKind::skTifinagh:
-        return QStringLiteral("Tamazight");
-    case ScriptKind::skLatin:
-    case ScriptKind::skKavro:
-        break;
-    }
-    return QStringLiteral("English");
-}
-
 void ApplyPaneScripts(controls::TAbjMemo &source, ScriptKind sourceScript,
                       controls::TAbjMemo &target, ScriptKind targetScript) {
     source.SetRightToLeft(sourceScript == ScriptKind::skArabic);

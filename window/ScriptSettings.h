@@ -24,8 +24,6 @@ void InstallFontSubstitutions();
 
 /// The family a pane of script shows its text in.
 [[nodiscard]] QString FontName(engine::ScriptKind script);
-/// The input language that suits script.
-[[nodiscard]] QString KeyboardName(engine::ScriptKind script);
 
 /// Gives each pane the direction and font family of its script; the target takes the
 /// source's size.

@@ -133,6 +133,9 @@ Tfrm_Tifinagh_Convert::Tfrm_Tifinagh_Convert(keyboard::KeyboardBackend *keyboard
     FLivePass = std::make_unique<LivePass>(*FtxtSource, *FtxtTarget1);
     FPaneView = std::make_unique<PaneView>(*FtxtSource, *FtxtTarget1);
     BuildBottom();
+    // Before anything switches: it remembers the layout the user has now.
+    FInputLanguage = std::make_unique<InputLanguage>(
+        keyboardBackend ? *keyboardBackend : keyboard::DefaultKeyboardBackend(), FToolButton1);
     layout->addWidget(Fpnl_Top);
     layout->addWidget(Fspl, 1);
     layout->addWidget(Fpnl_Latin_Char);
@@ -146,7 +149,6 @@ Tfrm_Tifinagh_Convert::Tfrm_Tifinagh_Convert(keyboard::KeyboardBackend *keyboard
     Fspl->setSizes({345, 727 - 345 - Fspl->handleWidth()});
 
     ConnectTools();
-    LoadKeyboardLayout();
 }
 
 Tfrm_Tifinagh_Convert::~Tfrm_Tifinagh_Convert() {
@@ -336,15 +338,6 @@ void Tfrm_Tifinagh_Convert::BuildBottom() {
     row->addWidget(FToolBar1);
 }
 
-void Tfrm_Tifinagh_Convert::LoadKeyboardLayout() {
-    // The stored names, written in their stored order as loading a window does.
-    FKeyboardLayout1->SetLayoutName(QStringLiteral("0409"));
-    FKeyboardLayout1->SetLocalizedName(QStringLiteral("English (United States)"));
-    FKeyboardLayout1->SetEnglishName(QStringLiteral("English"));
-    FKeyboardLayout1->SetAbbreviatedName(QStringLiteral("ENU"));
-    FKeyboardLayout1->SetNativeName(QStringLiteral("English"));
-}
-
 // Window events
 
 void Tfrm_Tifinagh_Convert::showEvent(QShowEvent *event) {
@@ -397,7 +390,7 @@ void Tfrm_Tifinagh_Convert::ApplyScriptSettings() {
         {Fbt_Target_Arabic, Fbt_Target_Latin, Fbt_Target_Tifinagh, Fbt_Target_Kavro},
         FTargetScript);
 
-    FKeyboardLayout1->SetEnglishName(KeyboardName(FSourceScript));
+    FInputLanguage->SelectFor(FSourceScript);
     ApplyPaneScripts(*FtxtSource, FSourceScript, *FtxtTarget1, FTargetScript);
 }
 
@@ -440,8 +433,8 @@ void Tfrm_Tifinagh_Convert::txtTarget1Enter(QObject *Sender) {
     if (tag != 0 && tag != 1)
         return;
     const ScriptKind script = tag == 0 ? FSourceScript : FTargetScript;
-    if (script != ScriptKind::skKavro) // unlike ApplyScriptSettings, which writes "English"
-        FKeyboardLayout1->SetEnglishName(KeyboardName(script));
+    if (script != ScriptKind::skKavro) // unlike ApplyScriptSettings, which selects Latin
+        FInputLanguage->SelectFor(script);
 }
 
 void Tfrm_Tifinagh_Convert::txtSourceKeyDown(QObject *, int &Key, Qt::KeyboardModifiers Shift) {

@@ -6,6 +6,7 @@
 #include "engine/uTifinagh.h"
 #include "keyboard/KeyboardLayout.h"
 #include "window/CharacterPalette.h"
+#include "window/InputLanguage.h"
 #include "window/LivePass.h"
 #include "window/PaneView.h"
 #include "window/TSpeedButton.h"
@@ -99,7 +100,6 @@ class Tfrm_Tifinagh_Convert : public QWidget {
     void BuildPanes();
     void BuildBottom();
     void BuildMenus();
-    void LoadKeyboardLayout();
 
     void FormShow();
     void FormResize();
@@ -188,6 +188,7 @@ class Tfrm_Tifinagh_Convert : public QWidget {
 
     std::unique_ptr<LivePass> FLivePass;
     std::unique_ptr<PaneView> FPaneView;
+    std::unique_ptr<InputLanguage> FInputLanguage;
 };
 
 } // namespace lumaret::window

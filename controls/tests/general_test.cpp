@@ -2,9 +2,6 @@
 #include "controls/AbjGeneral.h"
 #include "tests/support/QtPrinters.h"
 
-#include "keyboard/KeyboardBackend.h"
-#include "keyboard/MemoryKeyboardBackend.h"
-
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLocale>
@@ -296,24 +293,12 @@ TEST(GetClipboardUnicodeText, EmptyWhenClipboardHoldsNoText) {
     EXPECT_TRUE(GetClipboardUnicodeText().isEmpty());
 }
 
-TEST(GetKeyboardLanguageName, NamesTheActiveLayoutsLanguage) {
-    using namespace lumaret::keyboard;
-    auto backend = std::make_unique<MemoryKeyboardBackend>();
-    MemoryKeyboardBackend *memory = backend.get();
-    memory->setGroups(
-        {{0, QStringLiteral("us"), {}, QStringLiteral("English (US)"), {QStringLiteral("eng")}},
-         {1, QStringLiteral("ara"), {}, QStringLiteral("Arabic"), {QStringLiteral("ara")}},
-         {2,
-          QStringLiteral("ma"),
-          QStringLiteral("tifinagh"),
-          QStringLiteral("Berber (Morocco, Tifinagh)"),
-          {QStringLiteral("ber")}}},
-        1);
-    SetDefaultKeyboardBackend(std::move(backend));
+TEST(GetKeyboardLanguageName, AsksTheProviderAtEveryCall) {
+    QString active = QStringLiteral("Arabic");
+    SetKeyboardLanguageNameProvider([&] { return active; });
     EXPECT_EQ(GetKeyboardLanguageName(), QStringLiteral("Arabic"));
-    memory->simulateExternalSwitch(2); // read afresh on every call
+    active = QStringLiteral("Tamazight"); // the user switched layouts
     EXPECT_EQ(GetKeyboardLanguageName(), QStringLiteral("Tamazight"));
-    memory->simulateExternalSwitch(0);
-    EXPECT_EQ(GetKeyboardLanguageName(), QStringLiteral("English"));
-    SetDefaultKeyboardBackend(nullptr);
+    SetKeyboardLanguageNameProvider({});
+    EXPECT_EQ(GetKeyboardLanguageName(), QString());
 }

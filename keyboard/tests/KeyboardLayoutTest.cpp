@@ -63,6 +63,8 @@ QList<KeyboardGroup> Repeat(const KeyboardGroup &group, int count, const Keyboar
 
 const SelectCase kSelectCases[] = {
     {"FirstOfTwoArabicWins", kThree, 0, LOCALE_SENGLANGUAGE, "arabic", {1}, 1},
+    // The layout belongs to the whole display: no switch for the one already active.
+    {"ActiveMatchIsNotSwitchedAgain", kThree, 1, LOCALE_SENGLANGUAGE, "Arabic", {}, 1},
     {"SpacesTrimmedOnBothSides", kThree, 2, LOCALE_SENGLANGUAGE, "  English  ", {0}, 0},
     {"ControlCodesTrimmed", kThree, 2, LOCALE_SENGLANGUAGE, "\tEnglish\r\n", {0}, 0},
     {"NoBreakSpaceIsNotTrimmed",

@@ -1,16 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "keyboard/LocaleTexts.h"
+#include "Printers.h"
 #include "keyboard/X11KeyboardBackend.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
 namespace lumaret::keyboard {
-
-void PrintTo(const KeyboardGroup &g, std::ostream *os) {
-    *os << g.index << ':' << g.layout.toStdString() << '(' << g.variant.toStdString() << ") \""
-        << g.description.toStdString() << "\" [" << g.iso639.join(',').toStdString() << ']';
-}
 
 namespace {
 

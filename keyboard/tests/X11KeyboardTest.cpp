@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Printers.h"
 #include "X11TestServer.h"
 
 #include "keyboard/ActiveLayout.h"
 #include "keyboard/KeyboardLayout.h"
 #include "keyboard/X11KeyboardBackend.h"
+#include "keyboard/XcbXkb_p.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QAbstractNativeEventFilter>
@@ -17,18 +19,10 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
-#define explicit explicit_
-#include <xcb/xkb.h>
-#undef explicit
 
 #include <functional>
 
 namespace lumaret::keyboard {
-
-void PrintTo(const KeyboardGroup &g, std::ostream *os) {
-    *os << g.index << ':' << g.layout.toStdString() << '(' << g.variant.toStdString() << ") \""
-        << g.description.toStdString() << "\" [" << g.iso639.join(',').toStdString() << ']';
-}
 
 namespace {
 
@@ -146,9 +140,9 @@ class X11Keyboard : public ::testing::Test {
 TEST_F(X11Keyboard, ListsServerGroupsWithRegistryLanguages) {
     Start();
     const QList<KeyboardGroup> expected = {
-        {0, "us", "", "English (US)", {"eng"}},
-        {1, "ara", "", "Arabic", {"ara"}},
-        {2, "ma", "tifinagh", "Berber (Morocco, Tifinagh)", {"ber"}},
+        {0, "us", "", "English (US)", {"eng"}, LayoutScript::Latin},
+        {1, "ara", "", "Arabic", {"ara"}, LayoutScript::Arabic},
+        {2, "ma", "tifinagh", "Berber (Morocco, Tifinagh)", {"ber"}, LayoutScript::Tifinagh},
     };
     EXPECT_EQ(FBackend->groups(), expected);
     EXPECT_EQ(FBackend->activeGroup(), 0);

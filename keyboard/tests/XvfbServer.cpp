@@ -33,7 +33,9 @@ constexpr int kReadyTimeoutMs = 20000;
     _exit(127);
 }
 
-pid_t Spawn(const std::vector<std::string> &args, int quietFd) {
+} // namespace
+
+pid_t SpawnProgram(const std::vector<std::string> &args, int quietFd) {
     std::vector<char *> argv;
     for (const std::string &a : args)
         argv.push_back(const_cast<char *>(a.c_str()));
@@ -44,6 +46,40 @@ pid_t Spawn(const std::vector<std::string> &args, int quietFd) {
         ExecChild(parent, argv, quietFd);
     return pid;
 }
+
+void StopProgram(pid_t &pid) {
+    if (pid <= 0)
+        return;
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 100; ++i) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid) {
+            pid = -1;
+            return;
+        }
+        usleep(50000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    pid = -1;
+}
+
+std::string ReadLineFrom(int fd, int timeoutMs) {
+    std::string line;
+    pollfd waiting{fd, POLLIN, 0};
+    while (line.find('\n') == std::string::npos) {
+        if (poll(&waiting, 1, timeoutMs) <= 0)
+            return {};
+        char buffer[256];
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0)
+            return {};
+        line.append(buffer, size_t(n));
+    }
+    line.resize(line.find('\n'));
+    return line;
+}
+
+namespace {
 
 std::string ExitText(int status) {
     if (WIFEXITED(status))
@@ -77,11 +113,11 @@ std::string XvfbServer::Start() {
         unlink(logPath);
     // The server writes the display number it found free to this descriptor once it is ready.
     fcntl(ready[1], F_SETFD, 0);
-    FPid = Spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-nolisten", "tcp",
-                  // Without -noreset the server resets, and forgets its keymap, whenever its last
-                  // client leaves.
-                  "-noreset", "-screen", "0", "640x480x24"},
-                 log);
+    FPid = SpawnProgram({"Xvfb", "-displayfd", std::to_string(ready[1]), "-nolisten", "tcp",
+                         // Without -noreset the server resets, and forgets its keymap, whenever its
+                         // last client leaves.
+                         "-noreset", "-screen", "0", "640x480x24"},
+                        log);
     close(ready[1]);
     if (FPid < 0) {
         close(ready[0]);
@@ -90,19 +126,9 @@ std::string XvfbServer::Start() {
         return std::string("fork: ") + std::strerror(errno);
     }
 
-    std::string number;
-    pollfd waiting{ready[0], POLLIN, 0};
-    while (number.find('\n') == std::string::npos) {
-        if (poll(&waiting, 1, kReadyTimeoutMs) <= 0)
-            break;
-        char buffer[16];
-        const ssize_t n = read(ready[0], buffer, sizeof buffer);
-        if (n <= 0)
-            break;
-        number.append(buffer, size_t(n));
-    }
+    const std::string number = ReadLineFrom(ready[0], kReadyTimeoutMs);
     close(ready[0]);
-    if (number.find('\n') == std::string::npos) {
+    if (number.empty()) {
         int status = 0;
         std::string why = "Xvfb was not ready in time";
         if (waitpid(FPid, &status, WNOHANG) == FPid) {
@@ -118,7 +144,7 @@ std::string XvfbServer::Start() {
     }
     if (log >= 0)
         close(log);
-    FDisplayName = ":" + number.substr(0, number.find('\n'));
+    FDisplayName.assign(1, ':').append(number);
 
     Display *probe = XOpenDisplay(FDisplayName.c_str());
     if (!probe) {
@@ -130,23 +156,11 @@ std::string XvfbServer::Start() {
 }
 
 void XvfbServer::Stop() {
-    if (FPid <= 0)
-        return;
-    kill(FPid, SIGTERM);
-    for (int i = 0; i < 100; ++i) {
-        if (waitpid(FPid, nullptr, WNOHANG) == FPid) {
-            FPid = -1;
-            return;
-        }
-        usleep(50000);
-    }
-    kill(FPid, SIGKILL);
-    waitpid(FPid, nullptr, 0);
-    FPid = -1;
+    StopProgram(FPid);
 }
 
 RunResult RunProgram(const std::vector<std::string> &argv) {
-    const pid_t pid = Spawn(argv, -1);
+    const pid_t pid = SpawnProgram(argv, -1);
     if (pid < 0)
         return {-1, std::string("fork: ") + std::strerror(errno)};
     int status = 0;

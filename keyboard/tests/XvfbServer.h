@@ -29,6 +29,14 @@ class XvfbServer {
     std::string FDisplayName;
 };
 
+/// Starts a program that dies with the test process; its output goes to quietFd when that is
+/// not -1. Descriptors without close-on-exec are inherited.
+pid_t SpawnProgram(const std::vector<std::string> &args, int quietFd);
+/// Terminates a program SpawnProgram started, kills it when it lingers, reaps it; pid := -1.
+void StopProgram(pid_t &pid);
+/// The first line written to fd, without its newline; empty when none came within the time.
+std::string ReadLineFrom(int fd, int timeoutMs);
+
 /// Runs a program to its end; its exit code, or a text saying why it did not run.
 struct RunResult {
     int exitCode = -1;

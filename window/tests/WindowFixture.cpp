@@ -12,9 +12,9 @@ namespace lumaret::window::testing {
 namespace {
 
 const QList<keyboard::KeyboardGroup> kLayouts = {
-    {0, "us", "", "English (US)", {"eng"}},
-    {0, "ara", "", "Arabic", {"ara"}},
-    {0, "ma", "tifinagh", "Berber (Morocco, Tifinagh)", {"ber"}},
+    {0, "us", "", "English (US)", {"eng"}, keyboard::LayoutScript::Latin},
+    {0, "ara", "", "Arabic", {"ara"}, keyboard::LayoutScript::Arabic},
+    {0, "ma", "tifinagh", "Berber (Morocco, Tifinagh)", {"ber"}, keyboard::LayoutScript::Tifinagh},
 };
 const QStringList kLayoutLanguages = {"English", "Arabic", "Tamazight"};
 

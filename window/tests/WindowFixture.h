@@ -23,10 +23,9 @@ class WindowFixture : public ::testing::Test {
     void SetUp() override;
     void TearDown() override;
 
-    /// The input-language names the window wrote since start, read from the layouts the
-    /// component activated (each name matches exactly one of the three layouts).
+    /// The languages of the layouts the window switched to since start, in order.
     [[nodiscard]] QStringList NamesWritten() const;
-    /// The names written after the first `skip` ones.
+    /// The same after the first `skip` switches.
     [[nodiscard]] QStringList NamesWrittenSince(qsizetype skip) const;
 
     /// The whole-text pass of the source's text for the window's two scripts.

@@ -60,9 +60,9 @@ TEST_F(MainWindow, StartState) {
 
     EXPECT_EQ(QApplication::focusWidget(), Form->txtSource());
     EXPECT_EQ(Form->ActiveMemo(), Form->txtSource());
-    // The stored names while loading, then FormShow and the source pane's entry.
-    EXPECT_EQ(NamesWritten(), QStringList({"English", "English", "English", "English", "English",
-                                           "Arabic", "Arabic"}));
+    // The display ends on the source pane's Arabic layout, and got there in one switch.
+    EXPECT_EQ(Keyboard.activeGroup(), 1);
+    EXPECT_LE(Keyboard.activations().size(), 1);
 }
 
 TEST_F(MainWindow, StartsAtTheLaidOutSize) {
@@ -101,7 +101,7 @@ struct ButtonCase {
     const char *sourceFont;
     const char *targetFont;
     bool buttonDown;          // the clicked button afterwards
-    QStringList namesWritten; // from the click on
+    QStringList namesWritten; // layouts switched to from the click on; never the active one
 };
 
 void PrintTo(const ButtonCase &c, std::ostream *os) {
@@ -141,7 +141,7 @@ const ButtonCase kButtonCases[] = {
      "Arial",
      "TifinagheVelmor Unicode",
      false,
-     {"Arabic"}},
+     {}},
     {"TargetArabic",
      &Tfrm_Tifinagh_Convert::bt_Target_Arabic,
      false,
@@ -152,7 +152,7 @@ const ButtonCase kButtonCases[] = {
      "Arial",
      "Arial",
      true,
-     {"Arabic"}},
+     {}},
     {"TargetLatin",
      &Tfrm_Tifinagh_Convert::bt_Target_Latin,
      false,
@@ -163,7 +163,7 @@ const ButtonCase kButtonCases[] = {
      "Arial",
      "Arial",
      true,
-     {"Arabic"}},
+     {}},
     {"PressedTargetRisesAndKeepsScript",
      &Tfrm_Tifinagh_Convert::bt_Target_Tifinagh,
      false,
@@ -174,7 +174,7 @@ const ButtonCase kButtonCases[] = {
      "Arial",
      "TifinagheVelmor Unicode",
      false,
-     {"Arabic"}},
+     {}},
     // Entering the target names its script; the click brings the focus back to the source,
     // whose entry names the old source script before the new settings name the new one.
     {"SourceLatinFromTarget",
@@ -198,7 +198,7 @@ const ButtonCase kButtonCases[] = {
      "Arial",
      "Arial",
      true,
-     {"Tamazight", "Arabic", "Arabic"}},
+     {"Tamazight", "Arabic"}},
 };
 
 class ScriptButtonClick : public WindowFixture, public ::testing::WithParamInterface<ButtonCase> {};

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+namespace lumaret::keyboard {
+
+struct RegistryEntry {
+    QString variant;
+    QString description;
+    QStringList iso639;
+};
+
+/// The xkeyboard-config registry, read once: layout names, descriptions and languages.
+class LayoutRegistry {
+  public:
+    /// The registry of the system's keyboard data. User-interface thread only.
+    static const LayoutRegistry &System();
+
+    bool IsLayout(const QString &name) const { return FLayouts.contains(name); }
+
+    /// The variant's entry, or the layout's when the registry does not know the variant.
+    RegistryEntry Find(const QString &layout, const QString &variant) const;
+
+    /// The entry of `layout` or one of its variants that carries this description, in English
+    /// or translated into the user's language; the plain layout's entry when none does.
+    RegistryEntry FindByDescription(const QString &layout, const QString &description) const;
+
+  private:
+    LayoutRegistry();
+    static QString Key(const QString &layout, const QString &variant);
+
+    QSet<QString> FLayouts;
+    QHash<QString, RegistryEntry> FEntries;
+    QMultiHash<QString, RegistryEntry> FVariants; // every entry of a layout, by layout
+};
+
+} // namespace lumaret::keyboard

@@ -1,0 +1,141 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "keyboard/PlasmaKeyboardBackend.h"
+
+#include "keyboard/LayoutRegistry_p.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusReply>
+#include <QDBusServiceWatcher>
+
+namespace lumaret::keyboard {
+namespace {
+
+// The desktop answers at once; a hung one must not freeze the window for D-Bus's 25 s.
+constexpr int kCallTimeoutMs = 2000;
+
+QDBusMessage Call(const QDBusConnection &bus, const QString &method,
+                  const QList<QVariant> &arguments = {}) {
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        QLatin1String(PlasmaKeyboardBackend::kService), QLatin1String(PlasmaKeyboardBackend::kPath),
+        QLatin1String(PlasmaKeyboardBackend::kInterface), method);
+    message.setArguments(arguments);
+    return bus.call(message, QDBus::Block, kCallTimeoutMs);
+}
+
+} // namespace
+
+QDBusArgument &operator<<(QDBusArgument &argument, const PlasmaLayoutNames &names) {
+    argument.beginStructure();
+    argument << names.shortName << names.displayName << names.longName;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument &operator>>(const QDBusArgument &argument, PlasmaLayoutNames &names) {
+    argument.beginStructure();
+    argument >> names.shortName >> names.displayName >> names.longName;
+    argument.endStructure();
+    return argument;
+}
+
+void PlasmaKeyboardBackend::RegisterTypes() {
+    static const bool registered = [] {
+        qDBusRegisterMetaType<PlasmaLayoutNames>();
+        qDBusRegisterMetaType<QList<PlasmaLayoutNames>>();
+        return true;
+    }();
+    (void)registered;
+}
+
+std::unique_ptr<PlasmaKeyboardBackend> PlasmaKeyboardBackend::Create(const QDBusConnection &bus) {
+    if (!bus.isConnected() || !bus.interface() ||
+        !bus.interface()->isServiceRegistered(QLatin1String(kService)))
+        return nullptr;
+    return std::unique_ptr<PlasmaKeyboardBackend>(new PlasmaKeyboardBackend(bus));
+}
+
+PlasmaKeyboardBackend::PlasmaKeyboardBackend(const QDBusConnection &bus) : FBus(bus) {
+    RegisterTypes();
+    const QString service = QLatin1String(kService), path = QLatin1String(kPath),
+                  interface = QLatin1String(kInterface);
+    FBus.connect(service, path, interface, QStringLiteral("layoutChanged"), this,
+                 SLOT(LayoutChanged(uint)));
+    FBus.connect(service, path, interface, QStringLiteral("layoutListChanged"), this,
+                 SLOT(LayoutListChanged()));
+    FWatcher =
+        new QDBusServiceWatcher(service, FBus, QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(FWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString &, const QString &, const QString &newOwner) {
+                ServiceOwnerChanged(newOwner);
+            });
+    ReadLayouts();
+    FLastGroup = activeGroup();
+}
+
+int PlasmaKeyboardBackend::activeGroup() const {
+    if (!FPresent)
+        return -1;
+    const QDBusReply<uint> reply = Call(FBus, QStringLiteral("getLayout"));
+    return reply.isValid() && reply.value() < uint(FGroups.size()) ? int(reply.value()) : -1;
+}
+
+bool PlasmaKeyboardBackend::activateGroup(int index) {
+    if (!FPresent || index < 0 || index >= FGroups.size())
+        return false;
+    const QDBusReply<bool> reply =
+        Call(FBus, QStringLiteral("setLayout"), {QVariant::fromValue(uint(index))});
+    if (!reply.isValid() || !reply.value())
+        return false;
+    // The desktop announces our own switch too; that echo is not news.
+    FLastGroup = index;
+    return true;
+}
+
+void PlasmaKeyboardBackend::LayoutChanged(uint index) {
+    if (int(index) == FLastGroup)
+        return;
+    FLastGroup = int(index);
+    emit changed();
+}
+
+void PlasmaKeyboardBackend::LayoutListChanged() {
+    ReadLayouts();
+    FLastGroup = activeGroup();
+    emit changed();
+}
+
+void PlasmaKeyboardBackend::ServiceOwnerChanged(const QString &newOwner) {
+    FPresent = !newOwner.isEmpty();
+    if (FPresent)
+        ReadLayouts();
+    else
+        FGroups.clear();
+    FLastGroup = activeGroup();
+    emit changed();
+}
+
+void PlasmaKeyboardBackend::ReadLayouts() {
+    FGroups.clear();
+    const QDBusReply<QList<PlasmaLayoutNames>> reply = Call(FBus, QStringLiteral("getLayoutsList"));
+    if (!reply.isValid())
+        return;
+    const LayoutRegistry &registry = LayoutRegistry::System();
+    const QList<PlasmaLayoutNames> layouts = reply.value();
+    for (qsizetype i = 0; i < layouts.size(); ++i) {
+        // The list names no variant; the description tells which one it is.
+        const RegistryEntry entry =
+            registry.FindByDescription(layouts[i].shortName, layouts[i].longName);
+        KeyboardGroup group;
+        group.index = int(i);
+        group.layout = layouts[i].shortName;
+        group.variant = entry.variant;
+        group.description = layouts[i].longName;
+        group.iso639 = entry.iso639;
+        group.script = ScriptOfLayout(group.layout, group.variant);
+        FGroups.append(std::move(group));
+    }
+}
+
+} // namespace lumaret::keyboard

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace lumaret::keyboard::testing {
+
+/// A private session bus for the tests, ended with the test process even when that crashes.
+class DBusDaemon {
+  public:
+    DBusDaemon() = default;
+    DBusDaemon(const DBusDaemon &) = delete;
+    DBusDaemon &operator=(const DBusDaemon &) = delete;
+    ~DBusDaemon() { Stop(); }
+
+    /// Starts the bus and waits for its address; empty on success, else why not.
+    std::string Start();
+    void Stop();
+    /// The address clients connect to, valid after Start().
+    const std::string &Address() const { return FAddress; }
+
+  private:
+    pid_t FPid = -1;
+    std::string FAddress;
+};
+
+} // namespace lumaret::keyboard::testing

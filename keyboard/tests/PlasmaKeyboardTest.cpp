@@ -1,0 +1,292 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Plasma backend against a stand-in for the desktop's service on a private session bus.
+#include "Printers.h"
+
+#include "keyboard/LayoutSwitcher.h"
+#include "keyboard/NullKeyboardBackend.h"
+#include "keyboard/PlasmaKeyboardBackend.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDeadlineTimer>
+#include <QSignalSpy>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <functional>
+
+namespace lumaret::keyboard {
+namespace testing {
+extern std::string gBusAddress;
+}
+namespace {
+
+using enum LayoutScript;
+
+// Exactly the desktop's interface: three methods, two signals.
+class StandInLayouts : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.KeyboardLayouts")
+  public:
+    explicit StandInLayouts(QList<PlasmaLayoutNames> layouts) : FLayouts(std::move(layouts)) {}
+
+    // What the desktop does when the user edits the list in its settings.
+    void ReplaceLayouts(QList<PlasmaLayoutNames> layouts) {
+        FLayouts = std::move(layouts);
+        FCurrent = 0;
+        emit layoutListChanged();
+    }
+
+  public slots:
+    QList<PlasmaLayoutNames> getLayoutsList() const { return FLayouts; }
+    uint getLayout() const { return FCurrent; }
+    bool setLayout(uint index) {
+        if (index >= uint(FLayouts.size()))
+            return false;
+        if (index != FCurrent) {
+            FCurrent = index;
+            emit layoutChanged(index);
+        }
+        return true;
+    }
+
+  signals:
+    void layoutChanged(uint index);
+    void layoutListChanged();
+
+  private:
+    QList<PlasmaLayoutNames> FLayouts;
+    uint FCurrent = 0;
+};
+
+const QList<PlasmaLayoutNames> kUsArabicTifinagh = {
+    {"us", "us", "English (US)"},
+    {"ara", "ar", "Arabic"},
+    {"ma", "ber", "Berber (Morocco, Tifinagh)"},
+};
+
+bool ProcessUntil(const std::function<bool()> &done) {
+    QDeadlineTimer deadline(10000);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents();
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+// The stand-in answers on a thread of its own: the backend's calls block the test's thread.
+class PlasmaKeyboard : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        PlasmaKeyboardBackend::RegisterTypes();
+        FServiceThread.start();
+        FLayouts = new StandInLayouts(kUsArabicTifinagh);
+        FLayouts->moveToThread(&FServiceThread);
+        // The thread deletes what is left for deletion as it finishes.
+        QObject::connect(&FServiceThread, &QThread::finished, FLayouts, &QObject::deleteLater);
+        Appear();
+    }
+
+    void TearDown() override {
+        FBackend.reset();
+        Vanish();
+        FServiceThread.quit();
+        FServiceThread.wait();
+    }
+
+    // Registering gives the object children, which must be made in its own thread.
+    void Appear() {
+        bool registered = false;
+        QMetaObject::invokeMethod(
+            FLayouts,
+            [this, &registered] {
+                QDBusConnection service = QDBusConnection::connectToBus(
+                    QString::fromStdString(testing::gBusAddress), QStringLiteral("stand-in"));
+                registered =
+                    service.registerObject(QStringLiteral("/Layouts"), FLayouts,
+                                           QDBusConnection::ExportAllSlots |
+                                               QDBusConnection::ExportAllSignals) &&
+                    service.registerService(QLatin1String(PlasmaKeyboardBackend::kService));
+            },
+            Qt::BlockingQueuedConnection);
+        ASSERT_TRUE(registered);
+        FPresent = true;
+    }
+
+    void Vanish() {
+        if (!FPresent)
+            return;
+        FPresent = false;
+        QMetaObject::invokeMethod(
+            FLayouts, [] { QDBusConnection::disconnectFromBus(QStringLiteral("stand-in")); },
+            Qt::BlockingQueuedConnection);
+    }
+
+    void Start() {
+        FBackend = PlasmaKeyboardBackend::Create(QDBusConnection::sessionBus());
+        ASSERT_NE(FBackend, nullptr);
+        FChanges = std::make_unique<QSignalSpy>(FBackend.get(), &KeyboardBackend::changed);
+    }
+
+    uint ServiceLayout() {
+        uint layout = 0;
+        QMetaObject::invokeMethod(FLayouts, &StandInLayouts::getLayout,
+                                  Qt::BlockingQueuedConnection, &layout);
+        return layout;
+    }
+
+    // Another client, such as the desktop's own layout indicator, switching the layout.
+    void SwitchFromOutside(uint index) {
+        QDBusConnection other = QDBusConnection::connectToBus(
+            QString::fromStdString(testing::gBusAddress), QStringLiteral("other"));
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QLatin1String(PlasmaKeyboardBackend::kService),
+            QLatin1String(PlasmaKeyboardBackend::kPath),
+            QLatin1String(PlasmaKeyboardBackend::kInterface), QStringLiteral("setLayout"));
+        call << index;
+        ASSERT_EQ(other.call(call).type(), QDBusMessage::ReplyMessage);
+    }
+
+    void WaitForChanges(qsizetype count) {
+        ASSERT_TRUE(ProcessUntil([&] { return FChanges->size() >= count; }))
+            << "got " << FChanges->size() << " notifications, wanted " << count;
+    }
+
+    QThread FServiceThread;
+    StandInLayouts *FLayouts = nullptr;
+    bool FPresent = false;
+    std::unique_ptr<PlasmaKeyboardBackend> FBackend;
+    std::unique_ptr<QSignalSpy> FChanges;
+};
+
+TEST_F(PlasmaKeyboard, ListsLayoutsWithVariantLanguagesAndScripts) {
+    Start();
+    const QList<KeyboardGroup> expected = {
+        {0, "us", "", "English (US)", {"eng"}, Latin},
+        {1, "ara", "", "Arabic", {"ara"}, Arabic},
+        {2, "ma", "tifinagh", "Berber (Morocco, Tifinagh)", {"ber"}, Tifinagh},
+    };
+    EXPECT_EQ(FBackend->groups(), expected);
+    EXPECT_EQ(FBackend->activeGroup(), 0);
+    EXPECT_TRUE(FBackend->canSwitch());
+}
+
+// The desktop names the layouts in the user's language; the variant must be found all the same.
+TEST_F(PlasmaKeyboard, TranslatedDescriptionsFindTheirVariant) {
+    const std::string before = std::setlocale(LC_MESSAGES, nullptr);
+    ASSERT_NE(std::setlocale(LC_MESSAGES, "tr_TR.UTF-8"), nullptr)
+        << "tr_TR.UTF-8 is not generated on this machine; scripts/setup-debian.sh generates it";
+    QMetaObject::invokeMethod(
+        FLayouts,
+        [this] {
+            FLayouts->ReplaceLayouts({{"ma", "ber", "Berberice (Fas, Tifinag)"},
+                                      {"dz", "ber", "Berberice (Cezayir, Tifinag)"},
+                                      {"dz", "kab", "Berberice (Cezayir, Latin)"}});
+        },
+        Qt::BlockingQueuedConnection);
+    Start();
+    std::setlocale(LC_MESSAGES, before.c_str());
+
+    const QList<KeyboardGroup> groups = FBackend->groups();
+    ASSERT_EQ(groups.size(), 3);
+    EXPECT_EQ(groups[0].variant, "tifinagh");
+    EXPECT_EQ(groups[0].script, Tifinagh);
+    EXPECT_EQ(groups[1].variant, "ber");
+    EXPECT_EQ(groups[1].script, Tifinagh);
+    EXPECT_EQ(groups[2].variant, "");
+    EXPECT_EQ(groups[2].script, Latin);
+}
+
+TEST_F(PlasmaKeyboard, ChosenWhenTheServiceIsThere) {
+    std::unique_ptr<KeyboardBackend> chosen = createKeyboardBackend();
+    EXPECT_NE(dynamic_cast<PlasmaKeyboardBackend *>(chosen.get()), nullptr);
+    chosen.reset();
+    Vanish();
+    ASSERT_TRUE(ProcessUntil([] {
+        return !QDBusConnection::sessionBus().interface()->isServiceRegistered(
+            QLatin1String(PlasmaKeyboardBackend::kService));
+    }));
+    // Offscreen and without the service: nothing can switch.
+    chosen = createKeyboardBackend();
+    EXPECT_NE(dynamic_cast<NullKeyboardBackend *>(chosen.get()), nullptr);
+}
+
+TEST_F(PlasmaKeyboard, SelectingSwitchesTheDesktopAndItsEchoIsNotNews) {
+    Start();
+    EXPECT_TRUE(FBackend->activateGroup(2));
+    EXPECT_EQ(ServiceLayout(), 2u);
+    EXPECT_EQ(FBackend->activeGroup(), 2);
+    EXPECT_FALSE(FBackend->activateGroup(3));
+
+    // The stand-in announced our switch before this one: only the later one may count.
+    SwitchFromOutside(1);
+    WaitForChanges(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FChanges->size(), 1);
+}
+
+TEST_F(PlasmaKeyboard, ChangeByAnotherClientIsNews) {
+    Start();
+    SwitchFromOutside(2);
+    WaitForChanges(1);
+    EXPECT_EQ(FBackend->activeGroup(), 2);
+    SwitchFromOutside(0);
+    WaitForChanges(2);
+    EXPECT_EQ(FBackend->activeGroup(), 0);
+}
+
+TEST_F(PlasmaKeyboard, ListChangeIsReadAgain) {
+    Start();
+    QMetaObject::invokeMethod(
+        FLayouts,
+        [this] {
+            FLayouts->ReplaceLayouts(
+                {{"dz", "ber", "Berber (Algeria, Tifinagh)"}, {"fr", "fr", "French"}});
+        },
+        Qt::BlockingQueuedConnection);
+    WaitForChanges(1);
+    const QList<KeyboardGroup> groups = FBackend->groups();
+    ASSERT_EQ(groups.size(), 2);
+    EXPECT_EQ(groups[0].variant, "ber");
+    EXPECT_EQ(groups[0].script, Tifinagh);
+    EXPECT_EQ(groups[1].script, Latin);
+
+    LayoutSwitcher switcher(*FBackend);
+    switcher.Activate();
+    switcher.Select(Latin);
+    EXPECT_EQ(ServiceLayout(), 1u);
+    EXPECT_EQ(switcher.Problem(), "");
+}
+
+TEST_F(PlasmaKeyboard, VanishedServiceOffersNothingAndComesBack) {
+    Start();
+    LayoutSwitcher switcher(*FBackend);
+    switcher.Activate();
+    switcher.Select(Arabic);
+    ASSERT_EQ(ServiceLayout(), 1u);
+
+    Vanish();
+    WaitForChanges(1);
+    EXPECT_TRUE(FBackend->groups().isEmpty());
+    EXPECT_EQ(FBackend->activeGroup(), -1);
+    EXPECT_FALSE(FBackend->activateGroup(0));
+    EXPECT_FALSE(FBackend->canSwitch());
+    EXPECT_TRUE(switcher.Problem().contains("not available")) << switcher.Problem().toStdString();
+
+    Appear();
+    WaitForChanges(2);
+    EXPECT_EQ(FBackend->groups().size(), 3);
+    EXPECT_TRUE(FBackend->canSwitch());
+    EXPECT_EQ(switcher.Problem(), "");
+}
+
+} // namespace
+} // namespace lumaret::keyboard
+
+#include "PlasmaKeyboardTest.moc"

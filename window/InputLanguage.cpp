@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/InputLanguage.h"
+
+#include "controls/AbjGeneral.h"
+#include "keyboard/ActiveLayout.h"
+
+#include <QAbstractButton>
+
+namespace lumaret::window {
+namespace {
+
+keyboard::LayoutScript LayoutScriptOf(engine::ScriptKind script) {
+    switch (script) {
+    case engine::ScriptKind::skArabic:
+        return keyboard::LayoutScript::Arabic;
+    case engine::ScriptKind::skTifinagh:
+        return keyboard::LayoutScript::Tifinagh;
+    case engine::ScriptKind::skLatin:
+    case engine::ScriptKind::skKavro:
+        break;
+    }
+    return keyboard::LayoutScript::Latin;
+}
+
+} // namespace
+
+InputLanguage::InputLanguage(keyboard::KeyboardBackend &backend, QAbstractButton *keyboardButton,
+                             QObject *parent)
+    : QObject(parent), FBackend(&backend), FSwitcher(backend) {
+    if (keyboardButton)
+        connect(&FSwitcher, &keyboard::LayoutSwitcher::ProblemChanged, keyboardButton,
+                &QAbstractButton::setToolTip);
+    controls::SetKeyboardLanguageNameProvider([backend = FBackend] {
+        return backend ? keyboard::ActiveLayoutEnglishName(*backend) : QString();
+    });
+}
+
+InputLanguage::~InputLanguage() {
+    controls::SetKeyboardLanguageNameProvider({});
+}
+
+void InputLanguage::SelectFor(engine::ScriptKind script) {
+    FSwitcher.Select(LayoutScriptOf(script));
+}
+
+} // namespace lumaret::window

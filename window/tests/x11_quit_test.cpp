@@ -1,0 +1,184 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The program itself on an X server of the test's own: the keyboard layout it switched comes
+// back when another program takes the focus and when it is ended by a signal.
+#include "XvfbServer.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using lumaret::keyboard::testing::SpawnProgram;
+using lumaret::keyboard::testing::StopProgram;
+using lumaret::keyboard::testing::XvfbServer;
+
+XvfbServer gServer;
+
+bool WaitFor(const std::function<bool()> &done, int milliseconds = 10000) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+class RunningProgram : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        FDisplay = XOpenDisplay(gServer.DisplayName().c_str());
+        ASSERT_NE(FDisplay, nullptr);
+        Lock(0);
+        FProgram = SpawnProgram({LUMARET_PROGRAM}, -1);
+        ASSERT_GT(FProgram, 0);
+        // No window manager here: the test gives the window the focus, as a click would.
+        ASSERT_TRUE(WaitFor([&] { return (FWindow = ProgramWindow()) != 0; }));
+        Focus(FWindow);
+        ASSERT_TRUE(WaitFor([&] { return Group() == 1; }))
+            << "the program never switched to its Arabic source pane's layout";
+    }
+
+    void TearDown() override {
+        StopProgram(FProgram);
+        if (FDisplay) {
+            Lock(0);
+            XCloseDisplay(FDisplay);
+        }
+    }
+
+    int Group() {
+        XkbStateRec state{};
+        XkbGetState(FDisplay, XkbUseCoreKbd, &state);
+        return state.group;
+    }
+
+    void Lock(int group) {
+        XkbLockGroup(FDisplay, XkbUseCoreKbd, unsigned(group));
+        XSync(FDisplay, False);
+    }
+
+    // The program's main window: the viewable top-level window named "Lumaret".
+    Window ProgramWindow() {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        Window found = 0;
+        if (!XQueryTree(FDisplay, DefaultRootWindow(FDisplay), &root, &parent, &children, &count))
+            return 0;
+        for (unsigned i = 0; i < count && !found; ++i) {
+            XWindowAttributes attributes{};
+            char *name = nullptr;
+            if (XGetWindowAttributes(FDisplay, children[i], &attributes) &&
+                attributes.map_state == IsViewable && XFetchName(FDisplay, children[i], &name) &&
+                name) {
+                if (std::string(name) == "Lumaret" && attributes.width > 400)
+                    found = children[i];
+                XFree(name);
+            }
+        }
+        XFree(children);
+        return found;
+    }
+
+    void Focus(Window window) {
+        XSetInputFocus(FDisplay, window, RevertToParent, CurrentTime);
+        XSync(FDisplay, False);
+    }
+
+    // Waits for the program to end; its exit status, or -1.
+    int ExitStatus() {
+        int status = 0;
+        if (!WaitFor([&] { return waitpid(FProgram, &status, WNOHANG) == FProgram; }))
+            return -1;
+        FProgram = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    Display *FDisplay = nullptr;
+    pid_t FProgram = -1;
+    Window FWindow = 0;
+};
+
+struct SignalCase {
+    const char *name;
+    int signal;
+};
+
+void PrintTo(const SignalCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class EndedBySignal : public RunningProgram, public ::testing::WithParamInterface<SignalCase> {};
+
+TEST_P(EndedBySignal, PutsTheLayoutBackAndSaysWhy) {
+    ASSERT_EQ(kill(FProgram, GetParam().signal), 0);
+    EXPECT_EQ(ExitStatus(), 128 + GetParam().signal);
+    EXPECT_EQ(Group(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Xvfb, EndedBySignal,
+                         ::testing::Values(SignalCase{"Term", SIGTERM},
+                                           SignalCase{"Interrupt", SIGINT}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(RunningProgram, AnotherProgramsWindowGetsTheUsersLayout) {
+    const Window program = FWindow;
+    const Window other =
+        XCreateSimpleWindow(FDisplay, DefaultRootWindow(FDisplay), 0, 0, 100, 100, 0, 0, 0);
+    XMapWindow(FDisplay, other);
+    XSync(FDisplay, False);
+    ASSERT_TRUE(WaitFor([&] {
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(FDisplay, other, &attributes) &&
+               attributes.map_state == IsViewable;
+    }));
+    Focus(other);
+    EXPECT_TRUE(WaitFor([&] { return Group() == 0; })) << "group " << Group();
+
+    Lock(2); // the user's own choice in the other program
+    Focus(program);
+    EXPECT_TRUE(WaitFor([&] { return Group() == 1; })) << "group " << Group();
+    Focus(other);
+    EXPECT_TRUE(WaitFor([&] { return Group() == 2; })) << "group " << Group();
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
+    // A window that goes away between finding and focusing it is no reason to end the tests.
+    XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
+    if (const std::string error = gServer.Start(); !error.empty()) {
+        std::fprintf(stderr, "cannot start an X server for the program: %s\n", error.c_str());
+        return 1;
+    }
+    const lumaret::keyboard::testing::RunResult keymap =
+        lumaret::keyboard::testing::RunProgram({"setxkbmap", "-display", gServer.DisplayName(),
+                                                "-layout", "us,ara,ma", "-variant", ",,tifinagh"});
+    if (!keymap.error.empty() || keymap.exitCode != 0) {
+        std::fprintf(stderr, "setxkbmap failed: %s\n", keymap.error.c_str());
+        return 1;
+    }
+    // The program under test finds the server, and no desktop's session bus.
+    setenv("DISPLAY", gServer.DisplayName().c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    unsetenv("XDG_RUNTIME_DIR");
+    const int result = RUN_ALL_TESTS();
+    gServer.Stop();
+    return result;
+}
