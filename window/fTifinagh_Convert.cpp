@@ -149,6 +149,7 @@ Tfrm_Tifinagh_Convert::Tfrm_Tifinagh_Convert(keyboard::KeyboardBackend *keyboard
     Fspl->setSizes({345, 727 - 345 - Fspl->handleWidth()});
 
     ConnectTools();
+    FFiles = std::make_unique<DocumentFiles>(*this);
 }
 
 Tfrm_Tifinagh_Convert::~Tfrm_Tifinagh_Convert() {

@@ -7,6 +7,7 @@
 #include "keyboard/KeyboardLayout.h"
 #include "window/CharacterPalette.h"
 #include "window/InputLanguage.h"
+#include "window/DocumentFiles.h"
 #include "window/LivePass.h"
 #include "window/PaneView.h"
 #include "window/TSpeedButton.h"
@@ -51,6 +52,9 @@ class Tfrm_Tifinagh_Convert : public QWidget {
     [[nodiscard]] engine::ScriptKind TargetScript() const noexcept { return FTargetScript; }
     /// The memo that last received the focus.
     [[nodiscard]] controls::TAbjMemo *ActiveMemo() const noexcept { return FActiveMemo; }
+
+    /// The window's file commands: open, save, copy, and the question before text is lost.
+    [[nodiscard]] DocumentFiles *Files() const noexcept { return FFiles.get(); }
 
     // The controls, all owned by the window; for the tests and the benchmark.
     [[nodiscard]] QWidget *pnl_Top() const noexcept { return Fpnl_Top; }
@@ -189,6 +193,7 @@ class Tfrm_Tifinagh_Convert : public QWidget {
     std::unique_ptr<LivePass> FLivePass;
     std::unique_ptr<PaneView> FPaneView;
     std::unique_ptr<InputLanguage> FInputLanguage;
+    std::unique_ptr<DocumentFiles> FFiles;
 };
 
 } // namespace lumaret::window
