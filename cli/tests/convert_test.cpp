@@ -112,7 +112,6 @@ std::vector<std::string> Entries(const std::filesystem::path &folder) {
     return names;
 }
 
-
 /// What the program must write: each line through the engine's pass (which keeps a lone CR
 /// inside it), each break as it came.
 Bytes ExpectedConversion(const Bytes &input, ScriptKind from, ScriptKind to) {

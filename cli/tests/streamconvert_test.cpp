@@ -278,7 +278,8 @@ TEST(CliStream, LossyReplacesAnOddLastByte) {
         options.readSize = readSize;
         const Outcome outcome = Convert(dir, {dir.File("in")}, options);
         ASSERT_FALSE(outcome.error);
-        EXPECT_BYTES_EQ(outcome.output, "\xFF\xFE" + Utf16Bytes(u"[A]\n[\uFFFD]", false)) << readSize;
+        EXPECT_BYTES_EQ(outcome.output, "\xFF\xFE" + Utf16Bytes(u"[A]\n[\uFFFD]", false))
+            << readSize;
     }
 }
 
