@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Rewrites the golden files from a built tree, on purpose, and shows what changed:
-#   tests/data/NAME.expected       lumaret-convert on NAME.in (NAME is SOURCE-to-TARGET, with
-#                                  -extended for the extended letter set)
+#   tests/data/NAME.expected       lumaret-convert on NAME.in; NAME is SAMPLE-to-TARGET, with
+#                                  -extended for the extended letter set, and the last word
+#                                  of SAMPLE names its script (latin, standard-latin)
 #   engine/tests/data/tables.txt   every letter table, row by row
 # Read the diff before committing it: a golden file changes only when a rule does.
 # Usage: scripts/update-golden.sh [BUILD_DIR]   (default build/release, built with the tests)
@@ -16,7 +17,8 @@ done
 
 for input in tests/data/*.in; do
   name=$(basename "$input" .in)
-  source=${name%%-to-*}
+  sample=${name%%-to-*}
+  source=${sample##*-}
   rest=${name#*-to-}
   target=${rest%%-*}
   letters=()

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <fcntl.h>
@@ -14,8 +15,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern char **environ;
@@ -63,21 +66,40 @@ Finished RunConverter(const TempDir &dir, const std::vector<std::string> &args) 
     return run;
 }
 
-// One golden pair: tests/data/SOURCE-to-TARGET.in and .expected.
+constexpr const char *kScripts[] = {"arabic", "latin", "tifinagh", "kavro"};
+
+// One golden pair, tests/data/NAME.in and NAME.expected, where NAME is SAMPLE-to-TARGET or
+// SAMPLE-to-TARGET-extended: the sample text SAMPLE, whose last word names its script,
+// converted to TARGET, with the extended letter set where the name says so.
 struct Golden {
-    std::string from, to;
-    std::vector<std::string> options; ///< beyond --from and --to
-    std::string suffix;               ///< of the file names, after TARGET
-    [[nodiscard]] std::string Name() const { return from + "-to-" + to + suffix; }
-    friend void PrintTo(const Golden &g, std::ostream *os) { *os << g.Name(); }
+    std::string name, from, to;
+    bool extended = false;
+    friend void PrintTo(const Golden &g, std::ostream *os) { *os << g.name; }
 };
 
+Golden ParseGolden(const std::string &name) {
+    Golden g{name, "", "", false};
+    const std::size_t to = name.find("-to-");
+    if (to == std::string::npos)
+        return g; // no pair: the test says so
+    const std::string sample = name.substr(0, to);
+    g.from = sample.substr(sample.rfind('-') + 1);
+    g.to = name.substr(to + 4);
+    if (g.to.ends_with("-extended")) {
+        g.extended = true;
+        g.to.resize(g.to.size() - std::string_view("-extended").size());
+    }
+    return g;
+}
+
+/// Every golden pair in tests/data, in the order of their names.
 std::vector<Golden> Goldens() {
-    const char *const scripts[] = {"arabic", "latin", "tifinagh", "kavro"};
     std::vector<Golden> goldens;
-    for (const char *from : scripts)
-        for (const char *to : scripts)
-            goldens.push_back({from, to, {}, ""});
+    for (const auto &entry : std::filesystem::directory_iterator(kData))
+        if (entry.path().extension() == ".in")
+            goldens.push_back(ParseGolden(entry.path().stem().string()));
+    std::sort(goldens.begin(), goldens.end(),
+              [](const Golden &a, const Golden &b) { return a.name < b.name; });
     return goldens;
 }
 
@@ -85,12 +107,15 @@ class GoldenFiles : public ::testing::TestWithParam<Golden> {};
 
 TEST_P(GoldenFiles, ConvertByteForByte) {
     const Golden &golden = GetParam();
-    const std::string input = kData + "/" + golden.Name() + ".in";
-    const std::string expected = ReadFile(kData + "/" + golden.Name() + ".expected");
+    ASSERT_FALSE(golden.from.empty() || golden.to.empty())
+        << golden.name << ".in is not named SAMPLE-to-TARGET[-extended]";
+    const std::string input = kData + "/" + golden.name + ".in";
+    const std::string expected = ReadFile(kData + "/" + golden.name + ".expected");
     ASSERT_FALSE(ReadFile(input).empty()) << "no golden input " << input;
-    ASSERT_FALSE(expected.empty()) << "no golden output for " << golden.Name();
+    ASSERT_FALSE(expected.empty()) << "no golden output for " << golden.name;
     std::vector<std::string> args = {"--from", golden.from, "--to", golden.to};
-    args.insert(args.end(), golden.options.begin(), golden.options.end());
+    if (golden.extended)
+        args.insert(args.end(), {"--letters", "extended"});
     args.push_back(input);
     TempDir dir;
     const Finished run = RunConverter(dir, args);
@@ -102,15 +127,25 @@ TEST_P(GoldenFiles, ConvertByteForByte) {
 
 INSTANTIATE_TEST_SUITE_P(Cli, GoldenFiles, ::testing::ValuesIn(Goldens()),
                          [](const ::testing::TestParamInfo<Golden> &info) {
-                             std::string name; // arabic-to-latin gives ArabicToLatin
+                             std::string name; // latin-to-arabic gives LatinToArabic
                              bool start = true;
-                             for (char c : info.param.Name()) {
-                                 if (c != '-')
+                             for (char c : info.param.name) {
+                                 if (std::isalnum(static_cast<unsigned char>(c)))
                                      name += start ? char(std::toupper(c)) : c;
-                                 start = c == '-';
+                                 start = !std::isalnum(static_cast<unsigned char>(c));
                              }
                              return name;
                          });
+
+// The golden pairs come from the folder, so a lost file would only mean a case fewer: each
+// pair of scripts must have its sample.
+TEST(GoldenData, CoverEveryPairOfScripts) {
+    for (const char *from : kScripts)
+        for (const char *to : kScripts) {
+            const std::string name = std::string(from) + "-to-" + to;
+            EXPECT_TRUE(std::filesystem::exists(kData + "/" + name + ".in")) << name;
+        }
+}
 
 // The man page is configured from the project's version, as --version is.
 TEST(CliManPage, NamesTheProjectsVersion) {
