@@ -393,6 +393,7 @@ void Tfrm_Tifinagh_Convert::ApplyScriptSettings() {
 
     FInputLanguage->SelectFor(FSourceScript);
     ApplyPaneScripts(*FtxtSource, FSourceScript, *FtxtTarget1, FTargetScript);
+    FLivePass->ExpectScripts(FSourceScript, FTargetScript);
 }
 
 void Tfrm_Tifinagh_Convert::bt_Source_ArabicClick(QObject *) {
