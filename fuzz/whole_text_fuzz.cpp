@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The whole-text pass over arbitrary text with CR, LF and CR LF mixed in. The first byte picks
-// the pair of scripts, the rest is little-endian UTF-16.
+// the pair of scripts (bits 0-1 the source, 2-3 the target) and the letter set (bit 4: the
+// extended one), the rest is little-endian UTF-16.
 //
 // Counting CR LF, a lone CR and a lone LF as one line break each, the result has as many
 // breaks as the source and ends with one exactly when the source does (unless its last line
@@ -50,12 +51,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     const auto source = static_cast<ScriptKind>(data[0] & 3);
     const auto target = static_cast<ScriptKind>(data[0] >> 2 & 3);
+    const LetterSet letters = data[0] & 16 ? LetterSet::Extended : LetterSet::Classic;
     const std::u16string text = lumaret::fuzz::UnitsOf(data + 1, size - 1);
-    const std::u16string result = ConvertWholeText(text, source, target);
+    const std::u16string result = ConvertWholeText(text, source, target, letters);
 
     const std::string what = "scripts " + std::to_string(data[0] & 3) + " to " +
-                             std::to_string(data[0] >> 2 & 3) + "\nsource: " + Show(text) +
-                             "\nresult: " + Show(result);
+                             std::to_string(data[0] >> 2 & 3) +
+                             (letters == LetterSet::Extended ? ", extended" : "") +
+                             "\nsource: " + Show(text) + "\nresult: " + Show(result);
     const Split in = Lines(text), out = Lines(result);
     LUMARET_FUZZ_CHECK(in.lines.size() == out.lines.size(),
                        std::to_string(in.lines.size() - 1) + " breaks in the source, " +
@@ -66,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     LUMARET_FUZZ_CHECK(out.onlyCrLf, what);
     for (std::size_t i = 0; i < in.lines.size(); ++i)
-        LUMARET_FUZZ_CHECK(out.lines[i] == ConvertLine(in.lines[i], source, target),
+        LUMARET_FUZZ_CHECK(out.lines[i] == ConvertLine(in.lines[i], source, target, letters),
                            "line " + std::to_string(i + 1) + "\n" + what);
     return 0;
 }
