@@ -138,13 +138,14 @@ INSTANTIATE_TEST_SUITE_P(Cli, GoldenFiles, ::testing::ValuesIn(Goldens()),
                          });
 
 // The golden pairs come from the folder, so a lost file would only mean a case fewer: each
-// pair of scripts must have its sample.
-TEST(GoldenData, CoverEveryPairOfScripts) {
+// pair of scripts must have its sample, in both letter sets.
+TEST(GoldenData, CoverEveryPairOfScriptsInBothLetterSets) {
     for (const char *from : kScripts)
-        for (const char *to : kScripts) {
-            const std::string name = std::string(from) + "-to-" + to;
-            EXPECT_TRUE(std::filesystem::exists(kData + "/" + name + ".in")) << name;
-        }
+        for (const char *to : kScripts)
+            for (const char *letters : {"", "-extended"}) {
+                const std::string name = std::string(from) + "-to-" + to + letters;
+                EXPECT_TRUE(std::filesystem::exists(kData + "/" + name + ".in")) << name;
+            }
 }
 
 // The man page is configured from the project's version, as --version is.

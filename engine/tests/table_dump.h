@@ -40,14 +40,15 @@ inline std::string DescribeText(std::u16string_view s) {
 }
 
 template <class Table, class Row>
-void DumpTable(std::string &out, const char *name, const Table &table, Row describe) {
+void DumpTable(std::string &out, const char *name, const Table &table, Row describe,
+               std::size_t firstRow = 0) {
     out += "# " + std::string(name) + ", " + std::to_string(table.size()) + " rows\n";
     for (std::size_t i = 0; i < table.size(); ++i)
-        out += std::to_string(i) + "\t" + describe(table[i]) + "\n";
+        out += std::to_string(firstRow + i) + "\t" + describe(table[i]) + "\n";
     out += "\n";
 }
 
-/// The dump of every table of the engine.
+/// The dump of every table of the engine, the classic letter set first.
 inline std::string DumpTables() {
     using namespace lumaret::engine;
     const auto pair = [](const LetterPair &row) {
@@ -62,6 +63,10 @@ inline std::string DumpTables() {
         };
         return unit(row.ArabicChar) + "\t" + unit(row.MainForm) + "\t" + unit(row.VowelForm);
     };
+    const auto kavro = [](const KavroLetter &row) {
+        return DescribeUnit(row.Kavro) + "\t" + DescribeUnit(row.Latin) + "\t" +
+               DescribeUnit(row.Tifinagh) + "\t" + DescribeUnit(row.Arabic);
+    };
     std::string out;
     DumpTable(out, "TifinaghLatinMap", TifinaghLatinMap, pair);
     DumpTable(out, "LatinTifinaghMap", LatinTifinaghMap, pair);
@@ -69,9 +74,15 @@ inline std::string DumpTables() {
     DumpTable(out, "TifinaghArabicMap", TifinaghArabicMap, pair);
     DumpTable(out, "LatinVariantPairs", LatinVariantPairs, variant);
     // Numbered from 1, as the rules count its rows.
-    out += "# ArabicTifinaghMap, " + std::to_string(ArabicTifinaghMap.size()) + " rows\n";
-    for (std::size_t i = 0; i < ArabicTifinaghMap.size(); ++i)
-        out += std::to_string(i + 1) + "\t" + arabic(ArabicTifinaghMap[i]) + "\n";
+    DumpTable(out, "ArabicTifinaghMap", ArabicTifinaghMap, arabic, 1);
+    DumpTable(out, "ExtendedTifinaghLatinRows", ExtendedTifinaghLatinRows, pair);
+    DumpTable(out, "ExtendedLatinTifinaghRows", ExtendedLatinTifinaghRows, pair);
+    DumpTable(out, "ExtendedLatinArabicRows", ExtendedLatinArabicRows, pair);
+    DumpTable(out, "ExtendedTifinaghArabicRows", ExtendedTifinaghArabicRows, pair);
+    DumpTable(out, "ExtendedArabicTifinaghRows", ExtendedArabicTifinaghRows, pair);
+    DumpTable(out, "ExtendedArabicReadings", ExtendedArabicReadings, pair);
+    DumpTable(out, "ExtendedLatinVariantPairs", ExtendedLatinVariantPairs, variant);
+    DumpTable(out, "ExtendedKavroLetters", ExtendedKavroLetters, kavro);
     return out;
 }
 
