@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Throughput of each converter, called once per line as the conversion pass calls them, on a
 // corpus of about 16 MiB of UTF-16 built from the sample texts; and the same converters on
-// one 1 MiB line that is a single word.
+// one 1 MiB line that is a single word. Each in the classic letter set and in the extended one
+// (named .../Extended).
 #include "engine/uTifinagh.h"
 
 #include <benchmark/benchmark.h>
@@ -32,8 +33,10 @@ std::vector<std::u16string> Lines(const std::u16string &text) {
     std::size_t p = 0;
     while (p < text.size()) {
         std::size_t e = text.find(u'\n', p);
-        if (e == std::u16string::npos) e = text.size();
-        if (e > p) lines.emplace_back(text.substr(p, e - p));
+        if (e == std::u16string::npos)
+            e = text.size();
+        if (e > p)
+            lines.emplace_back(text.substr(p, e - p));
         p = e + 1;
     }
     return lines;
@@ -48,75 +51,97 @@ struct Corpus {
 const Corpus &CorpusOf(ScriptKind script) {
     static std::map<ScriptKind, Corpus> corpora;
     auto [it, fresh] = corpora.try_emplace(script);
-    if (!fresh) return it->second;
+    if (!fresh)
+        return it->second;
     std::u16string sample = script == ScriptKind::skArabic     ? ReadSample("arabic.txt")
                             : script == ScriptKind::skTifinagh ? ReadSample("tifinagh.txt")
                                                                : ReadSample("latin.txt");
     std::vector<std::u16string> base = Lines(sample);
     if (script == ScriptKind::skKavro)
-        for (auto &l : base) l = LatinToKavro(l);
+        for (auto &l : base)
+            l = LatinToKavro(l);
     Corpus &c = it->second;
     std::size_t units = 0;
     for (std::size_t i = 0; units * 2 < kCorpusBytes; ++i) {
         c.lines.push_back(base[i % base.size()]);
         units += c.lines.back().size();
     }
-    for (const auto &l : c.lines) (c.text += l) += u"\r\n";
+    for (const auto &l : c.lines)
+        (c.text += l) += u"\r\n";
     for (std::size_t i = 0; c.word.size() * 2 < kWordBytes; ++i)
         for (char16_t ch : base[i % base.size()])
-            if (ch != u' ' && c.word.size() * 2 < kWordBytes) c.word += ch;
+            if (ch != u' ' && c.word.size() * 2 < kWordBytes)
+                c.word += ch;
     return c;
 }
 
 void RunLines(benchmark::State &state, Converter convert, ScriptKind source) {
     const Corpus &c = CorpusOf(source);
     std::size_t bytes = 0;
-    for (const auto &l : c.lines) bytes += 2 * l.size();
+    for (const auto &l : c.lines)
+        bytes += 2 * l.size();
     for (auto _ : state)
-        for (const auto &l : c.lines) benchmark::DoNotOptimize(convert(l));
+        for (const auto &l : c.lines)
+            benchmark::DoNotOptimize(convert(l));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 
 void RunWord(benchmark::State &state, Converter convert, ScriptKind source) {
     const Corpus &c = CorpusOf(source);
-    for (auto _ : state) benchmark::DoNotOptimize(convert(c.word));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(convert(c.word));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * 2 * c.word.size()));
 }
 
 void RunPass(benchmark::State &state, ScriptKind source, ScriptKind target) {
     const Corpus &c = CorpusOf(source);
-    for (auto _ : state) benchmark::DoNotOptimize(ConvertWholeText(c.text, source, target));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ConvertWholeText(c.text, source, target));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * 2 * c.text.size()));
 }
 
 using enum ScriptKind;
 struct Entry {
     const char *name;
-    Converter convert;
+    Converter classic, extended;
     ScriptKind source;
 };
+#define LUMARET_ENTRY(converter, source)                                                           \
+    Entry {                                                                                        \
+#converter, converter,                                                                     \
+            [](std::u16string_view t) { return converter(t, LetterSet::Extended); }, source        \
+    }
 const Entry kConverters[] = {
-    {"TifinaghToLatin", TifinaghToLatin, skTifinagh},   {"TifinaghToKavro", TifinaghToKavro, skTifinagh},
-    {"LatinToLatin", LatinToLatin, skLatin},             {"LatinToTifinagh", LatinToTifinagh, skLatin},
-    {"LatinToArabic", LatinToArabic, skLatin},           {"TifinaghToArabic", TifinaghToArabic, skTifinagh},
-    {"LatinToKavro", LatinToKavro, skLatin},             {"KavroToArabic", KavroToArabic, skKavro},
-    {"KavroToTifinagh", KavroToTifinagh, skKavro},       {"KavroToLatin", KavroToLatin, skKavro},
-    {"KavroToKavro", KavroToKavro, skKavro},             {"ArabicToTifinagh", ArabicToTifinagh, skArabic},
-    {"ArabicToLatin", ArabicToLatin, skArabic},          {"ArabicToKavro", ArabicToKavro, skArabic},
+    LUMARET_ENTRY(TifinaghToLatin, skTifinagh), LUMARET_ENTRY(TifinaghToKavro, skTifinagh),
+    LUMARET_ENTRY(LatinToLatin, skLatin),       LUMARET_ENTRY(LatinToTifinagh, skLatin),
+    LUMARET_ENTRY(LatinToArabic, skLatin),      LUMARET_ENTRY(TifinaghToArabic, skTifinagh),
+    LUMARET_ENTRY(LatinToKavro, skLatin),       LUMARET_ENTRY(KavroToArabic, skKavro),
+    LUMARET_ENTRY(KavroToTifinagh, skKavro),    LUMARET_ENTRY(KavroToLatin, skKavro),
+    LUMARET_ENTRY(KavroToKavro, skKavro),       LUMARET_ENTRY(ArabicToTifinagh, skArabic),
+    LUMARET_ENTRY(ArabicToLatin, skArabic),     LUMARET_ENTRY(ArabicToKavro, skArabic),
 };
+#undef LUMARET_ENTRY
 
 const int kRegistered = [] {
     for (const auto &e : kConverters) {
-        benchmark::RegisterBenchmark((std::string("Lines/") + e.name).c_str(), RunLines, e.convert, e.source)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string("OneWord/") + e.name).c_str(), RunWord, e.convert, e.source)
-            ->Unit(benchmark::kMillisecond);
+        for (const auto &[suffix, convert] :
+             {std::pair{"", e.classic}, std::pair{"/Extended", e.extended}}) {
+            benchmark::RegisterBenchmark((std::string("Lines/") + e.name + suffix).c_str(),
+                                         RunLines, convert, e.source)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark((std::string("OneWord/") + e.name + suffix).c_str(),
+                                         RunWord, convert, e.source)
+                ->Unit(benchmark::kMillisecond);
+        }
     }
-    const std::pair<ScriptKind, ScriptKind> passes[] = {
-        {skTifinagh, skLatin}, {skLatin, skTifinagh}, {skArabic, skTifinagh}, {skTifinagh, skArabic}};
+    const std::pair<ScriptKind, ScriptKind> passes[] = {{skTifinagh, skLatin},
+                                                        {skLatin, skTifinagh},
+                                                        {skArabic, skTifinagh},
+                                                        {skTifinagh, skArabic}};
     for (auto [s, t] : passes)
-        benchmark::RegisterBenchmark(("WholeText/" + std::to_string(int(s)) + "to" + std::to_string(int(t))).c_str(),
-                                     RunPass, s, t)
+        benchmark::RegisterBenchmark(
+            ("WholeText/" + std::to_string(int(s)) + "to" + std::to_string(int(t))).c_str(),
+            RunPass, s, t)
             ->Unit(benchmark::kMillisecond);
     return 0;
 }();

@@ -28,12 +28,21 @@ for list in "${lists[@]}"; do
 done
 mapfile -t packages < <(cat "${lists[@]}" | grep -vE '^\s*(#|$)')
 
-# Locales some tests run under: a Turkish one, whose case rules differ for i and I.
-locales=(tr_TR.UTF-8)
+# Locales some tests run under: a Turkish one, whose case rules differ for i and I, and a
+# German one, whose numbers have a decimal comma.
+locales=(tr_TR.UTF-8 de_DE.UTF-8)
+
+# Installed, or provided by an installed package (another vendor's nodejs provides npm). No
+# grep -q on the long list: quitting early would fail the pipe under pipefail.
+installed() {
+  dpkg-query -W -f='${Status}\n' "$1" 2>/dev/null | grep -q 'install ok installed' ||
+    dpkg-query -W -f='${Status} ${Provides}\n' 2>/dev/null |
+      grep 'install ok installed' | grep -E "[ ,]$1( |,|\$)" >/dev/null
+}
 
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  installed "$p" || missing+=("$p")
 done
 missing_locales=()
 for l in "${locales[@]}"; do

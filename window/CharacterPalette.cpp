@@ -42,8 +42,23 @@ int CaptionLineHeight(const TPalette &palette, const QFont &font) {
 } // namespace
 
 CharacterPalette::CharacterPalette(const TPalette &palette, QWidget *parent)
-    : QWidget(parent), FPalette(palette) {
+    : QWidget(parent), FPalette(&palette) {
     setObjectName(QLatin1StringView(palette.PanelName));
+    BuildKeys();
+}
+
+void CharacterPalette::SetPalette(const TPalette &palette) {
+    if (&palette == FPalette)
+        return;
+    qDeleteAll(findChildren<TAbjLabel *>(Qt::FindDirectChildrenOnly));
+    FPalette = &palette;
+    BuildKeys();
+    update();
+    emit KeysReplaced();
+}
+
+void CharacterPalette::BuildKeys() {
+    const TPalette &palette = *FPalette;
     const QFont restFont = PaletteKeyFont(palette.FontPixels);
     const QFont hoverFont = PaletteKeyFont(palette.FontPixels + kKeyGrowth);
     FKeyHeight = std::max(kKeyHeight, CaptionLineHeight(palette, restFont) + kKeyInsets);
@@ -76,6 +91,7 @@ CharacterPalette::CharacterPalette(const TPalette &palette, QWidget *parent)
         connect(key, &TAbjLabel::OnMouseDown, this, &CharacterPalette::lblKaMouseDown);
         connect(key, &TAbjLabel::OnMouseEnter, this, &CharacterPalette::lblKaMouseEnter);
         connect(key, &TAbjLabel::OnMouseLeave, this, &CharacterPalette::lblKaMouseLeave);
+        key->show();
     }
     ColourKeys();
 }
@@ -102,7 +118,7 @@ void CharacterPalette::changeEvent(QEvent *event) {
 }
 
 QRect CharacterPalette::KeyHome(const QObject *key) const {
-    for (const TPaletteKey &k : FPalette.Keys) {
+    for (const TPaletteKey &k : FPalette->Keys) {
         if (key->objectName() == QLatin1StringView(k.Name)) {
             const int top = k.Top + (k.Top >= kSecondRowTop ? FKeyHeight - kKeyHeight : 0);
             // A right-to-left interface starts the rows at the right edge.
@@ -134,7 +150,7 @@ void CharacterPalette::lblKaMouseEnter(QObject *Sender) {
     // Sizes come from the palette, not from the key's current size: an enter without the
     // leave that matches it (the palette hidden under the pointer) cannot grow a key twice.
     QFont font = key->font();
-    font.setPixelSize(FPalette.FontPixels + kKeyGrowth);
+    font.setPixelSize(FPalette->FontPixels + kKeyGrowth);
     key->setFont(font);
     // The larger caption would run past the key's frame: the key grows about its centre
     // to hold it, above its neighbours and within its panel, until the pointer leaves.
@@ -155,8 +171,8 @@ void CharacterPalette::lblKaMouseEnter(QObject *Sender) {
 }
 
 QString CharacterPalette::KeyHint(const QString &caption) const {
-    return ToQString(FPalette.FirstHint(Utf16(caption))) + QStringLiteral(" , ") +
-           ToQString(FPalette.SecondHint(Utf16(caption)));
+    return ToQString(FPalette->FirstHint(Utf16(caption))) + QStringLiteral(" , ") +
+           ToQString(FPalette->SecondHint(Utf16(caption)));
 }
 
 bool CharacterPalette::eventFilter(QObject *watched, QEvent *event) {
@@ -184,7 +200,7 @@ void CharacterPalette::lblKaMouseLeave(QObject *Sender) {
     font.setItalic(false);
     font.setUnderline(false);
     font.setStrikeOut(false);
-    font.setPixelSize(FPalette.FontPixels);
+    font.setPixelSize(FPalette->FontPixels);
     key->setFont(font);
     key->setGeometry(KeyHome(key));
     key->SetShadowColor(QColor());

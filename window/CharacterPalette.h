@@ -19,11 +19,16 @@ class CharacterPalette : public QWidget {
     /// outlive the widget.
     explicit CharacterPalette(const TPalette &palette, QWidget *parent = nullptr);
 
-    [[nodiscard]] const TPalette &Palette() const noexcept { return FPalette; }
+    [[nodiscard]] const TPalette &Palette() const noexcept { return *FPalette; }
+    /// Puts palette's keys in place of the present ones (as for another letter set); palette
+    /// must outlive the widget.
+    void SetPalette(const TPalette &palette);
 
   signals:
     /// A key was pressed: the text it inserts.
     void CharacterChosen(const QString &text);
+    /// SetPalette put new keys in place: they stand last in the focus chain until placed.
+    void KeysReplaced();
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -37,8 +42,9 @@ class CharacterPalette : public QWidget {
     void lblKaMouseEnter(QObject *Sender);
     void lblKaMouseLeave(QObject *Sender);
     [[nodiscard]] QRect KeyHome(const QObject *key) const;
+    void BuildKeys();
 
-    const TPalette &FPalette;
+    const TPalette *FPalette;
     int FKeyHeight = 34; // at rest, tall enough for the real line of every caption
 };
 

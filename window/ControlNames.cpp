@@ -90,6 +90,9 @@ void NameControls(Tfrm_Tifinagh_Convert &form) {
     for (QWidget *tool :
          {static_cast<QWidget *>(form.bt_Wrap_Text()), static_cast<QWidget *>(form.btSwap_Text())})
         tool->setAccessibleName(tool->toolTip()); // the window's own hint
+    // Its caption shows two of the letters; its tooltip says which set is in use.
+    form.bt_Extended_Letters()->setAccessibleName(
+        QCoreApplication::translate("ControlNames", "Extended letters"));
     // The file commands' buttons say what their commands do; their tooltips, with the keys,
     // come with the commands.
     const DocumentFiles &files = *form.Files();

@@ -26,6 +26,10 @@ KeyboardAccess::KeyboardAccess(Tfrm_Tifinagh_Convert &form) : QObject(&form), FF
         pane->installEventFilter(this);
         connect(pane, &TAbjMemo::OnContextPopup, this, &KeyboardAccess::AddPaneMenuItems);
     }
+    // Keys of another letter set come last in the focus chain: back into the palettes' order.
+    for (CharacterPalette *palette :
+         {form.pnl_Latin_Char(), form.pnl_Arabic_Char(), form.pnl_Tamz_Char()})
+        connect(palette, &CharacterPalette::KeysReplaced, this, &KeyboardAccess::SetTabOrder);
     for (QToolButton *menuButton : {static_cast<QToolButton *>(form.ToolButton1()),
                                     static_cast<QToolButton *>(form.Files()->bt_Save())})
         menuButton->installEventFilter(this);
@@ -38,24 +42,14 @@ KeyboardAccess::KeyboardAccess(Tfrm_Tifinagh_Convert &form) : QObject(&form), FF
 void KeyboardAccess::SetTabOrder() {
     // The source pane first, then its script buttons and the target's, the target pane, the
     // tool row with the file commands, the palette keys and the palette button.
-    QList<QWidget *> order = {FForm.txtSource(),
-                              FForm.bt_Source_Arabic(),
-                              FForm.bt_Source_Latin(),
-                              FForm.bt_Source_Tifinagh(),
-                              FForm.bt_Source_Kavro(),
-                              FForm.bt_Target_Arabic(),
-                              FForm.bt_Target_Latin(),
-                              FForm.bt_Target_Tifinagh(),
-                              FForm.bt_Target_Kavro(),
-                              FForm.txtTarget1(),
-                              FForm.bt_Zoom_In(),
-                              FForm.bt_zoom_Out(),
-                              FForm.bt_Wrap_Text(),
-                              FForm.btSwap_Text(),
-                              FForm.Files()->bt_Open(),
-                              FForm.Files()->bt_Save(),
-                              FForm.Files()->bt_Copy_Target(),
-                              FForm.lbl_About()};
+    QList<QWidget *> order = {
+        FForm.txtSource(),          FForm.bt_Source_Arabic(),    FForm.bt_Source_Latin(),
+        FForm.bt_Source_Tifinagh(), FForm.bt_Source_Kavro(),     FForm.bt_Target_Arabic(),
+        FForm.bt_Target_Latin(),    FForm.bt_Target_Tifinagh(),  FForm.bt_Target_Kavro(),
+        FForm.txtTarget1(),         FForm.bt_Zoom_In(),          FForm.bt_zoom_Out(),
+        FForm.bt_Wrap_Text(),       FForm.bt_Extended_Letters(), FForm.btSwap_Text(),
+        FForm.Files()->bt_Open(),   FForm.Files()->bt_Save(),    FForm.Files()->bt_Copy_Target(),
+        FForm.lbl_About()};
     for (QWidget *palette : {static_cast<QWidget *>(FForm.pnl_Latin_Char()),
                              static_cast<QWidget *>(FForm.pnl_Arabic_Char()),
                              static_cast<QWidget *>(FForm.pnl_Tamz_Char())})

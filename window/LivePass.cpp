@@ -55,12 +55,15 @@ LivePass::LivePass(TAbjMemo &source, TAbjMemo &target, QObject *parent)
     connect(&FSource, &TAbjMemo::TextAboutToBeInserted, this, &LivePass::PrepareForInsertion);
 }
 
-void LivePass::ExpectScripts(ScriptKind sourceScript, ScriptKind targetScript) {
-    FExpected = FilledScripts{sourceScript, targetScript};
+void LivePass::ExpectScripts(ScriptKind sourceScript, ScriptKind targetScript,
+                             engine::LetterSet letters) {
+    FExpected = FilledScripts{sourceScript, targetScript, letters};
 }
 
-void LivePass::Run(const TAbjMemo &sourceMemo, ScriptKind sourceScript, ScriptKind targetScript) {
-    const FilledScripts scripts{sourceScript, targetScript};
+void LivePass::Run(const TAbjMemo &sourceMemo, ScriptKind sourceScript, ScriptKind targetScript,
+                   engine::LetterSet letters) {
+    const FilledScripts scripts{sourceScript, targetScript, letters};
+    FLetters = letters;
     FExpected = scripts;
     const bool known = &sourceMemo == &FSource && FFilled == scripts && !FTargetEdited;
     std::unique_ptr<QTextDocument> prepared = TakePrepared(sourceMemo, sourceScript, targetScript);
@@ -131,7 +134,7 @@ void LivePass::PrepareForInsertion(int from, int to, const QString &text) {
         text.size() < kPreparedMinimum)
         return;
     try {
-        FPrepared = PrepareTarget(text, FExpected->Source, FExpected->Target);
+        FPrepared = PrepareTarget(text, FExpected->Source, FExpected->Target, FExpected->Letters);
     } catch (const std::system_error &) {
         // No thread to be had: the pass builds the target itself, as for a smaller paste.
     }
@@ -153,7 +156,8 @@ std::unique_ptr<QTextDocument> LivePass::TakePrepared(const TAbjMemo &sourceMemo
     const QTextDocument *source = FSource.document();
     if (!prepared.Document || &sourceMemo != &FSource || FChangeStart < 0 ||
         prepared.Source != sourceScript || prepared.Target != targetScript ||
-        prepared.Document->blockCount() != source->blockCount() || !prepared.Matches(*source))
+        prepared.Letters != FLetters || prepared.Document->blockCount() != source->blockCount() ||
+        !prepared.Matches(*source))
         return nullptr;
     return std::move(prepared.Document);
 }
@@ -193,7 +197,7 @@ std::optional<LivePass::Replaced> LivePass::PatchTarget(ScriptKind sourceScript,
     QString lines;
     for (QTextBlock block = firstChanged;; block = block.next()) {
         const QString text = block.text();
-        lines += ToQString(engine::ConvertLine(Utf16(text), sourceScript, targetScript));
+        lines += ToQString(engine::ConvertLine(Utf16(text), sourceScript, targetScript, FLetters));
         if (block == lastChanged)
             break;
         lines += QChar::ParagraphSeparator;
@@ -236,7 +240,7 @@ void LivePass::FillWholeTarget(const TAbjMemo &sourceMemo, ScriptKind sourceScri
                                ScriptKind targetScript) {
     const QString text = sourceMemo.Text();
     QString converted =
-        ToQString(engine::ConvertWholeText(Utf16(text), sourceScript, targetScript));
+        ToQString(engine::ConvertWholeText(Utf16(text), sourceScript, targetScript, FLetters));
     converted.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     FTarget.setPlainText(converted);
 }

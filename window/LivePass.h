@@ -32,13 +32,16 @@ class LivePass : public QObject {
     LivePass(controls::TAbjMemo &source, controls::TAbjMemo &target, QObject *parent = nullptr);
 
     /// Brings the target up to the conversion of sourceMemo (the source pane, as a rule)
-    /// under the two scripts, and puts the target's caret before its last character.
+    /// under the two scripts and the letter set, and puts the target's caret before its last
+    /// character.
     void Run(const controls::TAbjMemo &sourceMemo, engine::ScriptKind sourceScript,
-             engine::ScriptKind targetScript);
+             engine::ScriptKind targetScript,
+             engine::LetterSet letters = engine::LetterSet::Classic);
 
-    /// The scripts the coming passes will run under, for work started ahead of a pass; each
-    /// pass also takes its own scripts as the expected ones.
-    void ExpectScripts(engine::ScriptKind sourceScript, engine::ScriptKind targetScript);
+    /// The scripts and letter set the coming passes will run under, for work started ahead of
+    /// a pass; each pass also takes its own as the expected ones.
+    void ExpectScripts(engine::ScriptKind sourceScript, engine::ScriptKind targetScript,
+                       engine::LetterSet letters = engine::LetterSet::Classic);
 
   signals:
     /// A pass replaced oldCount lines of the target from line first on with newCount
@@ -74,10 +77,12 @@ class LivePass : public QObject {
     struct FilledScripts {
         engine::ScriptKind Source;
         engine::ScriptKind Target;
+        engine::LetterSet Letters;
         friend bool operator==(const FilledScripts &, const FilledScripts &) = default;
     };
     std::optional<FilledScripts> FFilled;
-    std::optional<FilledScripts> FExpected; // the scripts of the coming passes
+    std::optional<FilledScripts> FExpected;                  // the scripts of the coming passes
+    engine::LetterSet FLetters = engine::LetterSet::Classic; // that of the pass running
     int FChangeStart = -1; // first source position changed since the last pass; -1: none
     int FChangeEnd = 0;    // end of the changed stretch in the source as it is now
     int FTargetLines = 1;  // the target's lines after the last pass; an empty one has one

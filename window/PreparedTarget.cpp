@@ -20,7 +20,8 @@ bool StartsABlock(QChar c) noexcept {
 
 // The lines of a piece of text that ends at a break or at the end of the text, each converted,
 // with U+2029 after every line that a break ends.
-QString ConvertLines(QStringView text, engine::ScriptKind source, engine::ScriptKind target) {
+QString ConvertLines(QStringView text, engine::ScriptKind source, engine::ScriptKind target,
+                     engine::LetterSet letters) {
     QString converted;
     converted.reserve(text.size() + text.size() / 4);
     qsizetype start = 0;
@@ -31,7 +32,7 @@ QString ConvertLines(QStringView text, engine::ScriptKind source, engine::Script
         if (end && start == i)
             break; // the piece ended with a break: the next piece has the line after it
         const std::u16string line =
-            engine::ConvertLine(Utf16(text.sliced(start, i - start)), source, target);
+            engine::ConvertLine(Utf16(text.sliced(start, i - start)), source, target, letters);
         converted.append(QStringView(line.data(), qsizetype(line.size())));
         if (!end)
             converted.append(QChar::ParagraphSeparator);
@@ -41,8 +42,8 @@ QString ConvertLines(QStringView text, engine::ScriptKind source, engine::Script
 }
 
 PreparedTarget Build(const QString &text, engine::ScriptKind source, engine::ScriptKind target,
-                     QThread *home) {
-    PreparedTarget prepared{source, target, {}, nullptr};
+                     engine::LetterSet letters, QThread *home) {
+    PreparedTarget prepared{source, target, letters, {}, nullptr};
     // Many short lines are what building the blocks here saves. A few long lines cost their
     // layout instead, which only the pane itself can do, and adopting a document would lay a
     // long line out once more.
@@ -67,9 +68,11 @@ PreparedTarget Build(const QString &text, engine::ScriptKind source, engine::Scr
         while (end < text.size() && !StartsABlock(text[end]))
             ++end;
         end = std::min(end + 1, text.size()); // the break goes with the piece it ends
-        pieces.push_back(std::async(std::launch::async, [&text, start, end, source, target] {
-            return ConvertLines(QStringView(text).sliced(start, end - start), source, target);
-        }));
+        pieces.push_back(
+            std::async(std::launch::async, [&text, start, end, source, target, letters] {
+                return ConvertLines(QStringView(text).sliced(start, end - start), source, target,
+                                    letters);
+            }));
         start = end;
     }
     auto document = std::make_unique<QTextDocument>();
@@ -102,8 +105,8 @@ bool PreparedTarget::Matches(const QTextDocument &source) const {
 }
 
 std::future<PreparedTarget> PrepareTarget(QString text, engine::ScriptKind source,
-                                          engine::ScriptKind target) {
-    return std::async(std::launch::async, Build, std::move(text), source, target,
+                                          engine::ScriptKind target, engine::LetterSet letters) {
+    return std::async(std::launch::async, Build, std::move(text), source, target, letters,
                       QThread::currentThread());
 }
 

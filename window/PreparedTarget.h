@@ -15,6 +15,7 @@ namespace lumaret::window {
 struct PreparedTarget {
     engine::ScriptKind Source = engine::ScriptKind::skArabic;
     engine::ScriptKind Target = engine::ScriptKind::skArabic;
+    engine::LetterSet Letters = engine::LetterSet::Classic;
     /// The text of the source it was built for, in the document's line breaks.
     QString SourceText;
     /// One block per line of the source, each its conversion; null when the text has few
@@ -29,7 +30,8 @@ struct PreparedTarget {
 /// a thread of its own; the document is moved to the calling thread when done. Building a
 /// document's blocks costs Qt about as much as the paste into the source itself, so the two
 /// run side by side.
-[[nodiscard]] std::future<PreparedTarget> PrepareTarget(QString text, engine::ScriptKind source,
-                                                        engine::ScriptKind target);
+[[nodiscard]] std::future<PreparedTarget>
+PrepareTarget(QString text, engine::ScriptKind source, engine::ScriptKind target,
+              engine::LetterSet letters = engine::LetterSet::Classic);
 
 } // namespace lumaret::window

@@ -242,6 +242,18 @@ TEST_F(KeyboardUse, PaneMenusHoldTheCaseToolsAndEveryScript) {
     EXPECT_EQ(Form->txtTarget1()->Text(), ExpectedTarget());
 }
 
+// The keys of the other letter set take the place of the old ones in the Tab order, between
+// "About ..." and the palette button.
+TEST_F(KeyboardUse, KeysOfAnotherLetterSetKeepTheirPlaceForTab) {
+    Form->pnl_Latin_Char()->show();
+    Click(Form->bt_Extended_Letters());
+    const QList<TAbjLabel *> keys =
+        Form->pnl_Latin_Char()->findChildren<TAbjLabel *>(Qt::FindDirectChildrenOnly);
+    ASSERT_FALSE(keys.isEmpty());
+    EXPECT_EQ(KeyboardAccess::NextTabStop(Form->lbl_About(), true), keys.front());
+    EXPECT_EQ(KeyboardAccess::NextTabStop(keys.back(), true), Form->ToolButton1());
+}
+
 // A button with a menu opens it from the keyboard, as a combo box opens its list.
 TEST_F(KeyboardUse, AltDownOrF4OpensAButtonsMenu) {
     const std::pair<QToolButton *, QKeyCombination> cases[] = {

@@ -117,6 +117,7 @@ TEST_P(Theme, EveryCaptionIsReadable) {
           Form->bt_Target_Arabic(), Form->bt_Target_Latin(), Form->bt_Target_Tifinagh()})
         EXPECT_GE(CaptionContrast(button, 3), kReadable) << button->objectName().toStdString();
     EXPECT_GE(CaptionContrast(Form->lbl_About(), 0), kReadable);
+    EXPECT_GE(CaptionContrast(Form->bt_Extended_Letters(), 3), kReadable);
     // The tool pictures stand out as graphics must (WCAG: 3 to 1).
     const DocumentFiles &files = *Form->Files();
     for (QWidget *tool : std::initializer_list<QWidget *>{

@@ -385,8 +385,9 @@ TEST_F(MainWindow, SwapButtonStaysInView) {
             const QRect swap = Form->btSwap_Text()->geometry();
             EXPECT_TRUE(Form->pnl_Top()->rect().contains(swap)) << drag << " " << size.width();
             for (const QWidget *other : std::initializer_list<const QWidget *>{
-                     Form->lbl_About(), Form->bt_Wrap_Text(), Form->Files()->bt_Open(),
-                     Form->Files()->bt_Save(), Form->Files()->bt_Copy_Target()})
+                     Form->lbl_About(), Form->bt_Wrap_Text(), Form->bt_Extended_Letters(),
+                     Form->Files()->bt_Open(), Form->Files()->bt_Save(),
+                     Form->Files()->bt_Copy_Target()})
                 EXPECT_FALSE(swap.intersects(other->geometry()))
                     << other->objectName().toStdString() << " " << drag << " " << size.width();
         }

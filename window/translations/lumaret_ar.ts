@@ -146,6 +146,10 @@
         <source>Shows the character palette of the source script; the arrow or %1 offers the others</source>
         <translation>يعرض لوحة حروف خط المصدر؛ ويعرض السهم أو %1 اللوحات الأخرى</translation>
     </message>
+    <message>
+        <source>Extended letters</source>
+        <translation>الحروف الموسّعة</translation>
+    </message>
 </context>
 <context>
     <name>KeyboardAccess</name>
@@ -199,6 +203,14 @@
     <message>
         <source>About ...</source>
         <translation>حول ...</translation>
+    </message>
+    <message>
+        <source>Extended letters: on. Today&apos;s standard spelling, with %1; web and mail addresses stay as they are. Click for the classic letters.</source>
+        <translation>الحروف الموسّعة: مفعّلة. الإملاء المعياري الحالي، مع %1؛ وتبقى عناوين الويب والبريد كما هي. انقر للحروف الكلاسيكية.</translation>
+    </message>
+    <message>
+        <source>Extended letters: off. The classic letter tables, for texts made with them. Click for today&apos;s standard spelling.</source>
+        <translation>الحروف الموسّعة: معطّلة. جداول الحروف الكلاسيكية، للنصوص المكتوبة بها. انقر للإملاء المعياري الحالي.</translation>
     </message>
 </context>
 <context>

@@ -146,6 +146,10 @@
         <source>Shows the character palette of the source script; the arrow or %1 offers the others</source>
         <translation>Affiche la palette de caractères de l’écriture source ; la flèche ou %1 propose les autres</translation>
     </message>
+    <message>
+        <source>Extended letters</source>
+        <translation>Lettres étendues</translation>
+    </message>
 </context>
 <context>
     <name>KeyboardAccess</name>
@@ -199,6 +203,14 @@
     <message>
         <source>About ...</source>
         <translation>À propos…</translation>
+    </message>
+    <message>
+        <source>Extended letters: on. Today&apos;s standard spelling, with %1; web and mail addresses stay as they are. Click for the classic letters.</source>
+        <translation>Lettres étendues : activées. L’orthographe standard d’aujourd’hui, avec %1 ; les adresses web et de courriel restent telles quelles. Cliquez pour les lettres classiques.</translation>
+    </message>
+    <message>
+        <source>Extended letters: off. The classic letter tables, for texts made with them. Click for today&apos;s standard spelling.</source>
+        <translation>Lettres étendues : désactivées. Les tables de lettres classiques, pour les textes faits avec elles. Cliquez pour l’orthographe standard d’aujourd’hui.</translation>
     </message>
 </context>
 <context>

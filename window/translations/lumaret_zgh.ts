@@ -146,6 +146,10 @@
         <source>Shows the character palette of the source script; the arrow or %1 offers the others</source>
         <translation>ⴰⵔ ⵜⵙⵙⴽⴰⵏ ⵜⴰⴼⵍⵡⵉⵜ ⵏ ⵉⵙⴽⴽⵉⵍⵏ ⵏ ⵜⵉⵔⵔⴰ ⵏ ⵓⵙⴰⴳⵎ; ⴰⵎⵎⴰⵍ ⵏⵖ %1 ⴰⵔ ⵉⵙⵙⴽⴰⵏ ⵜⵉⵢⵢⴰⴹ</translation>
     </message>
+    <message>
+        <source>Extended letters</source>
+        <translation>ⵉⵙⴽⴽⵉⵍⵏ ⵉⵜⵜⵓⵙⵖⵣⴼⵏ</translation>
+    </message>
 </context>
 <context>
     <name>KeyboardAccess</name>
@@ -199,6 +203,14 @@
     <message>
         <source>About ...</source>
         <translation>ⵅⴼ ...</translation>
+    </message>
+    <message>
+        <source>Extended letters: on. Today&apos;s standard spelling, with %1; web and mail addresses stay as they are. Click for the classic letters.</source>
+        <translation>ⵉⵙⴽⴽⵉⵍⵏ ⵉⵜⵜⵓⵙⵖⵣⴼⵏ: ⵙ ⵓⵙⵎⵔⵙ. ⴰⵙⴽⵜⴱ ⴰⵏⴰⵡⴰⵢ ⵏ ⵖⵉⵍⴰ, ⵙ %1; ⵜⵉⵏⵙⵉⵡⵉⵏ ⵏ ⵡⵉⴱ ⴷ ⵓⵎⴰⵢⵍ ⵇⵇⵉⵎⵏⵜ ⴰⵎⵎ ⵍⵍⴰⵏⵜ. ⵙⵉⵜ ⵉ ⵉⵙⴽⴽⵉⵍⵏ ⵉⵇⴱⵓⵔⵏ.</translation>
+    </message>
+    <message>
+        <source>Extended letters: off. The classic letter tables, for texts made with them. Click for today&apos;s standard spelling.</source>
+        <translation>ⵉⵙⴽⴽⵉⵍⵏ ⵉⵜⵜⵓⵙⵖⵣⴼⵏ: ⴱⵍⴰ ⴰⵙⵎⵔⵙ. ⵉⵙⴽⴽⵉⵍⵏ ⵉⵇⴱⵓⵔⵏ, ⵉ ⵉⴹⵕⵉⵚⵏ ⵍⵍⵉ ⵙ ⵜⵏ ⵉⵜⵜⵓⵢⴰⵔⴰⵏ. ⵙⵉⵜ ⵉ ⵓⵙⴽⵜⴱ ⴰⵏⴰⵡⴰⵢ ⵏ ⵖⵉⵍⴰ.</translation>
     </message>
 </context>
 <context>
