@@ -243,6 +243,12 @@ TEST_P(Arabic, LaysTheWindowOutRightToLeft) {
     EXPECT_GT(Form->bt_Source_Arabic()->x(), Form->bt_Source_Tifinagh()->x());
     EXPECT_GT(Form->bt_Zoom_In()->x(), Form->width() / 2);
     EXPECT_LT(Form->lbl_About()->x(), Form->width() / 2);
+    EXPECT_GT(Form->bt_Extended_Letters()->x(), Form->width() / 2);
+    // The file commands between "About ..." and the swap button, Open nearest to it.
+    const DocumentFiles &files = *Form->Files();
+    EXPECT_GT(files.bt_Copy_Target()->x(), Form->lbl_About()->x());
+    EXPECT_GT(files.bt_Open()->x(), files.bt_Copy_Target()->x());
+    EXPECT_LT(files.bt_Open()->geometry().right(), Form->btSwap_Text()->x());
     EXPECT_FALSE(Form->btSwap_Text()->geometry().intersects(Form->bt_Wrap_Text()->geometry()));
     // Palette keys from the right edge; a hovered key comes back to its place.
     TAbjLabel *first = Form->pnl_Latin_Char()->findChild<TAbjLabel *>(QStringLiteral("XLabel19"));
