@@ -56,6 +56,7 @@ const char *const kExamples = R"(Examples:
   lumaret-convert -f t -t l -o corpus-latin.txt corpus/*.txt
   lumaret-convert -f l -t t --in-place chapter1.txt chapter2.txt
   lumaret-convert -f t -t a --output-encoding utf-16le -o for-windows.txt notes.txt
+  lumaret-convert -f l -t t --letters extended standard-spelling.txt
 
 Lines end at LF; a CR before it belongs to the break, and every break is kept.
 UTF-8 is read by default; a byte-order mark selects UTF-16 LE or BE and is kept.
@@ -236,7 +237,7 @@ int main(int argc, char **argv) {
     app.footer(kExamples);
     app.set_version_flag("-V,--version", std::string(kProgram) + " " + LUMARET_VERSION);
 
-    std::string fromName, toName, outputPath, encodingName, jobsText;
+    std::string fromName, toName, outputPath, encodingName, jobsText, lettersName = "classic";
     std::vector<std::string> files;
     bool inPlace = false, lossy = false, list = false;
     lumaret::cliio::ReplaceOptions replace;
@@ -265,6 +266,10 @@ int main(int argc, char **argv) {
                    "utf-8, utf-16le or utf-16be (default: that of the first input)")
         ->type_name("ENCODING");
     app.add_flag("--lossy", lossy, "Write U+FFFD for invalid input instead of stopping");
+    app.add_option("--letters", lettersName,
+                   "classic (the default: the classic letter tables) or extended (today's "
+                   "standard spelling; web and mail addresses are kept as they are)")
+        ->type_name("SET");
     app.add_option("-j,--jobs", jobsText,
                    "Convert on N threads, besides one that reads and one that writes (default: "
                    "the usable processors less one, at most 8)")
@@ -303,6 +308,12 @@ int main(int argc, char **argv) {
             return UsageError("unknown script '" + given +
                               "' (choose arabic, latin, tifinagh or kavro, or a, l, t, k)");
 
+    const std::string letterSet = Lower(lettersName);
+    if (letterSet != "classic" && letterSet != "extended")
+        return UsageError("unknown letter set '" + lettersName + "' (choose classic or extended)");
+    const auto letters = letterSet == "extended" ? lumaret::engine::LetterSet::Extended
+                                                 : lumaret::engine::LetterSet::Classic;
+
     lumaret::cliio::StreamOptions options;
     options.jobs = DefaultJobs();
     if (!jobsText.empty()) {
@@ -322,12 +333,15 @@ int main(int argc, char **argv) {
     // A line here holds no LF but may hold a lone CR; the whole-text pass converts the pieces
     // between lone CRs on their own and keeps each CR, where a converter would take it for a
     // word break and drop it. Without a CR it is the line's own converter.
-    options.transform = [source = *from, target = *to](std::u16string_view line) {
+    options.transform = [source = *from, target = *to, letters](std::u16string_view line) {
         if (line.find(u'\r') == std::u16string_view::npos)
-            return lumaret::engine::ConvertLine(line, source, target);
-        return lumaret::engine::ConvertWholeText(line, source, target);
+            return lumaret::engine::ConvertLine(line, source, target, letters);
+        return lumaret::engine::ConvertWholeText(line, source, target, letters);
     };
-    options.piecewise = MapsUnitByUnit(*from, *to);
+    // The extended set normalises and looks for addresses across a line, so its lines are
+    // never cut.
+    options.piecewise =
+        letters == lumaret::engine::LetterSet::Classic && MapsUnitByUnit(*from, *to);
     replace.sync = !noSync;
     replace.inPlace = inPlace;
 

@@ -50,8 +50,10 @@ LivePass::LivePass(TAbjMemo &source, TAbjMemo &target, QObject *parent)
     connect(FTarget.document(), &QTextDocument::contentsChange, this, &LivePass::NoteTargetChange);
 }
 
-void LivePass::Run(const TAbjMemo &sourceMemo, ScriptKind sourceScript, ScriptKind targetScript) {
-    const FilledScripts scripts{sourceScript, targetScript};
+void LivePass::Run(const TAbjMemo &sourceMemo, ScriptKind sourceScript, ScriptKind targetScript,
+                   engine::LetterSet letters) {
+    const FilledScripts scripts{sourceScript, targetScript, letters};
+    FLetters = letters;
     const bool known = &sourceMemo == &FSource && FFilled == scripts && !FTargetEdited;
     // With nothing changed since the last pass the target holds its result already.
     if (!known || FChangeStart >= 0) {
@@ -131,7 +133,7 @@ std::optional<LivePass::Replaced> LivePass::PatchTarget(ScriptKind sourceScript,
     QString lines;
     for (QTextBlock block = firstChanged;; block = block.next()) {
         const QString text = block.text();
-        lines += ToQString(engine::ConvertLine(Utf16(text), sourceScript, targetScript));
+        lines += ToQString(engine::ConvertLine(Utf16(text), sourceScript, targetScript, FLetters));
         if (block == lastChanged)
             break;
         lines += QChar::ParagraphSeparator;
@@ -168,7 +170,7 @@ void LivePass::FillWholeTarget(const TAbjMemo &sourceMemo, ScriptKind sourceScri
                                ScriptKind targetScript) {
     const QString text = sourceMemo.Text();
     QString converted =
-        ToQString(engine::ConvertWholeText(Utf16(text), sourceScript, targetScript));
+        ToQString(engine::ConvertWholeText(Utf16(text), sourceScript, targetScript, FLetters));
     converted.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     FTarget.setPlainText(converted);
 }

@@ -27,9 +27,11 @@ class LivePass : public QObject {
     LivePass(controls::TAbjMemo &source, controls::TAbjMemo &target, QObject *parent = nullptr);
 
     /// Brings the target up to the conversion of sourceMemo (the source pane, as a rule)
-    /// under the two scripts, and puts the target's caret before its last character.
+    /// under the two scripts and the letter set, and puts the target's caret before its last
+    /// character.
     void Run(const controls::TAbjMemo &sourceMemo, engine::ScriptKind sourceScript,
-             engine::ScriptKind targetScript);
+             engine::ScriptKind targetScript,
+             engine::LetterSet letters = engine::LetterSet::Classic);
 
   signals:
     /// A pass replaced oldCount lines of the target from line first on with newCount
@@ -59,9 +61,11 @@ class LivePass : public QObject {
     struct FilledScripts {
         engine::ScriptKind Source;
         engine::ScriptKind Target;
+        engine::LetterSet Letters;
         friend bool operator==(const FilledScripts &, const FilledScripts &) = default;
     };
     std::optional<FilledScripts> FFilled;
+    engine::LetterSet FLetters = engine::LetterSet::Classic; // that of the pass running
     int FChangeStart = -1; // first source position changed since the last pass; -1: none
     int FChangeEnd = 0;    // end of the changed stretch in the source as it is now
     int FTargetLines = 1;  // the target's lines after the last pass; an empty one has one

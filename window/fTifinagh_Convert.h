@@ -50,6 +50,8 @@ class Tfrm_Tifinagh_Convert : public QWidget {
 
     [[nodiscard]] engine::ScriptKind SourceScript() const noexcept { return FSourceScript; }
     [[nodiscard]] engine::ScriptKind TargetScript() const noexcept { return FTargetScript; }
+    /// The letter set of the conversion, which bt_Extended_Letters chooses.
+    [[nodiscard]] engine::LetterSet Letters() const noexcept { return FLetterSet; }
     /// The memo that last received the focus.
     [[nodiscard]] controls::TAbjMemo *ActiveMemo() const noexcept { return FActiveMemo; }
 
@@ -61,6 +63,9 @@ class Tfrm_Tifinagh_Convert : public QWidget {
     [[nodiscard]] TSpeedButton *bt_Zoom_In() const noexcept { return Fbt_Zoom_In; }
     [[nodiscard]] TSpeedButton *bt_zoom_Out() const noexcept { return Fbt_zoom_Out; }
     [[nodiscard]] TSpeedButton *bt_Wrap_Text() const noexcept { return Fbt_Wrap_Text; }
+    [[nodiscard]] TSpeedButton *bt_Extended_Letters() const noexcept {
+        return Fbt_Extended_Letters;
+    }
     [[nodiscard]] controls::TAbjLabel *lbl_Convert() const noexcept { return Flbl_Convert; }
     [[nodiscard]] TSpeedButton *btSwap_Text() const noexcept { return FbtSwap_Text; }
     [[nodiscard]] controls::TAbjLabel *lbl_About() const noexcept { return Flbl_About; }
@@ -134,6 +139,7 @@ class Tfrm_Tifinagh_Convert : public QWidget {
     void txtSourceMouseWheelDown(QObject *Sender, Qt::KeyboardModifiers Shift, QPoint MousePos,
                                  bool &Handled);
     void bt_Wrap_TextClick();
+    void bt_Extended_LettersClick();
     void btSwap_TextClick();
     void txtSourceVScrollChange(QObject *Sender, int Position);
     void lbl_AboutClick();
@@ -149,6 +155,7 @@ class Tfrm_Tifinagh_Convert : public QWidget {
     TSpeedButton *Fbt_Zoom_In = nullptr;
     TSpeedButton *Fbt_zoom_Out = nullptr;
     TSpeedButton *Fbt_Wrap_Text = nullptr;
+    TSpeedButton *Fbt_Extended_Letters = nullptr;
     controls::TAbjLabel *Flbl_Convert = nullptr;
     TSpeedButton *FbtSwap_Text = nullptr;
     controls::TAbjLabel *Flbl_About = nullptr;
@@ -188,6 +195,7 @@ class Tfrm_Tifinagh_Convert : public QWidget {
 
     engine::ScriptKind FSourceScript = engine::ScriptKind::skArabic;
     engine::ScriptKind FTargetScript = engine::ScriptKind::skArabic;
+    engine::LetterSet FLetterSet = engine::LetterSet::Classic;
     controls::TAbjMemo *FActiveMemo = nullptr;
 
     std::unique_ptr<LivePass> FLivePass;

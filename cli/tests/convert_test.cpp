@@ -468,6 +468,28 @@ TEST(CliInformation, ManPageAndCompletionKnowEveryOption) {
     EXPECT_GE(options, 12u);
 }
 
+TEST(CliLetters, TheExtendedSetOnRequest) {
+    TempDir dir;
+    const std::string tifinagh =
+        ReadFile(std::string(LUMARET_SAMPLES_DIR) + "/standard-tifinagh.txt");
+    const std::string latin = ReadFile(std::string(LUMARET_SAMPLES_DIR) + "/standard-latin.txt");
+    WriteFile(dir.File("in.txt"), tifinagh);
+    const Finished classic = RunProgram(dir, {"-f", "t", "-t", "l", dir.File("in.txt")});
+    const Finished named =
+        RunProgram(dir, {"-f", "t", "-t", "l", "--letters", "classic", dir.File("in.txt")});
+    const Finished extended =
+        RunProgram(dir, {"-f", "t", "-t", "l", "--letters", "Extended", dir.File("in.txt")});
+    EXPECT_EQ(classic.exitCode, 0);
+    EXPECT_EQ(named.out, classic.out);
+    EXPECT_EQ(extended.exitCode, 0) << extended.err;
+    EXPECT_EQ(Utf16(extended.out), lumaret::engine::LowerText(Utf16(latin)));
+    EXPECT_NE(extended.out, classic.out);
+    const Finished wrong =
+        RunProgram(dir, {"-f", "t", "-t", "l", "--letters", "modern", dir.File("in.txt")});
+    EXPECT_EQ(wrong.exitCode, 64);
+    EXPECT_NE(wrong.err.find("unknown letter set 'modern'"), std::string::npos) << wrong.err;
+}
+
 TEST(CliInPlace, ConvertsEachFileKeepingItsPermissions) {
     TempDir dir;
     WriteFile(dir.File("a.txt"), "ⵜⴰ\r\n");

@@ -41,8 +41,9 @@ TEST(ArabicToTifinagh, WordEndsAndBeginnings) {
 TEST(ArabicToTifinagh, ShaddaAndEqualLetters) {
     ExpectAll({{u"مدّن", u"ⵎⴷⴷⵏ"}, {u"بّا", u"ⴱⴱⴰ"}, {u"ربّ", u"ⵔⴱⴱ"}, {u"بيّ", u"ⴱⵢⵢ"},
                {u"\u0651ب", u"\u0651ⴱ"}, {u"ب*", u"ⴱⴱ"}, {u"دد", u"ⴷⴻⴷ"}, {u"ممم", u"ⵎⴻⵎⴻⵎ"},
-               {u"كک", u"ⴽⴻⴽ"}, {u"اا", u"ⴰ"}, {u"abba", u"abⴻba"}, {u"...", u".ⴻ.ⴻ."},
-               {u"١١", u"1ⴻ1"}});
+               {u"كک", u"ⴽⴻⴽ"}, {u"اا", u"ⴰ"},
+               // only Tifinagh letters pair up: digits, punctuation and Latin stay as typed
+               {u"abba", u"abba"}, {u"...", u"..."}, {u"١١", u"11"}, {u"۱۲۳", u"123"}});
 }
 
 TEST(ArabicToTifinagh, YeyPairsEndAndLeadingMarkerStays) {

@@ -79,7 +79,7 @@ TEST(LatinToArabic, LettersAndLineInitialHamza) {
 
 TEST(LatinToArabic, DoublingAlternatesAndSpacesCollapse) {
     ExpectAll(LatinToArabic, {{u"ssnt", u"سّنت"}, {u"ddd", u"دّد"}, {u"dddd", u"دّدّ"}, {u"aa", u"أّ"},
-                              {u"aaa", u"أّا"}, {u"yyy", u"يّي"}, {u"100", u"10\u0651"},
+                              {u"aaa", u"أّا"}, {u"yyy", u"يّي"}, {u"100", u"100"},
                               {u"Aa", u"أا"}, {u"a  b", u"أ ب"}, {u"   ", u" "}, {u"..", u".."},
                               {u"č", u"تش"}, {u"čč", u"تش\u0651"}, {u"ččč", u"تش\u0651\u0651"},
                               {u"čd", u"تشد"}, {u"tc", u"تش"}, {u"dz", u"دز"}, {u"ʷ", u"\u0651"},
@@ -103,7 +103,7 @@ TEST(TifinaghToArabic, WordsAndHamzaForms) {
     ExpectAll(TifinaghToArabic, {{u"ⵜⴰⵎⴰⵣⵉⵖⵜ", u"تامازيغت"}, {u"ⴰⵣⵓⵍ", u"أزول"}, {u"ⴰⵔⴳⴰⵣ", u"أرگاز"},
                                  {u"ⵉⵎⵉ", u"ئمي"}, {u"ⵜⵓⵔⵓⵜ", u"توروت"}, {u"ⴰⵓⴰⵍ", u"أوال"},
                                  {u"ⴰ", u"أ"}, {u"ⵉ", u"ئ"}, {u"ⵓ", u"ؤ"}, {u"ⴻ", u""}, {u"ⴻⴰ", u"أ"},
-                                 {u"ⵍⴰ", u"لا"}, {u"ⵍ ⴰ", u"ل أ"}, {u"ⴰxⴰ", u"أxا"}, {u"", u""}});
+                                 {u"ⵍⴰ", u"لا"}, {u"ⵍ ⴰ", u"ل أ"}, {u"ⴰxⴰ", u"أxأ"}, {u"", u""}});
     for (const auto &c : kTifinaghCaptions)
         EXPECT_U16_EQ(TifinaghToArabic(c.caption), c.arabic, lumaret::testing::Show(c.caption));
 }
@@ -115,7 +115,7 @@ TEST(TifinaghToArabic, DoublingShaddaAndSpaces) {
                {u"ⵡⵡ", u"وو"}, {u"ⵉⵢ", u"ئي"}, {u"ⵢⵢ", u"يي"}, {u"ⵉⴰ", u"ئا"},
                {u"ⵯ", u"\u0651"}, {u"ⵯⵯ", u"\u0651\u0651"}, {u"ⴽⵯ", u"ك\u0651"},
                {u"ⵜ  ⵜ", u"ت ت"}, {u"ⵜ   ⴰ", u"ت أ"}, {u"11", u"11"}, {u"ⵜ.ⵜ", u"ت.ت"},
-               {u"ⵜ1ⵜ", u"ت1ت"}, {u"ⵜxⵜ", u"تx\u0651"}, {u" a b", u" ab"}});
+               {u"ⵜ1ⵜ", u"ت1ت"}, {u"ⵜxⵜ", u"تxت"}, {u" a b", u" a b"}});
 }
 
 TEST(LatinToLatin, VariantsToStandardLetters) {

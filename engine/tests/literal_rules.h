@@ -68,6 +68,11 @@ inline bool IsLatinVowel(char16_t c) {
     return false;
 }
 inline bool IsLatinSemivowel(char16_t c) { return Upper(c) == Upper(u'y') || Upper(c) == Upper(u'W'); }
+inline bool IsTifinaghBlock(char16_t c) { return c >= 0x2D30 && c <= 0x2D7F; }
+/// 0 to 9, the Arabic-Indic digits and the extended Arabic-Indic digits.
+inline bool IsDigit(char16_t c) {
+    return (c >= u'0' && c <= u'9') || (c >= 0x0660 && c <= 0x0669) || (c >= 0x06F0 && c <= 0x06F9);
+}
 
 // ---- The Kavro letters ----
 
@@ -166,7 +171,8 @@ inline std::u16string LatinToArabic(std::u16string_view text, bool kavro = false
             const char16_t v = engine::LatinArabicMap[r].OutputChar;
             if (c == prev) {
                 if (c == u' ') {
-                } else if (!out.empty() && out.back() == kShadda) out += v;
+                } else if (IsDigit(c)) out += v; // a repeated digit is written as itself
+                else if (!out.empty() && out.back() == kShadda) out += v;
                 else out += kShadda;
             } else {
                 out += v;
@@ -198,6 +204,7 @@ inline std::u16string TifinaghToArabic(std::u16string_view text) {
         const int r = ScanCaseless(engine::TifinaghArabicMap, c);
         if (r < 0) {
             out += c;
+            lastArabic = 0; // a character without a row ends the run of letters
             continue;
         }
         const char16_t v = engine::TifinaghArabicMap[r].OutputChar;
@@ -229,6 +236,7 @@ inline std::u16string MapArabicChar(char16_t c) {
     if (c == u'\u060C') return u",";
     if (c == u'\u061B') return u";";
     if (c == u'\u061F') return u"?";
+    if (c >= 0x06F0 && c <= 0x06F9) return std::u16string(1, static_cast<char16_t>(u'0' + (c - 0x06F0)));
     char16_t res = c == u'/' ? u'\\' : c == u'\\' ? u'/' : c;
     if (const int r = ScanArabicLast(c); r >= 0)
         res = static_cast<char16_t>(engine::ArabicTifinaghMap[r].MainForm);
@@ -289,7 +297,8 @@ inline std::size_t FindDoubledLetter(const std::u16string &out) {
     char16_t prev = out[0];
     for (std::size_t i = 2; i <= out.size(); ++i) {
         const char16_t c = out[i - 1];
-        if (c == prev) {
+        // The first branch takes Tifinagh characters only.
+        if (c == prev && IsTifinaghBlock(c)) {
             if (c == u'ⵢ' || c == u'ⵡ') continue;
             return i - 1;
         } else if (c == u'*') {
