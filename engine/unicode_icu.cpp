@@ -4,12 +4,16 @@
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/uscript.h>
+
+#include <algorithm>
 
 namespace lumaret::engine::unicode {
 namespace {
 
 char16_t SimpleCase(char16_t c, UChar32 (*map)(UChar32)) noexcept {
-    if (c >= 0xD800 && c <= 0xDFFF) return c;
+    if (c >= 0xD800 && c <= 0xDFFF)
+        return c;
     UChar32 m = map(c);
     return m <= 0xFFFF ? static_cast<char16_t>(m) : c;
 }
@@ -29,14 +33,20 @@ const icu::Normalizer2 &Nfkc() {
 
 } // namespace
 
-char16_t SimpleUpper(char16_t c) noexcept { return SimpleCase(c, u_toupper); }
-char16_t SimpleLower(char16_t c) noexcept { return SimpleCase(c, u_tolower); }
+char16_t SimpleUpper(char16_t c) noexcept {
+    return SimpleCase(c, u_toupper);
+}
+char16_t SimpleLower(char16_t c) noexcept {
+    return SimpleCase(c, u_tolower);
+}
 
 NormalForm NormalFormOf(char16_t c) noexcept {
-    if ((c >= 0xD800 && c <= 0xDFFF) || IsPresentationForm(c)) return NormalForm::MayChange;
+    if ((c >= 0xD800 && c <= 0xDFFF) || IsPresentationForm(c))
+        return NormalForm::MayChange;
     // NFC_QC Yes: c never composes with what comes before it and has no decomposition that
     // NFC would keep apart.
-    if (u_getIntPropertyValue(c, UCHAR_NFC_QUICK_CHECK) != UNORM_YES) return NormalForm::MayChange;
+    if (u_getIntPropertyValue(c, UCHAR_NFC_QUICK_CHECK) != UNORM_YES)
+        return NormalForm::MayChange;
     return u_getCombiningClass(c) == 0 ? NormalForm::Stable : NormalForm::StableAlone;
 }
 
@@ -55,9 +65,37 @@ std::u16string NormalizeForExtended(std::u16string_view text) {
     }
     UErrorCode status = U_ZERO_ERROR;
     const icu::UnicodeString nfc = Nfc().normalize(s, status);
-    if (U_FAILURE(status)) return std::u16string(text);
+    if (U_FAILURE(status))
+        return std::u16string(text);
     return std::u16string(reinterpret_cast<const char16_t *>(nfc.getBuffer()),
                           static_cast<std::size_t>(nfc.length()));
+}
+
+Script ScriptOf(char32_t c) noexcept {
+    UErrorCode status = U_ZERO_ERROR;
+    switch (uscript_getScript(static_cast<UChar32>(c), &status)) {
+    case USCRIPT_COMMON:
+    case USCRIPT_INHERITED:
+        return Script::Common;
+    case USCRIPT_LATIN:
+        return Script::Latin;
+    case USCRIPT_ARABIC:
+        return Script::Arabic;
+    case USCRIPT_TIFINAGH:
+        return Script::Tifinagh;
+    default:
+        return Script::Other;
+    }
+}
+
+std::string NameOf(char32_t c) {
+    char name[128];
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length =
+        u_charName(static_cast<UChar32>(c), U_UNICODE_CHAR_NAME, name, sizeof name, &status);
+    if (U_FAILURE(status) || length <= 0)
+        return {};
+    return std::string(name, static_cast<std::size_t>(std::min<int32_t>(length, sizeof name - 1)));
 }
 
 } // namespace lumaret::engine::unicode
