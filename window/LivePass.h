@@ -33,6 +33,16 @@ class LivePass : public QObject {
              engine::ScriptKind targetScript,
              engine::LetterSet letters = engine::LetterSet::Classic);
 
+    /// What the target was last filled with: the conversion of the source under these
+    /// scripts and letter set. Before the first pass, nothing.
+    struct FilledScripts {
+        engine::ScriptKind Source;
+        engine::ScriptKind Target;
+        engine::LetterSet Letters;
+        friend bool operator==(const FilledScripts &, const FilledScripts &) = default;
+    };
+    [[nodiscard]] const std::optional<FilledScripts> &Filled() const noexcept { return FFilled; }
+
   signals:
     /// A pass replaced oldCount lines of the target from line first on with newCount
     /// freshly converted ones; the lines after them only moved. A rebuild reports all lines.
@@ -58,12 +68,6 @@ class LivePass : public QObject {
 
     // What the target holds: the conversion of the source under these scripts, except
     // for the source's changes since (FChangeStart, FChangeEnd) and typing in the target.
-    struct FilledScripts {
-        engine::ScriptKind Source;
-        engine::ScriptKind Target;
-        engine::LetterSet Letters;
-        friend bool operator==(const FilledScripts &, const FilledScripts &) = default;
-    };
     std::optional<FilledScripts> FFilled;
     engine::LetterSet FLetters = engine::LetterSet::Classic; // that of the pass running
     int FChangeStart = -1; // first source position changed since the last pass; -1: none
