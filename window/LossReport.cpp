@@ -4,6 +4,7 @@
 #include "window/LivePass.h"
 #include "window/Utf16.h"
 
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -45,12 +46,21 @@ LossReport::LossReport(LivePass &pass, controls::TAbjMemo &source, controls::TAb
                        QObject *parent)
     : QObject(parent), FPass(pass), FSource(source), FTarget(target) {
     connect(&FPass, &LivePass::LinesReplaced, this, &LossReport::Replace);
+    // The pane gets the marks of the lines in view and around them only: it looks at every
+    // mark it holds whenever it paints or the marks change. They are set once the event at
+    // hand is done: a pass may run inside an edit of the source, whose document must not
+    // gain or lose cursors until the edit is finished.
+    FMarksLater.setSingleShot(true);
+    FMarksLater.setInterval(0);
+    connect(&FMarksLater, &QTimer::timeout, this, &LossReport::ShowMarks);
+    connect(FSource.verticalScrollBar(), &QScrollBar::valueChanged, &FMarksLater,
+            qOverload<>(&QTimer::start));
 }
 
 std::vector<int> LossReport::LinesNotReturning() const {
     std::vector<int> lines;
     for (std::size_t i = 0; i < FLines.size(); ++i)
-        if (!FLines[i].Returns)
+        if (FLines[i] && !FLines[i]->Returns)
             lines.push_back(static_cast<int>(i));
     return lines;
 }
@@ -75,30 +85,53 @@ QString LossReport::LossText() const {
 QString LossReport::RoundTripText() const {
     if (FNotReturning == 0)
         return tr("Converts back exactly");
-    const auto first =
-        std::find_if(FLines.begin(), FLines.end(), [](const Line &l) { return !l.Returns; });
+    const auto first = std::find_if(FLines.begin(), FLines.end(),
+                                    [](const LinePtr &l) { return l && !l->Returns; });
     const int line = static_cast<int>(first - FLines.begin()) + 1;
     if (FNotReturning == 1)
         return tr("Does not convert back: line %1").arg(line);
     return tr("Does not convert back: line %1 and %2 more").arg(line).arg(FNotReturning - 1);
 }
 
-QList<QTextEdit::ExtraSelection> LossReport::Marks() const {
-    QList<QTextEdit::ExtraSelection> marks;
+QTextCharFormat LossReport::MarkFormat() {
     QTextCharFormat format;
     format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
     format.setUnderlineColor(QColor(204, 0, 0));
     format.setProperty(kLossMark, true);
-    for (const Line &line : FLines)
-        for (const QTextCursor &place : line.Places)
-            marks.append({place, format});
+    return format;
+}
+
+void LossReport::AppendMarks(int from, int to, QList<QTextEdit::ExtraSelection> &marks) const {
+    const QTextCharFormat format = MarkFormat();
+    QTextBlock block = FSource.document()->findBlockByNumber(from);
+    for (int i = from; i <= to && block.isValid(); ++i, block = block.next()) {
+        const Line *line = FLines[static_cast<std::size_t>(i)].get();
+        if (!line)
+            continue;
+        for (std::size_t k = 0; k < line->Offsets.size(); ++k) {
+            const int width = line->Characters[k] > 0xFFFF ? 2 : 1;
+            // Between an edit and the pass that follows it a line may be shorter than it was.
+            if (line->Offsets[k] + width > block.length() - 1)
+                break;
+            QTextCursor cursor(block);
+            cursor.setPosition(block.position() + line->Offsets[k]);
+            cursor.setPosition(block.position() + line->Offsets[k] + width,
+                               QTextCursor::KeepAnchor);
+            marks.append({cursor, format});
+        }
+    }
+}
+
+QList<QTextEdit::ExtraSelection> LossReport::Marks() const {
+    QList<QTextEdit::ExtraSelection> marks;
+    AppendMarks(0, static_cast<int>(FLines.size()) - 1, marks);
     return marks;
 }
 
 void LossReport::SelectNextLoss() {
     std::vector<QTextCursor> places;
-    for (const Line &line : FLines)
-        places.insert(places.end(), line.Places.begin(), line.Places.end());
+    for (const auto &mark : Marks())
+        places.push_back(mark.cursor);
     SelectAfter(FSource, places, FLastLoss);
 }
 
@@ -114,46 +147,50 @@ void LossReport::SelectNextNotReturning() {
     SelectAfter(FSource, lines, FLastLine);
 }
 
-LossReport::Line LossReport::Measure(int number) const {
-    Line line;
+LossReport::LinePtr LossReport::Measure(int number) const {
     const auto &filled = FPass.Filled();
     const QTextBlock block = FSource.document()->findBlockByNumber(number);
     if (!filled || !block.isValid())
-        return line;
+        return nullptr;
     const QString text = block.text();
     const std::u16string_view units = Utf16(text);
+    thread_local std::vector<engine::LossPlace> losses;
+    losses.clear();
     engine::AppendLineLosses(units, filled->Source, filled->Target, filled->Letters,
-                             static_cast<std::size_t>(number), line.Losses);
-    // Columns count characters; the cursors count code units.
-    std::size_t unit = 0, column = 0;
-    for (const auto &loss : line.Losses) {
-        for (; column < loss.column && unit < units.size(); ++column)
-            unit += QChar::isHighSurrogate(units[unit]) && unit + 1 < units.size() ? 2 : 1;
-        QTextCursor cursor(FSource.document());
-        cursor.setPosition(block.position() + static_cast<int>(unit));
-        cursor.setPosition(block.position() + static_cast<int>(unit) +
-                               (loss.character > 0xFFFF ? 2 : 1),
-                           QTextCursor::KeepAnchor);
-        line.Places.push_back(cursor);
-    }
+                             static_cast<std::size_t>(number), losses);
+    bool returns = true;
     const QTextBlock converted = FTarget.document()->findBlockByNumber(number);
     if (converted.isValid()) {
         const QString target = converted.text();
-        line.Returns = engine::ConvertLine(Utf16(target), filled->Target, filled->Source,
-                                           filled->Letters) == units;
+        returns = engine::ConvertLine(Utf16(target), filled->Target, filled->Source,
+                                      filled->Letters) == units;
+    }
+    if (losses.empty() && returns)
+        return nullptr;
+    auto line = std::make_unique<Line>();
+    line->Returns = returns;
+    // Columns count characters; the pane counts code units.
+    std::size_t unit = 0, column = 0;
+    for (const auto &loss : losses) {
+        for (; column < loss.column && unit < units.size(); ++column)
+            unit += QChar::isHighSurrogate(units[unit]) && unit + 1 < units.size() ? 2 : 1;
+        line->Characters.push_back(loss.character);
+        line->Offsets.push_back(static_cast<int>(unit));
     }
     return line;
 }
 
-void LossReport::Count(const Line &line, int sign) {
-    for (const auto &loss : line.Losses) {
-        int &count = FByCharacter[loss.character];
+void LossReport::Count(const Line *line, int sign) {
+    if (!line)
+        return;
+    for (const char32_t c : line->Characters) {
+        int &count = FByCharacter[c];
         count += sign;
         if (count == 0)
-            FByCharacter.erase(loss.character);
+            FByCharacter.erase(c);
     }
-    FLost += sign * static_cast<int>(line.Losses.size());
-    FNotReturning += line.Returns ? 0 : sign;
+    FLost += sign * static_cast<int>(line->Characters.size());
+    FNotReturning += line->Returns ? 0 : sign;
 }
 
 void LossReport::Replace(int first, int oldCount, int newCount) {
@@ -170,28 +207,52 @@ void LossReport::Replace(int first, int oldCount, int newCount) {
         oldCount = 0;
         newCount = blocks;
     }
-    const auto at = FLines.begin() + first;
-    for (auto it = at; it != at + oldCount; ++it)
-        Count(*it, -1);
-    std::vector<Line> fresh;
-    fresh.reserve(static_cast<std::size_t>(newCount));
-    for (int i = 0; i < newCount; ++i) {
-        fresh.push_back(Measure(first + i));
-        Count(fresh.back(), +1);
+    // Lines measured anew in place; only the difference in number moves the rest.
+    const int kept = std::min(oldCount, newCount);
+    for (int i = 0; i < kept; ++i) {
+        LinePtr &line = FLines[static_cast<std::size_t>(first + i)];
+        Count(line.get(), -1);
+        line = Measure(first + i);
+        Count(line.get(), +1);
     }
-    FLines.erase(at, at + oldCount);
-    FLines.insert(FLines.begin() + first, std::make_move_iterator(fresh.begin()),
-                  std::make_move_iterator(fresh.end()));
-    ShowMarks();
+    const auto at = FLines.begin() + first + kept;
+    if (oldCount > kept) {
+        for (auto it = at; it != at + (oldCount - kept); ++it)
+            Count(it->get(), -1);
+        FLines.erase(at, at + (oldCount - kept));
+    } else if (newCount > kept) {
+        std::vector<LinePtr> fresh;
+        fresh.reserve(static_cast<std::size_t>(newCount - kept));
+        for (int i = kept; i < newCount; ++i) {
+            fresh.push_back(Measure(first + i));
+            Count(fresh.back().get(), +1);
+        }
+        FLines.insert(at, std::make_move_iterator(fresh.begin()),
+                      std::make_move_iterator(fresh.end()));
+    }
+    FMarksLater.start();
     emit Changed();
 }
 
 void LossReport::ShowMarks() {
+    // The lines in view, and as many again before and after them.
+    const QWidget *view = FSource.viewport();
+    const int top = FSource.cursorForPosition(QPoint(0, 0)).blockNumber();
+    const int bottom =
+        FSource.cursorForPosition(QPoint(view->width(), view->height())).blockNumber();
+    const int margin = std::max(bottom - top, 1);
+    const int from = std::max(top - margin, 0);
+    const int to = std::min(bottom + margin, static_cast<int>(FLines.size()) - 1);
     QList<QTextEdit::ExtraSelection> selections;
     for (const auto &selection : FSource.extraSelections())
         if (!selection.format.hasProperty(kLossMark))
             selections.append(selection);
-    selections.append(Marks());
+    const qsizetype others = selections.size();
+    AppendMarks(from, to, selections);
+    // Scrolling within the lines that hold no mark changes nothing.
+    if (selections.size() == others && FMarksShown == 0)
+        return;
+    FMarksShown = selections.size() - others;
     FSource.setExtraSelections(selections);
 }
 

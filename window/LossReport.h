@@ -8,8 +8,10 @@
 #include <QPlainTextEdit>
 #include <QString>
 #include <QTextCursor>
+#include <QTimer>
 
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace lumaret::window {
@@ -30,13 +32,15 @@ class LossReport : public QObject {
 
     /// Characters dropped or left unconverted in the whole source.
     [[nodiscard]] int LostCount() const noexcept { return FLost; }
+    [[nodiscard]] int NotReturningCount() const noexcept { return FNotReturning; }
     /// Lines (from 0) whose target does not convert back to them, in order.
     [[nodiscard]] std::vector<int> LinesNotReturning() const;
     /// "All converted", or "3 characters not converted: ڭ ×2, ⵕ ×1".
     [[nodiscard]] QString LossText() const;
     /// "Converts back exactly", or "Does not convert back: line 12".
     [[nodiscard]] QString RoundTripText() const;
-    /// The marks in the source, in the order of the text.
+    /// The marks of the whole source, in the order of the text; the pane holds those of the
+    /// lines in view and around them.
     [[nodiscard]] QList<QTextEdit::ExtraSelection> Marks() const;
 
     /// Selects in the source the first loss after the one selected last (the first at
@@ -50,23 +54,31 @@ class LossReport : public QObject {
     void Changed();
 
   private:
+    // A line with something to report; a line without is null in FLines, so that an edit
+    // that adds or takes lines moves pointers only.
     struct Line {
-        std::vector<engine::LossPlace> Losses;
-        std::vector<QTextCursor> Places; // each loss's character in the source, selected
+        std::vector<char32_t> Characters; // each loss's character
+        std::vector<int> Offsets;         // and where it stands in the block, in code units
         bool Returns = true;
     };
+    using LinePtr = std::unique_ptr<Line>;
     void Replace(int first, int oldCount, int newCount);
-    Line Measure(int line) const;
+    LinePtr Measure(int line) const;
     void ShowMarks();
-    void Count(const Line &line, int sign);
+    static QTextCharFormat MarkFormat();
+    void Count(const Line *line, int sign);
+    // The marks of lines [from, to], selecting their characters.
+    void AppendMarks(int from, int to, QList<QTextEdit::ExtraSelection> &marks) const;
 
     LivePass &FPass;
     controls::TAbjMemo &FSource;
     controls::TAbjMemo &FTarget;
-    std::vector<Line> FLines;
+    std::vector<LinePtr> FLines;
     std::map<char32_t, int> FByCharacter;
     int FLost = 0;
     int FNotReturning = 0;
+    qsizetype FMarksShown = 0;
+    QTimer FMarksLater;
     QTextCursor FLastLoss, FLastLine; // where the last click went, moving with the text
 };
 

@@ -87,7 +87,7 @@ void StatusLine::Refresh() {
     const QString trip = FReport.RoundTripText();
     if (FRoundTrip->text() != trip)
         FRoundTrip->setText(trip);
-    FRoundTrip->setEnabled(!FReport.LinesNotReturning().empty());
+    FRoundTrip->setEnabled(FReport.NotReturningCount() > 0);
 }
 
 } // namespace lumaret::window

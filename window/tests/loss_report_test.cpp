@@ -10,10 +10,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QToolButton>
 
+#include <algorithm>
 #include <random>
 
 namespace lumaret::window::testing {
@@ -23,15 +25,21 @@ using engine::ScriptKind;
 
 using StatusLineTest = WindowFixture;
 
-// The marks the source shows, as (position, length) in its document.
-std::vector<std::pair<int, int>> MarkPlaces(const controls::TAbjMemo &memo) {
+// Marks as (position, length) in the source's document.
+std::vector<std::pair<int, int>> MarkPlaces(const QList<QTextEdit::ExtraSelection> &marks) {
     std::vector<std::pair<int, int>> places;
-    for (const auto &mark : memo.extraSelections())
+    for (const auto &mark : marks)
         if (mark.format.underlineStyle() == QTextCharFormat::WaveUnderline)
             places.emplace_back(mark.cursor.selectionStart(),
                                 mark.cursor.selectionEnd() - mark.cursor.selectionStart());
     std::sort(places.begin(), places.end());
     return places;
+}
+
+// The marks the source pane shows, once the events at hand are done.
+std::vector<std::pair<int, int>> MarkPlaces(const controls::TAbjMemo &memo) {
+    QCoreApplication::processEvents();
+    return MarkPlaces(memo.extraSelections());
 }
 
 TEST_F(StatusLineTest, SaysWhatDidNotConvertAndWhetherItConvertsBack) {
@@ -135,7 +143,10 @@ TEST_F(StatusLineTest, EditsKeepItEqualToAFreshReport) {
             expected.emplace_back(block.position() + int(loss.column), 1);
         }
         std::sort(expected.begin(), expected.end());
-        ASSERT_EQ(MarkPlaces(*source), expected) << "step " << step << ", edit " << edit;
+        ASSERT_EQ(MarkPlaces(Form->Losses()->Marks()), expected)
+            << "step " << step << ", edit " << edit;
+        const auto shown = MarkPlaces(*source);
+        ASSERT_TRUE(std::includes(expected.begin(), expected.end(), shown.begin(), shown.end()));
         ASSERT_EQ(Form->Losses()->LostCount(), int(losses.size()));
         std::vector<int> notReturning;
         const QTextDocument *target = Form->txtTarget1()->document();
@@ -148,6 +159,26 @@ TEST_F(StatusLineTest, EditsKeepItEqualToAFreshReport) {
         }
         ASSERT_EQ(Form->Losses()->LinesNotReturning(), notReturning) << "step " << step;
     }
+}
+
+// A long text shows the marks of the lines in view, and scrolling brings those of the others.
+TEST_F(StatusLineTest, ThePaneHoldsTheMarksInViewAndScrollingBringsTheRest) {
+    Click(Form->bt_Source_Latin());
+    Click(Form->bt_Target_Tifinagh());
+    QStringList lines;
+    for (int i = 0; i < 2000; ++i)
+        lines << QStringLiteral("azul o");
+    Form->txtSource()->SetText(lines.join(QStringLiteral("\r\n")));
+    EXPECT_EQ(Form->Losses()->LostCount(), 2000);
+    const auto shown = MarkPlaces(*Form->txtSource());
+    ASSERT_FALSE(shown.empty());
+    EXPECT_LT(shown.size(), 500u);
+    EXPECT_EQ(shown.front(), (std::pair{5, 1}));
+    QScrollBar *bar = Form->txtSource()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    const auto atEnd = MarkPlaces(*Form->txtSource());
+    ASSERT_FALSE(atEnd.empty());
+    EXPECT_EQ(atEnd.back(), (std::pair{1999 * 7 + 5, 1}));
 }
 
 // A paste into the empty source in another script switches the source script, converts, says
