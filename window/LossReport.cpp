@@ -18,8 +18,10 @@ namespace {
 constexpr int kLossMark = QTextFormat::UserProperty + 13;
 constexpr int kShownCharacters = 5;
 
+// The character isolated, so that an Arabic letter keeps its count on its right in a line
+// that reads from left to right.
 QString CharacterText(char32_t c) {
-    return QString::fromUcs4(&c, 1);
+    return QChar(0x2068) + QString::fromUcs4(&c, 1) + QChar(0x2069);
 }
 
 // Selects the first cursor after `last` in `places` (in the order of the text), or the first.
@@ -243,16 +245,20 @@ void LossReport::ShowMarks() {
     const int margin = std::max(bottom - top, 1);
     const int from = std::max(top - margin, 0);
     const int to = std::min(bottom + margin, static_cast<int>(FLines.size()) - 1);
-    QList<QTextEdit::ExtraSelection> selections;
-    for (const auto &selection : FSource.extraSelections())
-        if (!selection.format.hasProperty(kLossMark))
-            selections.append(selection);
+    const QList<QTextEdit::ExtraSelection> held = FSource.extraSelections();
+    QList<QTextEdit::ExtraSelection> selections, shown;
+    for (const auto &selection : held)
+        (selection.format.hasProperty(kLossMark) ? shown : selections).append(selection);
     const qsizetype others = selections.size();
     AppendMarks(from, to, selections);
-    // Scrolling within the lines that hold no mark changes nothing.
-    if (selections.size() == others && FMarksShown == 0)
+    // The pane's own cursors move with its text: where they stand on the places already, an
+    // edit or a scroll changed nothing the pane shows, and it is not repainted for them.
+    const auto same = [](const QTextEdit::ExtraSelection &a, const QTextEdit::ExtraSelection &b) {
+        return a.cursor.selectionStart() == b.cursor.selectionStart() &&
+               a.cursor.selectionEnd() == b.cursor.selectionEnd();
+    };
+    if (std::equal(selections.begin() + others, selections.end(), shown.begin(), shown.end(), same))
         return;
-    FMarksShown = selections.size() - others;
     FSource.setExtraSelections(selections);
 }
 

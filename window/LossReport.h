@@ -77,7 +77,6 @@ class LossReport : public QObject {
     std::map<char32_t, int> FByCharacter;
     int FLost = 0;
     int FNotReturning = 0;
-    qsizetype FMarksShown = 0;
     QTimer FMarksLater;
     QTextCursor FLastLoss, FLastLine; // where the last click went, moving with the text
 };
