@@ -424,11 +424,14 @@ int main(int argc, char **argv) {
     };
     for (const auto &direction : directions)
         options.transforms.push_back(transformOf(direction));
-    // The extended set normalises and looks for addresses across a line, and a round trip
-    // needs the whole line, so their lines are never cut.
-    options.piecewise = letters == lumaret::engine::LetterSet::Classic && !roundTrip &&
-                        std::all_of(sources.begin(), sources.end(),
-                                    [&](ScriptKind source) { return MapsUnitByUnit(source, *to); });
+    // The extended letter set reads a line as a whole (normalisation, addresses): only its
+    // copies may be cut. A round trip needs the whole line.
+    options.piecewise =
+        !roundTrip && std::all_of(sources.begin(), sources.end(), [&](ScriptKind source) {
+            return letters == lumaret::engine::LetterSet::Classic
+                       ? MapsUnitByUnit(source, *to)
+                       : source == *to && source != ScriptKind::skLatin;
+        });
 
     // Losses and round trips: noted by the converting threads, told in the order of the text.
     std::size_t firstInput = 0; // with --in-place, the input that a run's input 0 is

@@ -432,6 +432,7 @@ void Tfrm_Tifinagh_Convert::ApplyScriptSettings() {
 
     FInputLanguage->SelectFor(FSourceScript);
     ApplyPaneScripts(*FtxtSource, FSourceScript, *FtxtTarget1, FTargetScript);
+    FLivePass->ExpectScripts(FSourceScript, FTargetScript, FLetterSet);
 }
 
 void Tfrm_Tifinagh_Convert::bt_Source_ArabicClick(QObject *) {
@@ -602,6 +603,7 @@ void Tfrm_Tifinagh_Convert::bt_Extended_LettersClick() {
     Fpnl_Latin_Char->SetPalette(PaletteFor(kLatinPalette, FLetterSet));
     Fpnl_Arabic_Char->SetPalette(PaletteFor(kArabicPalette, FLetterSet));
     Fpnl_Tamz_Char->SetPalette(PaletteFor(kTifinaghPalette, FLetterSet));
+    FLivePass->ExpectScripts(FSourceScript, FTargetScript, FLetterSet);
     ConvertText(FtxtSource);
 }
 

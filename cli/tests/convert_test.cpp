@@ -490,6 +490,27 @@ TEST(CliLetters, TheExtendedSetOnRequest) {
     EXPECT_NE(wrong.err.find("unknown letter set 'modern'"), std::string::npos) << wrong.err;
 }
 
+TEST(CliLetters, TheExtendedSetReadsALongLineWhole) {
+    // Long enough to be read in several blocks; the one-for-one pairs of the classic set may
+    // convert it in pieces, the extended set must not: a piece of an address that no longer
+    // starts as one would be converted.
+    TempDir dir;
+    std::u16string line;
+    while (line.size() < 600 * 1024)
+        line += u"ⵕⴰ www.ⵜⴰⵎⴰⵣⵉⵖⵜⴰⵎⴰⵣⵉⵖⵜⴰⵎⴰⵣⵉⵖⵜ.ma d\u0323 ";
+    WriteFile(dir.File("in.txt"), IcuUtf8(line));
+    for (const char *to : {"latin", "kavro"}) {
+        const Finished f = RunProgram(
+            dir, {"-f", "tifinagh", "-t", to, "--letters", "extended", dir.File("in.txt")});
+        EXPECT_EQ(f.exitCode, 0) << f.err;
+        const auto target = std::string(to) == "latin" ? ScriptKind::skLatin : ScriptKind::skKavro;
+        EXPECT_TRUE(Utf16(f.out) ==
+                    lumaret::engine::ConvertLine(line, ScriptKind::skTifinagh, target,
+                                                 lumaret::engine::LetterSet::Extended))
+            << to;
+    }
+}
+
 TEST(CliInPlace, ConvertsEachFileKeepingItsPermissions) {
     TempDir dir;
     WriteFile(dir.File("a.txt"), "ⵜⴰ\r\n");

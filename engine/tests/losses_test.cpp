@@ -160,10 +160,11 @@ TEST(TextLosses, AgreeWithTheOutput) {
                             std::count_if(losses.begin(), losses.end(), [&](const auto &l) {
                                 return l.character == loss.character && l.kind == kLeft;
                             });
-                        if (loss.kind == kLeft)
+                        if (loss.kind == kLeft) {
                             ASSERT_GE(inOutput, reported) << Show(line) << " " << s << t;
-                        else if (c == u'ڭ' || c == u'ڤ' || c == u'ی' || c == u'ء' || c == u'ْ')
+                        } else if (c == u'ڭ' || c == u'ڤ' || c == u'ی' || c == u'ء' || c == u'ْ') {
                             ASSERT_EQ(inOutput, 0) << Show(line) << " " << s << t;
+                        }
                     }
                 }
             }

@@ -6,7 +6,9 @@
 #include "window/Utf16.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QEnterEvent>
+#include <QGuiApplication>
 #include <QTest>
 
 #include <set>
@@ -52,6 +54,21 @@ TEST_F(LetterSetButton, ReconvertsAtOnceAndShowsItsState) {
     EXPECT_EQ(Form->Letters(), LetterSet::Classic);
     EXPECT_EQ(Form->txtTarget1()->Text(), ExpectedTarget());
     EXPECT_EQ(Form->bt_Extended_Letters()->toolTip(), offHint);
+}
+
+TEST_F(LetterSetButton, ALargePasteIsBuiltAheadInTheExtendedSet) {
+    Click(Form->bt_Extended_Letters());
+    QStringList lines;
+    for (int i = 0; i < 3000; ++i)
+        lines << QStringLiteral("ڤيديو %1 یما www.tamazight.ma").arg(i);
+    QGuiApplication::clipboard()->setText(lines.join(u'\n'));
+    const QTextDocument *before = Form->txtTarget1()->document();
+    Form->txtSource()->setFocus();
+    QTest::keyClick(Form->txtSource(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_NE(Form->txtTarget1()->document(), before); // the one built beside the paste
+    EXPECT_EQ(Form->txtTarget1()->Text(), ExpectedTarget());
+    EXPECT_TRUE(
+        Form->txtTarget1()->Text().startsWith(QStringLiteral("ⵠⵉⴷⵉⵡ 0 ⵢⵎⴰ www.tamazight.ma")));
 }
 
 TEST_F(LetterSetButton, PalettesFollowIt) {

@@ -47,7 +47,8 @@ TEST_F(StatusLineTest, SaysWhatDidNotConvertAndWhetherItConvertsBack) {
     Click(Form->bt_Source_Arabic());
     Click(Form->bt_Target_Tifinagh());
     Form->txtSource()->SetText(Crlf("أزول\nأڭادير أڭ"));
-    EXPECT_EQ(status->LossPart()->text(), QStringLiteral("2 characters not converted: \u2068ڭ\u2069 ×2"));
+    EXPECT_EQ(status->LossPart()->text(),
+              QStringLiteral("2 characters not converted: \u2068ڭ\u2069 ×2"));
     EXPECT_EQ(status->RoundTripPart()->text(), QStringLiteral("Does not convert back: line 2"));
     // أزول is one block of 4 characters and a break: ڭ stands at 6 and at 12.
     EXPECT_EQ(MarkPlaces(*Form->txtSource()), (std::vector<std::pair<int, int>>{{6, 1}, {13, 1}}));
@@ -60,7 +61,8 @@ TEST_F(StatusLineTest, SaysWhatDidNotConvertAndWhetherItConvertsBack) {
     Click(Form->bt_Source_Tifinagh());
     Click(Form->bt_Target_Latin());
     Form->txtSource()->SetText(QStringLiteral("ⴱⵕⴰⵢⵕ 𐌰"));
-    EXPECT_EQ(status->LossPart()->text(), QStringLiteral("3 characters not converted: \u2068ⵕ\u2069 ×2, \u2068𐌰\u2069 ×1"));
+    EXPECT_EQ(status->LossPart()->text(),
+              QStringLiteral("3 characters not converted: \u2068ⵕ\u2069 ×2, \u2068𐌰\u2069 ×1"));
     EXPECT_EQ(MarkPlaces(*Form->txtSource()),
               (std::vector<std::pair<int, int>>{{1, 1}, {4, 1}, {6, 2}}));
     Form->txtSource()->SetText(Crlf("ⴰⵣⵓⵍ\nⴼⵍⵍⴰⵡⵏ"));
@@ -74,7 +76,8 @@ TEST_F(StatusLineTest, AClickSelectsThePlaceAndTheNextClickTheNext) {
     Click(Form->bt_Source_Latin());
     Click(Form->bt_Target_Tifinagh());
     Form->txtSource()->SetText(Crlf("azul o\nameksa\nfellawen o"));
-    ASSERT_EQ(status->LossPart()->text(), QStringLiteral("2 characters not converted: \u2068o\u2069 ×2"));
+    ASSERT_EQ(status->LossPart()->text(),
+              QStringLiteral("2 characters not converted: \u2068o\u2069 ×2"));
     ASSERT_EQ(status->RoundTripPart()->text(),
               QStringLiteral("Does not convert back: line 2 and 1 more"));
     controls::TAbjMemo *source = Form->txtSource();
@@ -211,8 +214,8 @@ TEST_F(StatusLineTest, APasteInAnotherScriptSwitchesTheSource) {
 
 TEST_F(StatusLineTest, LatinAndKavroOrAFewLettersDoNotSwitch) {
     Click(Form->bt_Source_Kavro());
-    for (const QString pasted : {QStringLiteral("azul fellawen, amek tellam?"),
-                                 QStringLiteral("ⴰⵣ 12"), QStringLiteral("ⴰⵣⵓⵍ azul")}) {
+    for (const QString &pasted : {QStringLiteral("azul fellawen, amek tellam?"),
+                                  QStringLiteral("ⴰⵣ 12"), QStringLiteral("ⴰⵣⵓⵍ azul")}) {
         Form->txtSource()->SetText(QString());
         Form->txtSource()->setFocus();
         QGuiApplication::clipboard()->setText(pasted);
