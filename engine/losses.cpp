@@ -61,11 +61,15 @@ std::unique_ptr<FateTable> BuildFates(ScriptKind source, ScriptKind target, Lett
     auto fates = std::make_unique<FateTable>();
     const unicode::Script targetScript = ScriptOfTarget(target);
     const bool arabicRules = source == ScriptKind::skArabic && target != ScriptKind::skArabic;
+    // The extended set normalises what it converts; its copies copy.
+    const bool normalising =
+        letters == LetterSet::Extended && (source != target || source == ScriptKind::skLatin);
     for (std::size_t i = 0; i < fates->size(); ++i) {
         const auto c = static_cast<char16_t>(i);
         unsigned char fate = 0;
         if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
-            (*fates)[i] = kSurrogate | (arabicRules ? kArabicCare | kNormalises : 0);
+            (*fates)[i] =
+                kSurrogate | (normalising ? kNormalises : 0) | (arabicRules ? kArabicCare : 0);
             continue;
         }
         const unicode::Script script = unicode::ScriptOf(c);
@@ -81,13 +85,13 @@ std::unique_ptr<FateTable> BuildFates(ScriptKind source, ScriptKind target, Lett
             const bool collapses = IsTifinaghVowel(v) && v != u'*' && IsOutsideArabicBlock(c);
             if (drops || control || collapses || c == kSukun)
                 fate |= kArabicCare;
-            if (letters == LetterSet::Extended) {
-                const unicode::NormalForm form = unicode::NormalFormOf(c);
-                if (form == unicode::NormalForm::MayChange)
-                    fate |= kArabicCare | kNormalises;
-                else if (form == unicode::NormalForm::StableAlone)
-                    fate |= kMark;
-            }
+        }
+        if (normalising) {
+            const unicode::NormalForm form = unicode::NormalFormOf(c);
+            if (form == unicode::NormalForm::MayChange)
+                fate |= kNormalises | (arabicRules ? kArabicCare : 0);
+            else if (form == unicode::NormalForm::StableAlone)
+                fate |= kMark;
         }
         (*fates)[i] = fate;
     }
@@ -277,22 +281,26 @@ void AppendLineLosses(std::u16string_view line, ScriptKind source, ScriptKind ta
     if (seen == 0)
         return;
 
+    const bool arabicRules = source == ScriptKind::skArabic && target != ScriptKind::skArabic;
     // Marks change only beside each other.
     if ((seen & kMark) && !(seen & kNormalises))
         for (std::size_t i = 1; i < line.size(); ++i)
             if (fates[line[i - 1]] & fates[line[i]] & kMark)
-                seen |= kArabicCare | kNormalises;
-    if (!(seen & (kCopiedForeign | kArabicCare)))
+                seen |= kNormalises | (arabicRules ? kArabicCare : 0);
+    if (!(seen & (kCopiedForeign | kArabicCare | kNormalises)))
         return;
+    const bool normalises = (seen & kNormalises) != 0;
     std::vector<detail::Span> addresses;
     if (letters == LetterSet::Extended)
         addresses = detail::FindAddresses(line);
     std::vector<bool> dropped;
     if (seen & kArabicCare) {
         dropped.assign(line.size(), false);
-        MarkArabicDrops(line, letters, (seen & kNormalises) != 0, addresses, dropped);
+        MarkArabicDrops(line, letters, normalises, addresses, dropped);
     }
+    const unicode::Script targetScript = ScriptOfTarget(target);
     std::size_t column = 0, a = 0;
+    std::size_t clusterEnd = 0; // the extended set reads the units before it normalised
     for (std::size_t i = 0; i < line.size(); ++column) {
         const bool pair =
             IsHighSurrogate(line[i]) && i + 1 < line.size() && IsLowSurrogate(line[i + 1]);
@@ -304,6 +312,37 @@ void AppendLineLosses(std::u16string_view line, ScriptKind source, ScriptKind ta
             continue;
         }
         const char32_t character = CodePointAt(line, i);
+        if (normalises && i >= clusterEnd) {
+            // A starter and the marks after it, as the extended set reads them: the letters it
+            // copies are those of the normalised text.
+            std::size_t j = i + width;
+            while (j < line.size() && !IsPresentationForm(line[j]) &&
+                   unicode::NormalFormOf(line[j]) != unicode::NormalForm::Stable)
+                ++j;
+            bool stable = true;
+            for (std::size_t k = i; k < j; ++k)
+                stable &= unicode::NormalFormOf(line[k]) == unicode::NormalForm::Stable;
+            if (!stable) {
+                clusterEnd = j;
+                if (!dropped.empty() && dropped[i])
+                    out.push_back({lineNumber, column, character, LossKind::Dropped});
+                const std::u16string read = unicode::NormalizeForExtended(line.substr(i, j - i));
+                for (std::size_t k = 0; k < read.size();) {
+                    const char32_t c = CodePointAt(read, k);
+                    const std::size_t w = c > 0xFFFF ? 2 : 1;
+                    const unicode::Script script = unicode::ScriptOf(c);
+                    const std::u16string_view one = std::u16string_view(read).substr(k, w);
+                    if (script != unicode::Script::Common && script != targetScript &&
+                        ConvertLine(one, source, target, letters) == one)
+                        out.push_back({lineNumber, column, c, LossKind::LeftUnconverted});
+                    k += w;
+                }
+            }
+        }
+        if (i < clusterEnd) {
+            i += width;
+            continue;
+        }
         if (!dropped.empty() && dropped[i]) {
             out.push_back({lineNumber, column, character, LossKind::Dropped});
         } else if (pair ? CopiedForeignPair(line.substr(i, 2), source, target, letters)
