@@ -34,28 +34,38 @@ std::u16string Direction::Convert(std::u16string_view line) const {
 void NoteLine(const Direction &direction, std::u16string_view line, std::u16string_view converted,
               bool losses, bool roundTrip, std::vector<LineNote> &notes) {
     if (losses) {
-        thread_local std::vector<engine::LossPlace> places;
-        places.clear();
-        // Each piece between lone CRs is a line of the whole-text pass; the columns count
-        // from the start of the whole line.
-        std::size_t pos = 0, column = 0;
-        while (true) {
-            const std::size_t end = std::min(line.find(u'\r', pos), line.size());
-            const std::u16string_view piece = line.substr(pos, end - pos);
-            const std::size_t first = places.size();
-            engine::AppendLineLosses(piece, direction.source, direction.target, direction.letters,
-                                     0, places);
-            for (std::size_t i = first; i < places.size(); ++i) {
-                const auto &place = places[i];
+        // No allocation unless something is lost.
+        std::vector<engine::LossPlace> places;
+        auto note = [&](std::size_t column) {
+            for (const auto &place : places) {
                 const NoteKind kind = place.kind == engine::LossKind::Dropped
                                           ? NoteKind::Dropped
                                           : NoteKind::LeftUnconverted;
                 notes.push_back({column + place.column, EncodeNote(kind, place.character)});
             }
-            if (end == line.size())
-                break;
-            column += CodePoints(piece) + 1;
-            pos = end + 1;
+            places.clear();
+        };
+        // Only the Arabic-script rules read a line by its words, where a lone CR ends one:
+        // for the others a CR is a character like any other.
+        if (direction.source != engine::ScriptKind::skArabic) {
+            engine::AppendLineLosses(line, direction.source, direction.target, direction.letters, 0,
+                                     places);
+            note(0);
+        } else {
+            // Each piece between lone CRs is a line of the whole-text pass; the columns count
+            // from the start of the whole line.
+            std::size_t pos = 0, column = 0;
+            while (true) {
+                const std::size_t end = std::min(line.find(u'\r', pos), line.size());
+                const std::u16string_view piece = line.substr(pos, end - pos);
+                engine::AppendLineLosses(piece, direction.source, direction.target,
+                                         direction.letters, 0, places);
+                note(column);
+                if (end == line.size())
+                    break;
+                column += CodePoints(piece) + 1;
+                pos = end + 1;
+            }
         }
     }
     if (roundTrip) {
