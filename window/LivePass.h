@@ -43,6 +43,16 @@ class LivePass : public QObject {
     void ExpectScripts(engine::ScriptKind sourceScript, engine::ScriptKind targetScript,
                        engine::LetterSet letters = engine::LetterSet::Classic);
 
+    /// What the target was last filled with: the conversion of the source under these
+    /// scripts and letter set. Before the first pass, nothing.
+    struct FilledScripts {
+        engine::ScriptKind Source;
+        engine::ScriptKind Target;
+        engine::LetterSet Letters;
+        friend bool operator==(const FilledScripts &, const FilledScripts &) = default;
+    };
+    [[nodiscard]] const std::optional<FilledScripts> &Filled() const noexcept { return FFilled; }
+
   signals:
     /// A pass replaced oldCount lines of the target from line first on with newCount
     /// freshly converted ones; the lines after them only moved. A rebuild reports all lines.
@@ -74,12 +84,6 @@ class LivePass : public QObject {
 
     // What the target holds: the conversion of the source under these scripts, except
     // for the source's changes since (FChangeStart, FChangeEnd) and typing in the target.
-    struct FilledScripts {
-        engine::ScriptKind Source;
-        engine::ScriptKind Target;
-        engine::LetterSet Letters;
-        friend bool operator==(const FilledScripts &, const FilledScripts &) = default;
-    };
     std::optional<FilledScripts> FFilled;
     std::optional<FilledScripts> FExpected;                  // the scripts of the coming passes
     engine::LetterSet FLetters = engine::LetterSet::Classic; // that of the pass running
