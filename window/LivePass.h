@@ -31,6 +31,17 @@ class LivePass : public QObject {
     void Run(const controls::TAbjMemo &sourceMemo, engine::ScriptKind sourceScript,
              engine::ScriptKind targetScript);
 
+    /// The scripts of a conversion.
+    struct FilledScripts {
+        engine::ScriptKind Source;
+        engine::ScriptKind Target;
+        friend bool operator==(const FilledScripts &, const FilledScripts &) = default;
+    };
+    /// The scripts under which each line of the target is now the conversion of the same
+    /// line of the source; nothing before the first pass, while a change of the source waits
+    /// for its pass, and after typing in the target.
+    [[nodiscard]] std::optional<FilledScripts> CurrentScripts() const;
+
   signals:
     /// A pass replaced oldCount lines of the target from line first on with newCount
     /// freshly converted ones; the lines after them only moved. A rebuild reports all lines.
@@ -55,12 +66,8 @@ class LivePass : public QObject {
     controls::TAbjMemo &FTarget;
 
     // What the target holds: the conversion of the source under these scripts, except
-    // for the source's changes since (FChangeStart, FChangeEnd) and typing in the target.
-    struct FilledScripts {
-        engine::ScriptKind Source;
-        engine::ScriptKind Target;
-        friend bool operator==(const FilledScripts &, const FilledScripts &) = default;
-    };
+    // for the source's changes since (FChangeStart, FChangeEnd) and typing in the target;
+    // nothing after a pass over another memo.
     std::optional<FilledScripts> FFilled;
     int FChangeStart = -1; // first source position changed since the last pass; -1: none
     int FChangeEnd = 0;    // end of the changed stretch in the source as it is now
