@@ -6,6 +6,7 @@
 #include "engine/uTifinagh.h"
 #include "keyboard/KeyboardLayout.h"
 #include "window/CharacterPalette.h"
+#include "window/CounterpartHighlight.h"
 #include "window/InputLanguage.h"
 #include "window/LivePass.h"
 #include "window/PaneView.h"
@@ -187,6 +188,7 @@ class Tfrm_Tifinagh_Convert : public QWidget {
     controls::TAbjMemo *FActiveMemo = nullptr;
 
     std::unique_ptr<LivePass> FLivePass;
+    std::unique_ptr<CounterpartHighlight> FCounterpart;
     std::unique_ptr<PaneView> FPaneView;
     std::unique_ptr<InputLanguage> FInputLanguage;
 };
