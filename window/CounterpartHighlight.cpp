@@ -10,7 +10,6 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
-#include <QTimer>
 
 #include <algorithm>
 #include <optional>
@@ -123,8 +122,14 @@ CounterpartHighlight::CounterpartHighlight(TAbjMemo &source, TAbjMemo &target, c
         connect(memo->document(), &QTextDocument::contentsChange, this,
                 [this] { FComputed.reset(); });
     }
-    // A pass changes the other side of the followed pane's selection.
-    connect(&FPass, &LivePass::LinesReplaced, this, &CounterpartHighlight::Update);
+    // An edit of the source moves its caret before its pass brings the target up to date;
+    // the tints wait for the pass rather than vanish and come back within one keystroke.
+    connect(FSource.document(), &QTextDocument::contentsChange, this, [this] { FPassDue = true; });
+    // Typing leaves the views to the panes' own following of each other.
+    connect(&FPass, &LivePass::LinesReplaced, this, [this] {
+        FPassDue = false;
+        Update(false);
+    });
 }
 
 QColor CounterpartHighlight::Tint(const QPalette &palette, bool forSelection) {
@@ -142,7 +147,7 @@ QTextCursor CounterpartHighlight::Tinted(const QPlainTextEdit &memo) {
 bool CounterpartHighlight::eventFilter(QObject *watched, QEvent *event) {
     // A new theme gives new tints.
     if (event->type() == QEvent::PaletteChange && (watched == &FSource || watched == &FTarget))
-        Update();
+        Update(false);
     return QObject::eventFilter(watched, event);
 }
 
@@ -150,7 +155,7 @@ void CounterpartHighlight::Follow(QObject *memo) {
     if (memo == FFollowed)
         return;
     FFollowed = memo == &FTarget ? &FTarget : &FSource;
-    Update();
+    Update(true);
 }
 
 void CounterpartHighlight::FollowedCursorMoved() {
@@ -158,10 +163,12 @@ void CounterpartHighlight::FollowedCursorMoved() {
     const QTextCursor cursor = FFollowed->textCursor();
     if (FComputed == Computed{FFollowed, cursor.selectionStart(), cursor.selectionEnd()})
         return;
-    Update();
+    Update(true);
 }
 
-void CounterpartHighlight::Update() {
+void CounterpartHighlight::Update(bool bringIntoView) {
+    if (FPassDue)
+        return;
     TAbjMemo &other = FFollowed == &FSource ? FTarget : FSource;
     const QTextCursor cursor = FFollowed->textCursor();
     const bool caretOnly = !cursor.hasSelection();
@@ -183,28 +190,22 @@ void CounterpartHighlight::Update() {
     }
     SetTint(*FFollowed, own, false);
     SetTint(other, counterpart, !caretOnly);
-
-    if (!counterpart.hasSelection()) {
-        FShownIn = nullptr;
+    if (!bringIntoView || !counterpart.hasSelection())
         return;
-    }
-    if (FShownIn != &other || counterpart.selectionStart() != FShownStart ||
-        counterpart.selectionEnd() != FShownEnd) {
-        // Once the pane has laid out what just changed: a line that a pass replaced may
-        // still move when the pane's width follows it.
-        const bool first = FScrollTo.isNull();
-        FScrollTo = counterpart;
-        FScrollIn = &other;
-        if (first)
-            QTimer::singleShot(0, this, [this] {
+    // Once the pane has laid out what just changed: a line that a pass replaced may still
+    // move, and a right-to-left pane's scroll range still grow, when its width follows it.
+    const bool queued = !FScrollTo.isNull();
+    FScrollTo = counterpart;
+    FScrollIn = &other;
+    if (!queued)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
                 if (FScrollTo.hasSelection())
                     ScrollIntoView(*FScrollIn, FScrollTo);
                 FScrollTo = QTextCursor();
-            });
-        FShownIn = &other;
-        FShownStart = counterpart.selectionStart();
-        FShownEnd = counterpart.selectionEnd();
-    }
+            },
+            Qt::QueuedConnection);
 }
 
 QTextCursor CounterpartHighlight::Counterpart(int start, int end,

@@ -16,10 +16,11 @@ class QPlainTextEdit;
 namespace lumaret::window {
 
 /// Shows in each pane what the other pane's selection stands for. The selection in the pane
-/// the user works in tints its counterpart in the other pane and scrolls it into view; with
-/// only a caret, the word under it and that word's counterpart take a lighter tint. The
-/// panes are a LivePass's source and target, whose lines pair up one for one; the engine's
-/// word map finds the counterpart within the lines the selection touches.
+/// the user works in tints its counterpart in the other pane; with only a caret, the word
+/// under it and that word's counterpart take a lighter tint. Moving the selection or the
+/// caret brings the counterpart into view; typing leaves the views to the panes' own
+/// following. The panes are a LivePass's source and target, whose lines pair up one for one;
+/// the engine's word map finds the counterpart within the lines the selection touches.
 class CounterpartHighlight : public QObject {
     Q_OBJECT
 
@@ -41,7 +42,9 @@ class CounterpartHighlight : public QObject {
   private:
     void Follow(QObject *memo);
     void FollowedCursorMoved();
-    void Update();
+    // Tints what the followed pane's selection or caret stands for; bringIntoView scrolls
+    // the other pane to it.
+    void Update(bool bringIntoView);
     // The stretch of the other pane that [start, end) of the followed pane stands for.
     [[nodiscard]] QTextCursor Counterpart(int start, int end,
                                           const LivePass::FilledScripts &scripts) const;
@@ -58,11 +61,7 @@ class CounterpartHighlight : public QObject {
         friend bool operator==(const Computed &, const Computed &) = default;
     };
     std::optional<Computed> FComputed;
-    // The counterpart last brought into view, so that a pane the user scrolled away from it
-    // stays where it is until the counterpart changes.
-    int FShownStart = -1;
-    int FShownEnd = -1;
-    const controls::TAbjMemo *FShownIn = nullptr;
+    bool FPassDue = false; // the source changed and its pass has not run yet
     QTextCursor FScrollTo; // the counterpart still to bring into view, in FScrollIn
     controls::TAbjMemo *FScrollIn = nullptr;
 };

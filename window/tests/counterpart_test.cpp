@@ -218,6 +218,20 @@ TEST_F(Counterpart, CaretTintsItsWordAndTheCounterpartLighter) {
     EXPECT_EQ(Tinted(Target()), std::pair(-1, -1));
 }
 
+// Typing keeps the caret's word and its counterpart tinted as both grow, and undo takes the
+// typed letters back in one step, as it does without the tint.
+TEST_F(Counterpart, TintFollowsTyping) {
+    SetScripts(ScriptKind::skLatin, ScriptKind::skTifinagh);
+    SetSource(QStringLiteral("azul fel"));
+    Select(Source(), 8, 8);
+    Type(Source(), QStringLiteral("lawen"));
+    EXPECT_EQ(Tinted(Source()), std::pair(5, 13));
+    EXPECT_EQ(CounterpartHighlight::Tinted(*Target()).selectedText(), QStringLiteral("ⴼⵍⵍⴰⵡⵏ"));
+    Source()->undo();
+    EXPECT_EQ(Source()->Text(), QStringLiteral("azul fel"));
+    EXPECT_EQ(Tinted(Source()), std::pair(5, 8));
+}
+
 TEST_F(Counterpart, SelectionAcrossLines) {
     SetScripts(ScriptKind::skLatin, ScriptKind::skArabic);
     SetSource(QStringLiteral("azul fellawen\nansuf   yiswen\nɣer lumaret"));
