@@ -31,27 +31,38 @@ QColor Mix(const QColor &base, const QColor &accent, float share) {
                             channel(base.blueF(), accent.blueF()));
 }
 
-void SetTint(TAbjMemo &memo, const QTextCursor &range, bool forSelection) {
-    QList<QTextEdit::ExtraSelection> selections = memo.extraSelections();
-    selections.removeIf([](const QTextEdit::ExtraSelection &selection) {
-        return selection.format.hasProperty(kTintProperty);
-    });
-    if (range.hasSelection()) {
-        QTextEdit::ExtraSelection tint;
-        tint.cursor = range;
-        tint.format.setBackground(CounterpartHighlight::Tint(memo.palette(), forSelection));
-        tint.format.setProperty(kTintProperty, true);
-        selections.append(tint);
-    }
-    // Qt repaints only the stretches whose selection changed.
-    memo.setExtraSelections(selections);
-}
-
 QTextCursor Stretch(QTextDocument *document, int start, int end) {
     QTextCursor cursor(document);
     cursor.setPosition(start);
     cursor.setPosition(end, QTextCursor::KeepAnchor);
     return cursor;
+}
+
+// Tints [start, end) of memo, or nothing when the stretch is empty. A tint already in place
+// stays: its cursor has moved with each edit of the pane, so while typing it mostly covers
+// the stretch already, and a new cursor would lay the edited line out once more.
+void SetTint(TAbjMemo &memo, int start, int end, bool forSelection) {
+    QList<QTextEdit::ExtraSelection> selections = memo.extraSelections();
+    const auto mine = std::find_if(selections.begin(), selections.end(), [](const auto &s) {
+        return s.format.hasProperty(kTintProperty);
+    });
+    const QColor tint = CounterpartHighlight::Tint(memo.palette(), forSelection);
+    if (mine == selections.end()
+            ? start >= end
+            : mine->cursor.selectionStart() == start && mine->cursor.selectionEnd() == end &&
+                  mine->format.background().color() == tint)
+        return;
+    if (mine != selections.end())
+        selections.erase(mine);
+    if (start < end) {
+        QTextEdit::ExtraSelection selection;
+        selection.cursor = Stretch(memo.document(), start, end);
+        selection.format.setBackground(tint);
+        selection.format.setProperty(kTintProperty, true);
+        selections.append(selection);
+    }
+    // Qt repaints only the stretches whose selection changed.
+    memo.setExtraSelections(selections);
 }
 
 // The line of the pane's scroll bar that shows position: a displayed row while wrapping.
@@ -173,7 +184,7 @@ void CounterpartHighlight::Update(bool bringIntoView) {
     const QTextCursor cursor = FFollowed->textCursor();
     const bool caretOnly = !cursor.hasSelection();
     FComputed = Computed{FFollowed, cursor.selectionStart(), cursor.selectionEnd()};
-    QTextCursor own, counterpart;
+    std::pair own(-1, -1), counterpart(-1, -1);
     if (const std::optional<LivePass::FilledScripts> scripts = FPass.CurrentScripts()) {
         int start = cursor.selectionStart(), end = cursor.selectionEnd();
         if (caretOnly) {
@@ -183,19 +194,19 @@ void CounterpartHighlight::Update(bool bringIntoView) {
                 engine::WordAt(Utf16(line), static_cast<std::size_t>(cursor.positionInBlock()));
             start = block.position() + static_cast<int>(word.Begin);
             end = block.position() + static_cast<int>(word.End);
-            own = Stretch(FFollowed->document(), start, end);
+            own = {start, end};
         }
         if (start < end)
             counterpart = Counterpart(start, end, *scripts);
     }
-    SetTint(*FFollowed, own, false);
-    SetTint(other, counterpart, !caretOnly);
-    if (!bringIntoView || !counterpart.hasSelection())
+    SetTint(*FFollowed, own.first, own.second, false);
+    SetTint(other, counterpart.first, counterpart.second, !caretOnly);
+    if (!bringIntoView || counterpart.first >= counterpart.second)
         return;
     // Once the pane has laid out what just changed: a line that a pass replaced may still
     // move, and a right-to-left pane's scroll range still grow, when its width follows it.
     const bool queued = !FScrollTo.isNull();
-    FScrollTo = counterpart;
+    FScrollTo = Stretch(other.document(), counterpart.first, counterpart.second);
     FScrollIn = &other;
     if (!queued)
         QMetaObject::invokeMethod(
@@ -208,8 +219,9 @@ void CounterpartHighlight::Update(bool bringIntoView) {
             Qt::QueuedConnection);
 }
 
-QTextCursor CounterpartHighlight::Counterpart(int start, int end,
-                                              const LivePass::FilledScripts &scripts) const {
+std::pair<int, int>
+CounterpartHighlight::Counterpart(int start, int end,
+                                  const LivePass::FilledScripts &scripts) const {
     const bool fromSource = FFollowed == &FSource;
     const QTextDocument *followed = FFollowed->document();
     const QTextBlock first = followed->findBlock(start), last = followed->findBlock(end);
@@ -243,9 +255,8 @@ QTextCursor CounterpartHighlight::Counterpart(int start, int end,
         counterpartEnd = mapped(last, {0, offset(last, end)}).second;
     }
     if (counterpartStart < 0 || counterpartEnd <= counterpartStart)
-        return {};
-    TAbjMemo &other = fromSource ? FTarget : FSource;
-    return Stretch(other.document(), counterpartStart, counterpartEnd);
+        return {-1, -1};
+    return {counterpartStart, counterpartEnd};
 }
 
 } // namespace lumaret::window

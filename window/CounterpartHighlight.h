@@ -9,6 +9,7 @@
 #include <QTextCursor>
 
 #include <optional>
+#include <utility>
 
 class QPalette;
 class QPlainTextEdit;
@@ -45,9 +46,10 @@ class CounterpartHighlight : public QObject {
     // Tints what the followed pane's selection or caret stands for; bringIntoView scrolls
     // the other pane to it.
     void Update(bool bringIntoView);
-    // The stretch of the other pane that [start, end) of the followed pane stands for.
-    [[nodiscard]] QTextCursor Counterpart(int start, int end,
-                                          const LivePass::FilledScripts &scripts) const;
+    // The stretch of the other pane that [start, end) of the followed pane stands for, as
+    // document positions; {-1, -1} when nothing.
+    [[nodiscard]] std::pair<int, int> Counterpart(int start, int end,
+                                                  const LivePass::FilledScripts &scripts) const;
 
     controls::TAbjMemo &FSource;
     controls::TAbjMemo &FTarget;
