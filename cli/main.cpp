@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // lumaret-convert: converts Amazigh text files between the Arabic script, Latin, Tifinagh and
 // Latin Kavro, line by line, with the engine's conversion pass.
+#include "cli/displayname.h"
 #include "cli/outputfile.h"
 #include "cli/progress.h"
 #include "cli/streamconvert.h"
@@ -10,11 +11,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <csignal>
 #include <cstdint>
+#include <exception>
 #include <iostream>
 #include <optional>
+#include <sched.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -22,13 +27,14 @@
 
 namespace {
 
+using lumaret::cliio::DisplayName;
 using lumaret::cliio::RunError;
 using lumaret::engine::ScriptKind;
 namespace exitcode = lumaret::cliio::exitcode;
 
 constexpr const char *kProgram = "lumaret-convert";
 constexpr std::uint64_t kProgressThreshold = 8u << 20;
-constexpr int kOutOfMemory = 71; // EX_OSERR
+constexpr unsigned kMaxJobs = 1024;
 
 struct ScriptName {
     const char *name;
@@ -50,12 +56,15 @@ const char *const kExamples = R"(Examples:
   lumaret-convert -f t -t l -o corpus-latin.txt corpus/*.txt
   lumaret-convert -f l -t t --in-place chapter1.txt chapter2.txt
   lumaret-convert -f t -t a --output-encoding utf-16le -o for-windows.txt notes.txt
+  lumaret-convert -f l -t t --letters extended standard-spelling.txt
 
 Lines end at LF; a CR before it belongs to the break, and every break is kept.
 UTF-8 is read by default; a byte-order mark selects UTF-16 LE or BE and is kept.
 
 Exit status: 0 done, 64 wrong usage, 65 invalid text in the input,
-66 an input cannot be opened, 73 the output cannot be created, 74 read or write error.)";
+66 an input cannot be opened, 70 internal error, 71 out of memory,
+73 the output cannot be created, 74 read or write error (also an input that
+changed while it was read), 141 the reader of the output went away.)";
 
 std::string Lower(std::string text) {
     for (char &c : text)
@@ -69,6 +78,47 @@ std::optional<ScriptKind> ParseScript(const std::string &text) {
         if (name == script.name || name == script.letter)
             return script.kind;
     return std::nullopt;
+}
+
+/// The pairs whose converters map each UTF-16 code unit on its own (the copies among them),
+/// so that a line may be converted in pieces and memory stays the same however long it is.
+bool MapsUnitByUnit(ScriptKind from, ScriptKind to) {
+    using enum ScriptKind;
+    if (from == to)
+        return true; // copies, and Latin to Latin, which normalises letter by letter
+    return (from == skTifinagh && (to == skLatin || to == skKavro)) ||
+           (from == skLatin && to == skKavro) || (from == skKavro && to == skLatin);
+}
+
+/// The processors this process may run on (taskset, cgroups' cpusets), at least 1.
+unsigned UsableProcessors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return static_cast<unsigned>(CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+/// Converting threads by default: one for each usable processor but the one that the reader
+/// and the writer share, and no more than 8, past which the gain is gone on a busy machine.
+unsigned DefaultJobs() {
+    return std::clamp(UsableProcessors() - 1, 1u, 8u);
+}
+
+/// -j's value, or a message that says what is wrong with it.
+std::optional<unsigned> ParseJobs(const std::string &text, std::string &message) {
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || end != text.data() + text.size() ||
+        (error != std::errc() && error != std::errc::result_out_of_range)) {
+        message = "--jobs: '" + text + "' is not a number";
+        return std::nullopt;
+    }
+    if (error == std::errc::result_out_of_range || value < 1 || value > kMaxJobs) {
+        message = "--jobs: " + text + " is not in the range 1 to " + std::to_string(kMaxJobs);
+        return std::nullopt;
+    }
+    return value;
 }
 
 int UsageError(const std::string &message) {
@@ -137,6 +187,43 @@ int Report(const RunError &error) {
     return error.ExitCode();
 }
 
+/// Runs one conversion; every failure becomes its message on standard error and an exit
+/// status, after the output's clean-up (its destructor) has run and the bar is gone.
+template <typename Body> int Guarded(lumaret::cliio::ProgressMeter *progress, Body &&body) {
+    std::exception_ptr failure;
+    try {
+        body();
+        return 0;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (progress != nullptr)
+        progress->Finish();
+    try {
+        std::rethrow_exception(failure);
+    } catch (const RunError &error) {
+        return Report(error);
+    } catch (const std::bad_alloc &) {
+        std::cerr << kProgram << ": out of memory\n";
+        return exitcode::kOutOfMemory;
+    } catch (const std::exception &error) {
+        std::cerr << kProgram << ": internal error: " << error.what() << '\n';
+        return exitcode::kSoftware;
+    } catch (...) {
+        std::cerr << kProgram << ": internal error\n";
+        return exitcode::kSoftware;
+    }
+}
+
+/// Lets every input be open at once, as the run opens them all before it writes.
+void RaiseOpenFileLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -150,10 +237,11 @@ int main(int argc, char **argv) {
     app.footer(kExamples);
     app.set_version_flag("-V,--version", std::string(kProgram) + " " + LUMARET_VERSION);
 
-    std::string fromName, toName, outputPath, encodingName;
+    std::string fromName, toName, outputPath, encodingName, jobsText, lettersName = "classic";
     std::vector<std::string> files;
     bool inPlace = false, lossy = false, list = false;
-    unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
+    lumaret::cliio::ReplaceOptions replace;
+    bool noSync = false, keepGoing = false;
 
     app.add_option("-f,--from", fromName,
                    "Script of the input: arabic, latin, tifinagh, kavro (or a, l, t, k)")
@@ -166,15 +254,26 @@ int main(int argc, char **argv) {
             ->type_name("OUT");
     auto *inPlaceOption =
         app.add_flag("-i,--in-place", inPlace, "Convert each FILE into itself, safely");
+    app.add_flag("--follow-symlinks", replace.followSymlinks,
+                 "With --in-place, convert the file a symbolic link points to, keeping the link");
+    app.add_flag("--break-links", replace.breakLinks,
+                 "With --in-place, convert a file with several hard links into a file of its own");
+    app.add_flag("--keep-going", keepGoing,
+                 "With --in-place, go on with the other files after one fails");
+    app.add_flag("--no-sync", noSync,
+                 "Do not flush a replaced file to the disk (faster, for scratch work)");
     app.add_option("--output-encoding", encodingName,
                    "utf-8, utf-16le or utf-16be (default: that of the first input)")
         ->type_name("ENCODING");
     app.add_flag("--lossy", lossy, "Write U+FFFD for invalid input instead of stopping");
-    app.add_option(
-           "-j,--jobs", jobs,
-           "Convert on N threads, besides one that reads and one that writes (default: all cores)")
-        ->type_name("N")
-        ->check(CLI::Range(1u, 1024u));
+    app.add_option("--letters", lettersName,
+                   "classic (the default: the classic letter tables) or extended (today's "
+                   "standard spelling; web and mail addresses are kept as they are)")
+        ->type_name("SET");
+    app.add_option("-j,--jobs", jobsText,
+                   "Convert on N threads, besides one that reads and one that writes (default: "
+                   "the usable processors less one, at most 8)")
+        ->type_name("N");
     bool progressOn = false, progressOff = false;
     auto *progressOption = app.add_flag(
         "--progress", progressOn,
@@ -209,8 +308,21 @@ int main(int argc, char **argv) {
             return UsageError("unknown script '" + given +
                               "' (choose arabic, latin, tifinagh or kavro, or a, l, t, k)");
 
+    const std::string letterSet = Lower(lettersName);
+    if (letterSet != "classic" && letterSet != "extended")
+        return UsageError("unknown letter set '" + lettersName + "' (choose classic or extended)");
+    const auto letters = letterSet == "extended" ? lumaret::engine::LetterSet::Extended
+                                                 : lumaret::engine::LetterSet::Classic;
+
     lumaret::cliio::StreamOptions options;
-    options.jobs = jobs;
+    options.jobs = DefaultJobs();
+    if (!jobsText.empty()) {
+        std::string message;
+        const auto jobs = ParseJobs(jobsText, message);
+        if (!jobs)
+            return UsageError(message);
+        options.jobs = *jobs;
+    }
     options.lossy = lossy;
     if (!encodingName.empty()) {
         options.outputEncoding = lumaret::cliio::ParseEncodingName(encodingName);
@@ -220,10 +332,19 @@ int main(int argc, char **argv) {
     }
     // A line here holds no LF but may hold a lone CR; the whole-text pass converts the pieces
     // between lone CRs on their own and keeps each CR, where a converter would take it for a
-    // word break and drop it.
-    options.transform = [source = *from, target = *to](std::u16string_view line) {
-        return lumaret::engine::ConvertWholeText(line, source, target);
+    // word break and drop it. Without a CR it is the line's own converter.
+    options.transform = [source = *from, target = *to, letters](std::u16string_view line) {
+        if (line.find(u'\r') == std::u16string_view::npos)
+            return lumaret::engine::ConvertLine(line, source, target, letters);
+        return lumaret::engine::ConvertWholeText(line, source, target, letters);
     };
+    // The extended letter set reads a line as a whole (normalisation, addresses): only its
+    // copies may be cut.
+    options.piecewise = letters == lumaret::engine::LetterSet::Classic
+                            ? MapsUnitByUnit(*from, *to)
+                            : *from == *to && *from != ScriptKind::skLatin;
+    replace.sync = !noSync;
+    replace.inPlace = inPlace;
 
     if (files.empty()) {
         if (inPlace)
@@ -239,24 +360,33 @@ int main(int argc, char **argv) {
                 return UsageError("--in-place cannot convert standard input");
             struct stat st {};
             if (stat(path.c_str(), &st) != 0)
-                return Report(RunError(exitcode::kNoInput, lumaret::cliio::SystemErrorMessage(
-                                                               path, "cannot open", errno)));
-            if (!S_ISREG(st.st_mode))
-                return Report(RunError(exitcode::kNoInput,
-                                       path + ": not a regular file, cannot convert it in place"));
+                continue; // reported at its turn
             const FileId id{st.st_dev, st.st_ino};
             if (std::find(seen.begin(), seen.end(), id) != seen.end())
-                return UsageError(path + " is named more than once");
+                return UsageError(DisplayName(path) + " is named more than once");
             seen.push_back(id);
         }
-    } else if (!outputPath.empty() && outputPath != "-") {
-        if (const auto outputId = IdOf(outputPath))
+    } else {
+        // The output, or standard output when it is a regular file that is not empty (as
+        // after >>), may not be one of the inputs: it would be read while it is written.
+        std::optional<FileId> outputId;
+        if (!outputPath.empty() && outputPath != "-") {
+            outputId = IdOf(outputPath);
+        } else {
+            struct stat st {};
+            if (fstat(STDOUT_FILENO, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+                outputId = FileId{st.st_dev, st.st_ino};
+        }
+        const std::string outputName =
+            outputPath.empty() || outputPath == "-" ? "standard output" : DisplayName(outputPath);
+        if (outputId)
             for (const auto &path : files)
                 if (IdOf(path) == outputId)
-                    return UsageError("the output " + outputPath + " is also an input (" +
+                    return UsageError("the output " + outputName + " is also an input (" +
                                       lumaret::cliio::InputDisplayName(path) +
                                       "); use --in-place to convert a file into itself");
     }
+    RaiseOpenFileLimit();
 
     std::optional<lumaret::cliio::ProgressMeter> progress;
     if (isatty(STDERR_FILENO)) {
@@ -268,31 +398,54 @@ int main(int argc, char **argv) {
         }
     }
 
-    try {
-        if (inPlace) {
-            for (const auto &path : files) {
-                auto output = lumaret::cliio::OutputFile::Create(path);
-                lumaret::cliio::ConvertStreams({path}, output.Fd(), output.Name(), options);
+    int status = 0;
+    if (inPlace) {
+        // Each file on its own; the input is read through the name that is replaced, never
+        // through a link that could have been put there meanwhile.
+        options.followSymlinks = false;
+        std::size_t converted = 0;
+        std::vector<std::string> failed;
+        for (const auto &path : files) {
+            const int result = Guarded(options.progress, [&] {
+                auto output = lumaret::cliio::OutputFile::Create(path, replace);
+                lumaret::cliio::ConvertStreams({output.TargetPath()}, output.Fd(), output.Name(),
+                                               options);
                 output.Commit();
+            });
+            if (result == 0) {
+                ++converted;
+                continue;
             }
-        } else {
+            if (status == 0)
+                status = result;
+            failed.push_back(DisplayName(path));
+            if (!keepGoing)
+                break;
+        }
+        if (status != 0 && files.size() > 1) {
+            if (progress)
+                progress->Finish();
+            std::cerr << kProgram << ": " << converted << " of " << files.size()
+                      << " files converted; ";
+            if (keepGoing) {
+                std::cerr << "not converted:";
+                for (const auto &name : failed)
+                    std::cerr << ' ' << name;
+            } else {
+                std::cerr << "stopped at " << failed.front();
+            }
+            std::cerr << '\n';
+        }
+    } else {
+        status = Guarded(options.progress, [&] {
             auto output = outputPath.empty() || outputPath == "-"
                               ? lumaret::cliio::OutputFile::StandardOutput()
-                              : lumaret::cliio::OutputFile::Create(outputPath);
+                              : lumaret::cliio::OutputFile::Create(outputPath, replace);
             lumaret::cliio::ConvertStreams(files, output.Fd(), output.Name(), options);
             output.Commit();
-        }
-    } catch (const RunError &error) {
-        if (progress)
-            progress->Finish();
-        return Report(error);
-    } catch (const std::bad_alloc &) {
-        if (progress)
-            progress->Finish();
-        std::cerr << kProgram << ": out of memory\n";
-        return kOutOfMemory;
+        });
     }
     if (progress)
         progress->Finish();
-    return 0;
+    return status;
 }

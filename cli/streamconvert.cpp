@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/streamconvert.h"
 
+#include "cli/displayname.h"
 #include "cli/outputfile.h"
 #include "cli/progress.h"
 
@@ -17,7 +18,11 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -38,12 +43,14 @@ constexpr std::size_t RoundUpToPage(std::size_t n) noexcept {
 }
 
 /// A growable page-aligned buffer of trivial elements; growth keeps a prefix, nothing is zeroed.
+/// A large buffer is mapped on its own and grows by mremap(), which moves pages instead of
+/// copying them: a long line then never needs its old and its new buffer at once.
 template <typename T> class AlignedBuffer {
   public:
     AlignedBuffer() = default;
     AlignedBuffer(const AlignedBuffer &) = delete;
     AlignedBuffer &operator=(const AlignedBuffer &) = delete;
-    ~AlignedBuffer() { std::free(data_); }
+    ~AlignedBuffer() { Release(); }
 
     T *Data() noexcept { return data_; }
     const T *Data() const noexcept { return data_; }
@@ -55,44 +62,71 @@ template <typename T> class AlignedBuffer {
             return;
         const std::size_t grown = std::max(count, capacity_ + capacity_ / 2);
         const std::size_t bytes = RoundUpToPage(grown * sizeof(T));
-        T *fresh = static_cast<T *>(std::aligned_alloc(kPage, bytes));
-        if (fresh == nullptr)
-            throw std::bad_alloc();
-        if (keep > 0)
-            std::memcpy(fresh, data_, keep * sizeof(T));
-        std::free(data_);
-        data_ = fresh;
+        if (bytes >= kMapped) {
+            void *fresh = mapped_ ? mremap(data_, capacity_ * sizeof(T), bytes, MREMAP_MAYMOVE)
+                                  : mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (fresh == MAP_FAILED)
+                throw std::bad_alloc();
+            if (!mapped_) {
+                if (keep > 0)
+                    std::memcpy(fresh, data_, keep * sizeof(T));
+                std::free(data_);
+            }
+            data_ = static_cast<T *>(fresh);
+            mapped_ = true;
+        } else {
+            T *fresh = static_cast<T *>(std::aligned_alloc(kPage, bytes));
+            if (fresh == nullptr)
+                throw std::bad_alloc();
+            if (keep > 0)
+                std::memcpy(fresh, data_, keep * sizeof(T));
+            std::free(data_);
+            data_ = fresh;
+        }
         capacity_ = bytes / sizeof(T);
     }
 
     /// Gives the memory back if a long line made it large.
     void Trim() noexcept {
-        if (capacity_ * sizeof(T) > kKeepCapacity) {
-            std::free(data_);
-            data_ = nullptr;
-            capacity_ = 0;
-        }
+        if (capacity_ * sizeof(T) > kKeepCapacity)
+            Release();
     }
 
   private:
+    // Buffers from this size on are mapped (and all of them by then exceed kKeepCapacity).
+    static constexpr std::size_t kMapped = 8u << 20;
+
+    void Release() noexcept {
+        if (mapped_)
+            munmap(data_, capacity_ * sizeof(T));
+        else
+            std::free(data_);
+        data_ = nullptr;
+        capacity_ = 0;
+        mapped_ = false;
+    }
+
     T *data_ = nullptr;
     std::size_t capacity_ = 0;
+    bool mapped_ = false;
 };
 
-/// A block of whole lines of one input, and what became of it.
+/// A block of whole lines of one input (or, for a piecewise transform, a run of whole
+/// characters), and what became of it.
 struct Chunk {
     // Input side, filled by the reader.
     AlignedBuffer<unsigned char> raw;
-    std::size_t begin = 0, end = 0; // the lines, in raw
+    std::size_t begin = 0, end = 0; // the text, in raw
     std::size_t input = 0;          // index of the input it came from
     TextEncoding encoding = TextEncoding::Utf8;
-    bool last = false;              // the input's last chunk: may end without a line break
+    bool last = false;              // the input's last chunk
     bool withByteOrderMark = false; // the output starts here and takes a mark
     TextEncoding outputEncoding = TextEncoding::Utf8;
     std::uint64_t bytesRead = 0; // input bytes this chunk accounts for
     std::uint64_t sequence = 0;
     std::size_t budgeted = 0;
-    // Set when the converter reads the chunk itself: the lines that start in the block
+    // Set when the converter reads the chunk itself: the text that starts in the block
     // [blockStart, blockEnd) of a regular file.
     std::shared_ptr<const struct BlockSource> source;
     std::uint64_t blockStart = 0, blockEnd = 0;
@@ -100,10 +134,12 @@ struct Chunk {
     // Output side, filled by a converter.
     AlignedBuffer<unsigned char> out;
     std::size_t outSize = 0;
-    std::size_t lines = 0; // line breaks converted
-    bool invalid = false;  // stopped at bad input after `lines` lines
+    std::size_t lines = 0;       // line breaks converted
+    std::size_t tailColumns = 0; // characters after the last break, for a line that goes on
+    bool invalid = false;        // stopped at bad input after `lines` lines
     std::size_t errorColumn = 0;
     std::string errorWhat;
+    std::exception_ptr failure; // reading or converting it failed; nothing of it is written
 };
 
 std::string HexByte(unsigned value) {
@@ -144,14 +180,21 @@ std::size_t EndOfLastLine(const unsigned char *data, std::size_t size, TextEncod
     return 0;
 }
 
+/// Ends a read when the run is stopped from elsewhere (the writer failed).
+struct Stopped {};
+
 /// An open input: a file, or standard input for "-".
 class InputFile {
   public:
-    explicit InputFile(const std::string &path) : name_(InputDisplayName(path)) {
+    InputFile(const std::string &path, bool followSymlinks) : name_(InputDisplayName(path)) {
         if (path == "-") {
             fd_ = STDIN_FILENO;
+            standardInput_ = true;
         } else {
-            fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            // Not blocking, so that opening a named pipe does not wait for its writer (that
+            // wait could hold up the inputs before it); reads wait in poll() instead.
+            fd_ = open(path.c_str(),
+                       O_RDONLY | O_CLOEXEC | O_NONBLOCK | (followSymlinks ? 0 : O_NOFOLLOW));
             if (fd_ < 0)
                 throw RunError(exitcode::kNoInput, SystemErrorMessage(path, "cannot open", errno));
             ownsFd_ = true;
@@ -160,11 +203,12 @@ class InputFile {
         if (fstat(fd_, &st) == 0) {
             if (S_ISDIR(st.st_mode)) {
                 Close();
-                throw RunError(exitcode::kNoInput, path + ": is a directory");
+                throw RunError(exitcode::kNoInput, name_ + ": is a directory");
             }
             if (S_ISREG(st.st_mode)) {
                 regular_ = true;
                 size_ = static_cast<std::uint64_t>(st.st_size);
+                modified_ = st.st_mtim;
                 posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
             }
         }
@@ -175,8 +219,10 @@ class InputFile {
 
     [[nodiscard]] int Fd() const noexcept { return fd_; }
     [[nodiscard]] const std::string &Name() const noexcept { return name_; }
+    [[nodiscard]] bool IsStandardInput() const noexcept { return standardInput_; }
     /// A regular file can be read at any offset, by several threads at once.
     [[nodiscard]] bool IsRegular() const noexcept { return regular_; }
+    /// The size it had when opened. Files under /proc and /sys report a made-up size.
     [[nodiscard]] std::uint64_t Size() const noexcept { return size_; }
 
     /// Reads up to count bytes at offset into `into`; fewer only at the end of the file.
@@ -196,6 +242,40 @@ class InputFile {
         return got;
     }
 
+    /// Reads what has arrived, waiting for it; 0 at the end. Throws Stopped as soon as
+    /// `stopFd` (when not -1) becomes readable, however long the input keeps quiet.
+    std::size_t ReadSome(unsigned char *into, std::size_t count, int stopFd) const {
+        for (;;) {
+            pollfd waits[2] = {{fd_, POLLIN, 0}, {stopFd, POLLIN, 0}};
+            const int ready = poll(waits, stopFd < 0 ? 1 : 2, -1);
+            if (ready < 0) {
+                if (errno == EINTR)
+                    continue;
+                throw RunError(exitcode::kIoError, SystemErrorMessage(name_, "read failed", errno));
+            }
+            if (stopFd >= 0 && waits[1].revents != 0)
+                throw Stopped{};
+            const ssize_t got = read(fd_, into, count);
+            if (got >= 0)
+                return static_cast<std::size_t>(got);
+            if (errno != EINTR && errno != EAGAIN)
+                throw RunError(exitcode::kIoError, SystemErrorMessage(name_, "read failed", errno));
+        }
+    }
+
+    /// Throws kIoError when a regular file's size or modification time is no longer what it
+    /// was when opened: what was read may then mix old and new text.
+    void CheckUnchanged() const {
+        if (!regular_)
+            return;
+        struct stat st {};
+        if (fstat(fd_, &st) != 0)
+            throw RunError(exitcode::kIoError, SystemErrorMessage(name_, "read failed", errno));
+        if (static_cast<std::uint64_t>(st.st_size) != size_ ||
+            st.st_mtim.tv_sec != modified_.tv_sec || st.st_mtim.tv_nsec != modified_.tv_nsec)
+            throw RunError(exitcode::kIoError, name_ + ": changed while being read");
+    }
+
   private:
     void Close() noexcept {
         if (ownsFd_ && fd_ >= 0)
@@ -206,8 +286,10 @@ class InputFile {
     std::string name_;
     int fd_ = -1;
     bool ownsFd_ = false;
+    bool standardInput_ = false;
     bool regular_ = false;
     std::uint64_t size_ = 0;
+    timespec modified_{};
 };
 
 /// A regular file that the converters read block by block, each finding its own lines.
@@ -238,9 +320,60 @@ std::size_t FindLineBreak(const unsigned char *data, std::size_t from, std::size
     return to;
 }
 
+/// True when text may be cut just before data[at] without changing how it decodes or
+/// converts: not inside a character (a UTF-8 sequence, a surrogate pair) and not inside a
+/// CR LF. Needs the unit at `at` and up to three bytes before it (`from` is the first byte
+/// there is, itself a place to cut).
+bool IsCutPoint(const unsigned char *data, std::size_t from, std::size_t at,
+                TextEncoding encoding) {
+    if (at <= from)
+        return true;
+    if (encoding == TextEncoding::Utf8) {
+        const auto continuation = [&](std::size_t k) { return (data[k] & 0xC0) == 0x80; };
+        if (data[at - 1] == '\r' && data[at] == '\n')
+            return false;
+        // A continuation byte after three others can belong to no sequence that began earlier.
+        return !continuation(at) || (at >= from + 3 && continuation(at - 1) &&
+                                     continuation(at - 2) && continuation(at - 3));
+    }
+    const bool bigEndian = encoding == TextEncoding::Utf16BE;
+    const auto unitAt = [&](std::size_t k) {
+        return static_cast<char16_t>(bigEndian ? data[k] << 8 | data[k + 1]
+                                               : data[k + 1] << 8 | data[k]);
+    };
+    const char16_t before = unitAt(at - 2), here = unitAt(at);
+    if (before == u'\r' && here == u'\n')
+        return false;
+    return !(before >= 0xD800 && before <= 0xDBFF && here >= 0xDC00 && here <= 0xDFFF);
+}
+
+/// The first cut point at or after `at` (in steps of a unit), or `have` when the data ends
+/// first: the end of the text is always one.
+std::size_t NextCutPoint(const unsigned char *data, std::size_t from, std::size_t at,
+                         std::size_t have, TextEncoding encoding) {
+    const std::size_t unit = encoding == TextEncoding::Utf8 ? 1 : 2;
+    for (; at + unit <= have; at += unit)
+        if (IsCutPoint(data, from, at, encoding))
+            return at;
+    return have;
+}
+
+/// Reads the file's bytes [from, from + count) into the chunk at a page-aligned place (the
+/// kernel copies misaligned data several times slower), keeping `extra` bytes of room.
+/// Returns where they start in raw and how many there were: fewer at the end of the file.
+std::pair<std::size_t, std::size_t> ReadSpan(Chunk &chunk, const InputFile &file,
+                                             std::uint64_t from, std::size_t count,
+                                             std::size_t extra) {
+    const std::size_t skip = from % kPage;
+    chunk.raw.Reserve(skip + count + extra, 0);
+    const std::size_t got = file.ReadAt(chunk.raw.Data(), skip + count, from - skip);
+    return {skip, got > skip ? got - skip : 0};
+}
+
 /// Reads the lines that start in the chunk's block: from just after the first break at or
 /// after the unit before the block (the block's first byte at the file's start) to the break
-/// that ends the block's last line, which may lie beyond the block.
+/// that ends the block's last line, which may lie beyond the block. Only bytes that were read
+/// are used, however the file's size changes meanwhile.
 void FillBlock(Chunk &chunk, std::size_t extension) {
     const BlockSource &source = *chunk.source;
     const InputFile &file = *source.file;
@@ -249,19 +382,16 @@ void FillBlock(Chunk &chunk, std::size_t extension) {
     const bool atStart = chunk.blockStart == source.dataStart;
     const std::uint64_t from = atStart ? chunk.blockStart : chunk.blockStart - unit;
     const auto span = static_cast<std::size_t>(chunk.blockEnd - from);
-    // The file is read from a page boundary, so that file and buffer offsets agree modulo the
-    // page size: the kernel copies misaligned data several times slower.
-    const std::size_t skip = from % kPage;
 
-    chunk.raw.Reserve(skip + span + extension, 0);
-    std::size_t have = file.ReadAt(chunk.raw.Data(), skip + span, from - skip);
-    have = have > skip ? have - skip : 0;
+    auto [skip, have] = ReadSpan(chunk, file, from, span, extension);
+    // The end of the file as it was opened, or an earlier one: what follows was not there.
+    bool atEnd = have < span || chunk.blockEnd >= file.Size();
     unsigned char *data = chunk.raw.Data() + skip;
     chunk.begin = chunk.end = skip;
     std::size_t begin = 0;
     if (!atStart) {
         const std::size_t lf = FindLineBreak(data, 0, have, encoding);
-        if (lf + unit >= span)
+        if (lf >= have || lf + unit >= span)
             return; // no line starts in this block: its bytes belong to a longer line
         begin = lf + unit;
     }
@@ -270,39 +400,63 @@ void FillBlock(Chunk &chunk, std::size_t extension) {
     std::size_t search = std::max(begin, lastUnit >= unit ? lastUnit - unit : 0);
     std::size_t end;
     for (;;) {
-        const std::size_t lf = FindLineBreak(data, search, have, encoding);
+        const std::size_t lf = search < have ? FindLineBreak(data, search, have, encoding) : have;
         if (lf < have) {
             end = lf + unit;
+            break;
+        }
+        if (atEnd) {
+            end = have; // the file's last line, without a break
             break;
         }
         chunk.raw.Reserve(skip + have + extension, skip + have);
         data = chunk.raw.Data() + skip;
         const std::size_t got = file.ReadAt(data + have, extension, from + have);
-        if (got == 0) {
-            end = have; // the file's last line, without a break
-            break;
-        }
-        search = have / unit * unit;
+        atEnd = got < extension;
+        search = std::max(search, have / unit * unit);
         have += got;
     }
-    // A last block whose last line ends before its last byte ends on a part of a UTF-16 unit:
-    // it belongs to that line, so that decoding reports it instead of dropping it.
-    if (chunk.blockEnd == file.Size() && end < span)
-        end = span;
+    // Where the file ends in this block, what follows the last break (a part of a UTF-16
+    // unit) belongs to this block's last line, so that decoding reports it.
+    if (atEnd && end < span)
+        end = have;
+    chunk.begin = skip + begin;
+    chunk.end = skip + std::max(begin, end);
+}
+
+/// Reads the chunk's block for a piecewise transform: from the first cut point at or after
+/// the block's start to the first at or after its end, so that neighbouring blocks meet
+/// exactly and no character or CR LF is split.
+void FillPieces(Chunk &chunk) {
+    const BlockSource &source = *chunk.source;
+    const InputFile &file = *source.file;
+    const TextEncoding encoding = source.encoding;
+    // Enough to look back over a UTF-8 sequence and ahead to the next cut point.
+    constexpr std::size_t kBehind = 4, kAhead = 8;
+    const std::uint64_t from = std::max(
+        source.dataStart, chunk.blockStart - std::min<std::uint64_t>(chunk.blockStart, kBehind));
+    const auto span = static_cast<std::size_t>(chunk.blockEnd - from);
+    const auto [skip, have] = ReadSpan(chunk, file, from, span + kAhead, 0);
+    const unsigned char *data = chunk.raw.Data() + skip;
+    const std::size_t lead = static_cast<std::size_t>(chunk.blockStart - from);
+    const std::size_t begin = std::min(have, NextCutPoint(data, 0, lead, have, encoding));
+    const std::size_t end = std::max(begin, NextCutPoint(data, 0, span, have, encoding));
     chunk.begin = skip + begin;
     chunk.end = skip + end;
 }
 
 /// One input that is not read in blocks (standard input, a pipe), cut into chunks of whole
-/// lines as it arrives.
+/// lines as it arrives; with a piecewise transform, a line longer than `pieceSize` is cut
+/// between characters as well.
 class InputReader {
   public:
-    InputReader(const InputFile &file, std::size_t readSize)
-        : name_(file.Name()), fd_(file.Fd()), readSize_(readSize) {}
+    InputReader(const InputFile &file, const StreamOptions &options, int stopFd)
+        : file_(file), readSize_(options.readSize),
+          pieceSize_(options.piecewise ? std::max<std::size_t>(options.pieceSize, 16) : 0),
+          stopFd_(stopFd) {}
     InputReader(const InputReader &) = delete;
     InputReader &operator=(const InputReader &) = delete;
 
-    [[nodiscard]] const std::string &Name() const noexcept { return name_; }
     [[nodiscard]] bool HadByteOrderMark() const noexcept { return byteOrderMark_; }
 
     /// Fills the chunk with the next whole lines (at the end: whatever is left, maybe
@@ -318,9 +472,13 @@ class InputReader {
         chunk.end = head;
         chunk.bytesRead = 0;
         carry_.clear();
+        // The carried start of a line holds no break: only the bytes read here are searched,
+        // so that a long line costs time in proportion to its length.
+        std::size_t searched = chunk.begin;
         for (;;) {
             chunk.raw.Reserve(chunk.end + readSize_, chunk.end);
-            const std::size_t got = ReadSome(chunk.raw.Data() + chunk.end);
+            const std::size_t got =
+                file_.ReadSome(chunk.raw.Data() + chunk.end, readSize_, stopFd_);
             chunk.end += got;
             chunk.bytesRead += got;
             atEnd_ = got == 0;
@@ -332,36 +490,48 @@ class InputReader {
                 encoding_ = mark->encoding;
                 byteOrderMark_ = mark->length > 0;
                 chunk.begin += mark->length;
+                searched = chunk.begin;
             }
             chunk.encoding = *encoding_;
             chunk.last = atEnd_;
             if (atEnd_)
                 return true;
-            const std::size_t cut =
-                EndOfLastLine(chunk.raw.Data() + chunk.begin, chunk.end - chunk.begin, *encoding_);
+            const unsigned char *data = chunk.raw.Data();
+            // In UTF-16 the search starts on a unit of the text.
+            const std::size_t from = searched - (searched - chunk.begin) % 2 *
+                                                    (*encoding_ == TextEncoding::Utf8 ? 0 : 1);
+            const std::size_t cut = EndOfLastLine(data + from, chunk.end - from, *encoding_);
+            searched = chunk.end > 0 ? chunk.end - 1 : chunk.end;
             if (cut > 0) {
-                carry_.assign(chunk.raw.Data() + chunk.begin + cut, chunk.raw.Data() + chunk.end);
-                chunk.end = chunk.begin + cut;
+                Carry(chunk, from + cut);
                 return true;
+            }
+            if (pieceSize_ > 0 && chunk.end - chunk.begin >= pieceSize_) {
+                // A line longer than a piece: cut it at the last cut point near the end.
+                const std::size_t unit = *encoding_ == TextEncoding::Utf8 ? 1 : 2;
+                std::size_t at = chunk.begin + (chunk.end - chunk.begin - unit) / unit * unit;
+                while (at > chunk.begin && !IsCutPoint(data, chunk.begin, at, *encoding_))
+                    at -= unit;
+                if (at > chunk.begin) {
+                    Carry(chunk, at);
+                    return true;
+                }
             }
             // No line break yet: a line longer than a block. Keep reading into this chunk.
         }
     }
 
   private:
-    std::size_t ReadSome(unsigned char *into) {
-        for (;;) {
-            const ssize_t got = read(fd_, into, readSize_);
-            if (got >= 0)
-                return static_cast<std::size_t>(got);
-            if (errno != EINTR)
-                throw RunError(exitcode::kIoError, SystemErrorMessage(name_, "read failed", errno));
-        }
+    /// Keeps the bytes from `at` for the next chunk.
+    void Carry(Chunk &chunk, std::size_t at) {
+        carry_.assign(chunk.raw.Data() + at, chunk.raw.Data() + chunk.end);
+        chunk.end = at;
     }
 
-    std::string name_;
-    int fd_;
+    const InputFile &file_;
     std::size_t readSize_;
+    std::size_t pieceSize_; // 0: lines are never cut
+    int stopFd_;
     bool atEnd_ = false;
     std::optional<TextEncoding> encoding_;
     bool byteOrderMark_ = false;
@@ -387,10 +557,11 @@ void ConvertChunk(Chunk &chunk, const StreamOptions &options, Scratch &scratch) 
     const TextEncoding outEncoding = chunk.outputEncoding;
     chunk.outSize = 0;
     chunk.lines = 0;
+    chunk.tailColumns = 0;
     chunk.invalid = false;
     chunk.errorWhat.clear();
 
-    units.Reserve(size + 1, 0);
+    units.Reserve(chunk.encoding == TextEncoding::Utf8 ? size + 1 : size / 2 + 1, 0);
     DecodeResult decoded{};
     if (chunk.encoding == TextEncoding::Utf8) {
         decoded = DecodeUtf8(in, size, units.Data(), options.lossy);
@@ -414,17 +585,41 @@ void ConvertChunk(Chunk &chunk, const StreamOptions &options, Scratch &scratch) 
         }
     }
     chunk.invalid = decoded.invalid;
+    // A long line's bytes are not needed once decoded.
+    chunk.raw.Trim();
 
-    // The converted lines are gathered and encoded in one go: encoding many short lines one
-    // by one spends much of its time at their ends.
+    const std::string_view mark = chunk.withByteOrderMark ? ByteOrderMarkBytes(outEncoding) : "";
+    chunk.out.Reserve(mark.size() + MaxEncodedSize(decoded.written / 2 + 16), 0);
+    if (!mark.empty())
+        std::memcpy(chunk.out.Data(), mark.data(), mark.size());
+    chunk.outSize = mark.size();
+    auto encode = [&](std::u16string_view text) {
+        chunk.out.Reserve(chunk.outSize + MaxEncodedSize(text.size()), chunk.outSize);
+        chunk.outSize += Encode(outEncoding, text, chunk.out.Data() + chunk.outSize);
+    };
+
+    // Short converted lines are gathered and encoded in one go: encoding many short lines one
+    // by one spends much of its time at their ends. A long one is encoded where it is, so
+    // that it is never copied whole.
+    constexpr std::size_t kGather = 64 * 1024;
     AlignedBuffer<char16_t> &converted = scratch.converted;
     std::size_t convertedSize = 0;
+    auto flush = [&] {
+        encode(std::u16string_view(converted.Data(), convertedSize));
+        convertedSize = 0;
+    };
     auto append = [&](std::u16string_view text) {
-        converted.Reserve(convertedSize + text.size(), convertedSize);
+        if (text.size() > kGather) {
+            flush();
+            encode(text);
+            return;
+        }
+        if (convertedSize + text.size() > kGather)
+            flush();
+        converted.Reserve(kGather, 0);
         std::memcpy(converted.Data() + convertedSize, text.data(), text.size() * sizeof(char16_t));
         convertedSize += text.size();
     };
-    converted.Reserve(decoded.written + decoded.written / 4 + 16, 0);
 
     const char16_t *p = units.Data();
     const char16_t *const end = p + decoded.written;
@@ -435,65 +630,83 @@ void ConvertChunk(Chunk &chunk, const StreamOptions &options, Scratch &scratch) 
         const char16_t *lineEnd = lf;
         if (lf != end && lf > p && lf[-1] == u'\r')
             --lineEnd;
-        append(options.transform(std::u16string_view(p, static_cast<std::size_t>(lineEnd - p))));
-        if (lf == end) {
-            p = end; // the last line of the input, which has no break
+        std::u16string result =
+            options.transform(std::u16string_view(p, static_cast<std::size_t>(lineEnd - p)));
+        // Past the last line there is nothing; otherwise a piece of a line that goes on in the
+        // next chunk.
+        const char16_t *next = lf == end ? end : lf + 1;
+        const std::u16string_view lineBreak(lineEnd, static_cast<std::size_t>(next - lineEnd));
+        if (lf != end)
+            ++chunk.lines;
+        else if (options.piecewise)
+            chunk.tailColumns = CountCodePoints(p, end);
+        if (next == end && !chunk.invalid) {
+            // The chunk's last line: a long one's decoded text goes before it is encoded.
+            result.append(lineBreak);
+            units.Trim();
+            append(result);
             break;
         }
-        append(std::u16string_view(lineEnd, static_cast<std::size_t>(lf + 1 - lineEnd)));
-        ++chunk.lines;
-        p = lf + 1;
+        append(result);
+        append(lineBreak);
+        p = next;
     }
     if (chunk.invalid)
         chunk.errorColumn = CountCodePoints(p, end) + 1;
-
-    const std::string_view mark = chunk.withByteOrderMark ? ByteOrderMarkBytes(outEncoding) : "";
-    chunk.out.Reserve(mark.size() + MaxEncodedSize(convertedSize), 0);
-    if (!mark.empty())
-        std::memcpy(chunk.out.Data(), mark.data(), mark.size());
-    chunk.outSize =
-        mark.size() + Encode(outEncoding, std::u16string_view(converted.Data(), convertedSize),
-                             chunk.out.Data() + mark.size());
+    flush();
 }
 
-/// Writes converted chunks in order and keeps the line count for messages.
+/// Writes converted chunks in order, keeps the place in the text for messages, and raises a
+/// chunk's failure once everything before it is written.
 class ChunkWriter {
   public:
-    ChunkWriter(const std::vector<std::string> &names, int fd, const std::string &name,
-                ProgressMeter *progress)
-        : names_(names), fd_(fd), name_(name), progress_(progress) {}
+    ChunkWriter(const std::vector<std::shared_ptr<const InputFile>> &files, int fd,
+                const std::string &name, ProgressMeter *progress)
+        : files_(files), fd_(fd), name_(name), progress_(progress) {}
 
     void Write(const Chunk &chunk) {
+        if (chunk.failure)
+            std::rethrow_exception(chunk.failure);
+        if (chunk.last)
+            files_[chunk.input]->CheckUnchanged();
         WriteAll(fd_, chunk.out.Data(), chunk.outSize, name_);
         if (chunk.input != input_) {
             input_ = chunk.input;
             linesBefore_ = 0;
+            columnsBefore_ = 0;
         }
-        if (chunk.invalid)
+        if (chunk.invalid) {
+            // A line cut into pieces began in earlier chunks.
+            const std::size_t column = chunk.errorColumn + (chunk.lines == 0 ? columnsBefore_ : 0);
             throw RunError(exitcode::kDataError,
-                           names_[chunk.input] + ":" +
+                           files_[chunk.input]->Name() + ":" +
                                std::to_string(linesBefore_ + chunk.lines + 1) + ":" +
-                               std::to_string(chunk.errorColumn) + ": " + chunk.errorWhat);
+                               std::to_string(column) + ": " + chunk.errorWhat);
+        }
+        columnsBefore_ = chunk.tailColumns + (chunk.lines == 0 ? columnsBefore_ : 0);
         linesBefore_ += chunk.lines;
         if (progress_ != nullptr)
             progress_->Advance(chunk.bytesRead);
     }
 
   private:
-    const std::vector<std::string> &names_;
+    const std::vector<std::shared_ptr<const InputFile>> &files_;
     int fd_;
     const std::string &name_;
     ProgressMeter *progress_;
     std::size_t input_ = 0;
     std::size_t linesBefore_ = 0;
+    std::size_t columnsBefore_ = 0;
 };
 
 /// Reads the inputs in order and hands each chunk to `submit`; `acquire` gives an empty
 /// chunk or nullptr when the run is to stop. With `blocks`, regular files are handed out as
-/// blocks that the converters read themselves, so that reading runs on all of them.
+/// blocks that the converters read themselves, so that reading runs on all of them. A chunk
+/// that was acquired is always submitted or released, also when reading fails.
 template <typename Acquire, typename Submit, typename Release>
-void ReadAll(const std::vector<std::string> &inputs, const StreamOptions &options, bool blocks,
-             Acquire &&acquire, Submit &&submit, Release &&release) {
+void ReadAll(const std::vector<std::shared_ptr<const InputFile>> &files,
+             const StreamOptions &options, bool blocks, int stopFd, Acquire &&acquire,
+             Submit &&submit, Release &&release) {
     bool outputStarted = false;
     TextEncoding outEncoding = TextEncoding::Utf8;
     auto start = [&](Chunk &chunk, std::size_t input, bool hadMark) {
@@ -505,15 +718,17 @@ void ReadAll(const std::vector<std::string> &inputs, const StreamOptions &option
         }
         chunk.input = input;
         chunk.outputEncoding = outEncoding;
+        chunk.failure = nullptr;
     };
     // Even, so that UTF-16 blocks start on a code unit.
     const std::uint64_t blockSize =
         std::max<std::size_t>(2, options.readSize + (options.readSize & 1));
-    for (std::size_t i = 0; i < inputs.size(); ++i) {
-        auto file = std::make_shared<const InputFile>(inputs[i]);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const auto &file = files[i];
         // Standard input is streamed even from a file: its offset is shared with whoever
         // redirected it and must end where a plain reader would leave it.
-        if (blocks && file->IsRegular() && inputs[i] != "-") {
+        // A regular file of size 0 may still hold text (files under /proc): it is streamed.
+        if (blocks && file->IsRegular() && !file->IsStandardInput() && file->Size() > 0) {
             unsigned char head[3];
             const std::size_t got = file->ReadAt(head, sizeof head, 0);
             const ByteOrderMark mark = *DetectByteOrderMark(head, got, true);
@@ -531,17 +746,25 @@ void ReadAll(const std::vector<std::string> &inputs, const StreamOptions &option
                 chunk->bytesRead = chunk->blockEnd - at + (at == mark.length ? mark.length : 0);
                 start(*chunk, i, mark.length > 0);
                 at = chunk->blockEnd;
+                chunk->last = at >= file->Size();
                 submit(chunk);
             } while (at < file->Size());
             continue;
         }
-        InputReader reader(*file, options.readSize);
+        InputReader reader(*file, options, stopFd);
         for (;;) {
             Chunk *chunk = acquire();
             if (chunk == nullptr)
                 return;
             chunk->source.reset();
-            if (!reader.Fill(*chunk)) {
+            bool filled = false;
+            try {
+                filled = reader.Fill(*chunk);
+            } catch (...) {
+                release(chunk);
+                throw;
+            }
+            if (!filled) {
                 release(chunk);
                 break;
             }
@@ -551,14 +774,24 @@ void ReadAll(const std::vector<std::string> &inputs, const StreamOptions &option
     }
 }
 
-void ConvertSequentially(const std::vector<std::string> &inputs,
-                         const std::vector<std::string> &names, int fd, const std::string &name,
-                         const StreamOptions &options) {
+/// Reads a chunk that the converter reads itself, then converts it.
+void ReadAndConvert(Chunk &chunk, const StreamOptions &options, Scratch &scratch) {
+    if (chunk.source) {
+        if (options.piecewise)
+            FillPieces(chunk);
+        else
+            FillBlock(chunk, std::max<std::size_t>(options.readSize, 16 * 1024));
+    }
+    ConvertChunk(chunk, options, scratch);
+}
+
+void ConvertSequentially(const std::vector<std::shared_ptr<const InputFile>> &files, int fd,
+                         const std::string &name, const StreamOptions &options) {
     Chunk chunk;
     Scratch scratch;
-    ChunkWriter writer(names, fd, name, options.progress);
+    ChunkWriter writer(files, fd, name, options.progress);
     ReadAll(
-        inputs, options, false, [&] { return &chunk; },
+        files, options, false, -1, [&] { return &chunk; },
         [&](Chunk *c) {
             ConvertChunk(*c, options, scratch);
             writer.Write(*c);
@@ -571,24 +804,45 @@ void ConvertSequentially(const std::vector<std::string> &inputs,
 
 /// The reader (the calling thread), `jobs` converters and one writer, meeting under one lock:
 /// reading and writing overlap the conversion even with one converter.
+///
+/// Failures keep their place in the stream: a chunk that could not be read or converted
+/// carries its exception, and a failure of the reader takes the next place. The writer
+/// writes everything before it and then raises it, so that the status, the message and the
+/// output are the same for every number of threads. Only the writer stops the run; the
+/// reader waits in poll() on a stop event too, so that a quiet pipe does not hold it up.
 class ParallelRun {
   public:
-    ParallelRun(const std::vector<std::string> &names, int fd, const std::string &name,
-                const StreamOptions &options)
-        : options_(options), writer_(names, fd, name, options.progress),
-          maxInFlight_(2 * static_cast<std::size_t>(options.jobs) + 2) {}
+    ParallelRun(const std::vector<std::shared_ptr<const InputFile>> &files, int fd,
+                const std::string &name, const StreamOptions &options)
+        : options_(options), writer_(files, fd, name, options.progress),
+          maxInFlight_(2 * static_cast<std::size_t>(options.jobs) + 2),
+          stopEvent_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+        if (stopEvent_ < 0)
+            throw std::system_error(errno, std::generic_category(), "eventfd");
+    }
+    ParallelRun(const ParallelRun &) = delete;
+    ParallelRun &operator=(const ParallelRun &) = delete;
+    ~ParallelRun() { close(stopEvent_); }
 
-    void Run(const std::vector<std::string> &inputs) {
+    void Run(const std::vector<std::shared_ptr<const InputFile>> &files) {
         std::vector<std::thread> threads;
         try {
+            threads.emplace_back([this] { GuardThread([this] { WriteLoop(); }); });
             for (unsigned i = 0; i < options_.jobs; ++i)
                 threads.emplace_back([this] { GuardThread([this] { ConvertLoop(); }); });
-            threads.emplace_back([this] { GuardThread([this] { WriteLoop(); }); });
-            ReadAll(
-                inputs, options_, true, [this] { return Acquire(); },
-                [this](Chunk *c) { Submit(c); }, [this](Chunk *c) { Release(c); });
         } catch (...) {
-            Fail(std::current_exception());
+            Fail(std::current_exception()); // the threads that started end at once
+        }
+        if (!Stopping()) {
+            try {
+                ReadAll(
+                    files, options_, true, stopEvent_, [this] { return Acquire(); },
+                    [this](Chunk *c) { Submit(c); }, [this](Chunk *c) { Release(c); });
+            } catch (const Stopped &) {
+            } catch (...) {
+                std::lock_guard lock(mutex_);
+                readFailure_ = std::current_exception();
+            }
         }
         {
             std::lock_guard lock(mutex_);
@@ -611,6 +865,11 @@ class ParallelRun {
         }
     }
 
+    bool Stopping() {
+        std::lock_guard lock(mutex_);
+        return stop_;
+    }
+
     void Fail(std::exception_ptr error) noexcept {
         {
             std::lock_guard lock(mutex_);
@@ -618,6 +877,8 @@ class ParallelRun {
                 failure_ = std::move(error);
             stop_ = true;
         }
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t ignored = write(stopEvent_, &one, sizeof one);
         workReady_.notify_all();
         doneReady_.notify_all();
         slotFree_.notify_all();
@@ -657,7 +918,8 @@ class ParallelRun {
             std::lock_guard lock(mutex_);
             chunk->raw.Trim();
             chunk->out.Trim();
-            chunk->source.reset(); // the last block of an input closes it
+            chunk->source.reset();
+            chunk->failure = nullptr;
             idle_.push_back(chunk);
             --inFlight_;
             inFlightBytes_ -= chunk->budgeted;
@@ -678,9 +940,11 @@ class ParallelRun {
                 chunk = work_.front();
                 work_.pop_front();
             }
-            if (chunk->source)
-                FillBlock(*chunk, std::max<std::size_t>(options_.readSize, 16 * 1024));
-            ConvertChunk(*chunk, options_, scratch);
+            try {
+                ReadAndConvert(*chunk, options_, scratch);
+            } catch (...) {
+                chunk->failure = std::current_exception();
+            }
             scratch.Trim();
             {
                 std::lock_guard lock(mutex_);
@@ -701,8 +965,12 @@ class ParallelRun {
                 if (stop_)
                     return;
                 const auto found = done_.find(next);
-                if (found == done_.end())
-                    return; // everything read has been written
+                if (found == done_.end()) {
+                    // Everything read has been written; the reader's failure comes last.
+                    if (readFailure_)
+                        std::rethrow_exception(readFailure_);
+                    return;
+                }
                 chunk = found->second;
                 done_.erase(found);
             }
@@ -714,6 +982,7 @@ class ParallelRun {
     const StreamOptions &options_;
     ChunkWriter writer_;
     const std::size_t maxInFlight_;
+    const int stopEvent_;
 
     std::mutex mutex_;
     std::condition_variable workReady_, doneReady_, slotFree_;
@@ -726,27 +995,30 @@ class ParallelRun {
     std::uint64_t submitted_ = 0;
     bool readingDone_ = false;
     bool stop_ = false;
+    std::exception_ptr readFailure_;
     std::exception_ptr failure_;
 };
 
 } // namespace
 
 std::string InputDisplayName(const std::string &path) {
-    return path == "-" ? "<stdin>" : path;
+    return path == "-" ? "<stdin>" : DisplayName(path);
 }
 
 void ConvertStreams(const std::vector<std::string> &inputs, int outputFd,
                     const std::string &outputName, const StreamOptions &options) {
-    std::vector<std::string> names;
-    names.reserve(inputs.size());
+    // Every input is opened before anything is written, so that one that cannot be opened
+    // fails the run before any output.
+    std::vector<std::shared_ptr<const InputFile>> files;
+    files.reserve(inputs.size());
     for (const auto &path : inputs)
-        names.push_back(InputDisplayName(path));
+        files.push_back(std::make_shared<const InputFile>(path, options.followSymlinks));
     if (options.jobs == 0) {
-        ConvertSequentially(inputs, names, outputFd, outputName, options);
+        ConvertSequentially(files, outputFd, outputName, options);
         return;
     }
-    ParallelRun run(names, outputFd, outputName, options);
-    run.Run(inputs);
+    ParallelRun run(files, outputFd, outputName, options);
+    run.Run(files);
 }
 
 } // namespace lumaret::cliio

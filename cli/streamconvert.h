@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Streams text files through a line transform: read in blocks, decode, split into lines,
 // transform each line, encode, write; on several threads with the output in input order.
-// Memory stays within a fixed budget plus a few times the longest line.
+// Memory stays within a fixed budget plus about twice the longest line, or within the budget
+// alone when the transform can take a line in pieces.
 #pragma once
 
 #include "cli/textcodec.h"
@@ -22,15 +23,24 @@ using LineTransform = std::function<std::u16string(std::u16string_view line)>;
 
 struct StreamOptions {
     LineTransform transform;
+    /// The transform maps each UTF-16 code unit on its own, so that a line may be cut between
+    /// any two characters (never inside a CR LF) and converted in pieces: memory then stays
+    /// the same whatever the length of the lines, and so does the output.
+    bool piecewise = false;
     /// Threads that convert, besides one that reads and one that writes; 0 does everything on
     /// the calling thread.
     unsigned jobs = 1;
     /// Replace invalid input with U+FFFD instead of stopping.
     bool lossy = false;
+    /// False: an input that is a symbolic link is not opened, so that a link put in place of a
+    /// file cannot make the run read (and write out) another file.
+    bool followSymlinks = true;
     /// Encoding of the output; by default that of the first input.
     std::optional<TextEncoding> outputEncoding;
     /// Bytes asked of each read(); tests use tiny sizes to move block boundaries.
     std::size_t readSize = 128 * 1024;
+    /// With `piecewise`, a line from a pipe is converted in pieces of about this many bytes.
+    std::size_t pieceSize = 1 << 20;
     ProgressMeter *progress = nullptr;
 };
 
@@ -42,8 +52,12 @@ struct StreamOptions {
 /// A line ends at LF; a CR just before the LF belongs to the break. Each input's byte-order
 /// mark chooses its encoding (UTF-8 without one) and is not passed to the transform. The output
 /// starts with a byte-order mark when the first input had one, and always in UTF-16.
-/// Throws RunError: kNoInput, kIoError, or kDataError with "NAME:LINE:COLUMN: what"; the lines
-/// before a bad one have been written by then.
+/// Every input is opened first. Failures come in the order of the text: whatever precedes
+/// the first one is written, and it is the one raised, for any number of threads. Throws
+/// RunError: kNoInput, kIoError (also "NAME: changed while being read" when a regular file's
+/// size or modification time changes during the run), or kDataError with
+/// "NAME:LINE:COLUMN: what"; the lines before a bad one have been written by then. Other
+/// exceptions (from the transform, from starting threads) pass through in the same order.
 void ConvertStreams(const std::vector<std::string> &inputs, int outputFd,
                     const std::string &outputName, const StreamOptions &options);
 

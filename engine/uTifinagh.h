@@ -14,6 +14,13 @@ namespace lumaret::engine {
 /// The script of a pane or of a conversion side.
 enum class ScriptKind { skArabic = 0, skLatin = 1, skTifinagh = 2, skKavro = 3 };
 
+/// The letters a conversion knows. Classic: the letter tables below and their rules, as texts
+/// made with them expect. Extended: today's standard spelling besides (the Extended* rows
+/// below): ṛ ⵕ, v ⵠ, č ⵞ, ǧ ⴵ, ḍ as dad, the labialisation as damma, Latin capitals read as
+/// small letters, decomposed letters and Arabic presentation forms read as the letters they
+/// stand for, and web and mail addresses copied unchanged.
+enum class LetterSet { Classic, Extended };
+
 /// One row of the Latin and Tifinagh letter tables.
 struct LetterPair {
     char16_t KeyChar;
@@ -42,6 +49,34 @@ extern const std::array<VariantPair, 29> LatinVariantPairs;
 /// 260 rows; the rows of the text are numbered from 1, so row n is element n - 1.
 extern const std::array<ArabicTifinaghRow, 260> ArabicTifinaghMap;
 
+// The extended letter set as data. Each Extended*Rows table is looked up before the classic
+// table of the same direction, by that table's rule; the classic rows stay as they are.
+
+/// Tifinagh to Latin, exact: ⵕ ṛ, ⵠ v, ⵞ č, ⴵ ǧ. Their keys are the extended set's
+/// Tifinagh letters besides the 31 of IsTifinaghLetter.
+extern const std::array<LetterPair, 4> ExtendedTifinaghLatinRows;
+/// Latin to Tifinagh, without regard to case: ṛ ⵕ, o ⵓ, v ⵠ, ɡ ⴳ, č ⵞ, ǧ ⴵ.
+extern const std::array<LetterPair, 6> ExtendedLatinTifinaghRows;
+/// Latin to Arabic, without regard to case: ḍ ض, ʷ damma, ṛ ر, v ڤ, ɡ گ, ǧ ج.
+extern const std::array<LetterPair, 6> ExtendedLatinArabicRows;
+/// Tifinagh to Arabic, exact: ⴹ ض, ⵯ damma, ⵕ ر, ⵠ ڤ, ⴵ ج. ⵞ writes the two letters تش.
+extern const std::array<LetterPair, 5> ExtendedTifinaghArabicRows;
+/// Arabic to Tifinagh, read by MapArabicChar before ArabicTifinaghMap: ڭ ⴳ, ڤ ⵠ.
+extern const std::array<LetterPair, 2> ExtendedArabicTifinaghRows;
+/// Arabic letters that every rule reads as another one: ی as ي.
+extern const std::array<LetterPair, 1> ExtendedArabicReadings;
+/// Latin normalisation of the extended set: LatinVariantPairs without the rows of v, V, č, Č
+/// and ʷ, which are letters here, and with ɡ as g.
+extern const std::array<VariantPair, 25> ExtendedLatinVariantPairs;
+
+/// One Kavro letter and what it stands for in the other scripts.
+struct KavroLetter {
+    char16_t Kavro, Latin, Tifinagh, Arabic;
+};
+/// The Kavro letters of the extended set: D p o v S T Z, and R for ṛ. Other Kavro capitals read
+/// as their small letters, so P O V are the capitals Ḥ Ɛ Ɣ.
+extern const std::array<KavroLetter, 8> ExtendedKavroLetters;
+
 /// The last row of ArabicTifinaghMap whose key is c, if any.
 [[nodiscard]] std::optional<ArabicTifinaghRow> LookupArabicRow(char16_t c) noexcept;
 
@@ -66,6 +101,7 @@ extern const std::array<ArabicTifinaghRow, 260> ArabicTifinaghMap;
 [[nodiscard]] std::u16string LowerText(std::u16string_view s);
 
 // Converters: one line without breaks in, a new string out; never fail, empty gives empty.
+// Each has a second form that takes the letter set; the first form is the classic set.
 [[nodiscard]] std::u16string LatinToTifinagh(std::u16string_view text);
 [[nodiscard]] std::u16string LatinToArabic(std::u16string_view text);
 [[nodiscard]] std::u16string LatinToLatin(std::u16string_view text);
@@ -82,10 +118,28 @@ extern const std::array<ArabicTifinaghRow, 260> ArabicTifinaghMap;
 [[nodiscard]] std::u16string KavroToLatin(std::u16string_view text);
 /// A copy: Kavro is already Kavro.
 [[nodiscard]] std::u16string KavroToKavro(std::u16string_view text);
+[[nodiscard]] std::u16string LatinToTifinagh(std::u16string_view text, LetterSet letters);
+[[nodiscard]] std::u16string LatinToArabic(std::u16string_view text, LetterSet letters);
+[[nodiscard]] std::u16string LatinToLatin(std::u16string_view text, LetterSet letters);
+[[nodiscard]] std::u16string LatinToKavro(std::u16string_view text, LetterSet letters);
+[[nodiscard]] std::u16string ArabicToTifinagh(std::u16string_view text, LetterSet letters);
+[[nodiscard]] std::u16string ArabicToLatin(std::u16string_view text, LetterSet letters);
+[[nodiscard]] std::u16string ArabicToKavro(std::u16string_view text, LetterSet letters);
+[[nodiscard]] std::u16string TifinaghToLatin(std::u16string_view text, LetterSet letters);
+[[nodiscard]] std::u16string TifinaghToArabic(std::u16string_view text, LetterSet letters);
+[[nodiscard]] std::u16string TifinaghToKavro(std::u16string_view text, LetterSet letters);
+[[nodiscard]] std::u16string KavroToArabic(std::u16string_view text, LetterSet letters);
+[[nodiscard]] std::u16string KavroToTifinagh(std::u16string_view text, LetterSet letters);
+[[nodiscard]] std::u16string KavroToLatin(std::u16string_view text, LetterSet letters);
+[[nodiscard]] std::u16string KavroToKavro(std::u16string_view text, LetterSet letters);
 
 /// Converts one line by the converter that the pair of scripts selects.
 [[nodiscard]] std::u16string ConvertLine(std::u16string_view line, ScriptKind source,
                                          ScriptKind target);
+/// The same with the given letter set; the copies (the same script on both sides, Latin apart)
+/// stay copies in both sets.
+[[nodiscard]] std::u16string ConvertLine(std::u16string_view line, ScriptKind source,
+                                         ScriptKind target, LetterSet letters);
 
 /// Converts a whole text line by line. A line ends at CR LF, a lone CR or a lone LF; every break
 /// is kept as it came (but where a lone CR and a lone LF would meet around a line that
@@ -93,5 +147,8 @@ extern const std::array<ArabicTifinaghRow, 260> ArabicTifinaghMap;
 /// result ends with a break exactly when the text does.
 [[nodiscard]] std::u16string ConvertWholeText(std::u16string_view text, ScriptKind source,
                                               ScriptKind target);
+/// The same with the given letter set.
+[[nodiscard]] std::u16string ConvertWholeText(std::u16string_view text, ScriptKind source,
+                                              ScriptKind target, LetterSet letters);
 
 } // namespace lumaret::engine

@@ -4,6 +4,9 @@
 // time from ICU.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 namespace lumaret::engine::unicode {
 
 /// Simple (one-to-one) upper case of a BMP code point; surrogates and mappings that leave the BMP
@@ -11,5 +14,18 @@ namespace lumaret::engine::unicode {
 [[nodiscard]] char16_t SimpleUpper(char16_t c) noexcept;
 /// Simple lower case, with the same limits as SimpleUpper.
 [[nodiscard]] char16_t SimpleLower(char16_t c) noexcept;
+
+/// How NormalizeForExtended can touch one code unit.
+enum class NormalForm {
+    Stable,      ///< a starter that nothing changes or reorders
+    StableAlone, ///< a combining mark that never composes: unchanged unless next to another mark
+    MayChange,   ///< anything else: composing marks, presentation forms, surrogates, ...
+};
+[[nodiscard]] NormalForm NormalFormOf(char16_t c) noexcept;
+
+/// Text as the extended letter set reads it: the Arabic presentation forms (U+FB50 to U+FDFF,
+/// U+FE70 to U+FEFF) replaced by their compatibility decompositions, then the whole in NFC.
+/// Invalid UTF-16 (a lone surrogate) is kept as it is.
+[[nodiscard]] std::u16string NormalizeForExtended(std::u16string_view text);
 
 } // namespace lumaret::engine::unicode

@@ -4,13 +4,14 @@
 //
 // Input: byte 0 holds the flags (bit 0 lossy, bits 1-2 threads, bits 3-4 output encoding:
 // as the input, UTF-8, UTF-16 LE, UTF-16 BE; bit 5 read it from standard input, a pipe,
-// instead of a file), bytes 1 and 2 the block size less one (little-endian, up to 8191);
+// instead of a file; bit 6 convert lines in pieces, as the letter-for-letter pairs do), bytes
+// 1 and 2 the block size less one (little-endian, up to 8191), which is the piece size too;
 // the rest is the input, byte-order mark and all.
 //
 // Valid input comes back byte for byte (re-encoded when another output encoding is asked
 // for); invalid input stops with "NAME:LINE:COLUMN: what" at the first bad sequence, after the
-// lines before it were written; with --lossy nothing fails and every bad sequence becomes
-// one U+FFFD.
+// lines before it were written (in pieces, maybe some of the bad line too); with --lossy
+// nothing fails and every bad sequence becomes one U+FFFD.
 #include "cli/outputfile.h"
 #include "cli/streamconvert.h"
 #include "cli/textcodec.h"
@@ -150,6 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const unsigned jobs = std::max(1u, flags >> 1 & 3);
     const unsigned outputChoice = flags >> 3 & 3;
     const bool fromPipe = (flags & 0x20) && size - 3 <= kPipeCapacity;
+    const bool piecewise = flags & 0x40;
     const std::size_t readSize = 1 + ((data[1] | data[2] << 8) & 0x1FFF);
     const std::string_view file(reinterpret_cast<const char *>(data + 3), size - 3);
 
@@ -170,6 +172,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     options.jobs = jobs;
     options.lossy = lossy;
     options.readSize = readSize;
+    options.piecewise = piecewise;
+    options.pieceSize = readSize;
     if (outputChoice != 0) options.outputEncoding = static_cast<TextEncoding>(outputChoice - 1);
     const ref::Encoding outEncoding =
         outputChoice == 0 ? mark.encoding : ToReference(static_cast<TextEncoding>(outputChoice - 1));
@@ -207,6 +211,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     LUMARET_FUZZ_CHECK(exitCode == lumaret::cliio::exitcode::kDataError, what);
     LUMARET_FUZZ_CHECK(error == message, what + "\nwanted: " + message);
     const ref::Decoded before = ref::Decode(body.substr(0, want.badLineOffset), mark.encoding);
+    if (piecewise) {
+        // The start of the bad line may have gone out in pieces before the error was met.
+        const std::string upToError = expected + ref::Encode(want.strict, outEncoding);
+        expected += ref::Encode(before.strict, outEncoding);
+        LUMARET_FUZZ_CHECK(got.size() >= expected.size() && upToError.starts_with(got) &&
+                               got.starts_with(expected),
+                           what + "\nwanted from: " + Hex(expected) + "\nto: " + Hex(upToError));
+        return 0;
+    }
     expected += ref::Encode(before.strict, outEncoding);
     LUMARET_FUZZ_CHECK(got == expected, what + "\nwanted: " + Hex(expected));
     return 0;

@@ -226,7 +226,7 @@ CounterpartHighlight::Counterpart(int start, int end,
     const QTextDocument *followed = FFollowed->document();
     const QTextBlock first = followed->findBlock(start), last = followed->findBlock(end);
     const auto convert = [scripts](std::u16string_view piece) {
-        return engine::ConvertLine(piece, scripts.Source, scripts.Target);
+        return engine::ConvertLine(piece, scripts.Source, scripts.Target, scripts.Letters);
     };
     // Line i of one pane is line i of the other; only the lines where the stretch begins
     // and ends need their words paired, those between are whole lines.

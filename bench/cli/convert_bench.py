@@ -169,11 +169,23 @@ def main():
             path, size = inputs[source]
             cells = []
             for n in jobs:
-                argv = [converter, "--from", source, "--to", target, "-j", str(n), "-o", output, path]
+                # The conversion's own speed: the flush to the disk is measured apart below.
+                argv = [converter, "--from", source, "--to", target, "-j", str(n), "--no-sync",
+                        "-o", output, path]
                 seconds, kib = best_of(args.repeat, argv, output)
                 results[(source, target, n)] = (size / seconds / 1e6, kib)
                 cells.append("%.0f (%.1f MiB)" % (size / seconds / 1e6, kib / 1024))
             print("%-24s" % (source + " -> " + target) + "".join("%22s" % c for c in cells))
+
+        print("\nFlushing the replaced file and its folder to the disk (the default):")
+        for source, target in CONVERSIONS[:2]:
+            path, size = inputs[source]
+            base = [converter, "--from", source, "--to", target, "-o", output, path]
+            flushed, _ = best_of(args.repeat, base, output)
+            unflushed, _ = best_of(args.repeat, base + ["--no-sync"], output)
+            print("  %-20s %.2f s, with --no-sync %.2f s (+%.2f s)"
+                  % (source + " -> " + target, flushed, unflushed, flushed - unflushed))
+        print()
 
         table = tifinagh_to_latin_table(converter, work)
         path, size = inputs["tifinagh"]

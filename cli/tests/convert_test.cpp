@@ -13,7 +13,10 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <grp.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -109,7 +112,6 @@ std::vector<std::string> Entries(const std::filesystem::path &folder) {
     return names;
 }
 
-
 std::u16string Utf16(const Bytes &text) {
     std::u16string out(text.size() + 1, u'\0');
     int32_t length = 0;
@@ -172,6 +174,10 @@ Bytes MixedSample() {
     return text + "Azul ⴰⵣⵓⵍ أزول";
 }
 
+void PrintTo(const Script &script, std::ostream *os) {
+    *os << script.name;
+}
+
 class CliEveryPair : public ::testing::TestWithParam<std::tuple<Script, Script>> {};
 
 TEST_P(CliEveryPair, EachLineGoesThroughConvertLine) {
@@ -182,7 +188,7 @@ TEST_P(CliEveryPair, EachLineGoesThroughConvertLine) {
     const Finished f =
         RunProgram(dir, {"--from", from.name, "--to", to.letter, dir.File("in.txt")});
     ASSERT_EQ(f.exitCode, 0) << f.err;
-    EXPECT_TRUE(f.out == ExpectedConversion(input, from.kind, to.kind));
+    EXPECT_EQ(f.out, ExpectedConversion(input, from.kind, to.kind));
     EXPECT_EQ(f.err, "");
 }
 
@@ -230,6 +236,10 @@ const BytesCase kByteCases[] = {
     {"OtherScriptsPassThrough", {}, "x ⵞ ش \U0001F600\n", "x ⵞ ش \U0001F600\n"},
 };
 
+void PrintTo(const BytesCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
 class CliBytes : public ::testing::TestWithParam<BytesCase> {};
 
 TEST_P(CliBytes, TifinaghToLatinFileAndPipe) {
@@ -243,11 +253,11 @@ TEST_P(CliBytes, TifinaghToLatinFileAndPipe) {
     fromFile.push_back(dir.File("in.txt"));
     Finished f = RunProgram(dir, fromFile);
     ASSERT_EQ(f.exitCode, 0) << f.err;
-    EXPECT_TRUE(f.out == c.expected);
+    EXPECT_EQ(f.out, c.expected);
 
     f = RunProgram(dir, args, c.input); // standard input
     ASSERT_EQ(f.exitCode, 0) << f.err;
-    EXPECT_TRUE(f.out == c.expected);
+    EXPECT_EQ(f.out, c.expected);
 
     // A pipe is read as a stream, a regular file in blocks.
     ASSERT_EQ(mkfifo(dir.File("pipe").c_str(), 0600), 0);
@@ -262,14 +272,14 @@ TEST_P(CliBytes, TifinaghToLatinFileAndPipe) {
     feeder.join();
     std::filesystem::remove(dir.File("pipe"));
     ASSERT_EQ(f.exitCode, 0) << f.err;
-    EXPECT_TRUE(f.out == c.expected);
+    EXPECT_EQ(f.out, c.expected);
 
     auto toFile = fromFile;
     toFile.insert(toFile.end(), {"-o", dir.File("out.txt")});
     f = RunProgram(dir, toFile);
     ASSERT_EQ(f.exitCode, 0) << f.err;
     EXPECT_EQ(f.out, "");
-    EXPECT_TRUE(ReadFile(dir.File("out.txt")) == c.expected);
+    EXPECT_EQ(ReadFile(dir.File("out.txt")), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cli, CliBytes, ::testing::ValuesIn(kByteCases),
@@ -388,11 +398,17 @@ const UsageCase kUsageCases[] = {
     {"UnknownOption", {"-f", "t", "-t", "l", "--bogus"}, "--bogus"},
     {"UnknownScript", {"-f", "tifinag", "-t", "l"}, "unknown script 'tifinag'"},
     {"MissingTarget", {"-f", "t"}, "--from and --to"},
-    {"NoThreads", {"-f", "t", "-t", "l", "-j", "0"}, "--jobs"},
+    {"NoThreads", {"-f", "t", "-t", "l", "-j", "0"}, "--jobs: 0 is not in the range 1 to 1024"},
+    {"ThreadsNotANumber", {"-f", "t", "-t", "l", "-j", "abc"}, "--jobs: 'abc' is not a number"},
+    {"ThreadsHalfANumber", {"-f", "t", "-t", "l", "-j", "4x"}, "--jobs: '4x' is not a number"},
     {"UnknownEncoding", {"-f", "t", "-t", "l", "--output-encoding", "latin1"}, "unknown encoding"},
     {"InPlaceWithoutFiles", {"-f", "t", "-t", "l", "--in-place"}, "--in-place"},
     {"InPlaceAndOutput", {"-f", "t", "-t", "l", "-i", "-o", "x", "y"}, "--in-place"},
 };
+
+void PrintTo(const UsageCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class CliUsage : public ::testing::TestWithParam<UsageCase> {};
 
@@ -452,6 +468,49 @@ TEST(CliInformation, ManPageAndCompletionKnowEveryOption) {
     EXPECT_GE(options, 12u);
 }
 
+TEST(CliLetters, TheExtendedSetOnRequest) {
+    TempDir dir;
+    const std::string tifinagh =
+        ReadFile(std::string(LUMARET_SAMPLES_DIR) + "/standard-tifinagh.txt");
+    const std::string latin = ReadFile(std::string(LUMARET_SAMPLES_DIR) + "/standard-latin.txt");
+    WriteFile(dir.File("in.txt"), tifinagh);
+    const Finished classic = RunProgram(dir, {"-f", "t", "-t", "l", dir.File("in.txt")});
+    const Finished named =
+        RunProgram(dir, {"-f", "t", "-t", "l", "--letters", "classic", dir.File("in.txt")});
+    const Finished extended =
+        RunProgram(dir, {"-f", "t", "-t", "l", "--letters", "Extended", dir.File("in.txt")});
+    EXPECT_EQ(classic.exitCode, 0);
+    EXPECT_EQ(named.out, classic.out);
+    EXPECT_EQ(extended.exitCode, 0) << extended.err;
+    EXPECT_EQ(Utf16(extended.out), lumaret::engine::LowerText(Utf16(latin)));
+    EXPECT_NE(extended.out, classic.out);
+    const Finished wrong =
+        RunProgram(dir, {"-f", "t", "-t", "l", "--letters", "modern", dir.File("in.txt")});
+    EXPECT_EQ(wrong.exitCode, 64);
+    EXPECT_NE(wrong.err.find("unknown letter set 'modern'"), std::string::npos) << wrong.err;
+}
+
+TEST(CliLetters, TheExtendedSetReadsALongLineWhole) {
+    // Long enough to be read in several blocks; the one-for-one pairs of the classic set may
+    // convert it in pieces, the extended set must not: a piece of an address that no longer
+    // starts as one would be converted.
+    TempDir dir;
+    std::u16string line;
+    while (line.size() < 600 * 1024)
+        line += u"ⵕⴰ www.ⵜⴰⵎⴰⵣⵉⵖⵜⴰⵎⴰⵣⵉⵖⵜⴰⵎⴰⵣⵉⵖⵜ.ma d\u0323 ";
+    WriteFile(dir.File("in.txt"), IcuUtf8(line));
+    for (const char *to : {"latin", "kavro"}) {
+        const Finished f = RunProgram(
+            dir, {"-f", "tifinagh", "-t", to, "--letters", "extended", dir.File("in.txt")});
+        EXPECT_EQ(f.exitCode, 0) << f.err;
+        const auto target = std::string(to) == "latin" ? ScriptKind::skLatin : ScriptKind::skKavro;
+        EXPECT_TRUE(Utf16(f.out) ==
+                    lumaret::engine::ConvertLine(line, ScriptKind::skTifinagh, target,
+                                                 lumaret::engine::LetterSet::Extended))
+            << to;
+    }
+}
+
 TEST(CliInPlace, ConvertsEachFileKeepingItsPermissions) {
     TempDir dir;
     WriteFile(dir.File("a.txt"), "ⵜⴰ\r\n");
@@ -462,7 +521,7 @@ TEST(CliInPlace, ConvertsEachFileKeepingItsPermissions) {
         RunProgram(dir, {"-f", "t", "-t", "l", "--in-place", dir.File("a.txt"), dir.File("b.txt")});
     ASSERT_EQ(f.exitCode, 0) << f.err;
     EXPECT_EQ(ReadFile(dir.File("a.txt")), "ta\r\n");
-    EXPECT_TRUE(ReadFile(dir.File("b.txt")) == "\xFF\xFE" + Utf16Bytes(u"z", false));
+    EXPECT_EQ(ReadFile(dir.File("b.txt")), "\xFF\xFE" + Utf16Bytes(u"z", false));
     struct stat st {};
     stat(dir.File("a.txt").c_str(), &st);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -479,11 +538,25 @@ TEST(CliInPlace, StopsAtABadFileAndLeavesItAsItWas) {
     const Finished f = RunProgram(dir, {"-f", "t", "-t", "l", "-i", dir.File("good.txt"),
                                         dir.File("bad.txt"), dir.File("later.txt")});
     EXPECT_EQ(f.exitCode, 65);
-    EXPECT_EQ(f.err, dir.File("bad.txt") + ":1:2: invalid UTF-8 byte 0xFF\n");
+    EXPECT_EQ(f.err, dir.File("bad.txt") + ":1:2: invalid UTF-8 byte 0xFF\n" +
+                         "lumaret-convert: 1 of 3 files converted; stopped at " +
+                         dir.File("bad.txt") + "\n");
     EXPECT_EQ(ReadFile(dir.File("good.txt")), "t\n");
     EXPECT_EQ(ReadFile(dir.File("bad.txt")), "ⵜ\xFF\n");
     EXPECT_EQ(ReadFile(dir.File("later.txt")), "ⵜ\n");
     EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"bad.txt", "good.txt", "later.txt"}));
+}
+
+TEST(CliInPlace, RefusesWhatIsNotARegularFile) {
+    TempDir dir;
+    ASSERT_EQ(mkfifo(dir.File("pipe").c_str(), 0600), 0);
+    for (const std::string &path : {std::string("/dev/null"), dir.File("pipe")}) {
+        const Finished f = RunProgram(dir, {"-f", "t", "-t", "l", "-i", path});
+        EXPECT_EQ(f.exitCode, 66);
+        EXPECT_EQ(f.err, "lumaret-convert: " + path +
+                             ": not a regular file, cannot convert it in place\n");
+    }
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
 }
 
 TEST(CliInPlace, RefusesAFileNamedTwice) {
@@ -524,7 +597,8 @@ TEST(CliThreads, OutputIsTheSameWithAnyNumberOfThreads) {
         const Bytes out = ReadFile(dir.File("out.txt"));
         if (first.empty())
             first = out;
-        EXPECT_TRUE(out == first) << "-j " << jobs << " differs from -j 1";
+        EXPECT_EQ(out.size(), first.size()) << "-j " << jobs << " differs from -j 1";
+        EXPECT_TRUE(out == first) << "-j " << jobs << " differs from -j 1"; // 24 MiB: no dump
     }
     EXPECT_GT(first.size(), 24u << 20);
 }
@@ -585,8 +659,29 @@ TEST(CliPipes, ClosedPipeEndsTheRunQuietly) {
     EXPECT_EQ(ReadFile(dir.File("err.txt")), "");
 }
 
-TEST(CliSignals, InterruptLeavesNoTemporaryFile) {
+/// True once the process has a file open in `folder` for writing: its output, named or not.
+bool HasOutputOpenIn(pid_t pid, const std::filesystem::path &folder) {
+    std::error_code error;
+    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    for (const auto &entry : std::filesystem::directory_iterator(fds, error)) {
+        const auto target = std::filesystem::read_symlink(entry.path(), error);
+        if (!error && target.parent_path() == folder && target.filename() != "out.txt")
+            return true;
+    }
+    return false;
+}
+
+class CliSignals : public ::testing::TestWithParam<int> {};
+
+// Killed or interrupted half-way, a run leaves the folder as it found it.
+TEST_P(CliSignals, EndedRunLeavesNothingBehind) {
     TempDir dir, work;
+    if (GetParam() == SIGKILL) {
+        const int unnamed = open(work.Path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        if (unnamed < 0)
+            GTEST_SKIP() << "no unnamed files here: a killed run leaves its temporary file";
+        close(unnamed);
+    }
     const std::string fifo = dir.File("input.fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     WriteFile(work.File("out.txt"), "precious");
@@ -597,20 +692,22 @@ TEST(CliSignals, InterruptLeavesNoTemporaryFile) {
         open(fifo.c_str(), O_WRONLY | O_CLOEXEC); // waits for the program to open its end
     ASSERT_GE(feed, 0);
     ASSERT_EQ(write(feed, "ⵜ\n", 4), 4);
-    // The temporary file exists once the output is set up; then interrupt the run.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (Entries(work.Path()).size() < 2 && std::chrono::steady_clock::now() < deadline)
+    while (!HasOutputOpenIn(pid, work.Path()) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_EQ(Entries(work.Path()).size(), 2u) << "no temporary file appeared";
-    kill(pid, SIGINT);
+    EXPECT_TRUE(HasOutputOpenIn(pid, work.Path())) << "the output was never set up";
+    kill(pid, GetParam());
     Finished f;
     Wait(pid, f);
     close(feed);
     close(null);
-    EXPECT_EQ(f.signal, SIGINT);
+    EXPECT_EQ(f.signal, GetParam());
     EXPECT_EQ(Entries(work.Path()), std::vector<std::string>{"out.txt"});
     EXPECT_EQ(ReadFile(work.File("out.txt")), "precious");
 }
+
+INSTANTIATE_TEST_SUITE_P(Cli, CliSignals, ::testing::Values(SIGINT, SIGTERM, SIGKILL),
+                         [](const auto &info) { return std::string(sigabbrev_np(info.param)); });
 
 /// Converts two lines given 300 ms apart, with --progress and standard error on `errors`;
 /// the bar is redrawn a few times a second, so a slow producer gives it time to appear.
@@ -635,11 +732,14 @@ void ConvertSlowlyWithProgress(const TempDir &dir, int errors) {
 TEST(CliProgress, DrawnOnATerminalAndClearedAtTheEnd) {
     TempDir dir;
     const int terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    ASSERT_GE(terminal, 0);
-    ASSERT_EQ(grantpt(terminal), 0);
-    ASSERT_EQ(unlockpt(terminal), 0);
-    const int errors = open(ptsname(terminal), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    ASSERT_GE(errors, 0);
+    const int errors = terminal >= 0 && grantpt(terminal) == 0 && unlockpt(terminal) == 0
+                           ? open(ptsname(terminal), O_RDWR | O_NOCTTY | O_CLOEXEC)
+                           : -1;
+    if (errors < 0) {
+        if (terminal >= 0)
+            close(terminal);
+        GTEST_SKIP() << "no pseudo-terminal can be opened here (no /dev/pts?)";
+    }
     ConvertSlowlyWithProgress(dir, errors);
     close(errors);
     std::string drawn;
@@ -657,6 +757,235 @@ TEST(CliProgress, NeverDrawnOnANonTerminal) {
     ConvertSlowlyWithProgress(dir, errors);
     close(errors);
     EXPECT_EQ(ReadFile(dir.File("errors.txt")), "");
+}
+
+TEST(CliInPlace, SymbolicLinksAreRefusedOrFollowedWhenAsked) {
+    TempDir dir;
+    WriteFile(dir.File("real.txt"), "ⵜ\n");
+    std::filesystem::create_symlink("real.txt", dir.File("link.txt"));
+    Finished f = RunProgram(dir, {"-f", "t", "-t", "l", "-i", dir.File("link.txt")});
+    EXPECT_EQ(f.exitCode, 73);
+    EXPECT_EQ(f.err, "lumaret-convert: " + dir.File("link.txt") +
+                         ": is a symbolic link; give --follow-symlinks to convert the file it "
+                         "points to\n");
+    EXPECT_EQ(ReadFile(dir.File("real.txt")), "ⵜ\n");
+
+    f = RunProgram(dir, {"-f", "t", "-t", "l", "-i", "--follow-symlinks", dir.File("link.txt")});
+    EXPECT_EQ(f.exitCode, 0) << f.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.txt")));
+    EXPECT_EQ(ReadFile(dir.File("real.txt")), "t\n");
+    EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"link.txt", "real.txt"}));
+}
+
+TEST(CliInPlace, HardLinksAreKeptTogetherUnlessAsked) {
+    TempDir dir;
+    WriteFile(dir.File("a.txt"), "ⵜ\n");
+    std::filesystem::create_hard_link(dir.File("a.txt"), dir.File("b.txt"));
+    Finished f = RunProgram(dir, {"-f", "t", "-t", "l", "-i", dir.File("a.txt")});
+    EXPECT_EQ(f.exitCode, 73);
+    EXPECT_NE(f.err.find("has 2 links; converting it would split them"), std::string::npos)
+        << f.err;
+    EXPECT_EQ(ReadFile(dir.File("a.txt")), "ⵜ\n");
+    f = RunProgram(dir, {"-f", "t", "-t", "l", "-i", "--break-links", dir.File("a.txt")});
+    EXPECT_EQ(f.exitCode, 0) << f.err;
+    EXPECT_EQ(ReadFile(dir.File("a.txt")), "t\n");
+    EXPECT_EQ(ReadFile(dir.File("b.txt")), "ⵜ\n");
+}
+
+TEST(CliInPlace, KeepGoingConvertsTheRestAndSaysWhatWasNot) {
+    TempDir dir;
+    for (const char *name : {"a.txt", "c.txt", "e.txt"})
+        WriteFile(dir.File(name), "ⵜ\n");
+    WriteFile(dir.File("b.txt"), "\xFF\n");
+    const Finished f = RunProgram(dir, {"-f", "t", "-t", "l", "-i", "--keep-going",
+                                        dir.File("a.txt"), dir.File("b.txt"), dir.File("c.txt"),
+                                        dir.File("d.txt"), dir.File("e.txt")});
+    EXPECT_EQ(f.exitCode, 65) << "the first failure's status";
+    EXPECT_EQ(f.err, dir.File("b.txt") + ":1:1: invalid UTF-8 byte 0xFF\n" + "lumaret-convert: " +
+                         dir.File("d.txt") + ": cannot open: No such file or directory\n" +
+                         "lumaret-convert: 3 of 5 files converted; not converted: " +
+                         dir.File("b.txt") + " " + dir.File("d.txt") + "\n");
+    for (const char *name : {"a.txt", "c.txt", "e.txt"})
+        EXPECT_EQ(ReadFile(dir.File(name)), "t\n") << name;
+    EXPECT_EQ(ReadFile(dir.File("b.txt")), "\xFF\n");
+}
+
+TEST(CliErrors, OutputOntoADanglingLinkIsRefused) {
+    TempDir dir;
+    WriteFile(dir.File("in.txt"), "ⵜ\n");
+    std::filesystem::create_symlink("nowhere.txt", dir.File("link.txt"));
+    const Finished f =
+        RunProgram(dir, {"-f", "t", "-t", "l", "-o", dir.File("link.txt"), dir.File("in.txt")});
+    EXPECT_EQ(f.exitCode, 73);
+    EXPECT_NE(f.err.find("is a symbolic link to nothing"), std::string::npos) << f.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.txt")));
+    EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"in.txt", "link.txt"}));
+}
+
+// As cat refuses `cat f >> f`, which would read what it has just written for ever.
+TEST(CliErrors, StandardOutputAppendedToAnInputIsRefused) {
+    TempDir dir;
+    WriteFile(dir.File("in.txt"), "ⵜ\n");
+    const int in = open(dir.File("in.txt").c_str(), O_RDONLY | O_CLOEXEC);
+    const int appended = open(dir.File("in.txt").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    const int err =
+        open(dir.File("err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    for (const bool fromStandardInput : {false, true}) {
+        Finished f;
+        std::vector<std::string> args{"-f", "t", "-t", "l"};
+        if (!fromStandardInput)
+            args.push_back(dir.File("in.txt"));
+        Wait(Start(args, in, appended, err), f);
+        EXPECT_EQ(f.exitCode, 64);
+        EXPECT_EQ(ReadFile(dir.File("in.txt")), "ⵜ\n");
+    }
+    close(in);
+    close(appended);
+    close(err);
+    EXPECT_NE(ReadFile(dir.File("err.txt")).find("the output standard output is also an input"),
+              std::string::npos)
+        << ReadFile(dir.File("err.txt"));
+}
+
+TEST(CliErrors, ControlCharactersInNamesAreEscaped) {
+    TempDir dir;
+    const Finished f = RunProgram(dir, {"-f", "t", "-t", "l", dir.File("no\x1b[2Jsuch\nfile")});
+    EXPECT_EQ(f.exitCode, 66);
+    EXPECT_EQ(f.err, "lumaret-convert: $'" + dir.File("no\\x1B[2Jsuch\\nfile") +
+                         "': cannot open: No such file or directory\n");
+}
+
+// A failure outside the conversion itself, here that of starting threads, is an internal
+// error with its own status, and the output's clean-up still runs.
+TEST(CliErrors, ThreadsThatCannotStartAreAnInternalError) {
+#if defined(LUMARET_SANITIZED)
+    GTEST_SKIP() << "the sanitizers start threads of their own, which the limit stops";
+#endif
+    TempDir dir;
+    chmod(dir.Path().c_str(), 0777); // the run may be another user's
+    WriteFile(dir.File("in.txt"), "ⵜ\n");
+    WriteFile(dir.File("out.txt"), "precious");
+    for (const char *name : {"in.txt", "out.txt"}) {
+        chmod(dir.File(name).c_str(), 0666);
+        if (geteuid() == 0) {
+            ASSERT_EQ(chown(dir.File(name).c_str(), 65534, 65534), 0);
+        }
+    }
+    const int err =
+        open(dir.File("err.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(err, 2);
+        // The superuser is not held to the limit: run as nobody.
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(90);
+        const rlimit one{1, 1};
+        if (setrlimit(RLIMIT_NPROC, &one) != 0)
+            _exit(91);
+        const std::string out = dir.File("out.txt"), in = dir.File("in.txt");
+        execl(kProgram.c_str(), kProgram.c_str(), "-f", "t", "-t", "l", "-j", "8", "-o",
+              out.c_str(), in.c_str(), static_cast<char *>(nullptr));
+        _exit(92);
+    }
+    close(err);
+    Finished f;
+    Wait(pid, f);
+    if (f.exitCode == 90 || f.exitCode == 92)
+        GTEST_SKIP() << "cannot run the program as another user here";
+    if (f.exitCode == 0)
+        GTEST_SKIP() << "threads start here whatever the process limit";
+    EXPECT_EQ(f.exitCode, 70);
+    EXPECT_EQ(ReadFile(dir.File("err.log")).rfind("lumaret-convert: internal error: ", 0), 0u)
+        << ReadFile(dir.File("err.log"));
+    EXPECT_EQ(ReadFile(dir.File("out.txt")), "precious");
+    EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"err.log", "in.txt", "out.txt"}));
+}
+
+// A line that never ends, from a device: the letter-for-letter pairs convert it in pieces,
+// so output flows at once and memory stays flat until the reader goes away.
+TEST(CliMemory, EndlessLineFromADeviceFlowsInPieces) {
+#if defined(LUMARET_SANITIZED)
+    GTEST_SKIP() << "the sanitizers' own memory hides the converter's";
+#endif
+    int pipeFds[2];
+    ASSERT_EQ(pipe2(pipeFds, O_CLOEXEC), 0);
+    const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+    const pid_t pid =
+        Start({"-f", "t", "-t", "l", "-j", "2", "--lossy", "/dev/zero"}, null, pipeFds[1], null);
+    close(pipeFds[1]);
+    // Take 64 MiB, then go away as head would.
+    std::vector<char> buffer(1 << 16);
+    std::size_t taken = 0;
+    long peak = 0;
+    while (taken < (64u << 20)) {
+        pollfd wait{pipeFds[0], POLLIN, 0};
+        if (poll(&wait, 1, 20000) <= 0)
+            break; // nothing for 20 s: the whole line is being gathered
+        const ssize_t n = read(pipeFds[0], buffer.data(), buffer.size());
+        if (n <= 0)
+            break;
+        taken += static_cast<std::size_t>(n);
+        peak = std::max(peak, PeakResidentKiB(pid));
+    }
+    close(pipeFds[0]);
+    if (taken < (64u << 20))
+        kill(pid, SIGKILL);
+    Finished f;
+    Wait(pid, f);
+    close(null);
+    ASSERT_GE(taken, 64u << 20) << "the output stopped";
+    EXPECT_TRUE(f.signal == SIGPIPE || f.exitCode == 141)
+        << "exit " << f.exitCode << " signal " << f.signal;
+    EXPECT_GT(peak, 0);
+    EXPECT_LT(peak, 40 * 1024) << "the line seems to be held whole";
+}
+
+/// Runs the program as the user nobody (the test runs as the superuser), with standard error
+/// into `err`; the exit status, or -1 where that cannot be done.
+int RunAsNobody(const std::vector<std::string> &args, const std::string &err) {
+    if (geteuid() != 0)
+        return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        if (fd < 0 || dup2(fd, 2) < 0 || setgroups(0, nullptr) != 0 || setgid(65534) != 0 ||
+            setuid(65534) != 0)
+            _exit(90);
+        std::vector<char *> argv{const_cast<char *>(kProgram.c_str())};
+        for (const auto &a : args)
+            argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(kProgram.c_str(), argv.data());
+        _exit(92);
+    }
+    Finished f;
+    Wait(pid, f);
+    return f.exitCode == 90 || f.exitCode == 92 ? -1 : f.exitCode;
+}
+
+// A user who may write a file of a group they are not in cannot give the new file that
+// group; its permissions would go to the user's own group, so the file is left alone.
+TEST(CliInPlace, GroupThatCannotBeKeptLeavesTheFileAlone) {
+    TempDir dir;
+    chmod(dir.Path().c_str(), 0777);
+    const std::string file = dir.File("shared.txt");
+    WriteFile(file, "ⵜ\n");
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser to set up another user's file";
+    ASSERT_EQ(chown(file.c_str(), 65534, 0), 0); // nobody, in the group root
+    ASSERT_EQ(chmod(file.c_str(), 0660), 0);
+    const int status = RunAsNobody({"-f", "t", "-t", "l", "-i", file}, dir.File("err.log"));
+    if (status < 0)
+        GTEST_SKIP() << "cannot run the program as another user here";
+    EXPECT_EQ(status, 73);
+    EXPECT_EQ(ReadFile(dir.File("err.log")),
+              "lumaret-convert: " + file +
+                  ": cannot keep its group 0: Operation not permitted; left as it was\n");
+    EXPECT_EQ(ReadFile(file), "ⵜ\n");
+    struct stat st {};
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_gid, 0u);
+    EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"err.log", "shared.txt"}));
 }
 
 } // namespace

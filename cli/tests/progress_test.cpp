@@ -27,6 +27,10 @@ const BarCase kBars[] = {
     {"SizeUnknown", 3 * kMiB, 0, 2.0, "3.0 MiB  1.5 MiB/s"},
 };
 
+void PrintTo(const BarCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
 class ProgressBar : public ::testing::TestWithParam<BarCase> {};
 
 TEST_P(ProgressBar, ShowsShareRateAndTimeLeft) {

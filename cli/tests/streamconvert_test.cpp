@@ -9,6 +9,11 @@
 #include <unicode/ustring.h>
 
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <sys/stat.h>
@@ -34,7 +39,6 @@ std::u16string Bracket(std::u16string_view line) {
     out += u"]";
     return out;
 }
-
 
 Bytes EncodeAs(TextEncoding encoding, std::u16string_view text, bool mark) {
     switch (encoding) {
@@ -131,6 +135,11 @@ class PipeFeeder {
     std::thread thread_;
 };
 
+void PrintTo(const RoundTripCase &c, std::ostream *os) {
+    *os << EncodingName(c.in) << (c.inMark ? " with a mark" : "") << " to "
+        << (c.out ? EncodingName(*c.out) : "the same");
+}
+
 class StreamRoundTrip
     : public ::testing::TestWithParam<std::tuple<RoundTripCase, unsigned, std::size_t, bool>> {};
 
@@ -151,11 +160,11 @@ TEST_P(StreamRoundTrip, EveryLineConvertedInOrderWithItsBreak) {
         PipeFeeder feeder(dir.File("pipe"), input);
         const Outcome piped = Convert(dir, {dir.File("pipe")}, options);
         ASSERT_FALSE(piped.error) << piped.error->what();
-        EXPECT_TRUE(piped.output == expected) << "through a pipe";
+        EXPECT_EQ(piped.output, expected) << "through a pipe";
     }
     const Outcome outcome = Convert(dir, {dir.File("in")}, options);
     ASSERT_FALSE(outcome.error) << outcome.error->what();
-    EXPECT_TRUE(outcome.output == expected) << "from a file";
+    EXPECT_EQ(outcome.output, expected) << "from a file";
 }
 
 const RoundTripCase kRoundTrips[] = {
@@ -212,10 +221,15 @@ const BadInputCase kBadInputs[] = {
     {"OddByteAfterFinalBreakLittleEndian", "\xFF\xFE" + Utf16Bytes(u"a\n", false) + "z",
      "2:1: incomplete UTF-16 code unit at the end of the input",
      "\xFF\xFE" + Utf16Bytes(u"[A]\n", false)},
-    {"OddByteAfterFinalBreakBigEndian", "\xFE\xFF" + Utf16Bytes(u"a\n", true) + std::string(1, '\0'),
+    {"OddByteAfterFinalBreakBigEndian",
+     "\xFE\xFF" + Utf16Bytes(u"a\n", true) + std::string(1, '\0'),
      "2:1: incomplete UTF-16 code unit at the end of the input",
      "\xFE\xFF" + Utf16Bytes(u"[A]\n", true)},
 };
+
+void PrintTo(const BadInputCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class StreamBadInput
     : public ::testing::TestWithParam<std::tuple<BadInputCase, unsigned, std::size_t>> {};
@@ -231,19 +245,18 @@ TEST_P(StreamBadInput, StopsWithPositionAfterWritingTheLinesBefore) {
     ASSERT_TRUE(outcome.error);
     EXPECT_EQ(outcome.error->ExitCode(), exitcode::kDataError);
     EXPECT_EQ(outcome.error->what(), dir.File("in") + ":" + c.where);
-    EXPECT_TRUE(outcome.output == c.written);
+    EXPECT_EQ(outcome.output, c.written);
 }
 
-INSTANTIATE_TEST_SUITE_P(CliStream, StreamBadInput,
-                         ::testing::Combine(::testing::ValuesIn(kBadInputs),
-                                            ::testing::Values(0u, 1u, 4u),
-                                            ::testing::Values(std::size_t{1}, std::size_t{5},
-                                                              std::size_t{65536})),
-                         [](const auto &info) {
-                             return std::string(std::get<0>(info.param).name) + "Jobs" +
-                                    std::to_string(std::get<1>(info.param)) + "Read" +
-                                    std::to_string(std::get<2>(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    CliStream, StreamBadInput,
+    ::testing::Combine(::testing::ValuesIn(kBadInputs), ::testing::Values(0u, 1u, 4u),
+                       ::testing::Values(std::size_t{1}, std::size_t{5}, std::size_t{65536})),
+    [](const auto &info) {
+        return std::string(std::get<0>(info.param).name) + "Jobs" +
+               std::to_string(std::get<1>(info.param)) + "Read" +
+               std::to_string(std::get<2>(info.param));
+    });
 
 TEST(CliStream, LossyReplacesBadInputAndGoesOn) {
     TempDir dir;
@@ -266,7 +279,7 @@ TEST(CliStream, LossyReplacesAnOddLastByte) {
         options.readSize = readSize;
         const Outcome outcome = Convert(dir, {dir.File("in")}, options);
         ASSERT_FALSE(outcome.error);
-        EXPECT_TRUE(outcome.output == "\xFF\xFE" + Utf16Bytes(u"[A]\n[\uFFFD]", false)) << readSize;
+        EXPECT_EQ(outcome.output, "\xFF\xFE" + Utf16Bytes(u"[A]\n[\uFFFD]", false)) << readSize;
     }
 }
 
@@ -311,6 +324,10 @@ const ConcatenationCase kConcatenations[] = {
     {"EmptyLines", {"\n\r\n\n"}, std::nullopt, "[]\n[]\r\n[]\n"},
 };
 
+void PrintTo(const ConcatenationCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
 class StreamConcatenation : public ::testing::TestWithParam<ConcatenationCase> {};
 
 TEST_P(StreamConcatenation, InputsFollowEachOtherInOneEncoding) {
@@ -324,7 +341,7 @@ TEST_P(StreamConcatenation, InputsFollowEachOtherInOneEncoding) {
     options.outputEncoding = GetParam().out;
     const Outcome outcome = Convert(dir, paths, options);
     ASSERT_FALSE(outcome.error) << outcome.error->what();
-    EXPECT_TRUE(outcome.output == GetParam().expected);
+    EXPECT_EQ(outcome.output, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(CliStream, StreamConcatenation, ::testing::ValuesIn(kConcatenations),
@@ -363,6 +380,336 @@ TEST(CliStream, FullDiskIsAWriteError) {
     }
     close(fd);
 }
+
+/// Lines of `count` numbered words, about 20 bytes each.
+Bytes NumberedLines(int count) {
+    Bytes text;
+    for (int i = 0; i < count; ++i)
+        text += "line number " + std::to_string(i) + (i % 3 == 0 ? "\r\n" : "\n");
+    return text;
+}
+
+/// A transform that holds its first call until the test lets it go, so that the test can
+/// change the input while the run is inside it.
+class HeldTransform {
+  public:
+    LineTransform Transform() {
+        return [this](std::u16string_view line) {
+            std::call_once(first_, [this] {
+                entered_.set_value();
+                released_.get_future().wait();
+            });
+            return Bracket(line);
+        };
+    }
+    void WaitUntilEntered() { entered_.get_future().wait(); }
+    void Release() { released_.set_value(); }
+
+  private:
+    std::once_flag first_;
+    std::promise<void> entered_, released_;
+};
+
+struct ChangeCase {
+    const char *name;
+    std::function<void(const std::string &path, off_t size)> change;
+};
+
+void PrintTo(const ChangeCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+const ChangeCase kChanges[] = {
+    {"TruncatedToNothing", [](const std::string &path, off_t) { truncate(path.c_str(), 0); }},
+    {"TruncatedInTheLastBlock",
+     [](const std::string &path, off_t size) { truncate(path.c_str(), size - 7); }},
+    {"TruncatedHalfWay",
+     [](const std::string &path, off_t size) { truncate(path.c_str(), size / 2); }},
+    {"Grown",
+     [](const std::string &path, off_t) { std::ofstream(path, std::ios::app) << "more text\n"; }},
+};
+
+class StreamChangedInput : public ::testing::TestWithParam<std::tuple<ChangeCase, unsigned>> {};
+
+// The run must neither read past what the file holds nor pass off a mix of old and new text
+// as a conversion: it fails, and a replaced output stays as it was.
+TEST_P(StreamChangedInput, FailsAndLeavesTheTargetAsItWas) {
+    const auto &[c, jobs] = GetParam();
+    TempDir dir;
+    const std::string input = dir.File("in.txt"), target = dir.File("out.txt");
+    const Bytes text = NumberedLines(3000);
+    WriteFile(input, text);
+    WriteFile(target, "precious");
+    HeldTransform held;
+    StreamOptions options;
+    options.transform = held.Transform();
+    options.jobs = jobs;
+    options.readSize = 4096;
+    std::thread changer([&, change = c.change] {
+        held.WaitUntilEntered();
+        change(input, static_cast<off_t>(text.size()));
+        held.Release();
+    });
+    std::optional<RunError> error;
+    {
+        auto output = OutputFile::Create(target);
+        try {
+            ConvertStreams({input}, output.Fd(), output.Name(), options);
+            output.Commit();
+        } catch (const RunError &e) {
+            error = e;
+        }
+    }
+    changer.join();
+    ASSERT_TRUE(error) << "the change went unnoticed";
+    EXPECT_EQ(error->ExitCode(), exitcode::kIoError);
+    EXPECT_EQ(error->what(), input + ": changed while being read");
+    EXPECT_EQ(ReadFile(target), "precious");
+}
+
+INSTANTIATE_TEST_SUITE_P(CliStream, StreamChangedInput,
+                         ::testing::Combine(::testing::ValuesIn(kChanges),
+                                            ::testing::Values(0u, 1u, 4u)),
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param).name) + "Jobs" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
+
+// Files under /proc and /sys report a size of 0 or 4096 whatever they hold.
+TEST(CliStream, FileWithAMadeUpSizeIsReadToItsRealEnd) {
+    TempDir dir;
+    const std::string before = dir.File("before.txt");
+    WriteFile(before, NumberedLines(5000)); // leaves its text in the reused buffers
+    int tried = 0;
+    for (const char *path : {"/sys/kernel/mm/transparent_hugepage/enabled", "/proc/version"}) {
+        const Bytes content = ReadFile(path);
+        struct stat st {};
+        if (content.empty() || stat(path, &st) != 0 ||
+            static_cast<std::size_t>(st.st_size) == content.size())
+            continue;
+        ++tried;
+        for (unsigned jobs : {0u, 1u, 4u}) {
+            StreamOptions options;
+            options.jobs = jobs;
+            const Outcome outcome = Convert(dir, {before, path}, options);
+            ASSERT_FALSE(outcome.error) << outcome.error->what();
+            const Outcome alone = Convert(dir, {before}, options);
+            const Bytes expected =
+                alone.output +
+                IcuUtf8(Bracket(std::u16string(content.begin(), content.end() - 1))) + "\n";
+            EXPECT_EQ(outcome.output, expected) << path << " with " << jobs << " jobs";
+        }
+    }
+    if (tried == 0)
+        GTEST_SKIP() << "no file with a made-up size here";
+}
+
+// Whichever thread meets it first, the failure earliest in the text is the one reported,
+// after exactly the text before it.
+TEST(CliStream, EarliestFailureWinsWithAnyNumberOfThreads) {
+    TempDir dir;
+    Bytes bad = NumberedLines(2000);
+    bad.insert(bad.find("line number 1500"), "\xFF");
+    WriteFile(dir.File("bad.txt"), bad);
+    WriteFile(dir.File("throws.txt"), NumberedLines(2000) + "explode\n");
+    const Bytes prefix = bad.substr(0, bad.find('\xFF'));
+    std::u16string expected;
+    for (std::size_t start = 0, lf; (lf = prefix.find('\n', start)) != Bytes::npos;
+         start = lf + 1) {
+        const bool crlf = lf > start && prefix[lf - 1] == '\r';
+        const Bytes line = prefix.substr(start, lf - start - (crlf ? 1 : 0));
+        expected += Bracket(std::u16string(line.begin(), line.end())) + (crlf ? u"\r\n" : u"\n");
+    }
+    for (unsigned jobs : {0u, 1u, 3u, 8u}) {
+        for (std::size_t readSize : {std::size_t{512}, std::size_t{65536}}) {
+            StreamOptions options;
+            options.jobs = jobs;
+            options.readSize = readSize;
+            options.transform = [](std::u16string_view line) {
+                if (line == u"explode")
+                    throw std::logic_error("the transform failed");
+                return Bracket(line);
+            };
+            const Outcome outcome =
+                Convert(dir, {dir.File("bad.txt"), dir.File("throws.txt")}, options);
+            ASSERT_TRUE(outcome.error) << jobs;
+            EXPECT_EQ(outcome.error->what(),
+                      dir.File("bad.txt") + ":1501:1: invalid UTF-8 byte 0xFF");
+            EXPECT_EQ(outcome.output, IcuUtf8(expected)) << jobs << " jobs, read " << readSize;
+
+            const Outcome missing =
+                Convert(dir, {dir.File("bad.txt"), dir.File("missing.txt")}, options);
+            ASSERT_TRUE(missing.error);
+            EXPECT_EQ(missing.error->ExitCode(), exitcode::kNoInput);
+            EXPECT_EQ(missing.output, "") << "an input that cannot be opened fails first";
+        }
+    }
+}
+
+TEST(CliStream, OtherExceptionsComeOutInOrderToo) {
+    TempDir dir;
+    WriteFile(dir.File("in.txt"), NumberedLines(3000) + "explode\n" + NumberedLines(10));
+    for (unsigned jobs : {0u, 4u}) {
+        StreamOptions options;
+        options.jobs = jobs;
+        options.readSize = 1024;
+        options.transform = [](std::u16string_view line) {
+            if (line == u"explode")
+                throw std::logic_error("the transform failed");
+            return Bracket(line);
+        };
+        const int fd = open(dir.File("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        EXPECT_THROW(
+            {
+                try {
+                    ConvertStreams({dir.File("in.txt")}, fd, "out", options);
+                } catch (const std::logic_error &e) {
+                    EXPECT_STREQ(e.what(), "the transform failed");
+                    throw;
+                }
+            },
+            std::logic_error);
+        close(fd);
+    }
+}
+
+// A pipe that stays open after bad text must not keep the error waiting for more input.
+TEST(CliStream, ErrorInAPipeIsReportedWhileThePipeStaysOpen) {
+    TempDir dir;
+    int fds[2];
+    ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
+    ASSERT_EQ(write(fds[1], "azul\n\xFF\n", 7), 7);
+    const std::string path = "/proc/self/fd/" + std::to_string(fds[0]);
+    StreamOptions options;
+    options.jobs = 2;
+    auto result = std::async(std::launch::async, [&] { return Convert(dir, {path}, options); });
+    const bool finished = result.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    close(fds[1]); // lets a run that waits for more end, so that the test does not hang
+    const Outcome outcome = result.get();
+    close(fds[0]);
+    EXPECT_TRUE(finished) << "the error waited for the pipe to close";
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(outcome.error->ExitCode(), exitcode::kDataError);
+    EXPECT_EQ(outcome.output, "[AZUL]\n");
+}
+
+// Upper-cases ASCII letters unit by unit: a transform that may take a line in pieces.
+std::u16string Shout(std::u16string_view line) {
+    std::u16string out(line);
+    for (char16_t &c : out)
+        if (c >= u'a' && c <= u'z')
+            c = static_cast<char16_t>(c - 32);
+    return out;
+}
+
+class StreamPieces
+    : public ::testing::TestWithParam<std::tuple<RoundTripCase, unsigned, std::size_t>> {};
+
+// Long lines, surrogate pairs, CR LF and lone CRs at every distance from a cut.
+TEST_P(StreamPieces, LongLinesInPiecesGiveTheWholeLineResult) {
+    const auto &[c, jobs, readSize] = GetParam();
+    TempDir dir;
+    std::u16string text;
+    const std::u16string pool[] = {u"a", u"ⵜ", u"\U0001F600", u"\r\n", u"\r", u"ḍ", u"\n", u" "};
+    std::mt19937 random(7);
+    for (int i = 0; i < 5000; ++i)
+        text += pool[random() % (i < 2000 ? 6 : std::size(pool))]; // one long line first
+    const Bytes input = EncodeAs(c.in, text, c.inMark);
+    WriteFile(dir.File("in"), input);
+    StreamOptions options;
+    options.transform = Shout;
+    options.piecewise = true;
+    options.jobs = jobs;
+    options.readSize = readSize;
+    options.pieceSize = 97;
+    options.outputEncoding = c.out;
+    const TextEncoding outEncoding = c.out.value_or(c.in);
+    const Bytes expected =
+        EncodeAs(outEncoding, Shout(text), c.inMark || outEncoding != TextEncoding::Utf8);
+    {
+        PipeFeeder feeder(dir.File("pipe"), input);
+        const Outcome piped = Convert(dir, {dir.File("pipe")}, options);
+        ASSERT_FALSE(piped.error) << piped.error->what();
+        EXPECT_EQ(piped.output, expected) << "through a pipe";
+    }
+    const Outcome outcome = Convert(dir, {dir.File("in")}, options);
+    ASSERT_FALSE(outcome.error) << outcome.error->what();
+    EXPECT_EQ(outcome.output, expected) << "from a file";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CliStream, StreamPieces,
+    ::testing::Combine(::testing::ValuesIn(kRoundTrips), ::testing::Values(0u, 1u, 4u),
+                       ::testing::Values(std::size_t{1}, std::size_t{7}, std::size_t{4096})),
+    [](const auto &info) {
+        const RoundTripCase &c = std::get<0>(info.param);
+        std::string name = std::string(EncodingName(c.in)) + (c.inMark ? "Mark" : "") + "To" +
+                           (c.out ? std::string(EncodingName(*c.out)) : "Same") + "Jobs" +
+                           std::to_string(std::get<1>(info.param)) + "Read" +
+                           std::to_string(std::get<2>(info.param));
+        std::erase(name, '-');
+        return name;
+    });
+
+TEST(CliStream, ErrorDeepInALineInPiecesHasItsColumn) {
+    TempDir dir;
+    const Bytes line = Bytes(5000, 'a') + "ⵜ" + Bytes(3000, 'b');
+    WriteFile(dir.File("in"), "first\n" + line + "\xC3(" + line + "\n");
+    for (unsigned jobs : {0u, 1u, 4u}) {
+        for (std::size_t readSize : {std::size_t{3}, std::size_t{1000}}) {
+            StreamOptions options;
+            options.transform = Shout;
+            options.piecewise = true;
+            options.jobs = jobs;
+            options.readSize = readSize;
+            options.pieceSize = 64;
+            for (const bool pipe : {false, true}) {
+                std::optional<PipeFeeder> feeder;
+                if (pipe)
+                    feeder.emplace(dir.File("pipe"), ReadFile(dir.File("in")));
+                const std::string path = dir.File(pipe ? "pipe" : "in");
+                const Outcome outcome = Convert(dir, {path}, options);
+                feeder.reset();
+                std::filesystem::remove(dir.File("pipe"));
+                ASSERT_TRUE(outcome.error);
+                EXPECT_EQ(outcome.error->what(), path + ":2:8002: invalid UTF-8 byte 0xC3")
+                    << jobs << " jobs, read " << readSize;
+                EXPECT_EQ(outcome.output.substr(0, 6), "FIRST\n");
+            }
+        }
+    }
+}
+
+struct NameCase {
+    const char *name;
+    std::string path, shown;
+};
+
+void PrintTo(const NameCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+const NameCase kNames[] = {
+    {"Plain", "notes/chapter 1.txt", "notes/chapter 1.txt"},
+    {"LettersOfEveryScript", "ⵜⴰⵎⴰⵣⵉⵖⵜ-تمازيغت-ɣ.txt", "ⵜⴰⵎⴰⵣⵉⵖⵜ-تمازيغت-ɣ.txt"},
+    {"LineFeed", "bad\nname.txt", "$'bad\\nname.txt'"},
+    {"EscapeSequence", "\x1b[2Jx", "$'\\x1B[2Jx'"},
+    {"QuoteAndBackslashInAQuotedName", "a'b\\c\t", "$'a\\'b\\\\c\\t'"},
+    {"RightToLeftOverride", "evil\u202Etxt.exe", "$'evil\\u202Etxt.exe'"},
+    {"C1Control", "a\u009Bb", "$'a\\u009Bb'"},
+    {"NotUtf8", "caf\xE9.txt", "$'caf\\xE9.txt'"},
+};
+
+class StreamNames : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(StreamNames, MessagesShowNamesSafely) {
+    EXPECT_EQ(InputDisplayName(GetParam().path), GetParam().shown);
+    EXPECT_EQ(SystemErrorMessage(GetParam().path, "cannot open", ENOENT),
+              GetParam().shown + ": cannot open: No such file or directory");
+}
+
+INSTANTIATE_TEST_SUITE_P(CliStream, StreamNames, ::testing::ValuesIn(kNames),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace lumaret::cliio

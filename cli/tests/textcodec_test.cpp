@@ -44,7 +44,6 @@ std::u16string IcuDecodeLossy(const Bytes &in) {
     return out;
 }
 
-
 struct Utf8Case {
     const char *name;
     Bytes in;
@@ -78,6 +77,10 @@ const Utf8Case kUtf8Cases[] = {
      20},
     {"NulIsText", std::string("a\0b", 3), std::u16string(u"a\0b", 3), 3},
 };
+
+void PrintTo(const Utf8Case &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class Utf8Decoding : public ::testing::TestWithParam<Utf8Case> {};
 
@@ -212,6 +215,10 @@ const Utf16Case kUtf16Cases[] = {
     {"SwappedPair", u"\xDE00\xD83D", u"\uFFFD\uFFFD", 0},
 };
 
+void PrintTo(const Utf16Case &c, std::ostream *os) {
+    *os << c.name;
+}
+
 class Utf16Decoding : public ::testing::TestWithParam<std::tuple<Utf16Case, bool>> {};
 
 TEST_P(Utf16Decoding, ReplacesOrStopsAtUnpairedSurrogates) {
@@ -272,6 +279,10 @@ const MarkCase kMarkCases[] = {
     {"EmptyInput", "", true, TextEncoding::Utf8, 0},
     {"FirstByteOfUtf16", "\xFF", false, std::nullopt, 0},
 };
+
+void PrintTo(const MarkCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class ByteOrderMarks : public ::testing::TestWithParam<MarkCase> {};
 

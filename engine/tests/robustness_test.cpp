@@ -73,8 +73,8 @@ TEST(AllConverters, AcceptPathologicalLines) {
     EXPECT_EQ(ArabicToTifinagh(std::u16string(4, u'د')), u"ⴷⴻⴷⴻⴷⴻⴷ");
     const std::u16string longWord = ArabicToTifinagh(cases[4]);
     EXPECT_EQ(longWord.size(), 2 * cases[4].size() - 1);
-    // A leading shadda stays; of the markers after it, every pair of equal ones gets a yey.
-    EXPECT_EQ(ArabicToTifinagh(cases[3]).size(), cases[3].size() + (cases[3].size() - 2) / 2);
+    // A leading shadda stays, and every marker after it copies it: no yey between marks.
+    EXPECT_EQ(ArabicToTifinagh(cases[3]), cases[3]);
 }
 
 // The lines of a text, split at CR LF, a lone CR or a lone LF; the last is empty after a

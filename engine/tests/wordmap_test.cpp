@@ -155,7 +155,6 @@ const SpanCase kSpanCases[] = {
     {"NeutralVowelBetweenSpaces", skLatin, skTifinagh, u"azul e azul", {5, 6}, u"ⴻ", 5},
     {"NeutralVowelAtTheLineStart", skLatin, skTifinagh, u"e azul", {2, 6}, u"ⴰⵣⵓⵍ", 1},
     {"YeyIntoArabic", skTifinagh, skArabic, u"ⴰⵣⵓⵍ ⴻ ⴰⵣⵓⵍ", {5, 6}, u"", 5},
-    {"WordsRunTogetherIntoArabic", skTifinagh, skArabic, u"ⵜ a ⵜ", {4, 5}, u"ت", 3},
     {"AcrossWordsAndSpaces", skLatin, skArabic, u"azul  tamaziɣt", {2, 8}, u"ول تا", 2},
     {"WithinAWordInProportion", skLatin, skArabic, u"čaw", {1, 2}, u"شا", 1},
     {"WholeLine", skArabic, skTifinagh, u" ازول  ازول ", {0, 12}, u"  ⴰⵣⵓⵍ  ⴰⵣⵓⵍ", 0},
@@ -182,10 +181,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, WordMapSpan, ::testing::ValuesIn(kSpanCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST(WordMap, MapsBackFromTheConvertedLine) {
-    // Both words that ran together come back for the one word they made.
-    const WordMap merged(u"ⵜ a ⵜ", skTifinagh, skArabic);
-    ASSERT_EQ(merged.Converted(), u"ت aت");
-    EXPECT_EQ(merged.ToSource({2, 4}), (TextSpan{2, 5}));
+    // A converter that drops the spaces runs the words together; both come back for the one
+    // word they made.
+    const auto withoutSpaces = [](std::u16string_view s) {
+        std::u16string out;
+        for (const char16_t c : s)
+            if (c != u' ')
+                out += UpperChar(c);
+        return out;
+    };
+    const WordMap merged(u"ab cd", u"ABCD", withoutSpaces);
+    EXPECT_EQ(merged.ToConverted({3, 5}), (TextSpan{2, 4}));
+    EXPECT_EQ(merged.ToSource({1, 3}), (TextSpan{1, 4}));
     // One space in Arabic stands for the run it collapsed.
     const WordMap collapsed(u"azul   tamaziɣt", skLatin, skArabic);
     EXPECT_EQ(collapsed.ToSource({4, 5}), (TextSpan{4, 7}));

@@ -72,13 +72,6 @@ QString DefaultWebAddress() {
     return QString::fromUtf8(kDefaultWebAddress);
 }
 
-bool IsWebAddress(const QUrl &address) {
-    const QString scheme = address.scheme();
-    return address.isValid() && !address.host().isEmpty() &&
-           (scheme.compare(u"https", Qt::CaseInsensitive) == 0 ||
-            scheme.compare(u"http", Qt::CaseInsensitive) == 0);
-}
-
 QString WebAddressCaption(const QUrl &address) {
     if (!IsWebAddress(address))
         return address.toString();
@@ -199,7 +192,8 @@ TAbjLabel *Tfrm_T_About::FLabel(const char *name, QRect geometry, const QString 
 
 void Tfrm_T_About::SetWebAddress(const QString &value) {
     FWebAddress = value;
-    XLabel4->SetCaption(WebAddressCaption(QUrl(value, QUrl::StrictMode)));
+    XLabel4->SetCaption(IsWebAddress(value) ? WebAddressCaption(QUrl(value, QUrl::StrictMode))
+                                            : value);
 }
 
 void Tfrm_T_About::SetUrlOpener(TUrlOpener opener) {
@@ -259,9 +253,8 @@ void Tfrm_T_About::XLabel4MouseLeave() {
 
 void Tfrm_T_About::XLabel4MouseDown() {
     // Only a web page ever goes to the desktop's handler, whatever the build set.
-    const QUrl address(FWebAddress, QUrl::StrictMode);
-    if (IsWebAddress(address) && FUrlOpener)
-        FUrlOpener(address);
+    if (IsWebAddress(FWebAddress) && FUrlOpener)
+        FUrlOpener(QUrl(FWebAddress, QUrl::StrictMode));
 }
 
 } // namespace lumaret::window

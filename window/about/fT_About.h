@@ -9,6 +9,8 @@
 #include <QString>
 #include <QUrl>
 
+#include "window/about/WebAddress.h"
+
 #include <functional>
 
 class QPushButton;
@@ -25,9 +27,6 @@ using TUrlOpener = std::function<bool(const QUrl &)>;
 
 /// The web address the box links to when nothing else is set (chosen at build time).
 [[nodiscard]] QString DefaultWebAddress();
-
-/// Whether address may be opened from the box: an http:// or https:// address with a host.
-[[nodiscard]] bool IsWebAddress(const QUrl &address);
 
 /// The caption that shows address: without its scheme and a closing "/".
 [[nodiscard]] QString WebAddressCaption(const QUrl &address);

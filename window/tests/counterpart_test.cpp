@@ -232,6 +232,19 @@ TEST_F(Counterpart, TintFollowsTyping) {
     EXPECT_EQ(Tinted(Source()), std::pair(5, 8));
 }
 
+// The words are paired by the letter set the target was converted with: with the extended
+// set, four decomposed ḍ (eight units) make four Tifinagh letters, and the next word still
+// maps exactly.
+TEST_F(Counterpart, PairsWordsUnderTheChosenLetterSet) {
+    SetScripts(ScriptKind::skLatin, ScriptKind::skTifinagh);
+    Click(Form->bt_Extended_Letters());
+    ASSERT_EQ(Form->Letters(), engine::LetterSet::Extended);
+    SetSource(QStringLiteral("d\u0323d\u0323d\u0323d\u0323 azul"));
+    ASSERT_EQ(Target()->Text(), QStringLiteral("ⴹⴹⴹⴹ ⴰⵣⵓⵍ"));
+    Select(Source(), 9, 13);
+    EXPECT_EQ(Tinted(Target()), std::pair(5, 9));
+}
+
 TEST_F(Counterpart, SelectionAcrossLines) {
     SetScripts(ScriptKind::skLatin, ScriptKind::skArabic);
     SetSource(QStringLiteral("azul fellawen\nansuf   yiswen\nɣer lumaret"));

@@ -220,6 +220,13 @@ const LinkCase kLinkCases[] = {
     {"NoHost", "https://", false, nullptr},
     {"Blank", "https://lumaret example/", false, nullptr},
     {"Empty", "", false, nullptr},
+    // The build refuses these by the same rule.
+    {"LineBreakInTheHost", "https://lumaret\n.example/", false, nullptr},
+    {"TabInThePath", "https://lumaret.example/\t", false, nullptr},
+    {"ControlCharacter", "https://lumaret.example/\x01", false, nullptr},
+    {"RightToLeftOverride", "https://lumaret.example/\u202Egpj.exe", false, nullptr},
+    {"PortOutOfRange", "https://lumaret.example:99999/", false, nullptr},
+    {"HostWithHyphensAtItsEnds", "https://-bad-/", false, nullptr},
 };
 
 void PrintTo(const LinkCase &c, std::ostream *os) {
@@ -251,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(Addresses, AboutLink, ::testing::ValuesIn(kLinkCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST(AboutDefaults, BuildAddressIsAWebAddress) {
-    EXPECT_TRUE(lumaret::window::IsWebAddress(QUrl(lumaret::window::DefaultWebAddress())));
+    EXPECT_TRUE(lumaret::window::IsWebAddress(lumaret::window::DefaultWebAddress()));
     Tfrm_T_About box;
     EXPECT_EQ(box.WebAddress(), lumaret::window::DefaultWebAddress());
 }
