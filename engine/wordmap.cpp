@@ -43,10 +43,11 @@ WordMap::WordMap(std::u16string_view line, std::u16string_view converted, const 
     Build(convert);
 }
 
-WordMap::WordMap(std::u16string_view line, ScriptKind source, ScriptKind target)
-    : FLine(line), FConverted(ConvertLine(line, source, target)) {
-    Build(
-        [source, target](std::u16string_view piece) { return ConvertLine(piece, source, target); });
+WordMap::WordMap(std::u16string_view line, ScriptKind source, ScriptKind target, LetterSet letters)
+    : FLine(line), FConverted(ConvertLine(line, source, target, letters)) {
+    Build([source, target, letters](std::u16string_view piece) {
+        return ConvertLine(piece, source, target, letters);
+    });
 }
 
 void WordMap::Build(const Converter &convert) {
@@ -141,8 +142,8 @@ TextSpan WordMap::ToSource(TextSpan span) const {
 }
 
 TextSpan ConvertedSpan(std::u16string_view line, TextSpan span, ScriptKind source,
-                       ScriptKind target) {
-    return WordMap(line, source, target).ToConverted(span);
+                       ScriptKind target, LetterSet letters) {
+    return WordMap(line, source, target, letters).ToConverted(span);
 }
 
 } // namespace lumaret::engine

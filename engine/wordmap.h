@@ -43,8 +43,9 @@ class WordMap {
     /// words not come out in converted as convert gives them (a target edited by hand), the
     /// rest of the line from the first word that differs maps in proportion.
     WordMap(std::u16string_view line, std::u16string_view converted, const Converter &convert);
-    /// The map between line and its ConvertLine under the two scripts.
-    WordMap(std::u16string_view line, ScriptKind source, ScriptKind target);
+    /// The map between line and its ConvertLine under the two scripts and the letter set.
+    WordMap(std::u16string_view line, ScriptKind source, ScriptKind target,
+            LetterSet letters = LetterSet::Classic);
 
     [[nodiscard]] const std::u16string &Line() const noexcept { return FLine; }
     [[nodiscard]] const std::u16string &Converted() const noexcept { return FConverted; }
@@ -72,8 +73,8 @@ class WordMap {
     std::vector<Piece> FPieces; // in order, covering both lines without gaps
 };
 
-/// The stretch of ConvertLine(line, source, target) that span of line became.
+/// The stretch of ConvertLine(line, source, target, letters) that span of line became.
 [[nodiscard]] TextSpan ConvertedSpan(std::u16string_view line, TextSpan span, ScriptKind source,
-                                     ScriptKind target);
+                                     ScriptKind target, LetterSet letters = LetterSet::Classic);
 
 } // namespace lumaret::engine

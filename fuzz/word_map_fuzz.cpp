@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The word map over arbitrary lines. The first byte picks the pair of scripts, the next four
+// The word map over arbitrary lines. The first byte picks the pair of scripts (its bit 4 the
+// extended letter set), the next four
 // a stretch of the line (as fractions of its length), the rest is little-endian UTF-16.
 //
 // Every stretch maps inside the other line, in order: a stretch within another maps within
@@ -70,17 +71,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     const auto source = static_cast<ScriptKind>(data[0] & 3);
     const auto target = static_cast<ScriptKind>(data[0] >> 2 & 3);
+    const LetterSet letters = data[0] & 16 ? LetterSet::Extended : LetterSet::Classic;
     std::u16string line = lumaret::fuzz::UnitsOf(data + 5, size - 5);
     // A line holds no line break; the window and the whole-text pass never hand one over.
     std::replace_if(
         line.begin(), line.end(), [](char16_t c) { return c == u'\r' || c == u'\n'; }, u' ');
 
-    const WordMap map(line, source, target);
+    const WordMap map(line, source, target, letters);
     const std::u16string &converted = map.Converted();
     const std::string where = "pair " + std::to_string(int(source)) + "," +
-                              std::to_string(int(target)) + "\nline:      " + Show(line) +
-                              "\nconverted: " + Show(converted) + "\n";
-    LUMARET_FUZZ_CHECK(converted == ConvertLine(line, source, target), where);
+                              std::to_string(int(target)) + (data[0] & 16 ? " extended" : "") +
+                              "\nline:      " + Show(line) + "\nconverted: " + Show(converted) +
+                              "\n";
+    LUMARET_FUZZ_CHECK(converted == ConvertLine(line, source, target, letters), where);
     LUMARET_FUZZ_CHECK(map.ToConverted({0, line.size()}) == (TextSpan{0, converted.size()}),
                        where + "the whole line");
 

@@ -245,8 +245,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, WordAtCase, ::testing::ValuesIn(kWordCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // Random lines of each script's letters, the converters' special cases and foreign letters,
-// with runs of spaces: every word lands in order inside the converted line, and wherever the
-// line's conversion has as many words as the line, word k gives exactly its word k.
+// with runs of spaces, in both letter sets: every word lands in order inside the converted line,
+// and wherever the line's conversion has as many words as the line, word k gives exactly its word
+// k.
 TEST(WordMap, RandomLinesMapEachWordToItsPlace) {
     const std::u16string_view letters[] = {
         u"ابتدرسعغقلمنهويأآءةىَُِّْ*ثذ\t",            // Arabic
@@ -259,7 +260,8 @@ TEST(WordMap, RandomLinesMapEachWordToItsPlace) {
         for (int t = 0; t < 4; ++t) {
             const auto source = static_cast<ScriptKind>(s), target = static_cast<ScriptKind>(t);
             const std::u16string_view alphabet = letters[s];
-            for (int round = 0; round < 400; ++round) {
+            for (int round = 0; round < 800; ++round) {
+                const LetterSet set = round % 2 ? LetterSet::Extended : LetterSet::Classic;
                 std::u16string line;
                 const int words = static_cast<int>(random() % 6);
                 line.append(random() % 3 == 0 ? random() % 3 : 0, u' ');
@@ -269,8 +271,9 @@ TEST(WordMap, RandomLinesMapEachWordToItsPlace) {
                         line += alphabet[random() % alphabet.size()];
                     line.append(w + 1 < words ? 1 + random() % 3 : random() % 2, u' ');
                 }
-                const std::string where = PairName(source, target) + ": " + Show(line);
-                const WordMap map(line, source, target);
+                const std::string where =
+                    PairName(source, target) + (round % 2 ? ", extended: " : ": ") + Show(line);
+                const WordMap map(line, source, target, set);
                 const std::u16string &converted = map.Converted();
                 const std::vector<TextSpan> inLine = Words(line), inConverted = Words(converted);
                 std::size_t done = 0;
