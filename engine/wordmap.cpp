@@ -88,13 +88,20 @@ void WordMap::Build(const Converter &convert) {
             if (converted.substr(place, word.size()) != word)
                 break;
         }
-        FPieces.push_back({{sourceDone, begin}, {convertedDone, place}});
-        FPieces.push_back({{begin, end}, {place, place + word.size()}});
+        // A line that starts with a word has nothing before it; whatever its conversion
+        // writes there (a space that a presentation form became) belongs to the word.
+        if (begin > sourceDone)
+            FPieces.push_back({{sourceDone, begin}, {convertedDone, place}});
+        FPieces.push_back(
+            {{begin, end}, {begin > sourceDone ? place : convertedDone, place + word.size()}});
         sourceDone = end;
         convertedDone = place + word.size();
         at = end;
     }
-    FPieces.push_back({{sourceDone, n}, {convertedDone, m}});
+    if (sourceDone == n && !FPieces.empty())
+        FPieces.back().Converted.End = m; // as at the start, for a line that ends with a word
+    else
+        FPieces.push_back({{sourceDone, n}, {convertedDone, m}});
 }
 
 TextSpan WordMap::Map(const std::vector<Piece> &pieces, TextSpan Piece::*from, TextSpan Piece::*to,

@@ -5,9 +5,9 @@
 //
 // Every stretch maps inside the other line, in order: a stretch within another maps within
 // the other's counterpart, an empty one to an empty one, the whole line to the whole
-// conversion (the other way, words that gave nothing at the ends may stay out), and no
-// stretch ends inside a surrogate pair. Wherever the conversion has as many words as the line, word
-// k maps exactly to word k and back.
+// conversion (the other way, words that gave nothing at the ends may stay out), and no stretch ends
+// inside a surrogate pair. Wherever the conversion has as many words as the line, word k maps
+// exactly to word k and back.
 #include "engine/uTifinagh.h"
 #include "engine/wordmap.h"
 #include "fuzz/support/fuzz_check.h"
@@ -104,8 +104,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 where);
     }
 
+    // In the extended set a presentation form can become a space and a mark, splitting its
+    // word, so that equal counts no longer tell that the words pair one for one.
     const std::vector<TextSpan> words = Words(line), outputs = Words(converted);
-    if (words.size() != outputs.size())
+    if (letters != LetterSet::Classic || words.size() != outputs.size())
         return 0;
     for (std::size_t k = 0; k < words.size(); ++k) {
         const std::string which = where + "word " + std::to_string(k);
