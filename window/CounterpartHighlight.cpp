@@ -23,6 +23,8 @@ namespace {
 
 // Tells this highlight's extra selections from those that others set on the same pane.
 constexpr int kTintProperty = QTextFormat::UserProperty + 0x51;
+// A line this long takes longer to pair word for word than a keystroke may add.
+constexpr int kLongLine = 1 << 16;
 
 QColor Mix(const QColor &base, const QColor &accent, float share) {
     const auto channel = [share](float from, float to) { return from + (to - from) * share; };
@@ -195,6 +197,15 @@ void CounterpartHighlight::Update(bool bringIntoView) {
             start = block.position() + static_cast<int>(word.Begin);
             end = block.position() + static_cast<int>(word.End);
             own = {start, end};
+        }
+        // Typing into a very long line takes the tints away, and moving the caret brings them
+        // back: Qt works out a tint's shape across its whole line whenever it paints that
+        // line, which is on every keystroke, and pairing the words costs about one conversion
+        // of the line on top of the keystroke's own pass.
+        if (!bringIntoView && FFollowed->document()->findBlock(start).length() > kLongLine) {
+            SetTint(*FFollowed, -1, -1, false);
+            SetTint(other, -1, -1, false);
+            return;
         }
         if (start < end)
             counterpart = Counterpart(start, end, *scripts);

@@ -245,6 +245,25 @@ TEST_F(Counterpart, PairsWordsUnderTheChosenLetterSet) {
     EXPECT_EQ(Tinted(Target()), std::pair(5, 9));
 }
 
+// In a line too long to pair on every keystroke, typing takes the tints away and moving the
+// caret brings them back.
+TEST_F(Counterpart, TypingIntoAVeryLongLineLeavesItUntinted) {
+    SetScripts(ScriptKind::skLatin, ScriptKind::skTifinagh);
+    QString line;
+    while (line.size() < 70000)
+        line += QStringLiteral("azul fellawen ");
+    SetSource(line + QStringLiteral("tamaziɣt"));
+    const int end = int(Source()->document()->characterCount()) - 1;
+    Select(Source(), end, end);
+    ASSERT_NE(Tinted(Target()), std::pair(-1, -1));
+    Type(Source(), QStringLiteral("a"));
+    EXPECT_EQ(Tinted(Source()), std::pair(-1, -1));
+    EXPECT_EQ(Tinted(Target()), std::pair(-1, -1));
+    Select(Source(), end - 3, end - 3);
+    EXPECT_EQ(Tinted(Source()), std::pair(end - 8, end + 1));
+    EXPECT_NE(Tinted(Target()), std::pair(-1, -1));
+}
+
 TEST_F(Counterpart, SelectionAcrossLines) {
     SetScripts(ScriptKind::skLatin, ScriptKind::skArabic);
     SetSource(QStringLiteral("azul fellawen\nansuf   yiswen\nɣer lumaret"));
