@@ -141,6 +141,7 @@ Tfrm_Tifinagh_Convert::Tfrm_Tifinagh_Convert(keyboard::KeyboardBackend *keyboard
     BuildToolRow();
     BuildPanes();
     FLivePass = std::make_unique<LivePass>(*FtxtSource, *FtxtTarget1);
+    FCounterpart = std::make_unique<CounterpartHighlight>(*FtxtSource, *FtxtTarget1, *FLivePass);
     FPaneView = std::make_unique<PaneView>(*FtxtSource, *FtxtTarget1);
     BuildBottom();
     BuildStatus();

@@ -6,6 +6,7 @@
 #include "engine/uTifinagh.h"
 #include "keyboard/KeyboardLayout.h"
 #include "window/CharacterPalette.h"
+#include "window/CounterpartHighlight.h"
 #include "window/DocumentFiles.h"
 #include "window/InputLanguage.h"
 #include "window/LivePass.h"
@@ -210,6 +211,7 @@ class Tfrm_Tifinagh_Convert : public QWidget {
     std::unique_ptr<LossReport> FLossReport; // follows the pass, so it goes first
     StatusLine *FStatusLine = nullptr;
     std::unique_ptr<PasteSwitch> FPasteSwitch;
+    std::unique_ptr<CounterpartHighlight> FCounterpart;
     std::unique_ptr<PaneView> FPaneView;
     std::unique_ptr<InputLanguage> FInputLanguage;
     std::unique_ptr<DocumentFiles> FFiles;
