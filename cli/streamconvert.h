@@ -8,6 +8,7 @@
 #include "cli/textcodec.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,8 +22,29 @@ class ProgressMeter;
 /// Turns one line (without its break) into its converted form. Called from several threads.
 using LineTransform = std::function<std::u16string(std::u16string_view line)>;
 
+/// Something a run notes about a line: a column (from 0, in characters) and a value that only
+/// the caller reads.
+struct LineNote {
+    std::size_t column = 0;
+    std::uint64_t value = 0;
+};
+/// Looks at a line of input `input` (index into the inputs) and at its converted form, and
+/// appends its notes. Called from several threads.
+using LineInspector =
+    std::function<void(std::size_t input, std::u16string_view line, std::u16string_view converted,
+                       std::vector<LineNote> &notes)>;
+/// Receives the notes in the order of the text, on one thread, with the input's name, the
+/// line and the column (both from 1). It may throw RunError to stop the run: nothing of the
+/// chunk of lines that holds the note is then written.
+using NoteReceiver = std::function<void(std::size_t input, const std::string &name,
+                                        std::size_t line, std::size_t column, std::uint64_t value)>;
+
 struct StreamOptions {
     LineTransform transform;
+    /// When not empty, the transform of each input, in place of `transform`.
+    std::vector<LineTransform> transforms;
+    LineInspector inspect;
+    NoteReceiver receive;
     /// The transform maps each UTF-16 code unit on its own, so that a line may be cut between
     /// any two characters (never inside a CR LF) and converted in pieces: memory then stays
     /// the same whatever the length of the lines, and so does the output.

@@ -2,6 +2,7 @@
 #include "window/KeyboardAccess.h"
 
 #include "window/ScriptSettings.h"
+#include "window/StatusLine.h"
 #include "window/fTifinagh_Convert.h"
 
 #include <QAction>
@@ -41,15 +42,30 @@ KeyboardAccess::KeyboardAccess(Tfrm_Tifinagh_Convert &form) : QObject(&form), FF
 
 void KeyboardAccess::SetTabOrder() {
     // The source pane first, then its script buttons and the target's, the target pane, the
-    // tool row with the file commands, the palette keys and the palette button.
-    QList<QWidget *> order = {
-        FForm.txtSource(),          FForm.bt_Source_Arabic(),    FForm.bt_Source_Latin(),
-        FForm.bt_Source_Tifinagh(), FForm.bt_Source_Kavro(),     FForm.bt_Target_Arabic(),
-        FForm.bt_Target_Latin(),    FForm.bt_Target_Tifinagh(),  FForm.bt_Target_Kavro(),
-        FForm.txtTarget1(),         FForm.bt_Zoom_In(),          FForm.bt_zoom_Out(),
-        FForm.bt_Wrap_Text(),       FForm.bt_Extended_Letters(), FForm.btSwap_Text(),
-        FForm.Files()->bt_Open(),   FForm.Files()->bt_Save(),    FForm.Files()->bt_Copy_Target(),
-        FForm.lbl_About()};
+    // tool row with the file commands, the status line, the palette keys and the palette
+    // button.
+    QList<QWidget *> order = {FForm.txtSource(),
+                              FForm.bt_Source_Arabic(),
+                              FForm.bt_Source_Latin(),
+                              FForm.bt_Source_Tifinagh(),
+                              FForm.bt_Source_Kavro(),
+                              FForm.bt_Target_Arabic(),
+                              FForm.bt_Target_Latin(),
+                              FForm.bt_Target_Tifinagh(),
+                              FForm.bt_Target_Kavro(),
+                              FForm.txtTarget1(),
+                              FForm.bt_Zoom_In(),
+                              FForm.bt_zoom_Out(),
+                              FForm.bt_Wrap_Text(),
+                              FForm.bt_Extended_Letters(),
+                              FForm.btSwap_Text(),
+                              FForm.Files()->bt_Open(),
+                              FForm.Files()->bt_Save(),
+                              FForm.Files()->bt_Copy_Target(),
+                              FForm.lbl_About(),
+                              FForm.statusLine()->LossPart(),
+                              FForm.statusLine()->RoundTripPart(),
+                              FForm.statusLine()->UndoSwitchButton()};
     for (QWidget *palette : {static_cast<QWidget *>(FForm.pnl_Latin_Char()),
                              static_cast<QWidget *>(FForm.pnl_Arabic_Char()),
                              static_cast<QWidget *>(FForm.pnl_Tamz_Char())})

@@ -6,11 +6,15 @@
 #include "engine/uTifinagh.h"
 #include "keyboard/KeyboardLayout.h"
 #include "window/CharacterPalette.h"
+#include "window/CounterpartHighlight.h"
 #include "window/DocumentFiles.h"
 #include "window/InputLanguage.h"
 #include "window/LivePass.h"
+#include "window/LossReport.h"
 #include "window/PaneShare.h"
 #include "window/PaneView.h"
+#include "window/PasteSwitch.h"
+#include "window/StatusLine.h"
 #include "window/TSpeedButton.h"
 
 #include <QWidget>
@@ -58,6 +62,9 @@ class Tfrm_Tifinagh_Convert : public QWidget {
 
     /// The window's file commands: open, save, copy, and the question before text is lost.
     [[nodiscard]] DocumentFiles *Files() const noexcept { return FFiles.get(); }
+    /// What the conversion lost, and the line under the panes that says so.
+    [[nodiscard]] LossReport *Losses() const noexcept { return FLossReport.get(); }
+    [[nodiscard]] StatusLine *statusLine() const noexcept { return FStatusLine; }
 
     // The controls, all owned by the window; for the tests and the benchmark.
     [[nodiscard]] QWidget *pnl_Top() const noexcept { return Fpnl_Top; }
@@ -109,6 +116,8 @@ class Tfrm_Tifinagh_Convert : public QWidget {
     void BuildToolRow();
     void BuildPanes();
     void BuildBottom();
+    void BuildStatus();
+    void SwitchSourceScript(engine::ScriptKind script);
     void BuildMenus();
 
     void FormShow();
@@ -201,6 +210,10 @@ class Tfrm_Tifinagh_Convert : public QWidget {
     controls::TAbjMemo *FActiveMemo = nullptr;
 
     std::unique_ptr<LivePass> FLivePass;
+    std::unique_ptr<LossReport> FLossReport; // follows the pass, so it goes first
+    StatusLine *FStatusLine = nullptr;
+    std::unique_ptr<PasteSwitch> FPasteSwitch;
+    std::unique_ptr<CounterpartHighlight> FCounterpart;
     std::unique_ptr<PaneView> FPaneView;
     PaneShare *FPaneShare = nullptr; // owned by the splitter
     int FSwapOffset = 0;             // the swap button's left edge from the splitter's

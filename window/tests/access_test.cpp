@@ -5,6 +5,7 @@
 #include "WindowFixture.h"
 
 #include "window/KeyboardAccess.h"
+#include "window/StatusLine.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -26,14 +27,14 @@ using engine::ScriptKind;
 
 using KeyboardUse = WindowFixture;
 
-// Every control the user can act on that is on screen now.
+// Every control the user can act on that is on screen now, and enabled.
 std::set<QWidget *> VisibleControls(Tfrm_Tifinagh_Convert &form) {
     std::set<QWidget *> controls;
     for (QWidget *widget : form.findChildren<QWidget *>()) {
         const bool control = qobject_cast<QAbstractButton *>(widget) ||
                              qobject_cast<TAbjMemo *>(widget) ||
                              (qobject_cast<TAbjLabel *>(widget) && widget != form.lbl_Convert());
-        if (control && widget->isVisible())
+        if (control && widget->isVisible() && widget->isEnabled())
             controls.insert(widget);
     }
     return controls;
@@ -65,6 +66,9 @@ std::string Names(const std::set<QWidget *> &widgets) {
 }
 
 TEST_F(KeyboardUse, TabAndCtrlTabReachEveryControl) {
+    // A letter that does not convert enables both parts of the status line.
+    Form->txtSource()->SetText(QStringLiteral("أڭادير"));
+    ASSERT_TRUE(Form->statusLine()->LossPart()->isEnabled());
     for (CharacterPalette *palette : {static_cast<CharacterPalette *>(nullptr),
                                       Form->pnl_Tamz_Char(), Form->pnl_Arabic_Char()}) {
         if (palette)
@@ -85,6 +89,7 @@ TEST_F(KeyboardUse, TabAndCtrlTabReachEveryControl) {
             palette->hide();
     }
     // Plain Tab in a pane still types a tab.
+    Form->txtSource()->SetText(QString());
     Form->txtSource()->setFocus();
     QTest::keyClick(Form->txtSource(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), Form->txtSource());

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QStyle>
 #include <QTest>
+#include <QTextEdit>
 
 #include <cmath>
 #include <map>
@@ -144,6 +145,21 @@ TEST_P(Theme, EveryCaptionIsReadable) {
     about->show();
     for (TAbjLabel *label : about->findChildren<TAbjLabel *>())
         EXPECT_GE(CaptionContrast(label, 0), kReadable) << label->objectName().toStdString();
+}
+
+// The wavy marks under what did not convert stand out from the pane as graphics must.
+TEST_P(Theme, LossMarksStandOut) {
+    Form->txtSource()->SetText(QStringLiteral("أڭادير"));
+    QCoreApplication::processEvents();
+    const QRgb base = Form->txtSource()->palette().color(QPalette::Base).rgb();
+    int marks = 0;
+    for (const QTextEdit::ExtraSelection &selection : Form->txtSource()->extraSelections()) {
+        if (selection.format.underlineStyle() != QTextCharFormat::WaveUnderline)
+            continue;
+        ++marks;
+        EXPECT_GE(Contrast(selection.format.underlineColor().rgb(), base), 3.0);
+    }
+    EXPECT_EQ(marks, 1);
 }
 
 // A theme that changes while the window is open recolours it at once.

@@ -443,4 +443,70 @@
         <translation>بلا-عنوان</translation>
     </message>
 </context>
+<context>
+    <name>lumaret::window::LossReport</name>
+    <message>
+        <source>All converted</source>
+        <translation>حُوِّل كل شيء</translation>
+    </message>
+    <message>
+        <source>1 character not converted: </source>
+        <translation>لم يُحوَّل حرف واحد: </translation>
+    </message>
+    <message>
+        <source>%1 characters not converted: </source>
+        <translation>لم يُحوَّل %1 من الأحرف: </translation>
+    </message>
+    <message>
+        <source>Converts back exactly</source>
+        <translation>يعود بالتحويل العكسي كما هو</translation>
+    </message>
+    <message>
+        <source>Does not convert back: line %1</source>
+        <translation>لا يعود بالتحويل العكسي: السطر %1</translation>
+    </message>
+    <message>
+        <source>Does not convert back: line %1 and %2 more</source>
+        <translation>لا يعود بالتحويل العكسي: السطر %1 و%2 غيره</translation>
+    </message>
+</context>
+<context>
+    <name>lumaret::window::StatusLine</name>
+    <message>
+        <source>Arabic</source>
+        <translation>العربي</translation>
+    </message>
+    <message>
+        <source>Latin</source>
+        <translation>اللاتيني</translation>
+    </message>
+    <message>
+        <source>Tifinagh</source>
+        <translation>تيفيناغ</translation>
+    </message>
+    <message>
+        <source>Kavro</source>
+        <translation>كافرو</translation>
+    </message>
+    <message>
+        <source>Click to select the next character that did not convert</source>
+        <translation>انقر لتحديد الحرف التالي الذي لم يُحوَّل</translation>
+    </message>
+    <message>
+        <source>Click to select the next line that does not convert back</source>
+        <translation>انقر لتحديد السطر التالي الذي لا يعود بالتحويل العكسي</translation>
+    </message>
+    <message>
+        <source>Put the source script back</source>
+        <translation>إرجاع خط المصدر السابق</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>تراجع</translation>
+    </message>
+    <message>
+        <source>The pasted text is %1: the source switched from %2</source>
+        <translation>النص الملصق بالخط %1: تحوّل المصدر عن الخط %2</translation>
+    </message>
+</context>
 </TS>

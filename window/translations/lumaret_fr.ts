@@ -443,4 +443,70 @@
         <translation>sans-titre</translation>
     </message>
 </context>
+<context>
+    <name>lumaret::window::LossReport</name>
+    <message>
+        <source>All converted</source>
+        <translation>Tout est converti</translation>
+    </message>
+    <message>
+        <source>1 character not converted: </source>
+        <translation>1 caractère non converti : </translation>
+    </message>
+    <message>
+        <source>%1 characters not converted: </source>
+        <translation>%1 caractères non convertis : </translation>
+    </message>
+    <message>
+        <source>Converts back exactly</source>
+        <translation>Se reconvertit à l’identique</translation>
+    </message>
+    <message>
+        <source>Does not convert back: line %1</source>
+        <translation>Ne se reconvertit pas : ligne %1</translation>
+    </message>
+    <message>
+        <source>Does not convert back: line %1 and %2 more</source>
+        <translation>Ne se reconvertit pas : ligne %1 et %2 autres</translation>
+    </message>
+</context>
+<context>
+    <name>lumaret::window::StatusLine</name>
+    <message>
+        <source>Arabic</source>
+        <translation>arabe</translation>
+    </message>
+    <message>
+        <source>Latin</source>
+        <translation>latine</translation>
+    </message>
+    <message>
+        <source>Tifinagh</source>
+        <translation>tifinagh</translation>
+    </message>
+    <message>
+        <source>Kavro</source>
+        <translation>kavro</translation>
+    </message>
+    <message>
+        <source>Click to select the next character that did not convert</source>
+        <translation>Cliquez pour sélectionner le prochain caractère non converti</translation>
+    </message>
+    <message>
+        <source>Click to select the next line that does not convert back</source>
+        <translation>Cliquez pour sélectionner la prochaine ligne qui ne se reconvertit pas</translation>
+    </message>
+    <message>
+        <source>Put the source script back</source>
+        <translation>Remettre l’écriture source d’avant</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>The pasted text is %1: the source switched from %2</source>
+        <translation>Texte collé en écriture %1 : la source n’est plus en écriture %2</translation>
+    </message>
+</context>
 </TS>

@@ -443,4 +443,70 @@
         <translation>ⵡⴰⵔ-ⴰⵣⵡⵍ</translation>
     </message>
 </context>
+<context>
+    <name>lumaret::window::LossReport</name>
+    <message>
+        <source>All converted</source>
+        <translation>ⵉⵜⵜⵓⵙⵏⴼⵍ ⴽⵓⵍⵍⵓ</translation>
+    </message>
+    <message>
+        <source>1 character not converted: </source>
+        <translation>ⵢⴰⵏ ⵓⵙⴽⴽⵉⵍ ⵓⵔ ⵉⵜⵜⵓⵙⵏⴼⵍ: </translation>
+    </message>
+    <message>
+        <source>%1 characters not converted: </source>
+        <translation>%1 ⵏ ⵉⵙⴽⴽⵉⵍⵏ ⵓⵔ ⵉⵜⵜⵓⵙⵏⴼⵍⵏ: </translation>
+    </message>
+    <message>
+        <source>Converts back exactly</source>
+        <translation>ⵉⵜⵜⵓⵖⴰⵍ ⵙ ⵓⵙⵏⴼⵍ ⴰⵎⵎ ⵉⵍⵍⴰ</translation>
+    </message>
+    <message>
+        <source>Does not convert back: line %1</source>
+        <translation>ⵓⵔ ⵉⵜⵜⵓⵖⴰⵍ: ⴰⵣⵔⵉⵔⵉⴳ %1</translation>
+    </message>
+    <message>
+        <source>Does not convert back: line %1 and %2 more</source>
+        <translation>ⵓⵔ ⵉⵜⵜⵓⵖⴰⵍ: ⴰⵣⵔⵉⵔⵉⴳ %1 ⴷ %2 ⵢⴰⴹⵏⵉⵏ</translation>
+    </message>
+</context>
+<context>
+    <name>lumaret::window::StatusLine</name>
+    <message>
+        <source>Arabic</source>
+        <translation>ⵜⵄⵔⴰⴱⵜ</translation>
+    </message>
+    <message>
+        <source>Latin</source>
+        <translation>ⵜⵍⴰⵜⵉⵏⵉⵜ</translation>
+    </message>
+    <message>
+        <source>Tifinagh</source>
+        <translation>ⵜⵉⴼⵉⵏⴰⵖ</translation>
+    </message>
+    <message>
+        <source>Kavro</source>
+        <translation>ⴽⴰⴼⵔⵓ</translation>
+    </message>
+    <message>
+        <source>Click to select the next character that did not convert</source>
+        <translation>ⵙⵉⵜ ⴰⴷ ⵜⵙⵜⵉⴷ ⴰⵙⴽⴽⵉⵍ ⴷ ⵉⴷⴷⴰⵏ ⵓⵔ ⵉⵜⵜⵓⵙⵏⴼⵍⵏ</translation>
+    </message>
+    <message>
+        <source>Click to select the next line that does not convert back</source>
+        <translation>ⵙⵉⵜ ⴰⴷ ⵜⵙⵜⵉⴷ ⴰⵣⵔⵉⵔⵉⴳ ⴷ ⵉⴷⴷⴰⵏ ⵓⵔ ⵉⵜⵜⵓⵖⴰⵍⵏ</translation>
+    </message>
+    <message>
+        <source>Put the source script back</source>
+        <translation>ⵔⴰⵔ ⵜⵉⵔⵔⴰ ⵏ ⵓⵙⴰⴳⵎ ⵜⴰⵇⴱⵓⵔⵜ</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>ⵙⵙⵓⵔⵔⵉ</translation>
+    </message>
+    <message>
+        <source>The pasted text is %1: the source switched from %2</source>
+        <translation>ⴰⴹⵕⵉⵚ ⵉⵜⵜⵓⵙⵔⵙⵏ ⵙ %1: ⴰⵙⴰⴳⵎ ⵓⵔ ⵙⵓⵍ ⵉⵍⵍⵉ ⵙ %2</translation>
+    </message>
+</context>
 </TS>
