@@ -4,7 +4,10 @@
 #include "engine/unicode_p.h"
 
 #include <algorithm>
+#include <atomic>
+#include <vector>
 #include <memory>
+#include <mutex>
 
 namespace lumaret::engine {
 namespace {
@@ -34,87 +37,117 @@ constexpr char16_t kRuleDz = 3;      // ž, Ž
 
 enum LatinClass : unsigned char { kLatinVowel = 1, kLatinSemivowel = 2 };
 
-// Lookup indexes built once from the tables. The row indexes give, for every code unit, exactly
-// the row that the table's own lookup rule would find (first match, last for the Arabic table);
-// the maps derived from them are what the converters read.
-struct Indexes {
-    UnitMap upper{}, lower{};
-    RowIndex tifinaghLatinRow{}, latinTifinaghRow{}, latinArabicRow{}, tifinaghArabicRow{};
-    RowIndex variantRow{}, arabicRow{};
+// One index, built on its first use (by whichever thread comes first) and kept for the run, so
+// that a conversion pays only for the tables it reads. Reads it as the table itself.
+template <typename T> class Lazy {
+  public:
+    using Builder = void (*)(T &);
+    explicit Lazy(Builder build) : build_(build) {}
+    Lazy(const Lazy &) = delete;
+    Lazy &operator=(const Lazy &) = delete;
+    ~Lazy() { delete value_.load(std::memory_order_relaxed); }
 
-    UnitMap latinTifinagh{}, kavroTifinagh{}; // 0: no row; kRule*: a letter with its own rule
-    UnitMap latinArabic{};
-    UnitMap tifinaghArabic{};
-    UnitMap tifinaghLatin{}, tifinaghKavro{}; // a unit without a row maps to itself
-    UnitMap arabicChar{};                     // MapArabicChar; 0 drops the character
+    const T &Get() const {
+        if (const T *value = value_.load(std::memory_order_acquire)) [[likely]]
+            return *value;
+        return Build();
+    }
+    operator const T &() const { return Get(); }
+    auto operator[](std::size_t i) const { return Get()[i]; }
+
+  private:
+    [[gnu::noinline]] const T &Build() const {
+        std::lock_guard lock(mutex_);
+        if (const T *value = value_.load(std::memory_order_relaxed))
+            return *value;
+        auto value = std::make_unique<T>();
+        build_(*value);
+        value_.store(value.get(), std::memory_order_release);
+        return *value.release();
+    }
+
+    Builder build_;
+    mutable std::mutex mutex_;
+    mutable std::atomic<const T *> value_{nullptr};
+};
+
+struct KavroLetter {
+    char16_t kavro, latin, tifinagh, arabic;
+};
+constexpr std::array<KavroLetter, 7> kKavro{{
+    {u'D', u'\u1E0D', u'\u2D39', u'\u0636'}, // dad, where LatinToArabic writes zah for ḍ
+    {u'p', u'\u1E25', u'\u2D43', u'\u062D'},
+    {u'o', u'\u025B', u'\u2D44', u'\u0639'},
+    {u'v', u'\u0263', u'\u2D56', u'\u063A'},
+    {u'S', u'\u1E63', u'\u2D5A', u'\u0635'},
+    {u'T', u'\u1E6D', u'\u2D5F', u'\u0637'},
+    {u'Z', u'\u1E93', u'\u2D65', u'\u0698'},
+}};
+
+// Lookup indexes built from the tables, each on first use. The row indexes give, for every code
+// unit, exactly the row that the table's own lookup rule would find (first match, last for the
+// Arabic table); the maps derived from them are what the converters read.
+struct Indexes {
+    Lazy<UnitMap> upper{BuildUpper}, lower{BuildLower};
+    Lazy<RowIndex> tifinaghLatinRow{BuildTifinaghLatinRow}, latinTifinaghRow{BuildLatinTifinaghRow},
+        latinArabicRow{BuildLatinArabicRow}, tifinaghArabicRow{BuildTifinaghArabicRow};
+    Lazy<RowIndex> variantRow{BuildVariantRow}, arabicRow{BuildArabicRow};
+
+    // 0: no row; kRule*: a letter with its own rule
+    Lazy<UnitMap> latinTifinagh{BuildLatinTifinagh}, kavroTifinagh{BuildKavroTifinagh};
+    Lazy<UnitMap> latinArabic{BuildLatinArabic};
+    Lazy<UnitMap> tifinaghArabic{BuildTifinaghArabic};
+    // a unit without a row maps to itself
+    Lazy<UnitMap> tifinaghLatin{BuildTifinaghLatin}, tifinaghKavro{BuildTifinaghKavro};
+    Lazy<UnitMap> arabicChar{BuildArabicChar}; // MapArabicChar; 0 drops the character
     // Latin normalisation; 0 for a unit other than U+0000 marks a variant with a two-unit
     // standard form, found through variantRow.
-    UnitMap latinLatin{}, latinKavro{}, kavroLatin{};
-    std::array<char16_t, 128> kavroArabic{}; // the Kavro letters are ASCII
-    std::array<unsigned char, kUnits> latinClass{};
-    std::uint64_t tifinaghLetters = 0; // bit k: U+2D30 + k is a Tifinagh letter
+    Lazy<UnitMap> latinLatin{BuildLatinLatin}, latinKavro{BuildLatinKavro}, kavroLatin{BuildKavroLatin};
+    Lazy<std::array<char16_t, 128>> kavroArabic{BuildKavroArabic}; // the Kavro letters are ASCII
+    Lazy<std::array<unsigned char, kUnits>> latinClass{BuildLatinClass};
+    Lazy<std::uint64_t> tifinaghLetters{BuildTifinaghLetters}; // bit k: U+2D30 + k is a letter
 
-    Indexes() {
-        for (std::size_t c = 0; c < kUnits; ++c) {
-            upper[c] = unicode::SimpleUpper(static_cast<char16_t>(c));
-            lower[c] = unicode::SimpleLower(static_cast<char16_t>(c));
-        }
-        IndexExact(TifinaghLatinMap, tifinaghLatinRow);
-        IndexCaseless(LatinTifinaghMap, latinTifinaghRow);
-        IndexCaseless(LatinArabicMap, latinArabicRow);
-        IndexCaseless(TifinaghArabicMap, tifinaghArabicRow);
+    static void BuildUpper(UnitMap &m) {
+        for (std::size_t c = 0; c < kUnits; ++c) m[c] = unicode::SimpleUpper(static_cast<char16_t>(c));
+    }
+    static void BuildLower(UnitMap &m) {
+        for (std::size_t c = 0; c < kUnits; ++c) m[c] = unicode::SimpleLower(static_cast<char16_t>(c));
+    }
+    static void BuildTifinaghLatinRow(RowIndex &i) { IndexExact(TifinaghLatinMap, i); }
+    static void BuildLatinTifinaghRow(RowIndex &i) { IndexCaseless(LatinTifinaghMap, i); }
+    static void BuildLatinArabicRow(RowIndex &i) { IndexCaseless(LatinArabicMap, i); }
+    static void BuildTifinaghArabicRow(RowIndex &i) { IndexCaseless(TifinaghArabicMap, i); }
+    static void BuildVariantRow(RowIndex &index) {
+        index.fill(0);
         for (std::size_t r = LatinVariantPairs.size(); r-- > 0;)
-            variantRow[LatinVariantPairs[r].Variant[0]] = static_cast<std::uint16_t>(r + 1);
+            index[LatinVariantPairs[r].Variant[0]] = static_cast<std::uint16_t>(r + 1);
+    }
+    static void BuildArabicRow(RowIndex &index) {
+        index.fill(0);
         for (std::size_t r = 0; r < ArabicTifinaghMap.size(); ++r) // the last match wins
-            arabicRow[static_cast<char16_t>(ArabicTifinaghMap[r].ArabicChar)] =
-                static_cast<std::uint16_t>(r + 1);
+            index[static_cast<char16_t>(ArabicTifinaghMap[r].ArabicChar)] = static_cast<std::uint16_t>(r + 1);
+    }
 
-        for (std::size_t c = 0; c < kUnits; ++c) {
-            latinTifinagh[c] = Output(LatinTifinaghMap, latinTifinaghRow[c]);
-            latinArabic[c] = Output(LatinArabicMap, latinArabicRow[c]);
-            tifinaghArabic[c] = Output(TifinaghArabicMap, tifinaghArabicRow[c]);
-            const char16_t unit = static_cast<char16_t>(c);
-            tifinaghLatin[c] = tifinaghLatinRow[c] ? Output(TifinaghLatinMap, tifinaghLatinRow[c]) : unit;
-            // The letters with rules of their own are tested before the table.
-            switch (upper[c]) {
-            case u'E': latinTifinagh[c] = kRuleE; break;
-            case u'\u010C': latinTifinagh[c] = latinArabic[c] = kRuleTc; break;
-            case u'\u017D': latinTifinagh[c] = latinArabic[c] = kRuleDz; break;
-            default: break;
-            }
-            switch (upper[c]) {
-            case u'Y': case u'W': latinClass[c] = kLatinVowel | kLatinSemivowel; break;
-            case u'I': case u'E': case u'O': case u'U': case u'A': latinClass[c] = kLatinVowel; break;
-            default: break;
-            }
-            if (const std::uint16_t row = arabicRow[c])
-                arabicChar[c] = static_cast<char16_t>(ArabicTifinaghMap[row - 1].MainForm & 0xFFFF);
-            else
-                arabicChar[c] = unit == u'/' ? u'\\' : unit == u'\\' ? u'/' : unit;
-        }
-        latinTifinagh[u'T'] = u'\u2D5F'; // capital T is the emphatic ṭ
-        kavroTifinagh = latinTifinagh;
-        for (const auto &k : kKavro) kavroTifinagh[k.kavro] = k.tifinagh;
-        tifinaghKavro = tifinaghLatin;
-        for (const auto &k : kKavro) tifinaghKavro[k.tifinagh] = k.kavro;
-        for (std::size_t c = 0; c <= 0x20; ++c) arabicChar[c] = static_cast<char16_t>(c);
-        for (std::size_t c = 0; c < kUnits; ++c) {
-            const std::uint16_t row = variantRow[c];
-            const std::u16string_view standard = row ? LatinVariantPairs[row - 1].Standard : std::u16string_view();
-            latinLatin[c] = !row ? static_cast<char16_t>(c) : standard.size() == 1 ? standard[0] : u'\0';
-        }
-        latinKavro = latinLatin;
-        kavroLatin = latinLatin;
-        for (const auto &k : kKavro) {
-            latinKavro[k.latin] = k.kavro;
-            kavroLatin[k.kavro] = k.latin;
-            kavroArabic[k.kavro] = k.arabic;
-        }
+    // The letters with rules of their own are tested before the table.
+    static void BuildLatinTifinagh(UnitMap &m);
+    static void BuildKavroTifinagh(UnitMap &m);
+    static void BuildLatinArabic(UnitMap &m);
+    static void BuildTifinaghArabic(UnitMap &m);
+    static void BuildTifinaghLatin(UnitMap &m);
+    static void BuildTifinaghKavro(UnitMap &m);
+    static void BuildArabicChar(UnitMap &m);
+    static void BuildLatinLatin(UnitMap &m);
+    static void BuildLatinKavro(UnitMap &m);
+    static void BuildKavroLatin(UnitMap &m);
+    static void BuildKavroArabic(std::array<char16_t, 128> &m) {
+        m.fill(0);
+        for (const auto &k : kKavro) m[k.kavro] = k.arabic;
+    }
+    static void BuildLatinClass(std::array<unsigned char, kUnits> &m);
+    static void BuildTifinaghLetters(std::uint64_t &bits) {
+        bits = 0;
         for (std::size_t r = 1; r <= 31; ++r)
-            tifinaghLetters |= std::uint64_t{1} << (TifinaghArabicMap[r].KeyChar - 0x2D30);
-        arabicChar[u'\u060C'] = u',';
-        arabicChar[u'\u061B'] = u';';
-        arabicChar[u'\u061F'] = u'?';
+            bits |= std::uint64_t{1} << (TifinaghArabicMap[r].KeyChar - 0x2D30);
     }
 
     template <std::size_t N>
@@ -124,53 +157,144 @@ struct Indexes {
 
     template <std::size_t N>
     static void IndexExact(const std::array<LetterPair, N> &table, RowIndex &index) {
+        index.fill(0);
         for (std::size_t r = N; r-- > 0;) index[table[r].KeyChar] = static_cast<std::uint16_t>(r + 1);
     }
 
     // The first row whose upper-cased key equals the unit's upper case.
     template <std::size_t N>
-    void IndexCaseless(const std::array<LetterPair, N> &table, RowIndex &index) const {
-        auto byUpper = std::make_unique<RowIndex>();
-        byUpper->fill(0);
-        for (std::size_t r = N; r-- > 0;)
-            (*byUpper)[upper[table[r].KeyChar]] = static_cast<std::uint16_t>(r + 1);
-        for (std::size_t c = 0; c < kUnits; ++c) index[c] = (*byUpper)[upper[c]];
-    }
-
-    struct KavroLetter {
-        char16_t kavro, latin, tifinagh, arabic;
-    };
-    static constexpr std::array<KavroLetter, 7> kKavro{{
-        {u'D', u'\u1E0D', u'\u2D39', u'\u0636'}, // dad, where LatinToArabic writes zah for ḍ
-        {u'p', u'\u1E25', u'\u2D43', u'\u062D'},
-        {u'o', u'\u025B', u'\u2D44', u'\u0639'},
-        {u'v', u'\u0263', u'\u2D56', u'\u063A'},
-        {u'S', u'\u1E63', u'\u2D5A', u'\u0635'},
-        {u'T', u'\u1E6D', u'\u2D5F', u'\u0637'},
-        {u'Z', u'\u1E93', u'\u2D65', u'\u0698'},
-    }};
+    static void IndexCaseless(const std::array<LetterPair, N> &table, RowIndex &index);
 };
 
 const Indexes &Idx() {
-    static const std::unique_ptr<const Indexes> indexes = std::make_unique<const Indexes>();
-    return *indexes;
+    static const Indexes indexes;
+    return indexes;
 }
 
-// A string of n units whose contents the caller overwrites.
-std::u16string Sized(std::size_t n) { return std::u16string(n, u'\0'); }
+template <std::size_t N>
+void Indexes::IndexCaseless(const std::array<LetterPair, N> &table, RowIndex &index) {
+    const UnitMap &upper = Idx().upper;
+    auto byUpper = std::make_unique<RowIndex>();
+    byUpper->fill(0);
+    for (std::size_t r = N; r-- > 0;)
+        (*byUpper)[upper[table[r].KeyChar]] = static_cast<std::uint16_t>(r + 1);
+    for (std::size_t c = 0; c < kUnits; ++c) index[c] = (*byUpper)[upper[c]];
+}
+
+void Indexes::BuildLatinTifinagh(UnitMap &m) {
+    const Indexes &ix = Idx();
+    const RowIndex &rows = ix.latinTifinaghRow;
+    const UnitMap &upper = ix.upper;
+    for (std::size_t c = 0; c < kUnits; ++c) {
+        m[c] = Output(LatinTifinaghMap, rows[c]);
+        switch (upper[c]) {
+        case u'E': m[c] = kRuleE; break;
+        case u'\u010C': m[c] = kRuleTc; break;
+        case u'\u017D': m[c] = kRuleDz; break;
+        default: break;
+        }
+    }
+    m[u'T'] = u'\u2D5F'; // capital T is the emphatic ṭ
+}
+
+void Indexes::BuildKavroTifinagh(UnitMap &m) {
+    m = Idx().latinTifinagh;
+    for (const auto &k : kKavro) m[k.kavro] = k.tifinagh;
+}
+
+void Indexes::BuildLatinArabic(UnitMap &m) {
+    const Indexes &ix = Idx();
+    const RowIndex &rows = ix.latinArabicRow;
+    const UnitMap &upper = ix.upper;
+    for (std::size_t c = 0; c < kUnits; ++c) {
+        m[c] = Output(LatinArabicMap, rows[c]);
+        switch (upper[c]) {
+        case u'\u010C': m[c] = kRuleTc; break;
+        case u'\u017D': m[c] = kRuleDz; break;
+        default: break;
+        }
+    }
+}
+
+void Indexes::BuildTifinaghArabic(UnitMap &m) {
+    const RowIndex &rows = Idx().tifinaghArabicRow;
+    for (std::size_t c = 0; c < kUnits; ++c) m[c] = Output(TifinaghArabicMap, rows[c]);
+}
+
+void Indexes::BuildTifinaghLatin(UnitMap &m) {
+    const RowIndex &rows = Idx().tifinaghLatinRow;
+    for (std::size_t c = 0; c < kUnits; ++c)
+        m[c] = rows[c] ? Output(TifinaghLatinMap, rows[c]) : static_cast<char16_t>(c);
+}
+
+void Indexes::BuildTifinaghKavro(UnitMap &m) {
+    m = Idx().tifinaghLatin;
+    for (const auto &k : kKavro) m[k.tifinagh] = k.kavro;
+}
+
+void Indexes::BuildArabicChar(UnitMap &m) {
+    const RowIndex &rows = Idx().arabicRow;
+    for (std::size_t c = 0; c < kUnits; ++c) {
+        const char16_t unit = static_cast<char16_t>(c);
+        if (const std::uint16_t row = rows[c])
+            m[c] = static_cast<char16_t>(ArabicTifinaghMap[row - 1].MainForm & 0xFFFF);
+        else
+            m[c] = unit == u'/' ? u'\\' : unit == u'\\' ? u'/' : unit;
+    }
+    for (std::size_t c = 0; c <= 0x20; ++c) m[c] = static_cast<char16_t>(c);
+    m[u'\u060C'] = u',';
+    m[u'\u061B'] = u';';
+    m[u'\u061F'] = u'?';
+}
+
+void Indexes::BuildLatinLatin(UnitMap &m) {
+    const RowIndex &rows = Idx().variantRow;
+    for (std::size_t c = 0; c < kUnits; ++c) {
+        const std::uint16_t row = rows[c];
+        const std::u16string_view standard = row ? LatinVariantPairs[row - 1].Standard : std::u16string_view();
+        m[c] = !row ? static_cast<char16_t>(c) : standard.size() == 1 ? standard[0] : u'\0';
+    }
+}
+
+void Indexes::BuildLatinKavro(UnitMap &m) {
+    m = Idx().latinLatin;
+    for (const auto &k : kKavro) m[k.latin] = k.kavro;
+}
+
+void Indexes::BuildKavroLatin(UnitMap &m) {
+    m = Idx().latinLatin;
+    for (const auto &k : kKavro) m[k.kavro] = k.latin;
+}
+
+void Indexes::BuildLatinClass(std::array<unsigned char, kUnits> &m) {
+    const UnitMap &upper = Idx().upper;
+    for (std::size_t c = 0; c < kUnits; ++c) {
+        switch (upper[c]) {
+        case u'Y': case u'W': m[c] = kLatinVowel | kLatinSemivowel; break;
+        case u'I': case u'E': case u'O': case u'U': case u'A': m[c] = kLatinVowel; break;
+        default: m[c] = 0; break;
+        }
+    }
+}
+
+// Every converter writes at most this many units for a line of n units, at the place it is
+// given (ConvertLineTo); the string forms size their result by it and trim it afterwards.
+constexpr std::size_t MaxLength(std::size_t n) { return 2 * n + 1; }
+
+char16_t *MapUnitsTo(std::u16string_view text, const UnitMap &map, char16_t *o) {
+    for (char16_t c : text) *o++ = map[c];
+    return o;
+}
 
 std::u16string MapUnits(std::u16string_view text, const UnitMap &map) {
-    std::u16string out = Sized(text.size());
-    char16_t *o = out.data();
-    for (char16_t c : text) *o++ = map[c];
+    std::u16string out(text.size(), u'\0');
+    MapUnitsTo(text, map, out.data());
     return out;
 }
 
-template <bool Kavro> std::u16string LatinToTifinaghImpl(std::u16string_view text) {
+template <bool Kavro> char16_t *LatinToTifinaghTo(std::u16string_view text, char16_t *o) {
     const Indexes &ix = Idx();
     const UnitMap &map = Kavro ? ix.kavroTifinagh : ix.latinTifinagh;
-    std::u16string out = Sized(2 * text.size());
-    char16_t *o = out.data();
     const std::size_t n = text.size();
     for (std::size_t i = 0; i < n; ++i) {
         const char16_t c = text[i];
@@ -195,20 +319,21 @@ template <bool Kavro> std::u16string LatinToTifinaghImpl(std::u16string_view tex
         default: *o++ = c; break;
         }
     }
-    out.resize(static_cast<std::size_t>(o - out.data()));
-    return out;
+    return o;
 }
 
-template <bool Kavro> std::u16string LatinToArabicImpl(std::u16string_view text) {
+// At most a letter pair, or a letter and sukun, per unit.
+template <bool Kavro> char16_t *LatinToArabicTo(std::u16string_view text, char16_t *const begin) {
     const Indexes &ix = Idx();
+    const UnitMap &map = ix.latinArabic;
+    const std::array<unsigned char, kUnits> &latinClass = ix.latinClass;
+    const std::array<char16_t, 128> *kavroArabic = Kavro ? &ix.kavroArabic.Get() : nullptr;
     const std::size_t n = text.size();
-    std::u16string out = Sized(2 * n); // at most a letter pair, or a letter and sukun, per unit
-    char16_t *const begin = out.data();
     char16_t *o = begin;
     for (std::size_t i = 0; i < n; ++i) {
         const char16_t c = text[i];
         const char16_t prev = i > 0 ? text[i - 1] : u'\0';
-        const char16_t v = ix.latinArabic[c];
+        const char16_t v = map[c];
         if (v == kRuleTc || v == kRuleDz) {
             if (prev == c) {
                 *o++ = kShadda;
@@ -219,8 +344,8 @@ template <bool Kavro> std::u16string LatinToArabicImpl(std::u16string_view text)
             continue;
         }
         if constexpr (Kavro) {
-            if (c < 128 && ix.kavroArabic[c]) {
-                *o++ = ix.kavroArabic[c];
+            if (c < 128 && (*kavroArabic)[c]) {
+                *o++ = (*kavroArabic)[c];
                 continue;
             }
         }
@@ -236,25 +361,22 @@ template <bool Kavro> std::u16string LatinToArabicImpl(std::u16string_view text)
         } else {
             *o++ = v;
         }
-        if ((ix.latinClass[c] & kLatinSemivowel) && !(ix.latinClass[prev] & kLatinVowel) &&
-            !(ix.latinClass[i + 1 < n ? text[i + 1] : u'\0'] & kLatinVowel))
+        if ((latinClass[c] & kLatinSemivowel) && !(latinClass[prev] & kLatinVowel) &&
+            !(latinClass[i + 1 < n ? text[i + 1] : u'\0'] & kLatinVowel))
             *o++ = kSukun;
     }
-    out.resize(static_cast<std::size_t>(o - begin));
-    if (n > 0) {
+    if (n > 0) { // the first unit always writes one at least
         switch (ix.upper[text[0]]) {
-        case u'A': out[0] = kAlefHamzaAbove; break;
-        case u'I': out[0] = u'\u0626'; break;
-        case u'U': out[0] = u'\u0624'; break;
+        case u'A': *begin = kAlefHamzaAbove; break;
+        case u'I': *begin = u'\u0626'; break;
+        case u'U': *begin = u'\u0624'; break;
         default: break;
         }
     }
-    return out;
+    return o;
 }
 
-std::u16string NormaliseLatin(std::u16string_view text, const UnitMap &map) {
-    std::u16string out = Sized(2 * text.size());
-    char16_t *o = out.data();
+char16_t *NormaliseLatinTo(std::u16string_view text, const UnitMap &map, char16_t *o) {
     for (char16_t c : text) {
         if (const char16_t v = map[c]; v != 0 || c == 0) {
             *o++ = v;
@@ -262,8 +384,7 @@ std::u16string NormaliseLatin(std::u16string_view text, const UnitMap &map) {
             for (char16_t s : LatinVariantPairs[Idx().variantRow[c] - 1].Standard) *o++ = s;
         }
     }
-    out.resize(static_cast<std::size_t>(o - out.data()));
-    return out;
+    return o;
 }
 
 // ---- Arabic to Tifinagh ----
@@ -363,7 +484,7 @@ char16_t *ResolveDoubledLetters(const char16_t *from, const char16_t *to, char16
 // Converts one word (no spaces, CR or LF; not empty) to Tifinagh at o. The word is changed in
 // place; stage has room for as many units as the word. Returns the new end of the output.
 char16_t *ArabicWordToTifinagh(char16_t *word, std::size_t n, char16_t *stage, char16_t *o) {
-    const Indexes &ix = Idx();
+    const UnitMap &arabicChar = Idx().arabicChar;
     if (char16_t &last = word[n - 1]; last == u'\u0629' || last == u'\u0647' || last == u'\u0649')
         last = kAlef;
     if (word[0] == u'\u0622' || word[0] == u'\u0621') word[0] = kAlefHamzaAbove;
@@ -396,7 +517,7 @@ char16_t *ArabicWordToTifinagh(char16_t *word, std::size_t n, char16_t *stage, c
             cur = i > 0 ? kMarker : kShadda;
             shaddaMet = true;
         } else {
-            cur = ix.arabicChar[c];
+            cur = arabicChar[c];
         }
         ++i;
         if (cur == 0) continue;
@@ -448,22 +569,16 @@ char16_t LowerChar(char16_t c) noexcept { return Idx().lower[c]; }
 std::u16string UpperText(std::u16string_view s) { return MapUnits(s, Idx().upper); }
 std::u16string LowerText(std::u16string_view s) { return MapUnits(s, Idx().lower); }
 
-std::u16string LatinToTifinagh(std::u16string_view text) { return LatinToTifinaghImpl<false>(text); }
-std::u16string KavroToTifinagh(std::u16string_view text) { return LatinToTifinaghImpl<true>(text); }
-std::u16string LatinToArabic(std::u16string_view text) { return LatinToArabicImpl<false>(text); }
-std::u16string KavroToArabic(std::u16string_view text) { return LatinToArabicImpl<true>(text); }
-std::u16string LatinToLatin(std::u16string_view text) { return NormaliseLatin(text, Idx().latinLatin); }
-std::u16string LatinToKavro(std::u16string_view text) { return NormaliseLatin(text, Idx().latinKavro); }
-std::u16string KavroToLatin(std::u16string_view text) { return NormaliseLatin(text, Idx().kavroLatin); }
-std::u16string TifinaghToLatin(std::u16string_view text) { return MapUnits(text, Idx().tifinaghLatin); }
-std::u16string TifinaghToKavro(std::u16string_view text) { return MapUnits(text, Idx().tifinaghKavro); }
+namespace {
 
-std::u16string KavroToKavro(std::u16string_view text) { return std::u16string(text); }
-
-std::u16string TifinaghToArabic(std::u16string_view text) {
+char16_t *TifinaghToArabicTo(std::u16string_view text, char16_t *o) {
     const Indexes &ix = Idx();
-    std::u16string out = Sized(text.size());
-    char16_t *o = out.data();
+    const UnitMap &map = ix.tifinaghArabic;
+    const std::uint64_t letters = ix.tifinaghLetters;
+    const auto isLetter = [letters](char16_t c) {
+        const unsigned k = static_cast<unsigned>(c) - 0x2D30u;
+        return k < 64 && (letters >> k & 1);
+    };
     char16_t lastArabic = 0;
     char16_t prev = 0;
     for (char16_t c : text) {
@@ -473,7 +588,7 @@ std::u16string TifinaghToArabic(std::u16string_view text) {
             lastArabic = 0;
             continue;
         }
-        const char16_t v = ix.tifinaghArabic[c];
+        const char16_t v = map[c];
         if (v == 0) {
             *o++ = c;
             continue;
@@ -483,7 +598,7 @@ std::u16string TifinaghToArabic(std::u16string_view text) {
                 *o++ = v;
             } else if (lastArabic == u' ') {
                 // a space that repeats a space disappears
-            } else if (IsTifinaghLetter(c)) {
+            } else if (isLetter(c)) {
                 *o++ = kShadda;
                 lastArabic = 0;
             } else {
@@ -491,26 +606,45 @@ std::u16string TifinaghToArabic(std::u16string_view text) {
             }
             continue;
         }
-        if (IsTifinaghFullVowel(c) && !IsTifinaghLetter(before))
+        if (IsTifinaghFullVowel(c) && !isLetter(before))
             *o++ = c == kYa ? kAlefHamzaAbove : c == kYi ? u'\u0626' : u'\u0624';
         else
             *o++ = v;
         lastArabic = v;
     }
-    out.resize(static_cast<std::size_t>(o - out.data()));
-    return out;
+    return o;
 }
 
-std::u16string ArabicToTifinagh(std::u16string_view text) {
-    if (text.empty()) return {};
+// Working memory of ArabicToTifinaghTo, kept from line to line on each thread; a long line's is
+// given back afterwards.
+struct ArabicScratch {
+    static constexpr std::size_t kKeep = 1 << 16;
+    std::unique_ptr<char16_t[]> units;
+    std::size_t size = 0;
+    char16_t *Reserve(std::size_t n) {
+        if (n > size) {
+            units = std::make_unique_for_overwrite<char16_t[]>(n);
+            size = n;
+        }
+        return units.get();
+    }
+    void Trim() {
+        if (size > kKeep) {
+            units.reset();
+            size = 0;
+        }
+    }
+};
+
+// A word's output is at most twice its length (a yey between each pair), plus the spaces and
+// the one before the last word.
+char16_t *ArabicToTifinaghTo(std::u16string_view text, char16_t *const result) {
+    if (text.empty()) return result;
     const std::size_t n = text.size();
-    // A word's output is at most twice its length (a yey between each pair), plus the spaces
-    // and the one before the last word.
-    std::u16string result = Sized(2 * n + 1);
-    std::u16string scratch = Sized(2 * n);
-    char16_t *const word = scratch.data();
+    thread_local ArabicScratch scratch;
+    char16_t *const word = scratch.Reserve(2 * n);
     char16_t *const stage = word + n;
-    char16_t *o = result.data();
+    char16_t *o = result;
     std::size_t length = 0;
     bool visible = false; // the word holds a unit above U+0020
     for (char16_t c : text) {
@@ -528,30 +662,96 @@ std::u16string ArabicToTifinagh(std::u16string_view text) {
         *o++ = u' ';
         o = ArabicWordToTifinagh(word, length, stage, o);
     }
-    result.resize(static_cast<std::size_t>(o - result.data()));
+    scratch.Trim();
     if (text[0] != u' ') {
-        const auto first = std::find_if(result.begin(), result.end(), [](char16_t c) { return c > u' '; });
-        result.erase(result.begin(), first);
+        const char16_t *first = std::find_if(result, o, [](char16_t c) { return c > u' '; });
+        if (first != result) {
+            std::copy(first, static_cast<const char16_t *>(o), result);
+            o -= first - result;
+        }
     }
-    return result;
+    return o;
 }
 
 // Tifinagh to Latin and to Kavro map unit for unit, so they can run over the result in place.
+template <Lazy<UnitMap> Indexes::*Map> char16_t *ArabicToLatinTo(std::u16string_view text, char16_t *o) {
+    char16_t *const begin = o;
+    o = ArabicToTifinaghTo(text, o);
+    const UnitMap &map = Idx().*Map;
+    for (char16_t *p = begin; p != o; ++p) *p = map[*p];
+    return o;
+}
+
+template <Lazy<UnitMap> Indexes::*Map> char16_t *MapTo(std::u16string_view text, char16_t *o) {
+    return MapUnitsTo(text, Idx().*Map, o);
+}
+template <Lazy<UnitMap> Indexes::*Map> char16_t *NormaliseTo(std::u16string_view text, char16_t *o) {
+    return NormaliseLatinTo(text, Idx().*Map, o);
+}
+char16_t *CopyTo(std::u16string_view text, char16_t *o) { return std::copy(text.begin(), text.end(), o); }
+
+using ConverterTo = char16_t *(*)(std::u16string_view, char16_t *);
+
+constexpr ConverterTo kConverters[4][4] = {
+    {CopyTo, ArabicToLatinTo<&Indexes::tifinaghLatin>, ArabicToTifinaghTo,
+     ArabicToLatinTo<&Indexes::tifinaghKavro>},
+    {LatinToArabicTo<false>, NormaliseTo<&Indexes::latinLatin>, LatinToTifinaghTo<false>,
+     NormaliseTo<&Indexes::latinKavro>},
+    {TifinaghToArabicTo, MapTo<&Indexes::tifinaghLatin>, CopyTo, MapTo<&Indexes::tifinaghKavro>},
+    {LatinToArabicTo<true>, NormaliseTo<&Indexes::kavroLatin>, LatinToTifinaghTo<true>, CopyTo},
+};
+
+std::u16string WithConverter(std::u16string_view text, ConverterTo convert) {
+    std::u16string out(MaxLength(text.size()), u'\0');
+    out.resize(static_cast<std::size_t>(convert(text, out.data()) - out.data()));
+    return out;
+}
+
+} // namespace
+
+std::u16string LatinToTifinagh(std::u16string_view text) { return WithConverter(text, LatinToTifinaghTo<false>); }
+std::u16string KavroToTifinagh(std::u16string_view text) { return WithConverter(text, LatinToTifinaghTo<true>); }
+std::u16string LatinToArabic(std::u16string_view text) { return WithConverter(text, LatinToArabicTo<false>); }
+std::u16string KavroToArabic(std::u16string_view text) { return WithConverter(text, LatinToArabicTo<true>); }
+std::u16string LatinToLatin(std::u16string_view text) { return WithConverter(text, NormaliseTo<&Indexes::latinLatin>); }
+std::u16string LatinToKavro(std::u16string_view text) { return WithConverter(text, NormaliseTo<&Indexes::latinKavro>); }
+std::u16string KavroToLatin(std::u16string_view text) { return WithConverter(text, NormaliseTo<&Indexes::kavroLatin>); }
+std::u16string TifinaghToLatin(std::u16string_view text) { return MapUnits(text, Idx().tifinaghLatin); }
+std::u16string TifinaghToKavro(std::u16string_view text) { return MapUnits(text, Idx().tifinaghKavro); }
+std::u16string KavroToKavro(std::u16string_view text) { return std::u16string(text); }
+std::u16string TifinaghToArabic(std::u16string_view text) { return WithConverter(text, TifinaghToArabicTo); }
+std::u16string ArabicToTifinagh(std::u16string_view text) { return WithConverter(text, ArabicToTifinaghTo); }
 std::u16string ArabicToLatin(std::u16string_view text) {
-    std::u16string s = ArabicToTifinagh(text);
-    for (char16_t &c : s) c = Idx().tifinaghLatin[c];
-    return s;
+    return WithConverter(text, ArabicToLatinTo<&Indexes::tifinaghLatin>);
 }
 std::u16string ArabicToKavro(std::u16string_view text) {
-    std::u16string s = ArabicToTifinagh(text);
-    for (char16_t &c : s) c = Idx().tifinaghKavro[c];
-    return s;
+    return WithConverter(text, ArabicToLatinTo<&Indexes::tifinaghKavro>);
+}
+
+std::size_t MaxConvertedLength(std::size_t units) noexcept { return MaxLength(units); }
+
+char16_t *ConvertLineTo(std::u16string_view line, ScriptKind source, ScriptKind target,
+                        char16_t *out) {
+    const auto s = static_cast<unsigned>(source), t = static_cast<unsigned>(target);
+    if (s > 3 || t > 3) return CopyTo(line, out);
+    return kConverters[s][t](line, out);
+}
+
+std::optional<std::vector<LetterPair>> UnitForUnitChanges(ScriptKind source, ScriptKind target) {
+    using enum ScriptKind;
+    if (source == target && source != skLatin) return std::vector<LetterPair>{};
+    if (source != skTifinagh || (target != skLatin && target != skKavro)) return std::nullopt;
+    const UnitMap &map = target == skLatin ? Idx().tifinaghLatin : Idx().tifinaghKavro;
+    std::vector<LetterPair> changes;
+    for (std::size_t c = 0; c < kUnits; ++c)
+        if (map[c] != c) changes.push_back({static_cast<char16_t>(c), map[c]});
+    return changes;
 }
 
 namespace detail {
 int IndexedRow(Table table, char16_t c) noexcept {
     const Indexes &ix = Idx();
-    const RowIndex *index = nullptr;
+    const Lazy<RowIndex> *index = nullptr;
     switch (table) {
     case Table::TifinaghLatin: index = &ix.tifinaghLatinRow; break;
     case Table::LatinTifinagh: index = &ix.latinTifinaghRow; break;
@@ -565,18 +765,9 @@ int IndexedRow(Table table, char16_t c) noexcept {
 } // namespace detail
 
 std::u16string ConvertLine(std::u16string_view line, ScriptKind source, ScriptKind target) {
-    using enum ScriptKind;
-    using Converter = std::u16string (*)(std::u16string_view);
-    static constexpr auto Copy = [](std::u16string_view s) { return std::u16string(s); };
-    static constexpr Converter kDispatch[4][4] = {
-        {Copy, ArabicToLatin, ArabicToTifinagh, ArabicToKavro},
-        {LatinToArabic, LatinToLatin, LatinToTifinagh, LatinToKavro},
-        {TifinaghToArabic, TifinaghToLatin, Copy, TifinaghToKavro},
-        {KavroToArabic, KavroToLatin, KavroToTifinagh, KavroToKavro},
-    };
     const auto s = static_cast<unsigned>(source), t = static_cast<unsigned>(target);
     if (s > 3 || t > 3) return std::u16string(line);
-    return kDispatch[s][t](line);
+    return WithConverter(line, kConverters[s][t]);
 }
 
 std::u16string ConvertWholeText(std::u16string_view text, ScriptKind source, ScriptKind target) {

@@ -150,3 +150,60 @@ TEST(ConvertWholeText, AnEmptiedLineBetweenLoneCrAndLfStaysALine) {
 }
 
 } // namespace
+
+namespace {
+
+// Writing at a caller's place gives what the string form gives, within the room it promises,
+// for every pair and on text that follows something already written.
+TEST(ConvertLineTo, SameTextAsConvertLineWithinTheRoomItPromises) {
+    std::mt19937 rng(17);
+    for (int round = 0; round < 300; ++round) {
+        const std::u16string line = RandomText(rng, 60);
+        for (int s = 0; s < 4; ++s) {
+            for (int t = 0; t < 4; ++t) {
+                const auto source = static_cast<ScriptKind>(s), target = static_cast<ScriptKind>(t);
+                const std::size_t room = MaxConvertedLength(line.size());
+                std::u16string buffer(3 + room + 1, u'#');
+                char16_t *end = ConvertLineTo(line, source, target, buffer.data() + 3);
+                ASSERT_LE(end, buffer.data() + 3 + room);
+                EXPECT_EQ(buffer.back(), u'#');
+                EXPECT_U16_EQ(std::u16string(buffer.data() + 3, end), ConvertLine(line, source, target),
+                              "pair " + std::to_string(s) + "," + std::to_string(t) + " input " +
+                                  lumaret::testing::Show(line));
+            }
+        }
+    }
+}
+
+// The changes listed for a unit-for-unit pair are what its converter does to each unit alone
+// and among others; the pairs with rules over neighbours have no such list.
+TEST(UnitForUnitChanges, MatchTheConverterOnEveryUnit) {
+    using enum ScriptKind;
+    const struct {
+        ScriptKind source, target;
+        bool unitForUnit;
+    } kPairs[] = {{skTifinagh, skLatin, true},    {skTifinagh, skKavro, true},
+                  {skArabic, skArabic, true},     {skTifinagh, skTifinagh, true},
+                  {skKavro, skKavro, true},       {skLatin, skLatin, false},
+                  {skLatin, skKavro, false},      {skLatin, skTifinagh, false},
+                  {skTifinagh, skArabic, false},  {skArabic, skTifinagh, false}};
+    for (const auto &pair : kPairs) {
+        const auto changes = UnitForUnitChanges(pair.source, pair.target);
+        ASSERT_EQ(changes.has_value(), pair.unitForUnit)
+            << static_cast<int>(pair.source) << "," << static_cast<int>(pair.target);
+        if (!changes)
+            continue;
+        std::u16string every(0x10000, u'\0'), expected(0x10000, u'\0');
+        for (std::size_t c = 0; c < every.size(); ++c)
+            every[c] = expected[c] = static_cast<char16_t>(c);
+        for (const auto &change : *changes)
+            expected[change.KeyChar] = change.OutputChar;
+        EXPECT_TRUE(ConvertLine(every, pair.source, pair.target) == expected);
+        for (char16_t c : {char16_t{u'a'}, char16_t{0x2D30}, char16_t{0x2D39}, char16_t{0x2D6F}, char16_t{0xD800}})
+            EXPECT_U16_EQ(ConvertLine(std::u16string(1, c), pair.source, pair.target),
+                          std::u16string(1, expected[c]), lumaret::testing::Show(std::u16string(1, c)));
+    }
+    EXPECT_FALSE(UnitForUnitChanges(skTifinagh, skLatin)->empty());
+}
+
+} // namespace
