@@ -79,6 +79,10 @@ std::optional<ScriptKind> ParseScript(const std::string &text) {
     return std::nullopt;
 }
 
+struct Pair {
+    ScriptKind source, target;
+};
+
 /// The pairs whose converters map each UTF-16 code unit on its own (the copies among them),
 /// so that a line may be converted in pieces and memory stays the same however long it is.
 bool MapsUnitByUnit(ScriptKind from, ScriptKind to) {
@@ -319,14 +323,33 @@ int main(int argc, char **argv) {
             return UsageError("unknown encoding '" + encodingName +
                               "' (choose utf-8, utf-16le or utf-16be)");
     }
-    // A line here holds no LF but may hold a lone CR; the whole-text pass converts the pieces
-    // between lone CRs on their own and keeps each CR, where a converter would take it for a
-    // word break and drop it. Without a CR it is the line's own converter.
-    options.transform = [source = *from, target = *to](std::u16string_view line) {
-        if (line.find(u'\r') == std::u16string_view::npos)
-            return lumaret::engine::ConvertLine(line, source, target);
-        return lumaret::engine::ConvertWholeText(line, source, target);
+    // The pair's converter, called for each line straight into the stream's buffer. A line here
+    // holds no LF but may hold a lone CR; the whole-text pass converts the pieces between lone
+    // CRs on their own and keeps each CR, where a converter would take it for a word break.
+    const Pair pair{*from, *to};
+    options.converter.context = &pair;
+    options.converter.convert = [](const void *context, std::u16string_view line, char16_t *out) {
+        const auto &p = *static_cast<const Pair *>(context);
+        return lumaret::engine::ConvertLineTo(line, p.source, p.target, out);
     };
+    options.converter.room = lumaret::engine::MaxConvertedLength;
+    options.converter.convertAroundCarriageReturns = [](const void *context,
+                                                        std::u16string_view line) {
+        const auto &p = *static_cast<const Pair *>(context);
+        return lumaret::engine::ConvertWholeText(line, p.source, p.target);
+    };
+    // A pair that changes each character on its own converts UTF-8 on the bytes themselves, by
+    // a map made from the engine's own.
+    std::optional<lumaret::cliio::CodePointMap> codePoints;
+    if (const auto changes = lumaret::engine::UnitForUnitChanges(*from, *to)) {
+        std::vector<std::pair<char16_t, char16_t>> pairs;
+        pairs.reserve(changes->size());
+        for (const auto &change : *changes)
+            pairs.emplace_back(change.KeyChar, change.OutputChar);
+        codePoints = lumaret::cliio::CodePointMap::FromChanges(pairs);
+        if (codePoints)
+            options.codePoints = &*codePoints;
+    }
     options.piecewise = MapsUnitByUnit(*from, *to);
     replace.sync = !noSync;
     replace.inPlace = inPlace;

@@ -5,6 +5,7 @@
 // alone when the transform can take a line in pieces.
 #pragma once
 
+#include "cli/codepointmap.h"
 #include "cli/textcodec.h"
 
 #include <cstddef>
@@ -21,8 +22,26 @@ class ProgressMeter;
 /// Turns one line (without its break) into its converted form. Called from several threads.
 using LineTransform = std::function<std::u16string(std::u16string_view line)>;
 
+/// A pair's converter that writes into the caller's buffer, called without any allocation
+/// per line; the program's form of LineTransform.
+struct LineConverter {
+    /// Writes the converted line, which holds neither LF nor CR, at out, which has room for
+    /// room(line.size()) units; returns the end of what it wrote.
+    char16_t *(*convert)(const void *context, std::u16string_view line, char16_t *out) = nullptr;
+    std::size_t (*room)(std::size_t units) = nullptr;
+    /// Converts a line that holds a lone CR, which must stay where it is.
+    std::u16string (*convertAroundCarriageReturns)(const void *context,
+                                                   std::u16string_view line) = nullptr;
+    const void *context = nullptr;
+};
+
 struct StreamOptions {
+    /// Used when `converter` has no convert function.
     LineTransform transform;
+    LineConverter converter;
+    /// Where input and output are UTF-8, the conversion is this map of code points, done on the
+    /// bytes themselves; it must give what the converter or transform gives.
+    const CodePointMap *codePoints = nullptr;
     /// The transform maps each UTF-16 code unit on its own, so that a line may be cut between
     /// any two characters (never inside a CR LF) and converted in pieces: memory then stays
     /// the same whatever the length of the lines, and so does the output.
