@@ -45,29 +45,44 @@ template <class Blocks>
     std::size_t i = 0, lineFeeds = 0;
     unsigned char *o = out;
     while (i < size) {
-        // A run of ASCII.
-        if (table.asciiUnchanged) {
-            while (i + Blocks::kWidth <= size) {
-                const std::size_t run = Blocks::CopyAscii(in + i, o, lineFeeds);
-                i += run;
-                o += run;
-                if (run < Blocks::kWidth)
-                    break;
-            }
-            while (i < size && in[i] < 0x80) {
-                lineFeeds += in[i] == '\n';
-                *o++ = in[i++];
-            }
-        } else {
-            while (i < size && in[i] < 0x80) {
-                lineFeeds += in[i] == '\n';
-                PutEntry(o, Lookup(table, in[i], EntryOf(in[i])));
+        const std::uint32_t first = in[i];
+        if (first < 0x80) {
+            if (i + 1 < size && in[i + 1] >= 0x80) {
+                // One ASCII character between others (a space between words) on its own, in
+                // the same loop as the letters, which keeps the branches predictable.
+                lineFeeds += first == '\n';
+                if (table.asciiUnchanged)
+                    *o++ = static_cast<unsigned char>(first);
+                else
+                    PutEntry(o, Lookup(table, first, EntryOf(first)));
                 ++i;
+                continue;
             }
+            // A run of ASCII, a block at a time.
+            if (table.asciiUnchanged) {
+                while (i + Blocks::kWidth <= size) {
+                    const std::size_t run = Blocks::CopyAscii(in + i, o, lineFeeds);
+                    i += run;
+                    o += run;
+                    if (run < Blocks::kWidth)
+                        break;
+                }
+                while (i < size && in[i] < 0x80) {
+                    lineFeeds += in[i] == '\n';
+                    *o++ = in[i++];
+                }
+            } else {
+                while (i < size && in[i] < 0x80) {
+                    lineFeeds += in[i] == '\n';
+                    PutEntry(o, Lookup(table, in[i], EntryOf(in[i])));
+                    ++i;
+                }
+            }
+            continue;
         }
-        // Then characters of two to four bytes, up to the next ASCII.
-        while (i < size && in[i] >= 0x80) {
-            const std::uint32_t b0 = in[i];
+        // A character of two to four bytes.
+        {
+            const std::uint32_t b0 = first;
             const std::size_t left = size - i;
             if (b0 >= 0xE0 && b0 <= 0xEF && left >= 3) {
                 const std::uint32_t b1 = in[i + 1], b2 = in[i + 2];
