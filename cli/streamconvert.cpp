@@ -348,12 +348,13 @@ bool IsCutPoint(const unsigned char *data, std::size_t from, std::size_t at,
 }
 
 /// The first cut point at or after `at` (in steps of a unit), or `have` when the data ends
-/// first: the end of the text is always one.
+/// first: the end of the text is always one. So is the place of a part of a unit, which can
+/// only be the file's odd last byte: its piece's decoding reports it.
 std::size_t NextCutPoint(const unsigned char *data, std::size_t from, std::size_t at,
                          std::size_t have, TextEncoding encoding) {
     const std::size_t unit = encoding == TextEncoding::Utf8 ? 1 : 2;
-    for (; at + unit <= have; at += unit)
-        if (IsCutPoint(data, from, at, encoding))
+    for (; at < have; at += unit)
+        if (at + unit > have || IsCutPoint(data, from, at, encoding))
             return at;
     return have;
 }
