@@ -84,6 +84,30 @@ template <class Blocks>
         {
             const std::uint32_t b0 = first;
             const std::size_t left = size - i;
+            if (left >= 8) {
+                // Two letters of three bytes (Tifinagh, most Latin letters with marks) at once.
+                std::uint64_t word;
+                std::memcpy(&word, in + i, 8);
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+                word = __builtin_bswap64(word);
+#endif
+                if ((word & 0xC0C0F0C0C0F0u) == 0x8080E08080E0u) {
+                    const auto a = static_cast<std::uint32_t>(
+                        (word & 0x0F) << 12 | (word & 0x3F00) >> 2 | (word & 0x3F0000) >> 16);
+                    const auto b = static_cast<std::uint32_t>(
+                        (word >> 12 & 0xF000) | (word >> 26 & 0xFC0) | (word >> 40 & 0x3F));
+                    if (a >= 0x800 && (a & 0xF800) != 0xD800 && b >= 0x800 &&
+                        (b & 0xF800) != 0xD800) {
+                        PutEntry(o, Lookup(table, a,
+                                           static_cast<std::uint32_t>(word & 0xFFFFFF) | 3u << 24));
+                        PutEntry(o, Lookup(table, b,
+                                           static_cast<std::uint32_t>(word >> 24 & 0xFFFFFF) |
+                                               3u << 24));
+                        i += 6;
+                        continue;
+                    }
+                }
+            }
             if (b0 >= 0xE0 && b0 <= 0xEF && left >= 3) {
                 const std::uint32_t b1 = in[i + 1], b2 = in[i + 2];
                 const std::uint32_t cp = (b0 & 0x0F) << 12 | (b1 & 0x3F) << 6 | (b2 & 0x3F);
