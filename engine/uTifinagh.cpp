@@ -281,7 +281,7 @@ void Indexes::BuildLatinClass(std::array<unsigned char, kUnits> &m) {
 // given (ConvertLineTo); the string forms size their result by it and trim it afterwards.
 constexpr std::size_t MaxLength(std::size_t n) { return 2 * n + 1; }
 
-char16_t *MapUnitsTo(std::u16string_view text, const UnitMap &map, char16_t *o) {
+char16_t *MapUnitsTo(std::u16string_view text, const UnitMap &map, char16_t *__restrict o) {
     for (char16_t c : text) *o++ = map[c];
     return o;
 }
@@ -292,7 +292,7 @@ std::u16string MapUnits(std::u16string_view text, const UnitMap &map) {
     return out;
 }
 
-template <bool Kavro> char16_t *LatinToTifinaghTo(std::u16string_view text, char16_t *o) {
+template <bool Kavro> char16_t *LatinToTifinaghTo(std::u16string_view text, char16_t *__restrict o) {
     const Indexes &ix = Idx();
     const UnitMap &map = Kavro ? ix.kavroTifinagh : ix.latinTifinagh;
     const std::size_t n = text.size();
@@ -323,13 +323,14 @@ template <bool Kavro> char16_t *LatinToTifinaghTo(std::u16string_view text, char
 }
 
 // At most a letter pair, or a letter and sukun, per unit.
-template <bool Kavro> char16_t *LatinToArabicTo(std::u16string_view text, char16_t *const begin) {
+template <bool Kavro>
+char16_t *LatinToArabicTo(std::u16string_view text, char16_t *__restrict const begin) {
     const Indexes &ix = Idx();
     const UnitMap &map = ix.latinArabic;
     const std::array<unsigned char, kUnits> &latinClass = ix.latinClass;
     const std::array<char16_t, 128> *kavroArabic = Kavro ? &ix.kavroArabic.Get() : nullptr;
     const std::size_t n = text.size();
-    char16_t *o = begin;
+    char16_t *__restrict o = begin;
     for (std::size_t i = 0; i < n; ++i) {
         const char16_t c = text[i];
         const char16_t prev = i > 0 ? text[i - 1] : u'\0';
@@ -376,7 +377,7 @@ template <bool Kavro> char16_t *LatinToArabicTo(std::u16string_view text, char16
     return o;
 }
 
-char16_t *NormaliseLatinTo(std::u16string_view text, const UnitMap &map, char16_t *o) {
+char16_t *NormaliseLatinTo(std::u16string_view text, const UnitMap &map, char16_t *__restrict o) {
     for (char16_t c : text) {
         if (const char16_t v = map[c]; v != 0 || c == 0) {
             *o++ = v;
@@ -571,7 +572,7 @@ std::u16string LowerText(std::u16string_view s) { return MapUnits(s, Idx().lower
 
 namespace {
 
-char16_t *TifinaghToArabicTo(std::u16string_view text, char16_t *o) {
+char16_t *TifinaghToArabicTo(std::u16string_view text, char16_t *__restrict o) {
     const Indexes &ix = Idx();
     const UnitMap &map = ix.tifinaghArabic;
     const std::uint64_t letters = ix.tifinaghLetters;

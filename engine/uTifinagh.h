@@ -91,7 +91,7 @@ extern const std::array<ArabicTifinaghRow, 260> ArabicTifinaghMap;
 /// The most units ConvertLineTo writes for a line of this many units.
 [[nodiscard]] std::size_t MaxConvertedLength(std::size_t units) noexcept;
 /// Writes what ConvertLine gives at out, which has room for MaxConvertedLength(line.size())
-/// units; returns the end of what it wrote. For callers that convert line after line into one
+/// units and does not overlap the line; returns the end of what it wrote. For callers that convert line after line into one
 /// buffer: nothing is allocated for a line.
 char16_t *ConvertLineTo(std::u16string_view line, ScriptKind source, ScriptKind target,
                         char16_t *out);
