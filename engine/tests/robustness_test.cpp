@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <latch>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -15,9 +17,9 @@ using namespace lumaret::engine;
 using Converter = std::u16string (*)(std::u16string_view);
 
 const Converter kConverters[] = {
-    LatinToTifinagh, LatinToArabic, LatinToLatin,    LatinToKavro,   ArabicToTifinagh,
-    ArabicToLatin,   ArabicToKavro, TifinaghToLatin, TifinaghToArabic, TifinaghToKavro,
-    KavroToArabic,   KavroToTifinagh, KavroToLatin,  KavroToKavro,
+    LatinToTifinagh, LatinToArabic,   LatinToLatin,    LatinToKavro,     ArabicToTifinagh,
+    ArabicToLatin,   ArabicToKavro,   TifinaghToLatin, TifinaghToArabic, TifinaghToKavro,
+    KavroToArabic,   KavroToTifinagh, KavroToLatin,    KavroToKavro,
 };
 
 std::u16string RandomText(std::mt19937 &rng, std::size_t maxLength) {
@@ -63,13 +65,14 @@ TEST(AllConverters, AcceptPathologicalLines) {
         std::u16string(1, u'\xD800'),
         std::u16string(u"a\0b", 3),
         std::u16string(1, u'\xFFFF'),
-        std::u16string(100000, u'\u0651'),           // shadda only
-        std::u16string(200000, u'د'),                // one long word of one letter
+        std::u16string(100000, u'\u0651'), // shadda only
+        std::u16string(200000, u'د'),      // one long word of one letter
         std::u16string(100000, u'*'),
         std::u16string(10 * 1024 * 1024 / 2, u'ⵜ'), // 10 MiB without a space
     };
     for (const auto &text : cases)
-        for (Converter convert : kConverters) (void)convert(text);
+        for (Converter convert : kConverters)
+            (void)convert(text);
     EXPECT_EQ(ArabicToTifinagh(std::u16string(4, u'د')), u"ⴷⴻⴷⴻⴷⴻⴷ");
     const std::u16string longWord = ArabicToTifinagh(cases[4]);
     EXPECT_EQ(longWord.size(), 2 * cases[4].size() - 1);
@@ -83,9 +86,11 @@ std::vector<std::u16string_view> AnyBreakLines(std::u16string_view text) {
     std::vector<std::u16string_view> lines;
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\r' && text[i] != u'\n') continue;
+        if (text[i] != u'\r' && text[i] != u'\n')
+            continue;
         lines.push_back(text.substr(start, i - start));
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
         start = i + 1;
     }
     lines.push_back(text.substr(start));
@@ -102,22 +107,25 @@ TEST(ConvertWholeText, LoneCrAndLfAreLineBreaksThatNoConverterJoinsOrDrops) {
         ScriptKind source, target;
     };
     const Case cases[] = {
-        {u"\n", skArabic, skTifinagh},        // the LF was dropped with its word
-        {u"ab\rcd", skArabic, skLatin},        // the CR became a space between two words
-        {u"\re\n", skLatin, skTifinagh},      // e without equal neighbours is dropped
+        {u"\n", skArabic, skTifinagh},   // the LF was dropped with its word
+        {u"ab\rcd", skArabic, skLatin},  // the CR became a space between two words
+        {u"\re\n", skLatin, skTifinagh}, // e without equal neighbours is dropped
         {u"\rEEx\n", skKavro, skTifinagh},
         {u"\rx\u2D3B\n", skTifinagh, skArabic}, // yey is dropped
-        {u" \r \n", skTifinagh, skArabic},    // a space that repeats a space is dropped
+        {u" \r \n", skTifinagh, skArabic},      // a space that repeats a space is dropped
         {u"a\nb\rc\r\nd\n", skTifinagh, skTifinagh},
     };
     for (const auto &c : cases) {
         const std::u16string result = ConvertWholeText(c.text, c.source, c.target);
         const auto in = AnyBreakLines(c.text), out = AnyBreakLines(result);
-        const std::string what = lumaret::testing::Show(c.text) + " gave " + lumaret::testing::Show(result);
+        const std::string what =
+            lumaret::testing::Show(c.text) + " gave " + lumaret::testing::Show(result);
         EXPECT_EQ(out.size(), in.size()) << what;
-        if (out.size() != in.size()) continue;
+        if (out.size() != in.size())
+            continue;
         for (std::size_t i = 0; i < in.size(); ++i)
-            EXPECT_EQ(out[i], ConvertLine(in[i], c.source, c.target)) << "line " << i + 1 << ": " << what;
+            EXPECT_EQ(out[i], ConvertLine(in[i], c.source, c.target))
+                << "line " << i + 1 << ": " << what;
     }
     // Where a line between a lone CR and a lone LF converts to nothing, the CR is written as
     // CR LF so that the two breaks stay two.
@@ -133,19 +141,22 @@ TEST(ConvertWholeText, AnEmptiedLineBetweenLoneCrAndLfStaysALine) {
         ScriptKind source, target;
     };
     const Case cases[] = {
-        {u"\r\u2D3B\n", skTifinagh, skArabic},         // yey alone gives nothing
-        {u"a\r\u062B\nb", skArabic, skTifinagh},        // theh has a row without output
-        {u"\ree\n", skLatin, skTifinagh},               // e without equal neighbours
+        {u"\r\u2D3B\n", skTifinagh, skArabic},       // yey alone gives nothing
+        {u"a\r\u062B\nb", skArabic, skTifinagh},     // theh has a row without output
+        {u"\ree\n", skLatin, skTifinagh},            // e without equal neighbours
         {u"\r\n\r\u2D3B\n\r", skTifinagh, skArabic}, // after a CR LF, before a lone CR
     };
     for (const auto &c : cases) {
         const std::u16string result = ConvertWholeText(c.text, c.source, c.target);
         const auto in = AnyBreakLines(c.text), out = AnyBreakLines(result);
-        const std::string what = lumaret::testing::Show(c.text) + " gave " + lumaret::testing::Show(result);
+        const std::string what =
+            lumaret::testing::Show(c.text) + " gave " + lumaret::testing::Show(result);
         EXPECT_EQ(out.size(), in.size()) << what;
-        if (out.size() != in.size()) continue;
+        if (out.size() != in.size())
+            continue;
         for (std::size_t i = 0; i < in.size(); ++i)
-            EXPECT_EQ(out[i], ConvertLine(in[i], c.source, c.target)) << "line " << i + 1 << ": " << what;
+            EXPECT_EQ(out[i], ConvertLine(in[i], c.source, c.target))
+                << "line " << i + 1 << ": " << what;
     }
 }
 
@@ -167,7 +178,8 @@ TEST(ConvertLineTo, SameTextAsConvertLineWithinTheRoomItPromises) {
                 char16_t *end = ConvertLineTo(line, source, target, buffer.data() + 3);
                 ASSERT_LE(end, buffer.data() + 3 + room);
                 EXPECT_EQ(buffer.back(), u'#');
-                EXPECT_U16_EQ(std::u16string(buffer.data() + 3, end), ConvertLine(line, source, target),
+                EXPECT_U16_EQ(std::u16string(buffer.data() + 3, end),
+                              ConvertLine(line, source, target),
                               "pair " + std::to_string(s) + "," + std::to_string(t) + " input " +
                                   lumaret::testing::Show(line));
             }
@@ -182,11 +194,11 @@ TEST(UnitForUnitChanges, MatchTheConverterOnEveryUnit) {
     const struct {
         ScriptKind source, target;
         bool unitForUnit;
-    } kPairs[] = {{skTifinagh, skLatin, true},    {skTifinagh, skKavro, true},
-                  {skArabic, skArabic, true},     {skTifinagh, skTifinagh, true},
-                  {skKavro, skKavro, true},       {skLatin, skLatin, false},
-                  {skLatin, skKavro, false},      {skLatin, skTifinagh, false},
-                  {skTifinagh, skArabic, false},  {skArabic, skTifinagh, false}};
+    } kPairs[] = {{skTifinagh, skLatin, true},   {skTifinagh, skKavro, true},
+                  {skArabic, skArabic, true},    {skTifinagh, skTifinagh, true},
+                  {skKavro, skKavro, true},      {skLatin, skLatin, false},
+                  {skLatin, skKavro, false},     {skLatin, skTifinagh, false},
+                  {skTifinagh, skArabic, false}, {skArabic, skTifinagh, false}};
     for (const auto &pair : kPairs) {
         const auto changes = UnitForUnitChanges(pair.source, pair.target);
         ASSERT_EQ(changes.has_value(), pair.unitForUnit)
@@ -199,11 +211,48 @@ TEST(UnitForUnitChanges, MatchTheConverterOnEveryUnit) {
         for (const auto &change : *changes)
             expected[change.KeyChar] = change.OutputChar;
         EXPECT_TRUE(ConvertLine(every, pair.source, pair.target) == expected);
-        for (char16_t c : {char16_t{u'a'}, char16_t{0x2D30}, char16_t{0x2D39}, char16_t{0x2D6F}, char16_t{0xD800}})
+        for (char16_t c : {char16_t{u'a'}, char16_t{0x2D30}, char16_t{0x2D39}, char16_t{0x2D6F},
+                           char16_t{0xD800}})
             EXPECT_U16_EQ(ConvertLine(std::u16string(1, c), pair.source, pair.target),
-                          std::u16string(1, expected[c]), lumaret::testing::Show(std::u16string(1, c)));
+                          std::u16string(1, expected[c]),
+                          lumaret::testing::Show(std::u16string(1, c)));
     }
     EXPECT_FALSE(UnitForUnitChanges(skTifinagh, skLatin)->empty());
+}
+
+} // namespace
+
+namespace {
+
+// The lookups are built on first use: threads that all begin with converting at once (each
+// test runs in a process of its own under ctest, so none is built yet) get what one thread gets.
+TEST(LazyLookups, ThreadsThatConvertAtOnceGetWhatOneThreadGets) {
+    const std::u16string text = u"azul ⴰⵣⵓⵍ أزول ḍɛɣ Tčž DpoSTZ ⴻ ⵯ 12 ?";
+    constexpr int kThreads = 8;
+    std::vector<std::u16string> results[kThreads];
+    std::latch start(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            start.arrive_and_wait();
+            for (int k = 0; k < 16; ++k) {
+                const int s = (t + k) % 4, g = (t + k / 4) % 4; // each thread its own order
+                results[t].push_back(
+                    ConvertLine(text, static_cast<ScriptKind>(s), static_cast<ScriptKind>(g)));
+            }
+        });
+    }
+    for (auto &thread : threads)
+        thread.join();
+    for (int t = 0; t < kThreads; ++t) {
+        for (int k = 0; k < 16; ++k) {
+            const int s = (t + k) % 4, g = (t + k / 4) % 4;
+            EXPECT_U16_EQ(results[t][static_cast<std::size_t>(k)],
+                          ConvertLine(text, static_cast<ScriptKind>(s), static_cast<ScriptKind>(g)),
+                          "thread " + std::to_string(t) + ", pair " + std::to_string(s) + "," +
+                              std::to_string(g));
+        }
+    }
 }
 
 } // namespace
