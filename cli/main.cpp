@@ -328,10 +328,7 @@ int main(int argc, char **argv) {
     // CRs on their own and keeps each CR, where a converter would take it for a word break.
     const Pair pair{*from, *to};
     options.converter.context = &pair;
-    options.converter.convert = [](const void *context, std::u16string_view line, char16_t *out) {
-        const auto &p = *static_cast<const Pair *>(context);
-        return lumaret::engine::ConvertLineTo(line, p.source, p.target, out);
-    };
+    options.converter.convert = lumaret::engine::LineWriterFor(*from, *to);
     options.converter.room = lumaret::engine::MaxConvertedLength;
     options.converter.convertAroundCarriageReturns = [](const void *context,
                                                         std::u16string_view line) {

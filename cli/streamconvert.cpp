@@ -683,8 +683,7 @@ void ConvertChunk(Chunk &chunk, const StreamOptions &options, Scratch &scratch) 
         } else {
             roomFor(converter.room(line.size()));
             char16_t *const at = converted.Data() + convertedSize;
-            convertedSize +=
-                static_cast<std::size_t>(converter.convert(converter.context, line, at) - at);
+            convertedSize += static_cast<std::size_t>(converter.convert(line, at) - at);
         }
         append(lineEnd, next);
         if (lf != end)

@@ -27,9 +27,9 @@ using LineTransform = std::function<std::u16string(std::u16string_view line)>;
 struct LineConverter {
     /// Writes the converted line, which holds neither LF nor CR, at out, which has room for
     /// room(line.size()) units; returns the end of what it wrote.
-    char16_t *(*convert)(const void *context, std::u16string_view line, char16_t *out) = nullptr;
+    char16_t *(*convert)(std::u16string_view line, char16_t *out) = nullptr;
     std::size_t (*room)(std::size_t units) = nullptr;
-    /// Converts a line that holds a lone CR, which must stay where it is.
+    /// Converts a line that holds a lone CR, which must stay where it is; gets the context.
     std::u16string (*convertAroundCarriageReturns)(const void *context,
                                                    std::u16string_view line) = nullptr;
     const void *context = nullptr;

@@ -738,6 +738,11 @@ char16_t *ConvertLineTo(std::u16string_view line, ScriptKind source, ScriptKind 
     return kConverters[s][t](line, out);
 }
 
+LineWriter LineWriterFor(ScriptKind source, ScriptKind target) noexcept {
+    const auto s = static_cast<unsigned>(source), t = static_cast<unsigned>(target);
+    return s > 3 || t > 3 ? CopyTo : kConverters[s][t];
+}
+
 std::optional<std::vector<LetterPair>> UnitForUnitChanges(ScriptKind source, ScriptKind target) {
     using enum ScriptKind;
     if (source == target && source != skLatin) return std::vector<LetterPair>{};

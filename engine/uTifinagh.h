@@ -96,6 +96,11 @@ extern const std::array<ArabicTifinaghRow, 260> ArabicTifinaghMap;
 char16_t *ConvertLineTo(std::u16string_view line, ScriptKind source, ScriptKind target,
                         char16_t *out);
 
+/// The converter of one pair in the form of ConvertLineTo.
+using LineWriter = char16_t *(*)(std::u16string_view line, char16_t *out);
+/// The pair's LineWriter, for callers that convert many lines by the same pair.
+[[nodiscard]] LineWriter LineWriterFor(ScriptKind source, ScriptKind target) noexcept;
+
 /// For a pair whose converter maps every UTF-16 code unit on its own, whatever stands around it
 /// (Tifinagh to Latin and to Kavro, and the copies of Arabic, Tifinagh and Kavro): the units it
 /// changes, in order, each with what it becomes; every other unit stays as it is (so a copy has
