@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Throughput of each converter, called once per line as the conversion pass calls them, on a
 // corpus of about 16 MiB of UTF-16 built from the sample texts; and the same converters on
-// one 1 MiB line that is a single word.
+// one 1 MiB line that is a single word. Each in the classic letter set and in the extended one
+// (named .../Extended).
 #include "engine/uTifinagh.h"
 
 #include <benchmark/benchmark.h>
@@ -92,25 +93,35 @@ void RunPass(benchmark::State &state, ScriptKind source, ScriptKind target) {
 using enum ScriptKind;
 struct Entry {
     const char *name;
-    Converter convert;
+    Converter classic, extended;
     ScriptKind source;
 };
+#define LUMARET_ENTRY(converter, source)                                                           \
+    Entry {                                                                                        \
+        #converter, converter,                                                                     \
+            [](std::u16string_view t) { return converter(t, LetterSet::Extended); }, source        \
+    }
 const Entry kConverters[] = {
-    {"TifinaghToLatin", TifinaghToLatin, skTifinagh},   {"TifinaghToKavro", TifinaghToKavro, skTifinagh},
-    {"LatinToLatin", LatinToLatin, skLatin},             {"LatinToTifinagh", LatinToTifinagh, skLatin},
-    {"LatinToArabic", LatinToArabic, skLatin},           {"TifinaghToArabic", TifinaghToArabic, skTifinagh},
-    {"LatinToKavro", LatinToKavro, skLatin},             {"KavroToArabic", KavroToArabic, skKavro},
-    {"KavroToTifinagh", KavroToTifinagh, skKavro},       {"KavroToLatin", KavroToLatin, skKavro},
-    {"KavroToKavro", KavroToKavro, skKavro},             {"ArabicToTifinagh", ArabicToTifinagh, skArabic},
-    {"ArabicToLatin", ArabicToLatin, skArabic},          {"ArabicToKavro", ArabicToKavro, skArabic},
+    LUMARET_ENTRY(TifinaghToLatin, skTifinagh),  LUMARET_ENTRY(TifinaghToKavro, skTifinagh),
+    LUMARET_ENTRY(LatinToLatin, skLatin),        LUMARET_ENTRY(LatinToTifinagh, skLatin),
+    LUMARET_ENTRY(LatinToArabic, skLatin),       LUMARET_ENTRY(TifinaghToArabic, skTifinagh),
+    LUMARET_ENTRY(LatinToKavro, skLatin),        LUMARET_ENTRY(KavroToArabic, skKavro),
+    LUMARET_ENTRY(KavroToTifinagh, skKavro),     LUMARET_ENTRY(KavroToLatin, skKavro),
+    LUMARET_ENTRY(KavroToKavro, skKavro),        LUMARET_ENTRY(ArabicToTifinagh, skArabic),
+    LUMARET_ENTRY(ArabicToLatin, skArabic),      LUMARET_ENTRY(ArabicToKavro, skArabic),
 };
+#undef LUMARET_ENTRY
 
 const int kRegistered = [] {
     for (const auto &e : kConverters) {
-        benchmark::RegisterBenchmark((std::string("Lines/") + e.name).c_str(), RunLines, e.convert, e.source)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string("OneWord/") + e.name).c_str(), RunWord, e.convert, e.source)
-            ->Unit(benchmark::kMillisecond);
+        for (const auto &[suffix, convert] : {std::pair{"", e.classic}, std::pair{"/Extended", e.extended}}) {
+            benchmark::RegisterBenchmark((std::string("Lines/") + e.name + suffix).c_str(), RunLines,
+                                         convert, e.source)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark((std::string("OneWord/") + e.name + suffix).c_str(), RunWord,
+                                         convert, e.source)
+                ->Unit(benchmark::kMillisecond);
+        }
     }
     const std::pair<ScriptKind, ScriptKind> passes[] = {
         {skTifinagh, skLatin}, {skLatin, skTifinagh}, {skArabic, skTifinagh}, {skTifinagh, skArabic}};

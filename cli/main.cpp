@@ -56,6 +56,7 @@ const char *const kExamples = R"(Examples:
   lumaret-convert -f t -t l -o corpus-latin.txt corpus/*.txt
   lumaret-convert -f l -t t --in-place chapter1.txt chapter2.txt
   lumaret-convert -f t -t a --output-encoding utf-16le -o for-windows.txt notes.txt
+  lumaret-convert -f l -t t --letters extended standard-spelling.txt
 
 Lines end at LF; a CR before it belongs to the break, and every break is kept.
 UTF-8 is read by default; a byte-order mark selects UTF-16 LE or BE and is kept.
@@ -240,7 +241,7 @@ int main(int argc, char **argv) {
     app.footer(kExamples);
     app.set_version_flag("-V,--version", std::string(kProgram) + " " + LUMARET_VERSION);
 
-    std::string fromName, toName, outputPath, encodingName, jobsText;
+    std::string fromName, toName, outputPath, encodingName, jobsText, lettersName = "classic";
     std::vector<std::string> files;
     bool inPlace = false, lossy = false, list = false;
     lumaret::cliio::ReplaceOptions replace;
@@ -269,6 +270,10 @@ int main(int argc, char **argv) {
                    "utf-8, utf-16le or utf-16be (default: that of the first input)")
         ->type_name("ENCODING");
     app.add_flag("--lossy", lossy, "Write U+FFFD for invalid input instead of stopping");
+    app.add_option("--letters", lettersName,
+                   "classic (the default: the classic letter tables) or extended (today's "
+                   "standard spelling; web and mail addresses are kept as they are)")
+        ->type_name("SET");
     app.add_option("-j,--jobs", jobsText,
                    "Convert on N threads, besides one that reads and one that writes (default: "
                    "the usable processors less one, at most 8)")
@@ -307,6 +312,12 @@ int main(int argc, char **argv) {
             return UsageError("unknown script '" + given +
                               "' (choose arabic, latin, tifinagh or kavro, or a, l, t, k)");
 
+    const std::string letterSet = Lower(lettersName);
+    if (letterSet != "classic" && letterSet != "extended")
+        return UsageError("unknown letter set '" + lettersName + "' (choose classic or extended)");
+    const auto letters = letterSet == "extended" ? lumaret::engine::LetterSet::Extended
+                                                 : lumaret::engine::LetterSet::Classic;
+
     lumaret::cliio::StreamOptions options;
     options.jobs = DefaultJobs();
     if (!jobsText.empty()) {
@@ -323,31 +334,44 @@ int main(int argc, char **argv) {
             return UsageError("unknown encoding '" + encodingName +
                               "' (choose utf-8, utf-16le or utf-16be)");
     }
-    // The pair's converter, called for each line straight into the stream's buffer. A line here
-    // holds no LF but may hold a lone CR; the whole-text pass converts the pieces between lone
-    // CRs on their own and keeps each CR, where a converter would take it for a word break.
+    // A line here holds no LF but may hold a lone CR; the whole-text pass converts the pieces
+    // between lone CRs on their own and keeps each CR, where a converter would take it for a
+    // word break and drop it.
     const Pair pair{*from, *to};
-    options.converter.context = &pair;
-    options.converter.convert = lumaret::engine::LineWriterFor(*from, *to);
-    options.converter.room = lumaret::engine::MaxConvertedLength;
-    options.converter.convertAroundCarriageReturns = [](const void *context,
-                                                        std::u16string_view line) {
-        const auto &p = *static_cast<const Pair *>(context);
-        return lumaret::engine::ConvertWholeText(line, p.source, p.target);
-    };
-    // A pair that changes each character on its own converts UTF-8 on the bytes themselves, by
-    // a map made from the engine's own.
     std::optional<lumaret::cliio::CodePointMap> codePoints;
-    if (const auto changes = lumaret::engine::UnitForUnitChanges(*from, *to)) {
-        std::vector<std::pair<char16_t, char16_t>> pairs;
-        pairs.reserve(changes->size());
-        for (const auto &change : *changes)
-            pairs.emplace_back(change.KeyChar, change.OutputChar);
-        codePoints = lumaret::cliio::CodePointMap::FromChanges(pairs);
-        if (codePoints)
-            options.codePoints = &*codePoints;
+    if (letters == lumaret::engine::LetterSet::Classic) {
+        // The pair's converter, called for each line straight into the stream's buffer.
+        options.converter.context = &pair;
+        options.converter.convert = lumaret::engine::LineWriterFor(*from, *to);
+        options.converter.room = lumaret::engine::MaxConvertedLength;
+        options.converter.convertAroundCarriageReturns = [](const void *context,
+                                                            std::u16string_view line) {
+            const auto &p = *static_cast<const Pair *>(context);
+            return lumaret::engine::ConvertWholeText(line, p.source, p.target);
+        };
+        // A pair that changes each character on its own converts UTF-8 on the bytes
+        // themselves, by a map made from the engine's own.
+        if (const auto changes = lumaret::engine::UnitForUnitChanges(*from, *to)) {
+            std::vector<std::pair<char16_t, char16_t>> pairs;
+            pairs.reserve(changes->size());
+            for (const auto &change : *changes)
+                pairs.emplace_back(change.KeyChar, change.OutputChar);
+            codePoints = lumaret::cliio::CodePointMap::FromChanges(pairs);
+            if (codePoints)
+                options.codePoints = &*codePoints;
+        }
+        options.piecewise = MapsUnitByUnit(*from, *to);
+    } else {
+        // The extended letter set reads a line as a whole (normalisation, addresses), which
+        // can lengthen it without a bound known beforehand: each line becomes a string of its
+        // own, and only the copies may be cut.
+        options.transform = [source = *from, target = *to, letters](std::u16string_view line) {
+            if (line.find(u'\r') == std::u16string_view::npos)
+                return lumaret::engine::ConvertLine(line, source, target, letters);
+            return lumaret::engine::ConvertWholeText(line, source, target, letters);
+        };
+        options.piecewise = *from == *to && *from != ScriptKind::skLatin;
     }
-    options.piecewise = MapsUnitByUnit(*from, *to);
     replace.sync = !noSync;
     replace.inPlace = inPlace;
 

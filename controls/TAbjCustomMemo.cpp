@@ -56,21 +56,10 @@ QString DocumentSelection(const QTextCursor &cursor) {
 
 TAbjCustomMemo::TAbjCustomMemo(QWidget *parent) : QPlainTextEdit(parent) {
     auto *document = new QTextDocument(this);
-    FLayout = new detail::AlignedTextLayout(document);
-    document->setDocumentLayout(FLayout);
+    InstallLayout(document);
     document->setDefaultFont(font());
     setDocument(document);
 
-    // A line wider than all before it moves every right-aligned or centred line: repaint them
-    // all. Left-aligned and wrapped lines stay where they are, so only the edit repaints.
-    connect(FLayout, &QAbstractTextDocumentLayout::documentSizeChanged, this,
-            [this](const QSizeF &size) {
-                if (size.width() != FDocumentWidth) {
-                    FDocumentWidth = size.width();
-                    if (FLayout->MovesLines())
-                        viewport()->update();
-                }
-            });
     connect(this, &QPlainTextEdit::textChanged, this, &TAbjCustomMemo::Change);
     // Scrolling that follows the caret moves the view without a valueChanged of the scroll
     // bar; updateRequest reports it with the distance scrolled.
@@ -82,6 +71,37 @@ TAbjCustomMemo::TAbjCustomMemo(QWidget *parent) : QPlainTextEdit(parent) {
 }
 
 TAbjCustomMemo::~TAbjCustomMemo() = default;
+
+void TAbjCustomMemo::InstallLayout(QTextDocument *document) {
+    FLayout = new detail::AlignedTextLayout(document);
+    document->setDocumentLayout(FLayout);
+    FDocumentWidth = 0;
+    // A line wider than all before it moves every right-aligned or centred line: repaint them
+    // all. Left-aligned and wrapped lines stay where they are, so only the edit repaints.
+    connect(FLayout, &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            [this](const QSizeF &size) {
+                if (size.width() != FDocumentWidth) {
+                    FDocumentWidth = size.width();
+                    if (FLayout->MovesLines())
+                        viewport()->update();
+                }
+            });
+}
+
+void TAbjCustomMemo::AdoptDocument(std::unique_ptr<QTextDocument> document) {
+    QTextDocument *old = this->document();
+    QTextDocument *adopted = document.release();
+    adopted->setParent(this);
+    // The settings go over before the layout exists, which would lay the text out for each.
+    adopted->setDefaultFont(old->defaultFont());
+    adopted->setDefaultTextOption(old->defaultTextOption());
+    adopted->setDocumentMargin(old->documentMargin());
+    adopted->setUndoRedoEnabled(old->isUndoRedoEnabled());
+    InstallLayout(adopted);
+    FPasteRevision = -1;
+    setDocument(adopted);
+    delete old;
+}
 
 // Direction
 
@@ -517,15 +537,31 @@ void TAbjCustomMemo::insertFromMimeData(const QMimeData *source) {
         return;
     const bool fromClipboard =
         source == QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
-    if (source->hasText()) {
+    // The paste() slot comes here in a read-only memo too, where Qt's own insertion refuses.
+    if (source->hasText() && (textInteractionFlags() & Qt::TextEditable)) {
         // Only the text goes in, whatever else (HTML, Markdown) the source also offers.
-        QMimeData plain;
-        plain.setText(ToDocumentText(AdjustIncomingText(source->text())));
-        FPasteStart = textCursor().selectionStart();
-        QPlainTextEdit::insertFromMimeData(&plain);
+        InsertPastedText(ToDocumentText(AdjustIncomingText(source->text())));
     }
     if (fromClipboard)
         DoPaste();
+}
+
+void TAbjCustomMemo::InsertPastedText(const QString &text) {
+    // Qt's own paste builds a document fragment of the text and then copies the fragment's
+    // blocks into the document, so every block is built twice; inserting the text itself
+    // builds them once. The edit block keeps the paste one undo step of its own, apart from
+    // the typing before it, as the fragment did.
+    QTextCursor cursor = textCursor();
+    FPasteStart = cursor.selectionStart();
+    if (text.isEmpty())
+        return; // an empty fragment left a selection in place too
+    emit TextAboutToBeInserted(FPasteStart, cursor.selectionEnd(), text);
+    cursor.beginEditBlock();
+    insertPlainText(text);
+    cursor.endEditBlock();
+    ensureCursorVisible();
+    FPasteInserted = text;
+    FPasteRevision = document()->revision();
 }
 
 void TAbjCustomMemo::DoPaste() {
@@ -540,9 +576,14 @@ void TAbjCustomMemo::DoPaste() {
     const QString wanted = ToDocumentText(AdjustIncomingText(FPastedText));
     QTextCursor inserted = textCursor();
     const int end = inserted.position();
+    // Mostly the paste has just put this very text before the caret and nothing has changed
+    // the document since: then there is no need to read a large paste back to compare.
+    const bool inPlace = document()->revision() == FPasteRevision && !inserted.hasSelection() &&
+                         end == FPasteStart + wanted.size() && wanted == FPasteInserted;
+    FPasteInserted.clear();
     inserted.setPosition(std::min(FPasteStart, end));
     inserted.setPosition(end, QTextCursor::KeepAnchor);
-    if (DocumentSelection(inserted) != wanted) {
+    if (!inPlace && DocumentSelection(inserted) != wanted) {
         inserted.joinPreviousEditBlock(); // one undo step with the paste itself
         inserted.insertText(wanted);
         inserted.endEditBlock();

@@ -6,6 +6,8 @@
 
 #include <QPlainTextEdit>
 
+#include <memory>
+
 class QMimeData;
 
 namespace lumaret::controls {
@@ -134,6 +136,11 @@ class TAbjCustomMemo : public QPlainTextEdit {
     /// Position of the first character of line, or -1 when there is no such line.
     [[nodiscard]] int LineIndex(int line) const;
 
+    /// Makes document, filled elsewhere (on another thread, say, and moved to this one), the
+    /// memo's own: it takes over the memo's font, alignment, direction, wrapping and undo
+    /// switch, and the old document with its undo steps is deleted.
+    void AdoptDocument(std::unique_ptr<QTextDocument> document);
+
     /// Stops repainting until the matching EndUpdate; calls nest.
     void BeginUpdate();
     /// Ends one BeginUpdate; the last one repaints.
@@ -170,6 +177,9 @@ class TAbjCustomMemo : public QPlainTextEdit {
     void OnExit(QObject *Sender);
     /// After a paste from the clipboard, with the clipboard's text.
     void OnPaste(QObject *Sender, const QString &AText);
+    /// Just before a paste or drop puts text, in the document's line breaks, in place of the
+    /// document's positions from to to; what follows the change can start on it meanwhile.
+    void TextAboutToBeInserted(int from, int to, const QString &text);
     /// After an undo command.
     void OnUndo(QObject *Sender);
     /// After a cut command.
@@ -245,6 +255,8 @@ class TAbjCustomMemo : public QPlainTextEdit {
     void RefreshRightToLeft();
     void ApplyWindowStyle();
     void FilterTextNow();
+    void InstallLayout(QTextDocument *document);
+    void InsertPastedText(const QString &text);
     [[nodiscard]] QString TextHead() const;
     [[nodiscard]] int ToTextPosition(int documentPosition) const;
     [[nodiscard]] int ToDocumentPosition(int textPosition) const;
@@ -269,6 +281,8 @@ class TAbjCustomMemo : public QPlainTextEdit {
     int FUpdateCount = 0;
     int FLastFirstLine = 0;
     int FPasteStart = 0;
+    int FPasteRevision = -1; // the document's revision right after the last paste's insertion
+    QString FPasteInserted;  // what that insertion put in, in the document's line breaks
     qreal FDocumentWidth = 0;
     QString FTextHint;
     QString FPastedText;

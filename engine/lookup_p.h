@@ -5,7 +5,14 @@
 
 namespace lumaret::engine::detail {
 
-enum class Table { TifinaghLatin, LatinTifinagh, LatinArabic, TifinaghArabic, LatinVariant, ArabicTifinagh };
+enum class Table {
+    TifinaghLatin,
+    LatinTifinagh,
+    LatinArabic,
+    TifinaghArabic,
+    LatinVariant,
+    ArabicTifinagh
+};
 
 /// The row (from 0) that the index finds for c, or -1 when no row matches.
 int IndexedRow(Table table, char16_t c) noexcept;

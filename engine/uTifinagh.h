@@ -15,6 +15,13 @@ namespace lumaret::engine {
 /// The script of a pane or of a conversion side.
 enum class ScriptKind { skArabic = 0, skLatin = 1, skTifinagh = 2, skKavro = 3 };
 
+/// The letters a conversion knows. Classic: the letter tables below and their rules, as texts
+/// made with them expect. Extended: today's standard spelling besides (the Extended* rows
+/// below): ṛ ⵕ, v ⵠ, č ⵞ, ǧ ⴵ, ḍ as dad, the labialisation as damma, Latin capitals read as
+/// small letters, decomposed letters and Arabic presentation forms read as the letters they
+/// stand for, and web and mail addresses copied unchanged.
+enum class LetterSet { Classic, Extended };
+
 /// One row of the Latin and Tifinagh letter tables.
 struct LetterPair {
     char16_t KeyChar;
@@ -43,6 +50,34 @@ extern const std::array<VariantPair, 29> LatinVariantPairs;
 /// 260 rows; the rows of the text are numbered from 1, so row n is element n - 1.
 extern const std::array<ArabicTifinaghRow, 260> ArabicTifinaghMap;
 
+// The extended letter set as data. Each Extended*Rows table is looked up before the classic
+// table of the same direction, by that table's rule; the classic rows stay as they are.
+
+/// Tifinagh to Latin, exact: ⵕ ṛ, ⵠ v, ⵞ č, ⴵ ǧ. Their keys are the extended set's
+/// Tifinagh letters besides the 31 of IsTifinaghLetter.
+extern const std::array<LetterPair, 4> ExtendedTifinaghLatinRows;
+/// Latin to Tifinagh, without regard to case: ṛ ⵕ, o ⵓ, v ⵠ, ɡ ⴳ, č ⵞ, ǧ ⴵ.
+extern const std::array<LetterPair, 6> ExtendedLatinTifinaghRows;
+/// Latin to Arabic, without regard to case: ḍ ض, ʷ damma, ṛ ر, v ڤ, ɡ گ, ǧ ج.
+extern const std::array<LetterPair, 6> ExtendedLatinArabicRows;
+/// Tifinagh to Arabic, exact: ⴹ ض, ⵯ damma, ⵕ ر, ⵠ ڤ, ⴵ ج. ⵞ writes the two letters تش.
+extern const std::array<LetterPair, 5> ExtendedTifinaghArabicRows;
+/// Arabic to Tifinagh, read by MapArabicChar before ArabicTifinaghMap: ڭ ⴳ, ڤ ⵠ.
+extern const std::array<LetterPair, 2> ExtendedArabicTifinaghRows;
+/// Arabic letters that every rule reads as another one: ی as ي.
+extern const std::array<LetterPair, 1> ExtendedArabicReadings;
+/// Latin normalisation of the extended set: LatinVariantPairs without the rows of v, V, č, Č
+/// and ʷ, which are letters here, and with ɡ as g.
+extern const std::array<VariantPair, 25> ExtendedLatinVariantPairs;
+
+/// One Kavro letter and what it stands for in the other scripts.
+struct KavroLetter {
+    char16_t Kavro, Latin, Tifinagh, Arabic;
+};
+/// The Kavro letters of the extended set: D p o v S T Z, and R for ṛ. Other Kavro capitals read
+/// as their small letters, so P O V are the capitals Ḥ Ɛ Ɣ.
+extern const std::array<KavroLetter, 8> ExtendedKavroLetters;
+
 /// The last row of ArabicTifinaghMap whose key is c, if any.
 [[nodiscard]] std::optional<ArabicTifinaghRow> LookupArabicRow(char16_t c) noexcept;
 
@@ -67,6 +102,7 @@ extern const std::array<ArabicTifinaghRow, 260> ArabicTifinaghMap;
 [[nodiscard]] std::u16string LowerText(std::u16string_view s);
 
 // Converters: one line without breaks in, a new string out; never fail, empty gives empty.
+// Each has a second form that takes the letter set; the first form is the classic set.
 [[nodiscard]] std::u16string LatinToTifinagh(std::u16string_view text);
 [[nodiscard]] std::u16string LatinToArabic(std::u16string_view text);
 [[nodiscard]] std::u16string LatinToLatin(std::u16string_view text);
@@ -83,16 +119,37 @@ extern const std::array<ArabicTifinaghRow, 260> ArabicTifinaghMap;
 [[nodiscard]] std::u16string KavroToLatin(std::u16string_view text);
 /// A copy: Kavro is already Kavro.
 [[nodiscard]] std::u16string KavroToKavro(std::u16string_view text);
+[[nodiscard]] std::u16string LatinToTifinagh(std::u16string_view text, LetterSet letters);
+[[nodiscard]] std::u16string LatinToArabic(std::u16string_view text, LetterSet letters);
+[[nodiscard]] std::u16string LatinToLatin(std::u16string_view text, LetterSet letters);
+[[nodiscard]] std::u16string LatinToKavro(std::u16string_view text, LetterSet letters);
+[[nodiscard]] std::u16string ArabicToTifinagh(std::u16string_view text, LetterSet letters);
+[[nodiscard]] std::u16string ArabicToLatin(std::u16string_view text, LetterSet letters);
+[[nodiscard]] std::u16string ArabicToKavro(std::u16string_view text, LetterSet letters);
+[[nodiscard]] std::u16string TifinaghToLatin(std::u16string_view text, LetterSet letters);
+[[nodiscard]] std::u16string TifinaghToArabic(std::u16string_view text, LetterSet letters);
+[[nodiscard]] std::u16string TifinaghToKavro(std::u16string_view text, LetterSet letters);
+[[nodiscard]] std::u16string KavroToArabic(std::u16string_view text, LetterSet letters);
+[[nodiscard]] std::u16string KavroToTifinagh(std::u16string_view text, LetterSet letters);
+[[nodiscard]] std::u16string KavroToLatin(std::u16string_view text, LetterSet letters);
+[[nodiscard]] std::u16string KavroToKavro(std::u16string_view text, LetterSet letters);
 
 /// Converts one line by the converter that the pair of scripts selects.
 [[nodiscard]] std::u16string ConvertLine(std::u16string_view line, ScriptKind source,
                                          ScriptKind target);
+/// The same with the given letter set; the copies (the same script on both sides, Latin apart)
+/// stay copies in both sets.
+[[nodiscard]] std::u16string ConvertLine(std::u16string_view line, ScriptKind source,
+                                         ScriptKind target, LetterSet letters);
+
+// Writing into the caller's buffer, in the classic letter set. The extended set has no such
+// form: normalising a line can lengthen it beyond any bound given beforehand.
 
 /// The most units ConvertLineTo writes for a line of this many units.
 [[nodiscard]] std::size_t MaxConvertedLength(std::size_t units) noexcept;
 /// Writes what ConvertLine gives at out, which has room for MaxConvertedLength(line.size())
-/// units and does not overlap the line; returns the end of what it wrote. For callers that convert line after line into one
-/// buffer: nothing is allocated for a line.
+/// units and does not overlap the line; returns the end of what it wrote. For callers that
+/// convert line after line into one buffer: nothing is allocated for a line.
 char16_t *ConvertLineTo(std::u16string_view line, ScriptKind source, ScriptKind target,
                         char16_t *out);
 
@@ -101,10 +158,11 @@ using LineWriter = char16_t *(*)(std::u16string_view line, char16_t *out);
 /// The pair's LineWriter, for callers that convert many lines by the same pair.
 [[nodiscard]] LineWriter LineWriterFor(ScriptKind source, ScriptKind target) noexcept;
 
-/// For a pair whose converter maps every UTF-16 code unit on its own, whatever stands around it
-/// (Tifinagh to Latin and to Kavro, and the copies of Arabic, Tifinagh and Kavro): the units it
-/// changes, in order, each with what it becomes; every other unit stays as it is (so a copy has
-/// none). std::nullopt for any other pair. Only the lookups of that pair are built.
+/// For a pair whose classic converter maps every UTF-16 code unit on its own, whatever stands
+/// around it (Tifinagh to Latin and to Kavro, and the copies of Arabic, Tifinagh and Kavro):
+/// the units it changes, in order, each with what it becomes; every other unit stays as it is
+/// (so a copy has none). std::nullopt for any other pair. Only the lookups of that pair are
+/// built.
 [[nodiscard]] std::optional<std::vector<LetterPair>> UnitForUnitChanges(ScriptKind source,
                                                                         ScriptKind target);
 
@@ -114,5 +172,8 @@ using LineWriter = char16_t *(*)(std::u16string_view line, char16_t *out);
 /// result ends with a break exactly when the text does.
 [[nodiscard]] std::u16string ConvertWholeText(std::u16string_view text, ScriptKind source,
                                               ScriptKind target);
+/// The same with the given letter set.
+[[nodiscard]] std::u16string ConvertWholeText(std::u16string_view text, ScriptKind source,
+                                              ScriptKind target, LetterSet letters);
 
 } // namespace lumaret::engine

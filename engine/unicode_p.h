@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's few Unicode properties, behind one seam: the native build reads them from ICU
-// (unicode_icu.cpp); a build without ICU supplies the same functions from tables made at build
-// time from ICU.
+// (unicode_icu.cpp, unicode_normalize_icu.cpp); a build without ICU supplies the same functions
+// from tables made at build time from ICU (unicode_tables.cpp) and, in WebAssembly, normalises
+// with the browser's String.prototype.normalize (unicode_normalize_web.cpp).
 #pragma once
+
+#include <string>
+#include <string_view>
 
 namespace lumaret::engine::unicode {
 
@@ -11,5 +15,23 @@ namespace lumaret::engine::unicode {
 [[nodiscard]] char16_t SimpleUpper(char16_t c) noexcept;
 /// Simple lower case, with the same limits as SimpleUpper.
 [[nodiscard]] char16_t SimpleLower(char16_t c) noexcept;
+
+/// An Arabic presentation form, which the extended set reads as the letter it shows.
+[[nodiscard]] constexpr bool IsArabicPresentationForm(char16_t c) noexcept {
+    return (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
+}
+
+/// How NormalizeForExtended can touch one code unit.
+enum class NormalForm {
+    Stable,      ///< a starter that nothing changes or reorders
+    StableAlone, ///< a combining mark that never composes: unchanged unless next to another mark
+    MayChange,   ///< anything else: composing marks, presentation forms, surrogates, ...
+};
+[[nodiscard]] NormalForm NormalFormOf(char16_t c) noexcept;
+
+/// Text as the extended letter set reads it: the Arabic presentation forms (U+FB50 to U+FDFF,
+/// U+FE70 to U+FEFF) replaced by their compatibility decompositions, then the whole in NFC.
+/// Invalid UTF-16 (a lone surrogate) is kept as it is.
+[[nodiscard]] std::u16string NormalizeForExtended(std::u16string_view text);
 
 } // namespace lumaret::engine::unicode

@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every converter and ConvertLine over arbitrary UTF-16 (the fuzzer's bytes as little-endian
-// code units): no crash, empty gives empty, the Tifinagh-to-Latin and Tifinagh-to-Kavro maps
-// keep the length, and every pair of scripts gives what the plain reference rules give.
+// code units), in both letter sets: no crash, empty gives empty, the classic Tifinagh-to-Latin
+// and Tifinagh-to-Kavro maps keep the length, every classic pair writes into a buffer of the
+// room MaxConvertedLength promises (exactly that much, so the sanitizer sees a unit beyond it)
+// what ConvertLine gives, and every pair of scripts gives what the plain reference rules of
+// its letter set give.
+#include "engine/tests/literal_extended.h"
+#include "engine/tests/literal_rules.h"
 #include "engine/uTifinagh.h"
 #include "fuzz/support/fuzz_check.h"
-#include "engine/tests/literal_rules.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace {
 using namespace lumaret::engine;
@@ -19,13 +24,13 @@ struct Named {
     Converter convert;
 };
 const Named kConverters[] = {
-    {"LatinToTifinagh", LatinToTifinagh}, {"LatinToArabic", LatinToArabic},
-    {"LatinToLatin", LatinToLatin},       {"LatinToKavro", LatinToKavro},
+    {"LatinToTifinagh", LatinToTifinagh},   {"LatinToArabic", LatinToArabic},
+    {"LatinToLatin", LatinToLatin},         {"LatinToKavro", LatinToKavro},
     {"ArabicToTifinagh", ArabicToTifinagh}, {"ArabicToLatin", ArabicToLatin},
-    {"ArabicToKavro", ArabicToKavro},     {"TifinaghToLatin", TifinaghToLatin},
+    {"ArabicToKavro", ArabicToKavro},       {"TifinaghToLatin", TifinaghToLatin},
     {"TifinaghToArabic", TifinaghToArabic}, {"TifinaghToKavro", TifinaghToKavro},
-    {"KavroToArabic", KavroToArabic},     {"KavroToTifinagh", KavroToTifinagh},
-    {"KavroToLatin", KavroToLatin},       {"KavroToKavro", KavroToKavro},
+    {"KavroToArabic", KavroToArabic},       {"KavroToTifinagh", KavroToTifinagh},
+    {"KavroToLatin", KavroToLatin},         {"KavroToKavro", KavroToKavro},
 };
 
 // The reference rescans a word after every change; longer lines would only slow the search.
@@ -42,17 +47,44 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     for (const auto &[name, convert] : kConverters) {
         const std::u16string out = convert(text);
-        if (text.empty()) LUMARET_FUZZ_CHECK(out.empty(), std::string(name) + " of the empty line");
+        if (text.empty())
+            LUMARET_FUZZ_CHECK(out.empty(), std::string(name) + " of the empty line");
     }
+    for (int s = 0; s < 4; ++s) {
+        for (int t = 0; t < 4; ++t) {
+            const std::u16string out = ConvertLine(text, static_cast<ScriptKind>(s),
+                                                   static_cast<ScriptKind>(t), LetterSet::Extended);
+            if (text.empty())
+                LUMARET_FUZZ_CHECK(out.empty(), "extended set, empty line");
+        }
+    }
+    const std::size_t room = MaxConvertedLength(text.size());
+    const auto buffer = std::make_unique<char16_t[]>(room);
+    for (int s = 0; s < 4; ++s) {
+        for (int t = 0; t < 4; ++t) {
+            const auto source = static_cast<ScriptKind>(s), target = static_cast<ScriptKind>(t);
+            const char16_t *end = ConvertLineTo(text, source, target, buffer.get());
+            const std::u16string_view written(buffer.get(),
+                                              static_cast<std::size_t>(end - buffer.get()));
+            const std::u16string want = ConvertLine(text, source, target);
+            LUMARET_FUZZ_CHECK(written == want, "ConvertLineTo(" + std::to_string(s) + ", " +
+                                                    std::to_string(t) + ")\n" +
+                                                    Case(text, written, want));
+        }
+    }
+
     const std::u16string latin = TifinaghToLatin(text), kavro = TifinaghToKavro(text);
     LUMARET_FUZZ_CHECK(latin.size() == text.size(), "TifinaghToLatin\n" + Case(text, latin, text));
     LUMARET_FUZZ_CHECK(kavro.size() == text.size(), "TifinaghToKavro\n" + Case(text, kavro, text));
 
     const std::u16string tifinagh = ArabicToTifinagh(text);
-    LUMARET_FUZZ_CHECK(ArabicToLatin(text) == TifinaghToLatin(tifinagh), "ArabicToLatin\n" + Show(text));
-    LUMARET_FUZZ_CHECK(ArabicToKavro(text) == TifinaghToKavro(tifinagh), "ArabicToKavro\n" + Show(text));
+    LUMARET_FUZZ_CHECK(ArabicToLatin(text) == TifinaghToLatin(tifinagh),
+                       "ArabicToLatin\n" + Show(text));
+    LUMARET_FUZZ_CHECK(ArabicToKavro(text) == TifinaghToKavro(tifinagh),
+                       "ArabicToKavro\n" + Show(text));
 
-    if (text.size() > kReferenceLimit) return 0;
+    if (text.size() > kReferenceLimit)
+        return 0;
     for (int s = 0; s < 4; ++s) {
         for (int t = 0; t < 4; ++t) {
             const auto source = static_cast<ScriptKind>(s), target = static_cast<ScriptKind>(t);
@@ -60,6 +92,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             const std::u16string want = lumaret::literal::ConvertLine(text, source, target);
             LUMARET_FUZZ_CHECK(got == want, "ConvertLine(" + std::to_string(s) + ", " +
                                                 std::to_string(t) + ")\n" + Case(text, got, want));
+            const std::u16string gotExtended =
+                ConvertLine(text, source, target, LetterSet::Extended);
+            const std::u16string wantExtended =
+                lumaret::literal::extended::ConvertLine(text, source, target);
+            LUMARET_FUZZ_CHECK(gotExtended == wantExtended,
+                               "ConvertLine(" + std::to_string(s) + ", " + std::to_string(t) +
+                                   ", extended)\n" + Case(text, gotExtended, wantExtended));
         }
     }
     return 0;

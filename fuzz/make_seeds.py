@@ -13,12 +13,17 @@ import struct
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 FUZZ = ROOT / "fuzz"
 
-# Script pairs as the first byte of a whole-text seed: source | target << 2.
+# Script pairs as the first byte of a whole-text seed: source | target << 2 | extended << 4.
 ARABIC, LATIN, TIFINAGH, KAVRO = range(4)
+# The script each sample text is written in.
+SAMPLE_SCRIPTS = {"arabic": ARABIC, "latin": LATIN, "tifinagh": TIFINAGH,
+                  "standard-latin": LATIN, "standard-tifinagh": TIFINAGH}
+# What the extended letter set reads besides the letters: address beginnings.
+ADDRESS_TOKENS = ["http://", "https://", "www.", "HTTP://", "@", ".ma", "(www.", "a@b.ma"]
 
 
-def pair(source, target):
-    return bytes([source | target << 2])
+def pair(source, target, extended=False):
+    return bytes([source | target << 2 | int(extended) << 4])
 
 
 def utf16(text):
@@ -105,23 +110,47 @@ def letters():
 
 def converters():
     write_corpus("converters", [utf16(t) for t in engine_cases() + sample_lines()])
-    write_dict("converters", [utf16(u) for u in letters()] + [utf16("\r\n")])
+    write_dict("converters", [utf16(u) for u in letters()] + [utf16(t) for t in ["\r\n"] + ADDRESS_TOKENS])
+
+
+def joined(lines, variant):
+    """The lines joined by CR LF, LF and CR in turn, starting at a different one per variant,
+    with a final break on every other variant."""
+    breaks = ["\r\n", "\n", "\r"]
+    text = ""
+    for i, line in enumerate(lines):
+        text += line + (breaks[(i + variant) % 3] if i + 1 < len(lines) or variant % 2 else "")
+    return text
 
 
 def whole_text():
     seeds = []
-    texts = samples()
-    for name, source in ((ARABIC, "arabic"), (LATIN, "latin"), (TIFINAGH, "tifinagh")):
-        text = texts[source].replace("\n", "\r\n")
+    for name, text in samples().items():
+        source = SAMPLE_SCRIPTS.get(name, LATIN)
+        lines = text.splitlines()
         for target in range(4):
-            seeds.append(pair(name, target) + utf16(text))
+            for extended in (False, True):
+                seeds.append(pair(source, target, extended) + utf16(joined(lines, target)))
+                if source == LATIN:  # Latin text read as Kavro
+                    seeds.append(pair(KAVRO, target, extended) + utf16(joined(lines, target + 1)))
+    # The tests' cases, a few lines to a text, each from two scripts in both letter sets.
+    cases = engine_cases()
+    for i in range(0, len(cases), 6):
+        text = joined(cases[i : i + 6], i)
+        for k, source in enumerate(((i // 6) % 4, (i // 6 + 1) % 4)):
+            target = (source + 1 + k) % 4
+            for extended in (False, True):
+                seeds.append(pair(source, target, extended) + utf16(text))
     mixed = ["ab\r\ncd", "ab\r\nc", "x\r\n", "\r\n", "abc\r\n\r\n", "a\nb\rc", "a\r\r\nb\n\nc\r",
-             "azul\r\n\r\ntamaziɣt\r\n", "ازول\rتامازيغت\nبيت\r\n", "ⴰⵣⵓⵍ\nⵜⴰⵎⴰⵣⵉⵖⵜ\r\n\r"]
+             "azul\r\n\r\ntamaziɣt\r\n", "ازول\rتامازيغت\nبيت\r\n", "ⴰⵣⵓⵍ\nⵜⴰⵎⴰⵣⵉⵖⵜ\r\n\r",
+             "\rEE\n", "\r\u2D3B\n", "www.x.ma\r\nhttp://a.b\n", "a@b.ma\r\r\n", "d\u0323\n\uFEFB\r"]
     for text in mixed:
         for source in range(4):
-            seeds.append(pair(source, (source + 2) % 4) + utf16(text))
+            for extended in (False, True):
+                seeds.append(pair(source, (source + 2) % 4, extended) + utf16(text))
     write_corpus("whole_text", seeds)
-    write_dict("whole_text", [utf16(u) for u in letters()] + [utf16("\r\n"), utf16("\r"), utf16("\n")])
+    write_dict("whole_text", [utf16(u) for u in letters()] +
+               [utf16(t) for t in ["\r\n", "\r", "\n"] + ADDRESS_TOKENS])
 
 
 def input_decoding():

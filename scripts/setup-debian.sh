@@ -1,16 +1,47 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that Lumaret builds, tests and runs with.
-# Needs root: run it as root or with sudo available.
+# Installs the Debian 12 packages that Lumaret builds, tests and runs with
+# (scripts/debian-packages.txt), and with each option the extra set of one stage:
+#   --fuzz      clang and the libFuzzer runtimes, for fuzz/
+#   --web       the browser build
+#   --package   building and checking the .deb
+#   --pictures  window/screenshots.sh
+# Several options may be given. Needs root: run it as root or with sudo available.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-mapfile -t packages < <(grep -vE '^\s*(#|$)' "$here/debian-packages.txt")
+
+lists=("$here/debian-packages.txt")
+for option in "$@"; do
+  case $option in
+    --fuzz | --web | --package | --pictures) lists+=("$here/debian-packages-${option#--}.txt") ;;
+    -h | --help)
+      sed -n '2,8s/^# \{0,1\}//p' "$0"
+      exit 0
+      ;;
+    *)
+      echo "setup-debian.sh: unknown option '$option' (try --help)" >&2
+      exit 64
+      ;;
+  esac
+done
+for list in "${lists[@]}"; do
+  [[ -f $list ]] || { echo "setup-debian.sh: no package list $list" >&2; exit 66; }
+done
+mapfile -t packages < <(cat "${lists[@]}" | grep -vE '^\s*(#|$)')
 
 # Locales some tests run under: a Turkish one, whose case rules differ for i and I.
 locales=(tr_TR.UTF-8)
 
+# Installed, or provided by an installed package (another vendor's nodejs provides npm). No
+# grep -q on the long list: quitting early would fail the pipe under pipefail.
+installed() {
+  dpkg-query -W -f='${Status}\n' "$1" 2>/dev/null | grep -q 'install ok installed' ||
+    dpkg-query -W -f='${Status} ${Provides}\n' 2>/dev/null |
+      grep 'install ok installed' | grep -E "[ ,]$1( |,|\$)" >/dev/null
+}
+
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  installed "$p" || missing+=("$p")
 done
 missing_locales=()
 for l in "${locales[@]}"; do

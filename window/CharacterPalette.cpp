@@ -20,9 +20,24 @@ const QColor kKeyBorderColour(205, 205, 205);
 } // namespace
 
 CharacterPalette::CharacterPalette(const TPalette &palette, QWidget *parent)
-    : QWidget(parent), FPalette(palette) {
+    : QWidget(parent), FPalette(&palette) {
     setObjectName(QLatin1StringView(palette.PanelName));
     setFixedHeight(palette.Height);
+    BuildKeys();
+}
+
+void CharacterPalette::SetPalette(const TPalette &palette) {
+    if (&palette == FPalette)
+        return;
+    qDeleteAll(findChildren<TAbjLabel *>(Qt::FindDirectChildrenOnly));
+    FPalette = &palette;
+    setFixedHeight(palette.Height);
+    BuildKeys();
+    update();
+}
+
+void CharacterPalette::BuildKeys() {
+    const TPalette &palette = *FPalette;
     for (const TPaletteKey &k : palette.Keys) {
         auto *key = new TAbjLabel(this);
         key->setObjectName(QLatin1StringView(k.Name));
@@ -40,11 +55,12 @@ CharacterPalette::CharacterPalette(const TPalette &palette, QWidget *parent)
         connect(key, &TAbjLabel::OnMouseDown, this, &CharacterPalette::lblKaMouseDown);
         connect(key, &TAbjLabel::OnMouseEnter, this, &CharacterPalette::lblKaMouseEnter);
         connect(key, &TAbjLabel::OnMouseLeave, this, &CharacterPalette::lblKaMouseLeave);
+        key->show();
     }
 }
 
 QRect CharacterPalette::KeyHome(const QObject *key) const {
-    for (const TPaletteKey &k : FPalette.Keys)
+    for (const TPaletteKey &k : FPalette->Keys)
         if (key->objectName() == QLatin1StringView(k.Name))
             return {k.Left, k.Top, 33, 34};
     return {};
@@ -62,7 +78,7 @@ void CharacterPalette::lblKaMouseEnter(QObject *Sender) {
     // Sizes come from the palette, not from the key's current size: an enter without the
     // leave that matches it (the palette hidden under the pointer) cannot grow a key twice.
     QFont font = key->font();
-    font.setPixelSize(FPalette.FontPixels + kKeyGrowth);
+    font.setPixelSize(FPalette->FontPixels + kKeyGrowth);
     key->setFont(font);
     // The larger caption would run past the key's frame: the key grows about its centre
     // to hold it, above its neighbours and within its panel, until the pointer leaves.
@@ -80,8 +96,8 @@ void CharacterPalette::lblKaMouseEnter(QObject *Sender) {
     key->SetShadowColor(Qt::white);
 
     const QString caption = key->Caption();
-    key->setToolTip(ToQString(FPalette.FirstHint(Utf16(caption))) + QStringLiteral(" , ") +
-                    ToQString(FPalette.SecondHint(Utf16(caption))));
+    key->setToolTip(ToQString(FPalette->FirstHint(Utf16(caption))) + QStringLiteral(" , ") +
+                    ToQString(FPalette->SecondHint(Utf16(caption))));
 }
 
 void CharacterPalette::lblKaMouseLeave(QObject *Sender) {
@@ -93,7 +109,7 @@ void CharacterPalette::lblKaMouseLeave(QObject *Sender) {
     font.setItalic(false);
     font.setUnderline(false);
     font.setStrikeOut(false);
-    font.setPixelSize(FPalette.FontPixels);
+    font.setPixelSize(FPalette->FontPixels);
     key->setFont(font);
     key->setGeometry(KeyHome(key));
     key->SetShadowColor(QColor());

@@ -19,7 +19,10 @@ class CharacterPalette : public QWidget {
     /// outlive the widget.
     explicit CharacterPalette(const TPalette &palette, QWidget *parent = nullptr);
 
-    [[nodiscard]] const TPalette &Palette() const noexcept { return FPalette; }
+    [[nodiscard]] const TPalette &Palette() const noexcept { return *FPalette; }
+    /// Puts palette's keys in place of the present ones (as for another letter set); palette
+    /// must outlive the widget.
+    void SetPalette(const TPalette &palette);
 
   signals:
     /// A key was pressed: the text it inserts.
@@ -30,8 +33,9 @@ class CharacterPalette : public QWidget {
     void lblKaMouseEnter(QObject *Sender);
     void lblKaMouseLeave(QObject *Sender);
     [[nodiscard]] QRect KeyHome(const QObject *key) const;
+    void BuildKeys();
 
-    const TPalette &FPalette;
+    const TPalette *FPalette;
 };
 
 } // namespace lumaret::window

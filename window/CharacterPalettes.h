@@ -87,4 +87,66 @@ inline constexpr TPalette kArabicPalette{
 inline constexpr TPalette kTifinaghPalette{
     "pnl_Tamz_Char", 85, 21, kTifinaghKeys, &engine::TifinaghToLatin, &engine::TifinaghToArabic};
 
+// The palettes of the extended letter set: the Latin one offers the letters of today's
+// spelling where the classic one has their Greek look-alikes, the Tifinagh one gains ⵕ, and
+// every hint converts with the extended set.
+
+/// The Latin keys with ṛ, ɛ, Ɛ and ɛ again in place of γ, ε, Σ and ε again (ɣ has its key).
+inline constexpr std::array<TPaletteKey, 24> kLatinKeysExtended = [] {
+    auto keys = kLatinKeys;
+    for (TPaletteKey &key : keys) {
+        if (key.Caption == u"\u03B3")
+            key.Caption = u"\u1E5B"; // r with dot below
+        else if (key.Caption == u"\u03B5")
+            key.Caption = u"\u025B"; // LATIN SMALL LETTER OPEN E
+        else if (key.Caption == u"\u03A3")
+            key.Caption = u"\u0190"; // LATIN CAPITAL LETTER OPEN E
+    }
+    return keys;
+}();
+
+/// The Tifinagh keys and ⵕ after the last one.
+inline constexpr std::array<TPaletteKey, 33> kTifinaghKeysExtended = [] {
+    std::array<TPaletteKey, 33> keys{};
+    for (std::size_t i = 0; i < kTifinaghKeys.size(); ++i)
+        keys[i] = kTifinaghKeys[i];
+    keys[32] = {"XLabel63", 618, 46, u"\u2D55"}; // YARR
+    return keys;
+}();
+
+template <std::u16string (*Convert)(std::u16string_view, engine::LetterSet)>
+std::u16string Extended(std::u16string_view text) {
+    return Convert(text, engine::LetterSet::Extended);
+}
+
+inline constexpr TPalette kLatinPaletteExtended{"pnl_Latin_Char",
+                                                86,
+                                                19,
+                                                kLatinKeysExtended,
+                                                &Extended<engine::LatinToTifinagh>,
+                                                &Extended<engine::LatinToArabic>};
+inline constexpr TPalette kArabicPaletteExtended{"pnl_Arabic_Char",
+                                                 42,
+                                                 19,
+                                                 kArabicKeys,
+                                                 &Extended<engine::ArabicToLatin>,
+                                                 &Extended<engine::ArabicToTifinagh>};
+inline constexpr TPalette kTifinaghPaletteExtended{"pnl_Tamz_Char",
+                                                   85,
+                                                   21,
+                                                   kTifinaghKeysExtended,
+                                                   &Extended<engine::TifinaghToLatin>,
+                                                   &Extended<engine::TifinaghToArabic>};
+
+/// The palette of the letter set that stands for classic, one of the three classic palettes.
+inline const TPalette &PaletteFor(const TPalette &classic, engine::LetterSet letters) {
+    if (letters == engine::LetterSet::Classic)
+        return classic;
+    if (&classic == &kLatinPalette)
+        return kLatinPaletteExtended;
+    if (&classic == &kArabicPalette)
+        return kArabicPaletteExtended;
+    return kTifinaghPaletteExtended;
+}
+
 } // namespace lumaret::window

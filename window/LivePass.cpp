@@ -8,6 +8,8 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <exception>
+#include <system_error>
 #include <utility>
 
 namespace lumaret::window {
@@ -48,17 +50,32 @@ LivePass::LivePass(TAbjMemo &source, TAbjMemo &target, QObject *parent)
     // reports a change before the memo's OnChange, which runs the pass.
     connect(FSource.document(), &QTextDocument::contentsChange, this, &LivePass::NoteSourceChange);
     connect(FTarget.document(), &QTextDocument::contentsChange, this, &LivePass::NoteTargetChange);
+    connect(&FSource, &TAbjMemo::TextAboutToBeInserted, this, &LivePass::PrepareForInsertion);
 }
 
-void LivePass::Run(const TAbjMemo &sourceMemo, ScriptKind sourceScript, ScriptKind targetScript) {
-    const FilledScripts scripts{sourceScript, targetScript};
+void LivePass::ExpectScripts(ScriptKind sourceScript, ScriptKind targetScript,
+                             engine::LetterSet letters) {
+    FExpected = FilledScripts{sourceScript, targetScript, letters};
+}
+
+void LivePass::Run(const TAbjMemo &sourceMemo, ScriptKind sourceScript, ScriptKind targetScript,
+                   engine::LetterSet letters) {
+    const FilledScripts scripts{sourceScript, targetScript, letters};
+    FLetters = letters;
+    FExpected = scripts;
     const bool known = &sourceMemo == &FSource && FFilled == scripts && !FTargetEdited;
+    std::unique_ptr<QTextDocument> prepared = TakePrepared(sourceMemo, sourceScript, targetScript);
     // With nothing changed since the last pass the target holds its result already.
-    if (!known || FChangeStart >= 0) {
+    if (prepared || !known || FChangeStart >= 0) {
         FFillingTarget = true;
         std::optional<Replaced> replaced;
-        if (known)
+        if (prepared) {
+            const int lines = prepared->blockCount();
+            AdoptTarget(std::move(prepared));
+            replaced = Replaced{0, FTargetLines, lines};
+        } else if (known) {
             replaced = PatchTarget(sourceScript, targetScript);
+        }
         if (!replaced) {
             FillWholeTarget(sourceMemo, sourceScript, targetScript);
             replaced = Replaced{0, FTargetLines, FTarget.document()->blockCount()};
@@ -101,6 +118,47 @@ void LivePass::NoteSourceChange(int position, int removed, int added) {
     FChangeEnd = end + added - removed;
 }
 
+void LivePass::PrepareForInsertion(int from, int to, const QString &text) {
+    // Below this many characters the target takes the lines as fast as a thread starts.
+    constexpr qsizetype kPreparedMinimum = 32 * 1024;
+    FPrepared = {};
+    if (!FExpected || from != 0 || to < FSource.document()->characterCount() - 1 ||
+        text.size() < kPreparedMinimum)
+        return;
+    try {
+        FPrepared = PrepareTarget(text, FExpected->Source, FExpected->Target, FExpected->Letters);
+    } catch (const std::system_error &) {
+        // No thread to be had: the pass builds the target itself, as for a smaller paste.
+    }
+}
+
+std::unique_ptr<QTextDocument> LivePass::TakePrepared(const TAbjMemo &sourceMemo,
+                                                      ScriptKind sourceScript,
+                                                      ScriptKind targetScript) {
+    if (!FPrepared.valid())
+        return nullptr;
+    PreparedTarget prepared;
+    try {
+        prepared = FPrepared.get();
+    } catch (const std::exception &) {
+        return nullptr; // out of threads or memory there: the pass does the work itself
+    }
+    // Built for the text the paste was about to insert: it stands only if the source now
+    // holds exactly that text and the scripts are still the same.
+    const QTextDocument *source = FSource.document();
+    if (!prepared.Document || &sourceMemo != &FSource || FChangeStart < 0 ||
+        prepared.Source != sourceScript || prepared.Target != targetScript ||
+        prepared.Letters != FLetters || prepared.Document->blockCount() != source->blockCount() ||
+        !prepared.Matches(*source))
+        return nullptr;
+    return std::move(prepared.Document);
+}
+
+void LivePass::AdoptTarget(std::unique_ptr<QTextDocument> document) {
+    FTarget.AdoptDocument(std::move(document));
+    connect(FTarget.document(), &QTextDocument::contentsChange, this, &LivePass::NoteTargetChange);
+}
+
 void LivePass::NoteTargetChange() {
     if (!FFillingTarget)
         FTargetEdited = true;
@@ -131,7 +189,7 @@ std::optional<LivePass::Replaced> LivePass::PatchTarget(ScriptKind sourceScript,
     QString lines;
     for (QTextBlock block = firstChanged;; block = block.next()) {
         const QString text = block.text();
-        lines += ToQString(engine::ConvertLine(Utf16(text), sourceScript, targetScript));
+        lines += ToQString(engine::ConvertLine(Utf16(text), sourceScript, targetScript, FLetters));
         if (block == lastChanged)
             break;
         lines += QChar::ParagraphSeparator;
@@ -149,14 +207,20 @@ std::optional<LivePass::Replaced> LivePass::PatchTarget(ScriptKind sourceScript,
     // those added: one that stays within a line is laid out and repainted alone, a longer
     // one repaints the whole pane.
     const auto [prefix, suffix] = CommonEnds(old, lines);
-    QTextCursor cursor(target);
-    cursor.setPosition(from.position() + int(prefix));
-    cursor.setPosition(from.position() + int(old.size() - suffix), QTextCursor::KeepAnchor);
+    const int start = from.position() + int(prefix);
+    const int end = from.position() + int(old.size() - suffix);
     const QStringView middle = QStringView(lines).sliced(prefix, lines.size() - prefix - suffix);
-    if (cursor.hasSelection() || !middle.isEmpty()) {
+    if (end > start || !middle.isEmpty()) {
         // The pass replaces the target's text as a whole would: nothing to undo afterwards.
         target->setUndoRedoEnabled(false);
+        // Outside an edit block every move of a cursor works out its x on the line, which on
+        // a line of a million characters costs about as much as laying the line out.
+        QTextCursor cursor(target);
+        cursor.beginEditBlock();
+        cursor.setPosition(start);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
         cursor.insertText(middle.toString());
+        cursor.endEditBlock();
         target->setUndoRedoEnabled(true);
     }
     if (target->blockCount() != sourceBlocks)
@@ -168,7 +232,7 @@ void LivePass::FillWholeTarget(const TAbjMemo &sourceMemo, ScriptKind sourceScri
                                ScriptKind targetScript) {
     const QString text = sourceMemo.Text();
     QString converted =
-        ToQString(engine::ConvertWholeText(Utf16(text), sourceScript, targetScript));
+        ToQString(engine::ConvertWholeText(Utf16(text), sourceScript, targetScript, FLetters));
     converted.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     FTarget.setPlainText(converted);
 }

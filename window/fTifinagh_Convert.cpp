@@ -96,6 +96,16 @@ void ChangeCase(TAbjMemo *memo, std::u16string (*change)(std::u16string_view)) {
     memo->SetSelText(ToQString(change(Utf16(selected))));
 }
 
+QString LettersHint(engine::LetterSet letters) {
+    return letters == engine::LetterSet::Extended
+               ? QStringLiteral("Extended letters: on. Today's standard spelling, with "
+                                "\u1E5B \u2D55, \u010D \u2D5E, \u01E7 \u2D35 and v \u2D60; "
+                                "web and mail addresses stay as they are. Click for the "
+                                "classic letters.")
+               : QStringLiteral("Extended letters: off. The classic letter tables, for texts "
+                                "made with them. Click for today's standard spelling.");
+}
+
 // The first of the four buttons that is down names the script; none down keeps it.
 ScriptKind ScriptFromButtons(std::initializer_list<const TSpeedButton *> buttons,
                              ScriptKind current) {
@@ -149,6 +159,7 @@ Tfrm_Tifinagh_Convert::Tfrm_Tifinagh_Convert(keyboard::KeyboardBackend *keyboard
     Fspl->setSizes({345, 727 - 345 - Fspl->handleWidth()});
 
     ConnectTools();
+    FFiles = std::make_unique<DocumentFiles>(*this);
 }
 
 Tfrm_Tifinagh_Convert::~Tfrm_Tifinagh_Convert() {
@@ -200,6 +211,15 @@ void Tfrm_Tifinagh_Convert::BuildToolRow() {
     Fbt_Wrap_Text->SetAllowAllUp(true);
     FbtSwap_Text = ToolButton(Fpnl_Top, "btSwap_Text", {343, 5, 33, 22}, pictures::kSwap,
                               QStringLiteral("Swap text"));
+    // A toggle like the wrap button; down, the conversion uses the extended letter set.
+    Fbt_Extended_Letters = new TSpeedButton(Fpnl_Top);
+    Fbt_Extended_Letters->setObjectName(QStringLiteral("bt_Extended_Letters"));
+    Fbt_Extended_Letters->setGeometry(120, 5, 30, 22);
+    Fbt_Extended_Letters->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    Fbt_Extended_Letters->setText(QStringLiteral("\u1E5B\u2D55"));
+    Fbt_Extended_Letters->SetGroupIndex(2);
+    Fbt_Extended_Letters->SetAllowAllUp(true);
+    Fbt_Extended_Letters->setToolTip(LettersHint(FLetterSet));
 
     Flbl_Convert = new TAbjLabel(Fpnl_Top);
     Flbl_Convert->setObjectName(QStringLiteral("lbl_Convert"));
@@ -392,6 +412,7 @@ void Tfrm_Tifinagh_Convert::ApplyScriptSettings() {
 
     FInputLanguage->SelectFor(FSourceScript);
     ApplyPaneScripts(*FtxtSource, FSourceScript, *FtxtTarget1, FTargetScript);
+    FLivePass->ExpectScripts(FSourceScript, FTargetScript, FLetterSet);
 }
 
 void Tfrm_Tifinagh_Convert::bt_Source_ArabicClick(QObject *) {
@@ -509,6 +530,8 @@ void Tfrm_Tifinagh_Convert::ConnectTools() {
                 &Tfrm_Tifinagh_Convert::txtSourceMouseWheelDown);
     }
     connect(Fbt_Wrap_Text, &TSpeedButton::OnClick, this, &Tfrm_Tifinagh_Convert::bt_Wrap_TextClick);
+    connect(Fbt_Extended_Letters, &TSpeedButton::OnClick, this,
+            &Tfrm_Tifinagh_Convert::bt_Extended_LettersClick);
     connect(FbtSwap_Text, &TSpeedButton::OnClick, this, &Tfrm_Tifinagh_Convert::btSwap_TextClick);
 
     connect(FtxtSource, &TAbjMemo::OnVScrollChange, this,
@@ -550,6 +573,17 @@ void Tfrm_Tifinagh_Convert::bt_Wrap_TextClick() {
     FPaneView->SetWrap(Fbt_Wrap_Text->Down());
     // The target still holds the conversion of the source's own lines; wrapping changes only
     // how both panes show them.
+    ConvertText(FtxtSource);
+}
+
+void Tfrm_Tifinagh_Convert::bt_Extended_LettersClick() {
+    FLetterSet =
+        Fbt_Extended_Letters->Down() ? engine::LetterSet::Extended : engine::LetterSet::Classic;
+    Fbt_Extended_Letters->setToolTip(LettersHint(FLetterSet));
+    Fpnl_Latin_Char->SetPalette(PaletteFor(kLatinPalette, FLetterSet));
+    Fpnl_Arabic_Char->SetPalette(PaletteFor(kArabicPalette, FLetterSet));
+    Fpnl_Tamz_Char->SetPalette(PaletteFor(kTifinaghPalette, FLetterSet));
+    FLivePass->ExpectScripts(FSourceScript, FTargetScript, FLetterSet);
     ConvertText(FtxtSource);
 }
 
@@ -635,7 +669,7 @@ void Tfrm_Tifinagh_Convert::ConvertText(TAbjMemo *sourceMemo) {
 
     // Qt paints once the handler has returned, so the target repaints once per pass, and
     // only where it changed: there is no need to switch its painting off meanwhile.
-    FLivePass->Run(*sourceMemo, FSourceScript, FTargetScript);
+    FLivePass->Run(*sourceMemo, FSourceScript, FTargetScript, FLetterSet);
     // The target shows the lines the source shows; scrolling it down by the number of the
     // source's caret line would put another line at its top than the source has at its own.
     FPaneView->FollowSourceScroll();

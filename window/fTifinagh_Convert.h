@@ -7,6 +7,7 @@
 #include "keyboard/KeyboardLayout.h"
 #include "window/CharacterPalette.h"
 #include "window/InputLanguage.h"
+#include "window/DocumentFiles.h"
 #include "window/LivePass.h"
 #include "window/PaneView.h"
 #include "window/TSpeedButton.h"
@@ -49,14 +50,22 @@ class Tfrm_Tifinagh_Convert : public QWidget {
 
     [[nodiscard]] engine::ScriptKind SourceScript() const noexcept { return FSourceScript; }
     [[nodiscard]] engine::ScriptKind TargetScript() const noexcept { return FTargetScript; }
+    /// The letter set of the conversion, which bt_Extended_Letters chooses.
+    [[nodiscard]] engine::LetterSet Letters() const noexcept { return FLetterSet; }
     /// The memo that last received the focus.
     [[nodiscard]] controls::TAbjMemo *ActiveMemo() const noexcept { return FActiveMemo; }
+
+    /// The window's file commands: open, save, copy, and the question before text is lost.
+    [[nodiscard]] DocumentFiles *Files() const noexcept { return FFiles.get(); }
 
     // The controls, all owned by the window; for the tests and the benchmark.
     [[nodiscard]] QWidget *pnl_Top() const noexcept { return Fpnl_Top; }
     [[nodiscard]] TSpeedButton *bt_Zoom_In() const noexcept { return Fbt_Zoom_In; }
     [[nodiscard]] TSpeedButton *bt_zoom_Out() const noexcept { return Fbt_zoom_Out; }
     [[nodiscard]] TSpeedButton *bt_Wrap_Text() const noexcept { return Fbt_Wrap_Text; }
+    [[nodiscard]] TSpeedButton *bt_Extended_Letters() const noexcept {
+        return Fbt_Extended_Letters;
+    }
     [[nodiscard]] controls::TAbjLabel *lbl_Convert() const noexcept { return Flbl_Convert; }
     [[nodiscard]] TSpeedButton *btSwap_Text() const noexcept { return FbtSwap_Text; }
     [[nodiscard]] controls::TAbjLabel *lbl_About() const noexcept { return Flbl_About; }
@@ -130,6 +139,7 @@ class Tfrm_Tifinagh_Convert : public QWidget {
     void txtSourceMouseWheelDown(QObject *Sender, Qt::KeyboardModifiers Shift, QPoint MousePos,
                                  bool &Handled);
     void bt_Wrap_TextClick();
+    void bt_Extended_LettersClick();
     void btSwap_TextClick();
     void txtSourceVScrollChange(QObject *Sender, int Position);
     void lbl_AboutClick();
@@ -145,6 +155,7 @@ class Tfrm_Tifinagh_Convert : public QWidget {
     TSpeedButton *Fbt_Zoom_In = nullptr;
     TSpeedButton *Fbt_zoom_Out = nullptr;
     TSpeedButton *Fbt_Wrap_Text = nullptr;
+    TSpeedButton *Fbt_Extended_Letters = nullptr;
     controls::TAbjLabel *Flbl_Convert = nullptr;
     TSpeedButton *FbtSwap_Text = nullptr;
     controls::TAbjLabel *Flbl_About = nullptr;
@@ -184,11 +195,13 @@ class Tfrm_Tifinagh_Convert : public QWidget {
 
     engine::ScriptKind FSourceScript = engine::ScriptKind::skArabic;
     engine::ScriptKind FTargetScript = engine::ScriptKind::skArabic;
+    engine::LetterSet FLetterSet = engine::LetterSet::Classic;
     controls::TAbjMemo *FActiveMemo = nullptr;
 
     std::unique_ptr<LivePass> FLivePass;
     std::unique_ptr<PaneView> FPaneView;
     std::unique_ptr<InputLanguage> FInputLanguage;
+    std::unique_ptr<DocumentFiles> FFiles;
 };
 
 } // namespace lumaret::window

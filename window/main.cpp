@@ -1,25 +1,54 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The desktop program: the main window, and the About box created hidden beside it.
+// The desktop program: a main window for each file named on the command line (one empty
+// window without any), each with the About box created hidden beside it.
+#include "window/CommandLine.h"
+#include "window/MainWindows.h"
 #include "window/ScriptSettings.h"
 #include "window/TerminationSignals.h"
-#include "window/about/fT_About.h"
-#include "window/fTifinagh_Convert.h"
 
 #include <QApplication>
 
+#include <cstdio>
+
+namespace {
+
+int Print(std::FILE *stream, const QString &text, int status) {
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    return status;
+}
+
+} // namespace
+
 int main(int argc, char **argv) {
+    using lumaret::window::CommandLineRequest;
+    // Help and version are answered before Qt looks for a display, so they work anywhere.
+    QStringList rawArguments;
+    for (int i = 1; i < argc; ++i)
+        rawArguments.append(QString::fromLocal8Bit(argv[i]));
+    const CommandLineRequest early = lumaret::window::ParseCommandLine(rawArguments);
+    if (early.action == CommandLineRequest::Action::PrintHelp)
+        return Print(stdout, lumaret::window::UsageText(), 0);
+    if (early.action == CommandLineRequest::Action::PrintVersion)
+        return Print(stdout, lumaret::window::VersionText(), 0);
+
     QApplication app(argc, argv);
     // A top-level window always has its own task-bar button here.
     QApplication::setApplicationName(QStringLiteral("Lumaret"));
     QApplication::setApplicationDisplayName(QStringLiteral("Lumaret"));
+    QApplication::setApplicationVersion(QStringLiteral(LUMARET_VERSION));
+    // Ties the windows to the installed menu entry (and its icon) under Wayland.
+    QGuiApplication::setDesktopFileName(QStringLiteral(LUMARET_APP_ID));
+
+    const CommandLineRequest request =
+        lumaret::window::ParseCommandLine(QApplication::arguments().mid(1));
+    if (request.action == CommandLineRequest::Action::Fail)
+        return Print(stderr,
+                     QStringLiteral("lumaret: %1\nTry 'lumaret --help'.\n").arg(request.error),
+                     lumaret::window::kUsageExitStatus);
     lumaret::window::InstallFontSubstitutions();
     // Ended from outside, it still puts back the keyboard layout it switched.
     lumaret::window::QuitOnTerminationSignals();
 
-    lumaret::window::Tfrm_Tifinagh_Convert frm_Tifinagh_Convert;
-    // A child of the main window: it goes with it, and the main window finds it by type.
-    new lumaret::window::Tfrm_T_About(&frm_Tifinagh_Convert);
-
-    frm_Tifinagh_Convert.show();
+    const auto windows = lumaret::window::OpenMainWindows(request.files);
     return QApplication::exec();
 }

@@ -7,8 +7,11 @@
 // for one letter typed at the end and in the middle of the text and for a line break, in
 // sources of 1 KiB, 1 MiB and 8 MiB (UTF-16) of Latin and of Arabic converted to Tifinagh.
 // It also times pasting 1 MiB into an empty lone pane and into the empty source, against
-// setPlainText of the converted 1 MiB into a lone pane. A summary of medians, worst cases
-// and ratios follows the table; --benchmark_repetitions=N pools N runs of each case.
+// setPlainText of the converted 1 MiB into a lone pane. And one line of 1 M and 10 M characters
+// without a break (the sample's lines joined by spaces): pasting it into an empty pane, and a
+// letter typed into its middle, each in a bare QPlainTextEdit, a lone pane and the window.
+// A summary of medians, worst cases and ratios follows the table; --benchmark_repetitions=N
+// pools N runs of each case.
 #include "engine/uTifinagh.h"
 #include "window/ScriptSettings.h"
 #include "window/Utf16.h"
@@ -29,6 +32,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -269,6 +273,81 @@ void Paste(benchmark::State &state, const Script *script, PasteKind kind) {
     state.counters["median_ms"] = Median(samples);
 }
 
+// One line without a break, in (a) a bare QPlainTextEdit set up like txtSource, (b) a lone
+// pane of the memo class and (c) txtSource with its pass.
+enum class LongPane { Bare, Lone, Window };
+const char *const kLongPaneNames[] = {"bare QPlainTextEdit", "lone pane", "window"};
+constexpr int kLongLineSteps = 3;
+
+struct LongLineSamples {
+    std::vector<double> paste[3], keystroke[3];
+};
+std::map<std::string, LongLineSamples> gLongLines; // by script and length
+
+QString LongLine(const Script &script, qsizetype characters) {
+    QString line = Corpus(script, 2 * characters + 400);
+    line.replace(u'\n', u' ');
+    line.truncate(characters);
+    return line;
+}
+
+void LongLineStep(benchmark::State &state, const Script *script, int millions, LongPane kind,
+                  bool paste) {
+    Scene &scene = Scene::For(*script, kSizes[0]);
+    const QString line = LongLine(*script, qsizetype(millions) * 1000 * 1000);
+    TAbjMemo *source = scene.window->txtSource();
+    QPlainTextEdit bare;
+    bare.setLineWrapMode(QPlainTextEdit::NoWrap);
+    bare.setFont(source->font());
+    bare.setFrameShape(source->frameShape());
+    bare.resize(source->size());
+    bare.show();
+    QPlainTextEdit *edit = kind == LongPane::Bare   ? &bare
+                           : kind == LongPane::Lone ? scene.pane.get()
+                                                    : source;
+    source->SetText(QString());
+    scene.pane->SetText(QString());
+    LongLineSamples &all =
+        gLongLines[std::string(script->name) + " to Tifinagh, " + std::to_string(millions) + " M"];
+    std::vector<double> &samples =
+        paste ? all.paste[static_cast<int>(kind)] : all.keystroke[static_cast<int>(kind)];
+    if (paste) {
+        QGuiApplication::clipboard()->setText(line);
+    } else {
+        edit->setPlainText(line);
+        QTextCursor cursor = edit->textCursor();
+        cursor.setPosition(int(line.size() / 2));
+        edit->setTextCursor(cursor);
+    }
+    edit->setFocus();
+    Repaint();
+    QElapsedTimer timer;
+    for (auto _ : state) {
+        if (paste) {
+            edit->clear();
+            Repaint();
+        }
+        timer.start();
+        if (paste) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+            QCoreApplication::sendEvent(edit, &press);
+        } else {
+            SendKey(edit, Edit::Middle, script->letter);
+        }
+        Repaint();
+        const double seconds = timer.nsecsElapsed() * 1e-9;
+        state.SetIterationTime(seconds);
+        samples.push_back(seconds * 1e3);
+    }
+    const int expected = int(line.size()) + (paste ? 0 : kLongLineSteps);
+    if (edit->document()->blockCount() != 1 || edit->document()->characterCount() != expected + 1 ||
+        (kind == LongPane::Window && scene.window->txtTarget1()->document()->blockCount() != 1))
+        state.SkipWithError("the line did not arrive whole");
+    state.counters["median_ms"] = Median(samples);
+    source->SetText(QString());
+    scene.pane->SetText(QString());
+}
+
 void Register() {
     for (const Script &script : kScripts) {
         for (const Size &size : kSizes) {
@@ -297,6 +376,23 @@ void Register() {
                 ->Unit(benchmark::kMillisecond);
         }
     }
+    // Both scripts at 1 M characters; at 10 M, where each step takes seconds, Latin alone.
+    for (const auto &[script, millions] :
+         {std::pair{&kScripts[0], 1}, std::pair{&kScripts[1], 1}, std::pair{&kScripts[0], 10}}) {
+        for (const bool paste : {true, false}) {
+            for (const LongPane kind : {LongPane::Bare, LongPane::Lone, LongPane::Window}) {
+                const std::string name = std::string("LongLine/") + script->name + "/" +
+                                         std::to_string(millions) + " M/" +
+                                         (paste ? "paste into " : "keystroke in ") +
+                                         kLongPaneNames[static_cast<int>(kind)];
+                benchmark::RegisterBenchmark(name.c_str(), LongLineStep, script, millions, kind,
+                                             paste)
+                    ->UseManualTime()
+                    ->Iterations(kLongLineSteps)
+                    ->Unit(benchmark::kMillisecond);
+            }
+        }
+    }
 }
 
 void PrintSummary() {
@@ -323,6 +419,21 @@ void PrintSummary() {
                     b / c);
     }
     std::printf("Goal: the paste at most 1.5 times the setPlainText.\n");
+    std::printf(
+        "\nOne line without a break (%d steps each; medians in ms): (a) bare QPlainTextEdit,\n"
+        "(b) lone pane, (c) window with its pass\n",
+        kLongLineSteps);
+    std::printf("%-30s %10s %10s %10s %7s %7s\n", "case", "a", "b", "c", "b/a", "c/a");
+    for (const auto &[name, s] : gLongLines) {
+        for (const bool paste : {true, false}) {
+            const std::vector<double> *v = paste ? s.paste : s.keystroke;
+            const double a = Median(v[0]), b = Median(v[1]), c = Median(v[2]);
+            const std::string row = name + (paste ? ", paste" : ", keystroke");
+            std::printf("%-30s %10.1f %10.1f %10.1f %7.2f %7.2f\n", row.c_str(), a, b, c, b / a,
+                        c / a);
+        }
+    }
+    std::printf("Goals: c/a at most 2.5 for the paste and for the keystroke.\n");
 }
 
 } // namespace

@@ -499,6 +499,82 @@ TEST(CliInformation, ManPageAndCompletionKnowEveryOption) {
     EXPECT_GE(options, 12u);
 }
 
+TEST(CliLetters, TheExtendedSetOnRequest) {
+    TempDir dir;
+    const std::string tifinagh =
+        ReadFile(std::string(LUMARET_SAMPLES_DIR) + "/standard-tifinagh.txt");
+    const std::string latin = ReadFile(std::string(LUMARET_SAMPLES_DIR) + "/standard-latin.txt");
+    WriteFile(dir.File("in.txt"), tifinagh);
+    const Finished classic = RunProgram(dir, {"-f", "t", "-t", "l", dir.File("in.txt")});
+    const Finished named =
+        RunProgram(dir, {"-f", "t", "-t", "l", "--letters", "classic", dir.File("in.txt")});
+    const Finished extended =
+        RunProgram(dir, {"-f", "t", "-t", "l", "--letters", "Extended", dir.File("in.txt")});
+    EXPECT_EQ(classic.exitCode, 0);
+    EXPECT_EQ(named.out, classic.out);
+    EXPECT_EQ(extended.exitCode, 0) << extended.err;
+    EXPECT_EQ(Utf16(extended.out), lumaret::engine::LowerText(Utf16(latin)));
+    EXPECT_NE(extended.out, classic.out);
+    const Finished wrong =
+        RunProgram(dir, {"-f", "t", "-t", "l", "--letters", "modern", dir.File("in.txt")});
+    EXPECT_EQ(wrong.exitCode, 64);
+    EXPECT_NE(wrong.err.find("unknown letter set 'modern'"), std::string::npos) << wrong.err;
+}
+
+TEST(CliLetters, TheExtendedSetReadsALongLineWhole) {
+    // Long enough to be read in several blocks; the one-for-one pairs of the classic set may
+    // convert it in pieces, the extended set must not: a piece of an address that no longer
+    // starts as one would be converted.
+    TempDir dir;
+    std::u16string line;
+    while (line.size() < 600 * 1024)
+        line += u"ⵕⴰ www.ⵜⴰⵎⴰⵣⵉⵖⵜⴰⵎⴰⵣⵉⵖⵜⴰⵎⴰⵣⵉⵖⵜ.ma d\u0323 ";
+    WriteFile(dir.File("in.txt"), IcuUtf8(line));
+    for (const char *to : {"latin", "kavro"}) {
+        const Finished f = RunProgram(
+            dir, {"-f", "tifinagh", "-t", to, "--letters", "extended", dir.File("in.txt")});
+        EXPECT_EQ(f.exitCode, 0) << f.err;
+        const auto target = std::string(to) == "latin" ? ScriptKind::skLatin : ScriptKind::skKavro;
+        EXPECT_TRUE(Utf16(f.out) ==
+                    lumaret::engine::ConvertLine(line, ScriptKind::skTifinagh, target,
+                                                 lumaret::engine::LetterSet::Extended))
+            << to;
+    }
+}
+
+TEST(CliLetters, TheExtendedSetMayLengthenALineManyTimes) {
+    // The extended set reads a presentation form as the letters it stands for: ﷺ is eighteen of
+    // them, far more than the room the classic converters ever need for one unit. Each pair
+    // must still give the engine's text, with every line and break in place, at any -j.
+    TempDir dir;
+    const std::u16string text = u"ﷺ\nⴰﷺ ﷺd\u0323\r\nﷺ\rﷺﷺﷺ\n\nsalam ﷺ www.ﷺ.ma";
+    WriteFile(dir.File("in.txt"), IcuUtf8(text));
+    const std::pair<const char *, ScriptKind> scripts[] = {{"arabic", ScriptKind::skArabic},
+                                                           {"latin", ScriptKind::skLatin},
+                                                           {"tifinagh", ScriptKind::skTifinagh},
+                                                           {"kavro", ScriptKind::skKavro}};
+    for (const auto &[fromName, from] : scripts) {
+        for (const auto &[toName, to] : scripts) {
+            const std::u16string expected = lumaret::engine::ConvertWholeText(
+                text, from, to, lumaret::engine::LetterSet::Extended);
+            if (from != to || from == ScriptKind::skLatin) { // a copy stays a copy
+                EXPECT_GT(lumaret::engine::ConvertLine(u"ﷺ", from, to,
+                                                       lumaret::engine::LetterSet::Extended)
+                              .size(),
+                          lumaret::engine::MaxConvertedLength(1))
+                    << fromName << " to " << toName;
+            }
+            for (const char *jobs : {"1", "3"}) {
+                const Finished f = RunProgram(dir, {"-f", fromName, "-t", toName, "--letters",
+                                                    "extended", "-j", jobs, dir.File("in.txt")});
+                EXPECT_EQ(f.exitCode, 0) << f.err;
+                EXPECT_TRUE(Utf16(f.out) == expected)
+                    << fromName << " to " << toName << " -j " << jobs;
+            }
+        }
+    }
+}
+
 TEST(CliInPlace, ConvertsEachFileKeepingItsPermissions) {
     TempDir dir;
     WriteFile(dir.File("a.txt"), "ⵜⴰ\r\n");

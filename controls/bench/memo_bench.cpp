@@ -2,10 +2,14 @@
 // The memo on large documents: writing Text (with the first paint), reading it back, one
 // keystroke in the middle with its repaint, and scrolling to the end; for a right-to-left
 // unwrapped pane (the aligned layout at work), a left-to-right one, and a wrapping one, and
-// the bare QPlainTextEdit beneath for comparison. Sizes are MiB of UTF-8.
+// the bare QPlainTextEdit beneath for comparison. Sizes are MiB of UTF-8. Then pasting 1 MiB of
+// lines into an empty pane, and one line of 1 M and 10 M characters without a break: pasting it
+// into an empty pane and typing into its middle.
 #include "controls/TAbjMemo.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTest>
 
@@ -121,6 +125,77 @@ void BM_ScrollToEndAndBack(benchmark::State &state) {
     }
 }
 
+// Ctrl+V into the pane, as a user pastes, with the repaint that follows.
+void PasteInto(QPlainTextEdit &pane) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::sendEvent(&pane, &press);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+void BM_PasteIntoEmpty(benchmark::State &state) {
+    const Pane pane = Pane(state.range(0));
+    const QString text = MakeText(state.range(1) << 20, IsArabic(pane));
+    auto edit = MakePane(pane);
+    edit->setFocus();
+    QGuiApplication::clipboard()->setText(text);
+    for (auto _ : state) {
+        state.PauseTiming();
+        edit->clear();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        PasteInto(*edit);
+    }
+    if (edit->document()->characterCount() != text.size() + 1)
+        state.SkipWithError("the paste did not arrive");
+}
+
+// One line of words without a line break, of about `characters` UTF-16 code units.
+QString MakeLongLine(qsizetype characters, bool arabic) {
+    const QString word = arabic ? QStringLiteral("أزول ") : QStringLiteral("azul ");
+    QString line;
+    line.reserve(characters + word.size());
+    while (line.size() < characters)
+        line += word;
+    return line;
+}
+
+qsizetype LongLineCharacters(const benchmark::State &state) {
+    return qsizetype(state.range(1)) * 1000 * 1000;
+}
+
+void BM_LongLinePaste(benchmark::State &state) {
+    const Pane pane = Pane(state.range(0));
+    const QString line = MakeLongLine(LongLineCharacters(state), IsArabic(pane));
+    auto edit = MakePane(pane);
+    edit->setFocus();
+    QGuiApplication::clipboard()->setText(line);
+    for (auto _ : state) {
+        state.PauseTiming();
+        edit->clear();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        PasteInto(*edit);
+    }
+    if (edit->document()->blockCount() != 1 ||
+        edit->document()->characterCount() != line.size() + 1)
+        state.SkipWithError("the paste did not arrive");
+}
+
+void BM_LongLineKeystroke(benchmark::State &state) {
+    const Pane pane = Pane(state.range(0));
+    auto edit = MakePane(pane);
+    SetPaneText(*edit, MakeLongLine(LongLineCharacters(state), IsArabic(pane)));
+    QTextCursor cursor = edit->textCursor();
+    cursor.setPosition(edit->document()->characterCount() / 2);
+    edit->setTextCursor(cursor);
+    (void)edit->grab();
+    for (auto _ : state) {
+        QTest::keyClick(edit.get(), Qt::Key_A);
+        benchmark::DoNotOptimize(edit->grab());
+    }
+}
+
 void Panes(benchmark::internal::Benchmark *b) {
     b->ArgNames({"pane", "MiB"});
     for (int pane : {kRightToLeftNoWrap, kLeftToRightNoWrap, kRightToLeftWrap, kBareQPlainTextEdit})
@@ -133,6 +208,26 @@ BENCHMARK(BM_SetTextAndPaint)->Apply(Panes);
 BENCHMARK(BM_ReadText)->Apply(Panes);
 BENCHMARK(BM_KeystrokeInTheMiddle)->Apply(Panes);
 BENCHMARK(BM_ScrollToEndAndBack)->Apply(Panes);
+
+void PastePanes(benchmark::internal::Benchmark *b) {
+    b->ArgNames({"pane", "MiB"});
+    for (int pane : {kRightToLeftNoWrap, kLeftToRightNoWrap, kRightToLeftWrap, kBareQPlainTextEdit})
+        b->Args({pane, 1});
+    b->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_PasteIntoEmpty)->Apply(PastePanes);
+
+// A few iterations: on one line of 10 M characters every step lays out the whole line.
+void LongLinePanes(benchmark::internal::Benchmark *b) {
+    b->ArgNames({"pane", "Mchars"});
+    for (int pane : {kRightToLeftNoWrap, kLeftToRightNoWrap, kRightToLeftWrap, kBareQPlainTextEdit})
+        for (int millions : {1, 10})
+            b->Args({pane, millions});
+    b->Unit(benchmark::kMillisecond);
+    b->Iterations(3);
+}
+BENCHMARK(BM_LongLinePaste)->Apply(LongLinePanes);
+BENCHMARK(BM_LongLineKeystroke)->Apply(LongLinePanes);
 
 } // namespace
 

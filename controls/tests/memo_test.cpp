@@ -8,6 +8,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 using namespace lumaret::controls;
 
@@ -395,6 +397,132 @@ TEST_F(MemoClipboard, HtmlPastesAsPlainText) {
     EXPECT_EQ(memo->Text(), QStringLiteral("bold"));
 }
 
+// A paste is one undo step of its own: it neither merges with the typing before it nor
+// needs more than one undo, however many lines it brings; redo brings it back whole.
+TEST_F(MemoClipboard, PasteIsOneUndoStepOfItsOwn) {
+    memo->SetSelStart(6);
+    Type(memo.get(), QStringLiteral("ab"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("cd"));
+    QTest::keyClick(memo.get(), Qt::Key_V, Qt::ControlModifier);
+    QGuiApplication::clipboard()->setText(QStringLiteral("e\nf"));
+    QTest::keyClick(memo.get(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(memo->Text(), QStringLiteral("secretabcde\r\nf"));
+
+    memo->undo();
+    EXPECT_EQ(memo->Text(), QStringLiteral("secretabcd"));
+    memo->undo();
+    EXPECT_EQ(memo->Text(), QStringLiteral("secretab"));
+    memo->undo();
+    EXPECT_EQ(memo->Text(), QStringLiteral("secret"));
+    memo->redo();
+    memo->redo();
+    EXPECT_EQ(memo->Text(), QStringLiteral("secretabcd"));
+    EXPECT_EQ(memo->SelStart(), 10);
+}
+
+TEST_F(MemoClipboard, PasteOverASelectionUndoesAndRedoesAsOne) {
+    memo->SetSelStart(1);
+    memo->SetSelLength(3);
+    QGuiApplication::clipboard()->setText(QStringLiteral("X\r\nY"));
+    QSignalSpy paste(memo.get(), &TAbjCustomMemo::OnPaste);
+    memo->paste();
+    EXPECT_EQ(memo->Text(), QStringLiteral("sX\r\nYet"));
+    EXPECT_EQ(memo->SelStart(), 5);
+    EXPECT_EQ(paste.count(), 1);
+    memo->undo();
+    EXPECT_EQ(memo->Text(), QStringLiteral("secret"));
+    memo->redo();
+    EXPECT_EQ(memo->Text(), QStringLiteral("sX\r\nYet"));
+}
+
+TEST_F(MemoClipboard, LargePasteArrivesWholeAndUndoesInOneStep) {
+    const QString lines = NumberedLines(20000) + QStringLiteral("last");
+    memo->SetSelStart(3);
+    QGuiApplication::clipboard()->setText(lines);
+    memo->paste();
+    EXPECT_EQ(memo->Text(), QStringLiteral("sec") + lines + QStringLiteral("ret"));
+    EXPECT_EQ(memo->LinesCount(), 20001);
+    EXPECT_EQ(memo->SelStart(), 3 + lines.size());
+    memo->undo();
+    EXPECT_EQ(memo->Text(), QStringLiteral("secret"));
+    memo->redo();
+    EXPECT_EQ(memo->Text(), QStringLiteral("sec") + lines + QStringLiteral("ret"));
+}
+
+TEST_F(MemoClipboard, ReadOnlyMemoTakesNoPaste) {
+    memo->setReadOnly(true);
+    memo->SetSelStart(6);
+    QGuiApplication::clipboard()->setText(QStringLiteral("abc\ndef"));
+    QSignalSpy about(memo.get(), &TAbjCustomMemo::TextAboutToBeInserted);
+    memo->paste();
+    QTest::keyClick(memo.get(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(memo->Text(), QStringLiteral("secret"));
+    EXPECT_EQ(about.count(), 0);
+}
+
+TEST_F(MemoClipboard, PasteTellsWhatItIsAboutToInsertWhere) {
+    memo->SetSelStart(1);
+    memo->SetSelLength(3);
+    QGuiApplication::clipboard()->setText(QStringLiteral("X\r\nY\rZ"));
+    QStringList seen;
+    QObject::connect(
+        memo.get(), &TAbjCustomMemo::TextAboutToBeInserted, memo.get(),
+        [&](int from, int to, const QString &text) {
+            seen << QStringLiteral("%1 %2 %3 %4").arg(from).arg(to).arg(text).arg(memo->Text());
+        });
+    memo->paste();
+    Type(memo.get(), QStringLiteral("q"));
+    memo->SetSelText(QStringLiteral("r"));
+    EXPECT_EQ(seen, QStringList{QStringLiteral("1 4 X\nY\nZ secret")});
+}
+
+struct PastedBreaks {
+    const char *name;
+    const char16_t *pasted;
+    const char16_t *text; // the memo's Text after pasting between «1» and «2»
+    int lines;
+};
+
+void PrintTo(const PastedBreaks &c, std::ostream *os) {
+    *os << c.name;
+}
+
+const PastedBreaks kPastedBreaks[] = {
+    {"CrLf", u"a\r\nb", u"1a\r\nb2", 2},
+    {"Lf", u"a\nb", u"1a\r\nb2", 2},
+    {"LoneCr", u"a\rb", u"1a\r\nb2", 2},
+    {"CrBeforeCrLf", u"a\r\r\nb", u"1a\r\n\r\nb2", 3},
+    {"ParagraphSeparator", u"a\u2029b", u"1a\r\nb2", 2},
+    {"LineSeparatorStaysInItsLine", u"a\u2028b", u"1a\u2028b2", 1},
+    {"BreakAtTheEnd", u"ab\r\n", u"1ab\r\n2", 2},
+    {"BreaksOnly", u"\n\r\n\r", u"1\r\n\r\n\r\n2", 4},
+};
+
+class MemoPastedBreaks : public testing::TestWithParam<PastedBreaks> {};
+
+TEST_P(MemoPastedBreaks, EveryBreakStartsALineAndUndoTakesThemAllBack) {
+    const PastedBreaks &c = GetParam();
+    auto memo = CreateMemo(QStringLiteral("12"));
+    memo->SetSelStart(1);
+    const QString pasted = QString::fromUtf16(c.pasted);
+    const QString text = QString::fromUtf16(c.text);
+    QGuiApplication::clipboard()->setText(pasted);
+    QSignalSpy paste(memo.get(), &TAbjCustomMemo::OnPaste);
+    QTest::keyClick(memo.get(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(memo->Text(), text);
+    EXPECT_EQ(memo->LinesCount(), c.lines);
+    EXPECT_EQ(memo->SelStart(), text.size() - 1); // before «2»
+    ASSERT_EQ(paste.count(), 1);
+    EXPECT_EQ(paste.at(0).at(1).toString(), pasted);
+    memo->undo();
+    EXPECT_EQ(memo->Text(), QStringLiteral("12"));
+    memo->redo();
+    EXPECT_EQ(memo->Text(), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Memo, MemoPastedBreaks, testing::ValuesIn(kPastedBreaks),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(MemoClipboard, UndoCutAndClearRaiseTheirEvents) {
     QSignalSpy undo(memo.get(), &TAbjCustomMemo::OnUndo);
     QSignalSpy cut(memo.get(), &TAbjCustomMemo::OnCut);
@@ -426,6 +554,39 @@ TEST_F(MemoClipboard, UndoCutAndClearRaiseTheirEvents) {
     memo->clear();
     EXPECT_EQ(memo->Text(), QString());
     EXPECT_EQ(clear.count(), 2);
+}
+
+// A document built elsewhere
+
+TEST(MemoAdoptDocument, TheMemoKeepsItsLookAndItsEditing) {
+    auto memo = CreateMemo(QStringLiteral("old"));
+    memo->SetRightToLeft(true);
+    memo->SetWordWrap(true);
+    QFont font = memo->font();
+    font.setPointSize(21);
+    memo->setFont(font);
+    const QTextOption option = memo->document()->defaultTextOption();
+    QPointer<QTextDocument> old = memo->document();
+
+    auto document = std::make_unique<QTextDocument>();
+    QTextCursor(document.get()).insertText(QStringLiteral("ab\ncd"));
+    memo->AdoptDocument(std::move(document));
+    EXPECT_TRUE(old.isNull());
+    EXPECT_EQ(memo->Text(), QStringLiteral("ab\r\ncd"));
+    EXPECT_EQ(memo->document()->defaultFont(), font);
+    EXPECT_EQ(memo->document()->defaultTextOption().alignment(), option.alignment());
+    EXPECT_EQ(memo->document()->defaultTextOption().textDirection(), Qt::RightToLeft);
+    EXPECT_EQ(memo->document()->defaultTextOption().wrapMode(), option.wrapMode());
+    EXPECT_TRUE(memo->IsRightToLeft());
+    EXPECT_TRUE(memo->WordWrap());
+    EXPECT_EQ(memo->LinesCount(), 2);
+
+    memo->SetSelStart(2);
+    Type(memo.get(), QStringLiteral("x"));
+    EXPECT_EQ(memo->Text(), QStringLiteral("abx\r\ncd"));
+    memo->undo();
+    EXPECT_EQ(memo->Text(), QStringLiteral("ab\r\ncd"));
+    (void)memo->grab(); // lays out and paints through the new document's layout
 }
 
 // Typing filters and keys

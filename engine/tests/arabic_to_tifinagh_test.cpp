@@ -21,46 +21,93 @@ void ExpectAll(const std::vector<Case> &cases) {
 }
 
 TEST(ArabicToTifinagh, WordsAndLongVowelRuns) {
-    ExpectAll({{u"ازول", u"ⴰⵣⵓⵍ"}, {u"أزول", u"ⴰⵣⵓⵍ"}, {u"تامازيغت", u"ⵜⴰⵎⴰⵣⵉⵖⵜ"}, {u"بيت", u"ⴱⵉⵜ"},
+    ExpectAll({{u"ازول", u"ⴰⵣⵓⵍ"},
+               {u"أزول", u"ⴰⵣⵓⵍ"},
+               {u"تامازيغت", u"ⵜⴰⵎⴰⵣⵉⵖⵜ"},
+               {u"بيت", u"ⴱⵉⵜ"},
                {u"كتاب", u"ⴽⵜⴰⴱ"},
                // runs at the start of a word
-               {u"يوي", u"ⵢⵡⵉ"}, {u"ايور", u"ⴰⵢⵓⵔ"}, {u"اوار", u"ⴰⵡⴰⵔ"}, {u"اوي", u"ⴰⵡⵉ"},
-               {u"ايا", u"ⴰⵢⴰ"}, {u"يوا", u"ⵢⵡⴰ"}, {u"وا", u"ⵡⴰ"}, {u"ييي", u"ⵢⵉⵢ"},
+               {u"يوي", u"ⵢⵡⵉ"},
+               {u"ايور", u"ⴰⵢⵓⵔ"},
+               {u"اوار", u"ⴰⵡⴰⵔ"},
+               {u"اوي", u"ⴰⵡⵉ"},
+               {u"ايا", u"ⴰⵢⴰ"},
+               {u"يوا", u"ⵢⵡⴰ"},
+               {u"وا", u"ⵡⴰ"},
+               {u"ييي", u"ⵢⵉⵢ"},
                // runs inside a word
-               {u"بوا", u"ⴱⵡⴰ"}, {u"بيا", u"ⴱⵢⴰ"}, {u"بايو", u"ⴱⴰⵢⵡ"}, {u"بياي", u"ⴱⵉⴰⵢ"},
-               {u"بيي", u"ⴱⵉⵢ"}, {u"بيو", u"ⴱⵉⵡ"}, {u"بَي", u"ⴱⴰⵉ"},
+               {u"بوا", u"ⴱⵡⴰ"},
+               {u"بيا", u"ⴱⵢⴰ"},
+               {u"بايو", u"ⴱⴰⵢⵡ"},
+               {u"بياي", u"ⴱⵉⴰⵢ"},
+               {u"بيي", u"ⴱⵉⵢ"},
+               {u"بيو", u"ⴱⵉⵡ"},
+               {u"بَي", u"ⴱⴰⵉ"},
                // a run followed by a vowel mark
-               {u"بيَ", u"ⴱⵢ"}, {u"سُو", u"ⵙⵯⵓ"}});
+               {u"بيَ", u"ⴱⵢ"},
+               {u"سُو", u"ⵙⵯⵓ"}});
 }
 
 TEST(ArabicToTifinagh, WordEndsAndBeginnings) {
-    ExpectAll({{u"تيرة", u"ⵜⵉⵔⴰ"}, {u"سلامه", u"ⵙⵍⴰⵎⴰ"}, {u"على", u"ⵄⵍⴰ"}, {u"آمان", u"ⴰⵎⴰⵏ"},
+    ExpectAll({{u"تيرة", u"ⵜⵉⵔⴰ"},
+               {u"سلامه", u"ⵙⵍⴰⵎⴰ"},
+               {u"على", u"ⵄⵍⴰ"},
+               {u"آمان", u"ⴰⵎⴰⵏ"},
                {u"ءادرار", u"ⴰⴷⵔⴰⵔ"}});
 }
 
 TEST(ArabicToTifinagh, ShaddaAndEqualLetters) {
-    ExpectAll({{u"مدّن", u"ⵎⴷⴷⵏ"}, {u"بّا", u"ⴱⴱⴰ"}, {u"ربّ", u"ⵔⴱⴱ"}, {u"بيّ", u"ⴱⵢⵢ"},
-               {u"\u0651ب", u"\u0651ⴱ"}, {u"ب*", u"ⴱⴱ"}, {u"دد", u"ⴷⴻⴷ"}, {u"ممم", u"ⵎⴻⵎⴻⵎ"},
-               {u"كک", u"ⴽⴻⴽ"}, {u"اا", u"ⴰ"}, {u"abba", u"abⴻba"}, {u"...", u".ⴻ.ⴻ."},
-               {u"١١", u"1ⴻ1"}});
+    ExpectAll({{u"مدّن", u"ⵎⴷⴷⵏ"},
+               {u"بّا", u"ⴱⴱⴰ"},
+               {u"ربّ", u"ⵔⴱⴱ"},
+               {u"بيّ", u"ⴱⵢⵢ"},
+               {u"\u0651ب", u"\u0651ⴱ"},
+               {u"ب*", u"ⴱⴱ"},
+               {u"دد", u"ⴷⴻⴷ"},
+               {u"ممم", u"ⵎⴻⵎⴻⵎ"},
+               {u"كک", u"ⴽⴻⴽ"},
+               {u"اا", u"ⴰ"},
+               // only Tifinagh letters pair up: digits, punctuation and Latin stay as typed
+               {u"abba", u"abba"},
+               {u"...", u"..."},
+               {u"١١", u"11"},
+               {u"۱۲۳", u"123"}});
 }
 
 TEST(ArabicToTifinagh, YeyPairsEndAndLeadingMarkerStays) {
     // A pair of yey, with or without a marker between, loses its second yey.
-    ExpectAll({{u"ⴻ*ⴻ", u"ⴻⴻ"}, {u"بّⴻⴻ", u"ⴱⴱⴻ"}, {u"بّⴻ*ⴻ", u"ⴱⴱⴻⴻ"}, {u"ⴻⴻ", u"ⴻ"},
+    ExpectAll({{u"ⴻ*ⴻ", u"ⴻⴻ"},
+               {u"بّⴻⴻ", u"ⴱⴱⴻ"},
+               {u"بّⴻ*ⴻ", u"ⴱⴱⴻⴻ"},
+               {u"ⴻⴻ", u"ⴻ"},
                // a marker with no letter before it in the word is the user's asterisk
-               {u"*", u"*"}, {u"*ب", u"*ⴱ"}, {u"ثّ", u"*"}, {u"ب *", u"ⴱ *"}});
+               {u"*", u"*"},
+               {u"*ب", u"*ⴱ"},
+               {u"ثّ", u"*"},
+               {u"ب *", u"ⴱ *"}});
 }
 
 TEST(ArabicToTifinagh, SignsAndStrangers) {
-    ExpectAll({{u"ثور", u"ⵓⵔ"}, {u"كتابًا", u"ⴽⵜⴰⴱⴰ"}, {u"١٢٣", u"123"}, {u"، ؟ ؛ /", u", ? ; \\"},
-               {u"abc", u"abc"}, {u"ⵣ", u"ⵣ"}, {u"\\", u"/"}});
+    ExpectAll({{u"ثور", u"ⵓⵔ"},
+               {u"كتابًا", u"ⴽⵜⴰⴱⴰ"},
+               {u"١٢٣", u"123"},
+               {u"، ؟ ؛ /", u", ? ; \\"},
+               {u"abc", u"abc"},
+               {u"ⵣ", u"ⵣ"},
+               {u"\\", u"/"}});
 }
 
 TEST(ArabicToTifinagh, Spacing) {
-    ExpectAll({{u"ab cd", u"ab cd"}, {u"ab  cd", u"ab  cd"}, {u" ab", u"  ab"}, {u"ab ", u"ab"},
-               {u"  ab  cd  ", u"   ab  cd "}, {u"   ", u"   "}, {u"", u""},
-               {u"ab\r\ncd", u"ab cd"}, {u"\tab", u"ab"}, {u"ab \t cd", u"ab  cd"}});
+    ExpectAll({{u"ab cd", u"ab cd"},
+               {u"ab  cd", u"ab  cd"},
+               {u" ab", u"  ab"},
+               {u"ab ", u"ab"},
+               {u"  ab  cd  ", u"   ab  cd "},
+               {u"   ", u"   "},
+               {u"", u""},
+               {u"ab\r\ncd", u"ab cd"},
+               {u"\tab", u"ab"},
+               {u"ab \t cd", u"ab  cd"}});
 }
 
 TEST(ArabicToTifinagh, CompositionsFollowIt) {
@@ -77,8 +124,10 @@ TEST(ArabicToTifinagh, MatchesTheRuleAsWrittenOnRandomText) {
     std::uniform_int_distribution<int> length(0, 14);
     for (int n = 0; n < 60000; ++n) {
         std::u16string text;
-        for (int len = length(rng); len > 0; --len) text += alphabet[pick(rng)];
-        ASSERT_EQ(ArabicToTifinagh(text), lumaret::literal::ArabicToTifinagh(text)) << lumaret::testing::Show(text);
+        for (int len = length(rng); len > 0; --len)
+            text += alphabet[pick(rng)];
+        ASSERT_EQ(ArabicToTifinagh(text), lumaret::literal::ArabicToTifinagh(text))
+            << lumaret::testing::Show(text);
     }
 }
 
@@ -88,8 +137,10 @@ TEST(ArabicToTifinagh, MatchesTheRuleAsWrittenOnLongRuns) {
     for (int n = 0; n < 200; ++n) {
         std::u16string text;
         // runs of one letter, long enough for the rescanning rule to show its work
-        while (text.size() < 300) text.append(1 + rng() % 40, letters[rng() % letters.size()]);
-        ASSERT_EQ(ArabicToTifinagh(text), lumaret::literal::ArabicToTifinagh(text)) << lumaret::testing::Show(text);
+        while (text.size() < 300)
+            text.append(1 + rng() % 40, letters[rng() % letters.size()]);
+        ASSERT_EQ(ArabicToTifinagh(text), lumaret::literal::ArabicToTifinagh(text))
+            << lumaret::testing::Show(text);
     }
 }
 

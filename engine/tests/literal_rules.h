@@ -16,27 +16,31 @@ namespace lumaret::literal {
 using engine::ScriptKind;
 
 /// UpperText of the one-unit string c.
-inline char16_t Upper(char16_t c) { return engine::UpperChar(c); }
+inline char16_t Upper(char16_t c) {
+    return engine::UpperChar(c);
+}
 
 // ---- Lookups: a scan from row 0 ----
 
-template <std::size_t N>
-int ScanExact(const std::array<engine::LetterPair, N> &table, char16_t c) {
+template <std::size_t N> int ScanExact(const std::array<engine::LetterPair, N> &table, char16_t c) {
     for (std::size_t r = 0; r < N; ++r)
-        if (table[r].KeyChar == c) return static_cast<int>(r);
+        if (table[r].KeyChar == c)
+            return static_cast<int>(r);
     return -1;
 }
 
 template <std::size_t N>
 int ScanCaseless(const std::array<engine::LetterPair, N> &table, char16_t c) {
     for (std::size_t r = 0; r < N; ++r)
-        if (Upper(table[r].KeyChar) == Upper(c)) return static_cast<int>(r);
+        if (Upper(table[r].KeyChar) == Upper(c))
+            return static_cast<int>(r);
     return -1;
 }
 
 inline int ScanVariant(char16_t c) {
     for (std::size_t r = 0; r < engine::LatinVariantPairs.size(); ++r)
-        if (engine::LatinVariantPairs[r].Variant == std::u16string_view(&c, 1)) return static_cast<int>(r);
+        if (engine::LatinVariantPairs[r].Variant == std::u16string_view(&c, 1))
+            return static_cast<int>(r);
     return -1;
 }
 
@@ -44,30 +48,50 @@ inline int ScanVariant(char16_t c) {
 inline int ScanArabicLast(char16_t c) {
     int found = -1;
     for (std::size_t r = 0; r < engine::ArabicTifinaghMap.size(); ++r)
-        if (engine::ArabicTifinaghMap[r].ArabicChar == static_cast<std::int32_t>(c)) found = static_cast<int>(r);
+        if (engine::ArabicTifinaghMap[r].ArabicChar == static_cast<std::int32_t>(c))
+            found = static_cast<int>(r);
     return found;
 }
 
 // ---- Character tests ----
 
-inline bool IsShortVowelMark(char16_t c) { return c == 0x064E || c == 0x064F || c == 0x0650 || c == 0x0652; }
-inline bool IsArabicLongVowel(char16_t c) { return c == 0x0627 || c == 0x0648 || c == 0x064A; }
+inline bool IsShortVowelMark(char16_t c) {
+    return c == 0x064E || c == 0x064F || c == 0x0650 || c == 0x0652;
+}
+inline bool IsArabicLongVowel(char16_t c) {
+    return c == 0x0627 || c == 0x0648 || c == 0x064A;
+}
 inline bool IsTifinaghVowel(char16_t c) {
     return c == u'*' || c == 0x2D30 || c == 0x2D3B || c == 0x2D49 || c == 0x2D53 || c == 0x2D6F;
 }
-inline bool IsTifinaghFullVowel(char16_t c) { return c == 0x2D30 || c == 0x2D49 || c == 0x2D53; }
+inline bool IsTifinaghFullVowel(char16_t c) {
+    return c == 0x2D30 || c == 0x2D49 || c == 0x2D53;
+}
 inline bool IsTifinaghLetter(char16_t c) {
     for (std::size_t r = 1; r <= 31; ++r)
-        if (engine::TifinaghArabicMap[r].KeyChar == c) return true;
+        if (engine::TifinaghArabicMap[r].KeyChar == c)
+            return true;
     return false;
 }
-inline bool IsWordBreak(char16_t c) { return c == u'\n' || c == u'\r' || c == u' '; }
+inline bool IsWordBreak(char16_t c) {
+    return c == u'\n' || c == u'\r' || c == u' ';
+}
 inline bool IsLatinVowel(char16_t c) {
     for (char16_t v : u"yieouaW")
-        if (v != 0 && Upper(c) == Upper(v)) return true;
+        if (v != 0 && Upper(c) == Upper(v))
+            return true;
     return false;
 }
-inline bool IsLatinSemivowel(char16_t c) { return Upper(c) == Upper(u'y') || Upper(c) == Upper(u'W'); }
+inline bool IsLatinSemivowel(char16_t c) {
+    return Upper(c) == Upper(u'y') || Upper(c) == Upper(u'W');
+}
+inline bool IsTifinaghBlock(char16_t c) {
+    return c >= 0x2D30 && c <= 0x2D7F;
+}
+/// 0 to 9, the Arabic-Indic digits and the extended Arabic-Indic digits.
+inline bool IsDigit(char16_t c) {
+    return (c >= u'0' && c <= u'9') || (c >= 0x0660 && c <= 0x0669) || (c >= 0x06F0 && c <= 0x06F9);
+}
 
 // ---- The Kavro letters ----
 
@@ -81,7 +105,8 @@ inline constexpr KavroLetter kKavro[] = {
 };
 inline const KavroLetter *FindKavro(char16_t c, char16_t KavroLetter::*field) {
     for (const auto &k : kKavro)
-        if (k.*field == c) return &k;
+        if (k.*field == c)
+            return &k;
     return nullptr;
 }
 
@@ -102,7 +127,8 @@ inline std::u16string TifinaghToLatin(std::u16string_view text, bool kavro = fal
 }
 
 /// LatinToLatin; toKavro adds the Latin-to-Kavro step, fromKavro the Kavro-to-Latin one.
-inline std::u16string LatinToLatin(std::u16string_view text, bool toKavro = false, bool fromKavro = false) {
+inline std::u16string LatinToLatin(std::u16string_view text, bool toKavro = false,
+                                   bool fromKavro = false) {
     std::u16string out;
     for (char16_t c : text) {
         if (toKavro)
@@ -116,8 +142,10 @@ inline std::u16string LatinToLatin(std::u16string_view text, bool toKavro = fals
                 continue;
             }
         const int r = ScanVariant(c);
-        if (r >= 0) out += engine::LatinVariantPairs[r].Standard;
-        else out += c;
+        if (r >= 0)
+            out += engine::LatinVariantPairs[r].Standard;
+        else
+            out += c;
     }
     return out;
 }
@@ -130,7 +158,8 @@ inline std::u16string LatinToTifinagh(std::u16string_view text, bool kavro = fal
         const char16_t prev = i > 0 ? text[i - 1] : u'\0';
         const char16_t next = i + 1 < n ? text[i + 1] : u'\0';
         if (Upper(c) == Upper(u'e')) {
-            if (prev == next) out += u'\u2D3B';
+            if (prev == next)
+                out += u'\u2D3B';
         } else if (Upper(c) == Upper(u'\u010D')) {
             out += prev == c ? u"\u2D5B" : u"\u2D5C\u2D5B";
         } else if (Upper(c) == Upper(u'\u017E')) {
@@ -155,32 +184,44 @@ inline std::u16string LatinToArabic(std::u16string_view text, bool kavro = false
         const char16_t prev = i > 0 ? text[i - 1] : u'\0';
         const char16_t next = i + 1 < n ? text[i + 1] : u'\0';
         if (Upper(c) == Upper(u'\u010D')) {
-            if (prev == c) out += kShadda;
-            else out += u"\u062A\u0634";
+            if (prev == c)
+                out += kShadda;
+            else
+                out += u"\u062A\u0634";
         } else if (Upper(c) == Upper(u'\u017E')) {
-            if (prev == c) out += kShadda;
-            else out += u"\u062F\u0632";
+            if (prev == c)
+                out += kShadda;
+            else
+                out += u"\u062F\u0632";
         } else if (const auto *k = kavro ? FindKavro(c, &KavroLetter::kavro) : nullptr) {
             out += k->arabic;
         } else if (const int r = ScanCaseless(engine::LatinArabicMap, c); r >= 0) {
             const char16_t v = engine::LatinArabicMap[r].OutputChar;
             if (c == prev) {
                 if (c == u' ') {
-                } else if (!out.empty() && out.back() == kShadda) out += v;
-                else out += kShadda;
+                } else if (IsDigit(c))
+                    out += v; // a repeated digit is written as itself
+                else if (!out.empty() && out.back() == kShadda)
+                    out += v;
+                else
+                    out += kShadda;
             } else {
                 out += v;
             }
-            if (IsLatinSemivowel(c) && !IsLatinVowel(prev) && !IsLatinVowel(next)) out += kSukun;
+            if (IsLatinSemivowel(c) && !IsLatinVowel(prev) && !IsLatinVowel(next))
+                out += kSukun;
         } else {
             out += c;
         }
     }
     if (!text.empty()) {
         const char16_t first = Upper(text[0]);
-        if (first == Upper(u'a')) out[0] = 0x0623;
-        else if (first == Upper(u'i')) out[0] = 0x0626;
-        else if (first == Upper(u'u')) out[0] = 0x0624;
+        if (first == Upper(u'a'))
+            out[0] = 0x0623;
+        else if (first == Upper(u'i'))
+            out[0] = 0x0626;
+        else if (first == Upper(u'u'))
+            out[0] = 0x0624;
     }
     return out;
 }
@@ -198,6 +239,7 @@ inline std::u16string TifinaghToArabic(std::u16string_view text) {
         const int r = ScanCaseless(engine::TifinaghArabicMap, c);
         if (r < 0) {
             out += c;
+            lastArabic = 0; // a character without a row ends the run of letters
             continue;
         }
         const char16_t v = engine::TifinaghArabicMap[r].OutputChar;
@@ -225,10 +267,16 @@ inline std::u16string TifinaghToArabic(std::u16string_view text) {
 // ---- Arabic to Tifinagh, 1-based as the rule is written ----
 
 inline std::u16string MapArabicChar(char16_t c) {
-    if (c <= 0x20) return std::u16string(1, c);
-    if (c == u'\u060C') return u",";
-    if (c == u'\u061B') return u";";
-    if (c == u'\u061F') return u"?";
+    if (c <= 0x20)
+        return std::u16string(1, c);
+    if (c == u'\u060C')
+        return u",";
+    if (c == u'\u061B')
+        return u";";
+    if (c == u'\u061F')
+        return u"?";
+    if (c >= 0x06F0 && c <= 0x06F9)
+        return std::u16string(1, static_cast<char16_t>(u'0' + (c - 0x06F0)));
     char16_t res = c == u'/' ? u'\\' : c == u'\\' ? u'/' : c;
     if (const int r = ScanArabicLast(c); r >= 0)
         res = static_cast<char16_t>(engine::ArabicTifinaghMap[r].MainForm);
@@ -243,10 +291,14 @@ inline char16_t VowelForm(char16_t c) {
 }
 
 inline std::u16string AlefRunToTifinagh(const std::u16string &run, std::size_t start) {
-    if (run == u"اي") return u"ⴰⵢ";
-    if (run == u"او") return u"ⴰⵡ";
-    if (run == u"يا") return u"ⵢⴰ";
-    if (run == u"وييا") return u"ⵡⵉⵢⴰ";
+    if (run == u"اي")
+        return u"ⴰⵢ";
+    if (run == u"او")
+        return u"ⴰⵡ";
+    if (run == u"يا")
+        return u"ⵢⴰ";
+    if (run == u"وييا")
+        return u"ⵡⵉⵢⴰ";
     std::u16string res;
     std::size_t from = 1;
     // run[3] of a two-letter run is never read: the two-letter case comes first.
@@ -254,8 +306,10 @@ inline std::u16string AlefRunToTifinagh(const std::u16string &run, std::size_t s
     if (start == 1 && run.size() >= 2) {
         if (at(1) == u'ا' && at(2) == u'و') {
             res = {MainForm(at(1)), MainForm(at(2))};
-            if (run.size() >= 3) res += VowelForm(at(3)), from = 4;
-            else from = 3;
+            if (run.size() >= 3)
+                res += VowelForm(at(3)), from = 4;
+            else
+                from = 3;
         } else if (at(1) == u'ا' && run.size() == 2) {
             res = {MainForm(at(1)), VowelForm(at(2))};
             from = 3;
@@ -264,8 +318,10 @@ inline std::u16string AlefRunToTifinagh(const std::u16string &run, std::size_t s
             from = 4;
         }
     }
-    if (start > 1 && at(1) == u'ي') res = u"ⵉ", from = 2;
-    for (std::size_t j = from; j <= run.size(); ++j) res += MainForm(at(j));
+    if (start > 1 && at(1) == u'ي')
+        res = u"ⵉ", from = 2;
+    for (std::size_t j = from; j <= run.size(); ++j)
+        res += MainForm(at(j));
     return res;
 }
 
@@ -273,24 +329,30 @@ inline std::u16string WawYehRunToTifinagh(const std::u16string &run, std::size_t
     std::u16string res;
     std::size_t from = 1;
     if (start == 1) {
-        if (run == u"يوي") return u"ⵢⵡⵉ";
-        if (run.size() == 1) return std::u16string(1, MainForm(run[0]));
+        if (run == u"يوي")
+            return u"ⵢⵡⵉ";
+        if (run.size() == 1)
+            return std::u16string(1, MainForm(run[0]));
         res = {MainForm(run[0]), VowelForm(run[1])};
         from = 3;
     }
     for (std::size_t j = from; j <= run.size(); ++j)
-        res += (!res.empty() && IsTifinaghVowel(res.back())) ? MainForm(run[j - 1]) : VowelForm(run[j - 1]);
+        res += (!res.empty() && IsTifinaghVowel(res.back())) ? MainForm(run[j - 1])
+                                                             : VowelForm(run[j - 1]);
     return res;
 }
 
 /// 1-based position of the first doubled pair (looking through one "*"), 0 for none.
 inline std::size_t FindDoubledLetter(const std::u16string &out) {
-    if (out.size() < 2) return 0;
+    if (out.size() < 2)
+        return 0;
     char16_t prev = out[0];
     for (std::size_t i = 2; i <= out.size(); ++i) {
         const char16_t c = out[i - 1];
-        if (c == prev) {
-            if (c == u'ⵢ' || c == u'ⵡ') continue;
+        // The first branch takes Tifinagh characters only.
+        if (c == prev && IsTifinaghBlock(c)) {
+            if (c == u'ⵢ' || c == u'ⵡ')
+                continue;
             return i - 1;
         } else if (c == u'*') {
             prev = out[i - 2];
@@ -303,25 +365,31 @@ inline std::size_t FindDoubledLetter(const std::u16string &out) {
 
 inline std::u16string ArabicWordToTifinagh(std::u16string word) {
     if (!word.empty()) {
-        if (word.back() == u'ة' || word.back() == u'ه' || word.back() == u'ى') word.back() = u'ا';
-        if (word[0] == u'آ' || word[0] == u'ء') word[0] = u'أ';
+        if (word.back() == u'ة' || word.back() == u'ه' || word.back() == u'ى')
+            word.back() = u'ا';
+        if (word[0] == u'آ' || word[0] == u'ء')
+            word[0] = u'أ';
     }
     std::u16string out;
     std::size_t skipTo = 0, shaddaPos = 0;
     const std::size_t n = word.size();
     for (std::size_t i = 1; i <= n; ++i) {
-        if (i <= skipTo) continue;
+        if (i <= skipTo)
+            continue;
         const char16_t c = word[i - 1];
         if (IsArabicLongVowel(c)) {
             std::size_t last = i;
-            while (last < n && IsArabicLongVowel(word[last])) ++last;
+            while (last < n && IsArabicLongVowel(word[last]))
+                ++last;
             const std::u16string run = word.substr(i - 1, last - i + 1);
             out += run.find(u'ا') != std::u16string::npos ? AlefRunToTifinagh(run, i)
                                                           : WawYehRunToTifinagh(run, i);
             skipTo = last;
             if (skipTo < n && IsShortVowelMark(word[skipTo])) {
-                if (out.back() == u'ⵓ') out.back() = u'ⵡ', ++skipTo;
-                else if (out.back() == u'ⵉ') out.back() = u'ⵢ', ++skipTo;
+                if (out.back() == u'ⵓ')
+                    out.back() = u'ⵡ', ++skipTo;
+                else if (out.back() == u'ⵉ')
+                    out.back() = u'ⵢ', ++skipTo;
             }
         } else {
             std::u16string cur;
@@ -331,7 +399,8 @@ inline std::u16string ArabicWordToTifinagh(std::u16string word) {
             } else {
                 cur = MapArabicChar(c);
             }
-            if (cur == std::u16string(1, u'\0')) cur.clear();
+            if (cur == std::u16string(1, u'\0'))
+                cur.clear();
             if (!cur.empty() && shaddaPos == 0 && !out.empty() && IsTifinaghVowel(cur[0]) &&
                 out.back() == cur[0])
                 cur.clear();
@@ -341,44 +410,57 @@ inline std::u16string ArabicWordToTifinagh(std::u16string word) {
     // The engine's choices where the rule would not end or has nothing to copy: a pair of yey
     // loses its second yey, and a "*" first in the word stays.
     while (std::size_t k = FindDoubledLetter(out)) {
-        if (out[k] == u'ⴻ') out.erase(k, 1);
-        else if (out[k - 1] == u'ⴰ' || out[k - 1] == u'ⵉ' || out[k - 1] == u'ⵓ') out.erase(k - 1, 1);
-        else out.insert(k, 1, u'ⴻ');
+        if (out[k] == u'ⴻ')
+            out.erase(k, 1);
+        else if (out[k - 1] == u'ⴰ' || out[k - 1] == u'ⵉ' || out[k - 1] == u'ⵓ')
+            out.erase(k - 1, 1);
+        else
+            out.insert(k, 1, u'ⴻ');
     }
     for (std::size_t p = 2; p <= out.size(); ++p) {
-        if (out[p - 1] != u'*') continue;
-        if (out[p - 2] == u'ⵓ') out[p - 2] = u'ⵡ';
-        else if (out[p - 2] == u'ⵉ') out[p - 2] = u'ⵢ';
+        if (out[p - 1] != u'*')
+            continue;
+        if (out[p - 2] == u'ⵓ')
+            out[p - 2] = u'ⵡ';
+        else if (out[p - 2] == u'ⵉ')
+            out[p - 2] = u'ⵢ';
         out[p - 1] = out[p - 2];
     }
     return out;
 }
 
 inline std::u16string ArabicToTifinagh(std::u16string_view source) {
-    if (source.empty()) return {};
+    if (source.empty())
+        return {};
     std::u16string text(source);
     for (auto &c : text)
-        if (c == u'أ') c = u'ا';
+        if (c == u'أ')
+            c = u'ا';
     std::u16string result, word;
     auto trimmedEmpty = [](const std::u16string &w) {
         for (char16_t c : w)
-            if (c > u' ') return false;
+            if (c > u' ')
+                return false;
         return true;
     };
     for (char16_t c : text) {
-        if (c == u' ') result += u' ';
+        if (c == u' ')
+            result += u' ';
         if (IsWordBreak(c)) {
-            if (!trimmedEmpty(word)) result += ArabicWordToTifinagh(word);
+            if (!trimmedEmpty(word))
+                result += ArabicWordToTifinagh(word);
             word.clear();
         } else {
             word += c;
         }
     }
-    if (!word.empty()) result += u' ';
+    if (!word.empty())
+        result += u' ';
     result += ArabicWordToTifinagh(word);
     if (text[0] != u' ') {
         std::size_t k = 0;
-        while (k < result.size() && result[k] <= u' ') ++k;
+        while (k < result.size() && result[k] <= u' ')
+            ++k;
         result.erase(0, k);
     }
     return result;
@@ -391,34 +473,50 @@ inline std::u16string ConvertLine(std::u16string_view line, ScriptKind source, S
     switch (source) {
     case skArabic:
         switch (target) {
-        case skArabic: return std::u16string(line);
-        case skLatin: return TifinaghToLatin(ArabicToTifinagh(line));
-        case skTifinagh: return ArabicToTifinagh(line);
-        case skKavro: return TifinaghToLatin(ArabicToTifinagh(line), true);
+        case skArabic:
+            return std::u16string(line);
+        case skLatin:
+            return TifinaghToLatin(ArabicToTifinagh(line));
+        case skTifinagh:
+            return ArabicToTifinagh(line);
+        case skKavro:
+            return TifinaghToLatin(ArabicToTifinagh(line), true);
         }
         break;
     case skLatin:
         switch (target) {
-        case skArabic: return LatinToArabic(line);
-        case skLatin: return LatinToLatin(line);
-        case skTifinagh: return LatinToTifinagh(line);
-        case skKavro: return LatinToLatin(line, true, false);
+        case skArabic:
+            return LatinToArabic(line);
+        case skLatin:
+            return LatinToLatin(line);
+        case skTifinagh:
+            return LatinToTifinagh(line);
+        case skKavro:
+            return LatinToLatin(line, true, false);
         }
         break;
     case skTifinagh:
         switch (target) {
-        case skArabic: return TifinaghToArabic(line);
-        case skLatin: return TifinaghToLatin(line);
-        case skTifinagh: return std::u16string(line);
-        case skKavro: return TifinaghToLatin(line, true);
+        case skArabic:
+            return TifinaghToArabic(line);
+        case skLatin:
+            return TifinaghToLatin(line);
+        case skTifinagh:
+            return std::u16string(line);
+        case skKavro:
+            return TifinaghToLatin(line, true);
         }
         break;
     case skKavro:
         switch (target) {
-        case skArabic: return LatinToArabic(line, true);
-        case skLatin: return LatinToLatin(line, false, true);
-        case skTifinagh: return LatinToTifinagh(line, true);
-        case skKavro: return std::u16string(line);
+        case skArabic:
+            return LatinToArabic(line, true);
+        case skLatin:
+            return LatinToLatin(line, false, true);
+        case skTifinagh:
+            return LatinToTifinagh(line, true);
+        case skKavro:
+            return std::u16string(line);
         }
         break;
     }

@@ -10,6 +10,7 @@
 #include <latch>
 #include <random>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -76,8 +77,8 @@ TEST(AllConverters, AcceptPathologicalLines) {
     EXPECT_EQ(ArabicToTifinagh(std::u16string(4, u'د')), u"ⴷⴻⴷⴻⴷⴻⴷ");
     const std::u16string longWord = ArabicToTifinagh(cases[4]);
     EXPECT_EQ(longWord.size(), 2 * cases[4].size() - 1);
-    // A leading shadda stays; of the markers after it, every pair of equal ones gets a yey.
-    EXPECT_EQ(ArabicToTifinagh(cases[3]).size(), cases[3].size() + (cases[3].size() - 2) / 2);
+    // A leading shadda stays, and every marker after it copies it: no yey between marks.
+    EXPECT_EQ(ArabicToTifinagh(cases[3]), cases[3]);
 }
 
 // The lines of a text, split at CR LF, a lone CR or a lone LF; the last is empty after a
@@ -227,30 +228,38 @@ namespace {
 // The lookups are built on first use: threads that all begin with converting at once (each
 // test runs in a process of its own under ctest, so none is built yet) get what one thread gets.
 TEST(LazyLookups, ThreadsThatConvertAtOnceGetWhatOneThreadGets) {
-    const std::u16string text = u"azul ⴰⵣⵓⵍ أزول ḍɛɣ Tčž DpoSTZ ⴻ ⵯ 12 ?";
-    constexpr int kThreads = 8;
+    // The extended set's lookups are made from the classic ones: threads that start on either
+    // set build both at once. The address and the decomposed ḍ take its careful way.
+    const std::u16string text = u"azul ⴰⵣⵓⵍ أزول ḍɛɣ Tčž DpoSTZ ⴻ ⵯ 12 ? www.azul.ma d\u0323";
+    constexpr int kThreads = 8, kConversions = 32;
+    const auto conversion = [](int t, int k) {
+        const int s = (t + k) % 4, g = (t + k / 4) % 4; // each thread its own order
+        const LetterSet letters = (t + k / 16) % 2 ? LetterSet::Extended : LetterSet::Classic;
+        return std::tuple{static_cast<ScriptKind>(s), static_cast<ScriptKind>(g), letters};
+    };
     std::vector<std::u16string> results[kThreads];
     std::latch start(kThreads);
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
             start.arrive_and_wait();
-            for (int k = 0; k < 16; ++k) {
-                const int s = (t + k) % 4, g = (t + k / 4) % 4; // each thread its own order
-                results[t].push_back(
-                    ConvertLine(text, static_cast<ScriptKind>(s), static_cast<ScriptKind>(g)));
+            for (int k = 0; k < kConversions; ++k) {
+                const auto [source, target, letters] = conversion(t, k);
+                results[t].push_back(ConvertLine(text, source, target, letters));
             }
         });
     }
     for (auto &thread : threads)
         thread.join();
     for (int t = 0; t < kThreads; ++t) {
-        for (int k = 0; k < 16; ++k) {
-            const int s = (t + k) % 4, g = (t + k / 4) % 4;
+        for (int k = 0; k < kConversions; ++k) {
+            const auto [source, target, letters] = conversion(t, k);
             EXPECT_U16_EQ(results[t][static_cast<std::size_t>(k)],
-                          ConvertLine(text, static_cast<ScriptKind>(s), static_cast<ScriptKind>(g)),
-                          "thread " + std::to_string(t) + ", pair " + std::to_string(s) + "," +
-                              std::to_string(g));
+                          ConvertLine(text, source, target, letters),
+                          "thread " + std::to_string(t) + ", pair " +
+                              std::to_string(static_cast<int>(source)) + "," +
+                              std::to_string(static_cast<int>(target)) +
+                              (letters == LetterSet::Extended ? ", extended" : ""));
         }
     }
 }

@@ -13,11 +13,13 @@ inline std::string Show(std::u16string_view s) {
     std::string out;
     for (std::size_t i = 0; i < s.size(); ++i) {
         char32_t c = s[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF)
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 &&
+            s[i + 1] <= 0xDFFF)
             c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
         char buf[16];
         if (c < 0x20 || (c >= 0xD800 && c <= 0xDFFF)) {
-            std::snprintf(buf, sizeof buf, c < 0x100 ? "\\x%02X" : "\\u%04X", static_cast<unsigned>(c));
+            std::snprintf(buf, sizeof buf, c < 0x100 ? "\\x%02X" : "\\u%04X",
+                          static_cast<unsigned>(c));
             out += buf;
         } else if (c < 0x80) {
             out += static_cast<char>(c);
@@ -40,5 +42,5 @@ inline std::string Show(std::u16string_view s) {
 
 } // namespace lumaret::testing
 
-#define EXPECT_U16_EQ(actual, expected, what)                                                  \
+#define EXPECT_U16_EQ(actual, expected, what)                                                      \
     EXPECT_EQ(::lumaret::testing::Show(actual), ::lumaret::testing::Show(expected)) << (what)

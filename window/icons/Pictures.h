@@ -17,6 +17,9 @@ inline constexpr char kZoomOut[] = ":/lumaret/icons/zoom-out.svg";
 inline constexpr char kWrap[] = ":/lumaret/icons/wrap.svg";
 inline constexpr char kSwap[] = ":/lumaret/icons/swap.svg";
 inline constexpr char kKeyboard[] = ":/lumaret/icons/keyboard.svg";
+inline constexpr char kOpen[] = ":/lumaret/icons/open.svg";
+inline constexpr char kSave[] = ":/lumaret/icons/save.svg";
+inline constexpr char kCopy[] = ":/lumaret/icons/copy.svg";
 } // namespace pictures
 
 /// The SVG picture at path drawn into size logical pixels, sharp at devicePixelRatio; a null

@@ -46,8 +46,8 @@ QStringList WindowFixture::NamesWrittenSince(qsizetype skip) const {
 
 QString WindowFixture::ExpectedTarget() const {
     const QString source = Form->txtSource()->Text();
-    return ToQString(
-        engine::ConvertWholeText(Utf16(source), Form->SourceScript(), Form->TargetScript()));
+    return ToQString(engine::ConvertWholeText(Utf16(source), Form->SourceScript(),
+                                              Form->TargetScript(), Form->Letters()));
 }
 
 void WindowFixture::Click(QWidget *button) {

@@ -37,7 +37,10 @@ class LivePassTest : public ::testing::Test {
             row->addWidget(memo);
         }
         Pass = std::make_unique<LivePass>(*Source, *Target);
-        QObject::connect(Source, &TAbjMemo::OnChange, Pass.get(), [this] { Run(); });
+        QObject::connect(Source, &TAbjMemo::OnChange, Pass.get(), [this] {
+            if (!Paused)
+                Run();
+        });
         Host.resize(727, 400);
         Host.show();
         Source->setFocus();
@@ -64,6 +67,7 @@ class LivePassTest : public ::testing::Test {
     std::unique_ptr<LivePass> Pass;
     ScriptKind SourceScript = ScriptKind::skLatin;
     ScriptKind TargetScript = ScriptKind::skTifinagh;
+    bool Paused = false; // the source's changes run no pass
 };
 
 QString Lines(int count, const QString &pattern) {
@@ -149,6 +153,113 @@ TEST_F(LivePassTest, ReportsTheLinesItReplaced) {
     EXPECT_EQ(next(), (Replacement{0, 48, 48}));
     Run(); // nothing changed: nothing to report
     EXPECT_TRUE(spy.isEmpty());
+}
+
+// Far more than a paste needs for its target to be built beside it.
+QString LargePaste() {
+    static const char *const kBreaks[] = {"\r\n", "\n", "\r", "\u2029", "\r\n\r\n"};
+    QString text;
+    for (int i = 0; text.size() < 100 * 1000; ++i)
+        text += QStringLiteral("azul %1 ɣer\u2028ḍ fellawen").arg(i) +
+                QString::fromUtf8(kBreaks[i % 5]);
+    return text;
+}
+
+void Paste(TAbjMemo *memo, const QString &text) {
+    QGuiApplication::clipboard()->setText(text);
+    Press(memo, Qt::Key_V, Qt::ControlModifier);
+}
+
+// A large paste over the whole source gets its target document built on another thread,
+// which then takes the old one's place: the target is the whole pass all the same, through
+// undo and redo, and typing into it afterwards is noticed.
+TEST_F(LivePassTest, LargePasteOverTheWholeSourceTakesATargetBuiltBesideIt) {
+    Source->SetText(Lines(20, QStringLiteral("azul %1")));
+    const QTextDocument *before = Target->document();
+    QSignalSpy spy(Pass.get(), &LivePass::LinesReplaced);
+    Source->selectAll();
+    Paste(Source, LargePaste());
+    ASSERT_NE(Target->document(), before);
+    EXPECT_EQ(Target->Text(), Expected());
+    EXPECT_EQ(Target->document()->blockCount(), Source->document()->blockCount());
+    ASSERT_EQ(spy.size(), 1);
+    EXPECT_EQ(spy[0][0].toInt(), 0);
+    EXPECT_EQ(spy[0][1].toInt(), 20);
+    EXPECT_EQ(spy[0][2].toInt(), Source->document()->blockCount());
+    EXPECT_EQ(Target->textCursor().position(), Target->document()->characterCount() - 2);
+
+    Source->undo();
+    EXPECT_EQ(Source->Text(), Lines(20, QStringLiteral("azul %1")));
+    EXPECT_EQ(Target->Text(), Expected());
+    Source->redo();
+    EXPECT_EQ(Target->Text(), Expected());
+
+    Target->setFocus();
+    Type(Target, "xyz");
+    Source->setFocus();
+    Source->SetSelStart(Source->LineIndex(7) + 3);
+    Type(Source, "ṭ");
+    EXPECT_EQ(Target->Text(), Expected());
+}
+
+// Into an empty source, too, before any pass; a smaller paste, one of a few long lines, or one
+// that keeps some of the source patches the target in place.
+TEST_F(LivePassTest, OnlyAPasteOverTheWholeSourceTakesAPreparedTarget) {
+    // Before the first pass of all, the scripts come from what the window expects.
+    const QTextDocument *fresh = Target->document();
+    Pass->ExpectScripts(SourceScript, TargetScript);
+    Paste(Source, LargePaste());
+    EXPECT_NE(Target->document(), fresh);
+    EXPECT_EQ(Target->Text(), Expected());
+
+    const QTextDocument *before = Target->document();
+    Source->SetSelStart(3);
+    Paste(Source, LargePaste());
+    EXPECT_EQ(Target->document(), before);
+    EXPECT_EQ(Target->Text(), Expected());
+
+    Source->selectAll();
+    Paste(Source, Lines(500, QStringLiteral("tamaziɣt %1")));
+    EXPECT_EQ(Target->document(), before);
+    EXPECT_EQ(Target->Text(), Expected());
+
+    // A few long lines: the pane lays them out whichever document holds them.
+    Source->selectAll();
+    QString longLines = LargePaste();
+    for (const QChar lineBreak : {QChar(u'\n'), QChar(u'\r'), QChar(QChar::ParagraphSeparator)})
+        longLines.replace(lineBreak, u' ');
+    for (int i = 1; i < 6; ++i)
+        longLines[i * longLines.size() / 6] = u'\n';
+    Paste(Source, longLines);
+    EXPECT_EQ(Target->document(), before);
+    EXPECT_EQ(Target->Text(), Expected());
+}
+
+// A target built for other scripts than those of the pass, or for a text the source no
+// longer holds, is dropped.
+TEST_F(LivePassTest, PreparedTargetForOtherScriptsOrTextIsDropped) {
+    Source->SetText(QStringLiteral("azul"));
+    const QString pasted = LargePaste();
+    const QTextDocument *before = Target->document();
+    // The pass runs under other scripts than those the target was built for.
+    Paused = true;
+    Source->selectAll();
+    Paste(Source, pasted);
+    Paused = false;
+    SetScripts(ScriptKind::skLatin, ScriptKind::skArabic);
+    EXPECT_EQ(Target->document(), before);
+    EXPECT_EQ(Target->Text(), Expected());
+
+    // The source changes again before the pass.
+    Paused = true;
+    Source->selectAll();
+    Paste(Source, pasted);
+    Source->SetSelStart(0);
+    Type(Source, "ḥ");
+    Paused = false;
+    Run();
+    EXPECT_EQ(Target->document(), before);
+    EXPECT_EQ(Target->Text(), Expected());
 }
 
 struct RandomCase {

@@ -4,6 +4,7 @@
 #include "WindowFixture.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGlyphRun>
 #include <QMenuBar>
@@ -429,6 +430,40 @@ TEST_F(MainWindow, TargetAcceptsTypingUntilTheNextPass) {
     EXPECT_TRUE(Form->txtTarget1()->Text().contains("xyz"));
     Form->txtSource()->setFocus();
     QTest::keyClicks(Form->txtSource(), "a");
+    EXPECT_EQ(Form->txtTarget1()->Text(), ExpectedTarget());
+}
+
+// A paste of many lines over an empty source: the target, built beside the paste, is the
+// whole pass, and stays it through undo, redo and typing; the view follows the source.
+TEST_F(MainWindow, LargePasteIntoTheEmptySourceConvertsWhole) {
+    QStringList lines;
+    for (int i = 0; i < 3000; ++i)
+        lines << QStringLiteral("أزول %1 فلّاون").arg(i);
+    QGuiApplication::clipboard()->setText(lines.join(u'\n'));
+    const QTextOption option = Form->txtTarget1()->document()->defaultTextOption();
+    const QTextDocument *before = Form->txtTarget1()->document();
+    Form->txtSource()->setFocus();
+    QTest::keyClick(Form->txtSource(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_NE(Form->txtTarget1()->document(), before);
+    EXPECT_EQ(Form->txtSource()->LinesCount(), 3000);
+    EXPECT_EQ(Form->txtTarget1()->Text(), ExpectedTarget());
+    EXPECT_EQ(Form->txtTarget1()->SelStart(), Form->txtTarget1()->Text().size() - 1);
+    EXPECT_EQ(Form->txtTarget1()->document()->defaultTextOption().alignment(), option.alignment());
+    EXPECT_EQ(Form->txtTarget1()->document()->defaultTextOption().textDirection(),
+              option.textDirection());
+    EXPECT_EQ(Form->txtTarget1()->font().family(), QStringLiteral("TifinagheVelmor Unicode"));
+    EXPECT_EQ(Form->txtTarget1()->document()->defaultFont().family(),
+              QStringLiteral("TifinagheVelmor Unicode"));
+
+    Form->txtSource()->ScrollToLine(1200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Form->txtTarget1()->FirstVisibleLine(), 1200);
+
+    Form->txtSource()->undo();
+    EXPECT_EQ(Form->txtTarget1()->Text(), QString());
+    Form->txtSource()->redo();
+    EXPECT_EQ(Form->txtTarget1()->Text(), ExpectedTarget());
+    Type(Form->txtSource(), QStringLiteral("ب"));
     EXPECT_EQ(Form->txtTarget1()->Text(), ExpectedTarget());
 }
 

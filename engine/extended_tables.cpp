@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The rows of the extended letter set, complete at compile time.
+#include "engine/uTifinagh.h"
+
+namespace lumaret::engine {
+
+const std::array<LetterPair, 4> ExtendedTifinaghLatinRows{{
+    {u'\u2D55', u'\u1E5B'}, // yarr: ṛ
+    {u'\u2D60', u'v'},      // yav
+    {u'\u2D5E', u'\u010D'}, // yach: č
+    {u'\u2D35', u'\u01E7'}, // yaj: ǧ
+}};
+
+const std::array<LetterPair, 6> ExtendedLatinTifinaghRows{{
+    {u'\u1E5B', u'\u2D55'}, // ṛ
+    {u'o', u'\u2D53'},      // o is written as u
+    {u'v', u'\u2D60'},      // v is yav, not the look-alike of ḍ
+    {u'\u0261', u'\u2D33'}, // script g
+    {u'\u010D', u'\u2D5E'}, // č is yach, not two letters
+    {u'\u01E7', u'\u2D35'}, // ǧ
+}};
+
+const std::array<LetterPair, 6> ExtendedLatinArabicRows{{
+    {u'\u1E0D', u'\u0636'}, // ḍ is dad, as Tifinagh and Kavro write it
+    {u'\u02B7', u'\u064F'}, // labialisation: damma, which reads back as ⵯ
+    {u'\u1E5B', u'\u0631'}, // ṛ: Arabic has no emphatic r of its own
+    {u'v', u'\u06A4'},      // veh, the letter rather than its presentation form
+    {u'\u0261', u'\u06AF'}, // script g: gaf
+    {u'\u01E7', u'\u062C'}, // ǧ: jeem
+}};
+
+const std::array<LetterPair, 5> ExtendedTifinaghArabicRows{{
+    {u'\u2D39', u'\u0636'}, // yadd: dad, which reads back as yadd (zah reads as yazz)
+    {u'\u2D6F', u'\u064F'}, // labialisation mark: damma
+    {u'\u2D55', u'\u0631'}, // yarr: reh
+    {u'\u2D60', u'\u06A4'}, // yav: veh
+    {u'\u2D35', u'\u062C'}, // yaj: jeem
+}};
+
+const std::array<LetterPair, 2> ExtendedArabicTifinaghRows{{
+    {u'\u06AD', u'\u2D33'}, // ng, the Moroccan gaf
+    {u'\u06A4', u'\u2D60'}, // veh
+}};
+
+const std::array<LetterPair, 1> ExtendedArabicReadings{{
+    {u'\u06CC', u'\u064A'}, // Farsi yeh, as Persian keyboards type yeh
+}};
+
+const std::array<VariantPair, 25> ExtendedLatinVariantPairs{{
+    {u"\u03B3", u"\u0263"}, {u"\u0393", u"\u0194"}, {u"\u00EA", u"\u1E25"}, {u"\u00CB", u"\u1E25"},
+    {u"\u013C", u"l"},      {u"\u013B", u"L"},      {u"\u0157", u"r"},      {u"\u0156", u"R"},
+    {u"\u015F", u"\u1E63"}, {u"\u015E", u"\u1E63"}, {u"\u00CF", u"\u1E6D"}, {u"\u0163", u"t"},
+    {u"\u0162", u"T"},      {u"\u017E", u"dz"},     {u"\u017D", u"DZ"},     {u"\u00E9", u"\u1E93"},
+    {u"\u00C9", u"\u1E93"}, {u"\u03B5", u"\u025B"}, {u"\u03A3", u"\u0190"}, {u"e", u"e"},
+    {u"\u011F", u"j"},      {u"\u011E", u"J"},      {u"\u00EE", u"\u1E6D"}, {u"\u00CE", u"\u1E6C"},
+    {u"\u0261", u"g"},
+}};
+
+const std::array<KavroLetter, 8> ExtendedKavroLetters{{
+    {u'D', u'\u1E0D', u'\u2D39', u'\u0636'},
+    {u'p', u'\u1E25', u'\u2D43', u'\u062D'},
+    {u'o', u'\u025B', u'\u2D44', u'\u0639'},
+    {u'v', u'\u0263', u'\u2D56', u'\u063A'},
+    {u'S', u'\u1E63', u'\u2D5A', u'\u0635'},
+    {u'T', u'\u1E6D', u'\u2D5F', u'\u0637'},
+    {u'Z', u'\u1E93', u'\u2D65', u'\u0698'},
+    {u'R', u'\u1E5B', u'\u2D55', u'\u0631'},
+}};
+
+} // namespace lumaret::engine

@@ -1,0 +1,37 @@
+# The Debian package, built with `cmake --workflow --preset package` into
+# build/package/lumaret_VERSION_ARCH.deb. Its library dependencies come from dpkg-shlibdeps.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME lumaret)
+set(CPACK_PACKAGE_VENDOR "The Lumaret developers")
+set(CPACK_PACKAGE_CONTACT "The Lumaret developers <developers@lumaret.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "convert Amazigh text between the Arabic script, Latin and Tifinagh")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Lumaret converts Amazigh (Berber) text between the scripts it is written in:
+the Arabic script, the Latin alphabet with its letters ḍ ḥ ɛ ɣ ṣ ṭ ẓ, and
+Tifinagh.
+
+The desktop program, lumaret, shows the text and its conversion side by side
+and converts on every keystroke; it opens and saves text files. The
+command-line converter, lumaret-convert, converts files and pipes of any size.")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION text)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${LUMARET_WEB_ADDRESS}")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-core, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_STRIP_FILES ON)
+
+# What Debian wants in every package's documentation: the copyright and the changelog.
+set(debian_doc ${CMAKE_BINARY_DIR}/packaging)
+file(MAKE_DIRECTORY ${debian_doc})
+add_custom_command(OUTPUT ${debian_doc}/changelog.gz
+  COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/packaging/debian/changelog > ${debian_doc}/changelog.gz
+  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/debian/changelog
+  VERBATIM)
+add_custom_target(lumaret_debian_changelog ALL DEPENDS ${debian_doc}/changelog.gz)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright ${debian_doc}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+include(CPack)

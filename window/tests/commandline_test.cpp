@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The desktop program's command line: files, the options that only print, and wrong options.
+#include "window/CommandLine.h"
+
+#include "controls/tests/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace lumaret::window {
+namespace {
+
+using Action = CommandLineRequest::Action;
+
+struct CommandLineCase {
+    const char *name;
+    QStringList arguments;
+    Action action;
+    QStringList files;
+    QString error;
+};
+
+void PrintTo(const CommandLineCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+const CommandLineCase kCases[] = {
+    {"Nothing", {}, Action::Start, {}, {}},
+    {"Files", {"story.txt", "notes/b.txt"}, Action::Start, {"story.txt", "notes/b.txt"}, {}},
+    {"Help", {"--help"}, Action::PrintHelp, {}, {}},
+    {"ShortHelp", {"a.txt", "-h"}, Action::PrintHelp, {}, {}},
+    {"Version", {"--version"}, Action::PrintVersion, {}, {}},
+    {"ShortVersion", {"-V"}, Action::PrintVersion, {}, {}},
+    // Before Qt removes its own options they look unknown: help must still answer.
+    {"HelpAfterQtOptions", {"-platform", "offscreen", "--help"}, Action::PrintHelp, {}, {}},
+    {"UnknownOption",
+     {"a.txt", "--bogus", "-x"},
+     Action::Fail,
+     {"a.txt"},
+     "unknown option '--bogus'"},
+    {"DoubleDashEndsOptions", {"--", "--help", "-V"}, Action::Start, {"--help", "-V"}, {}},
+    {"LoneDashIsAFile", {"-"}, Action::Start, {"-"}, {}},
+};
+
+class CommandLine : public ::testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(CommandLine, TellsWhatToDo) {
+    const CommandLineRequest request = ParseCommandLine(GetParam().arguments);
+    EXPECT_EQ(request.action, GetParam().action);
+    EXPECT_EQ(request.files, GetParam().files);
+    EXPECT_EQ(request.error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, CommandLine, ::testing::ValuesIn(kCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(CommandLineTexts, NameTheProgramAndItsVersion) {
+    EXPECT_EQ(VersionText(), QStringLiteral("lumaret " LUMARET_VERSION "\n"));
+    EXPECT_TRUE(UsageText().startsWith(u"Usage: lumaret [OPTION...] [FILE...]\n"));
+    EXPECT_TRUE(UsageText().contains(u"--version"));
+}
+
+} // namespace
+} // namespace lumaret::window
