@@ -33,8 +33,10 @@ std::vector<std::u16string> Lines(const std::u16string &text) {
     std::size_t p = 0;
     while (p < text.size()) {
         std::size_t e = text.find(u'\n', p);
-        if (e == std::u16string::npos) e = text.size();
-        if (e > p) lines.emplace_back(text.substr(p, e - p));
+        if (e == std::u16string::npos)
+            e = text.size();
+        if (e > p)
+            lines.emplace_back(text.substr(p, e - p));
         p = e + 1;
     }
     return lines;
@@ -49,44 +51,52 @@ struct Corpus {
 const Corpus &CorpusOf(ScriptKind script) {
     static std::map<ScriptKind, Corpus> corpora;
     auto [it, fresh] = corpora.try_emplace(script);
-    if (!fresh) return it->second;
+    if (!fresh)
+        return it->second;
     std::u16string sample = script == ScriptKind::skArabic     ? ReadSample("arabic.txt")
                             : script == ScriptKind::skTifinagh ? ReadSample("tifinagh.txt")
                                                                : ReadSample("latin.txt");
     std::vector<std::u16string> base = Lines(sample);
     if (script == ScriptKind::skKavro)
-        for (auto &l : base) l = LatinToKavro(l);
+        for (auto &l : base)
+            l = LatinToKavro(l);
     Corpus &c = it->second;
     std::size_t units = 0;
     for (std::size_t i = 0; units * 2 < kCorpusBytes; ++i) {
         c.lines.push_back(base[i % base.size()]);
         units += c.lines.back().size();
     }
-    for (const auto &l : c.lines) (c.text += l) += u"\r\n";
+    for (const auto &l : c.lines)
+        (c.text += l) += u"\r\n";
     for (std::size_t i = 0; c.word.size() * 2 < kWordBytes; ++i)
         for (char16_t ch : base[i % base.size()])
-            if (ch != u' ' && c.word.size() * 2 < kWordBytes) c.word += ch;
+            if (ch != u' ' && c.word.size() * 2 < kWordBytes)
+                c.word += ch;
     return c;
 }
 
 void RunLines(benchmark::State &state, Converter convert, ScriptKind source) {
     const Corpus &c = CorpusOf(source);
     std::size_t bytes = 0;
-    for (const auto &l : c.lines) bytes += 2 * l.size();
+    for (const auto &l : c.lines)
+        bytes += 2 * l.size();
     for (auto _ : state)
-        for (const auto &l : c.lines) benchmark::DoNotOptimize(convert(l));
+        for (const auto &l : c.lines)
+            benchmark::DoNotOptimize(convert(l));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 
 void RunWord(benchmark::State &state, Converter convert, ScriptKind source) {
     const Corpus &c = CorpusOf(source);
-    for (auto _ : state) benchmark::DoNotOptimize(convert(c.word));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(convert(c.word));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * 2 * c.word.size()));
 }
 
 void RunPass(benchmark::State &state, ScriptKind source, ScriptKind target) {
     const Corpus &c = CorpusOf(source);
-    for (auto _ : state) benchmark::DoNotOptimize(ConvertWholeText(c.text, source, target));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ConvertWholeText(c.text, source, target));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * 2 * c.text.size()));
 }
 
@@ -98,36 +108,40 @@ struct Entry {
 };
 #define LUMARET_ENTRY(converter, source)                                                           \
     Entry {                                                                                        \
-        #converter, converter,                                                                     \
+#converter, converter,                                                                     \
             [](std::u16string_view t) { return converter(t, LetterSet::Extended); }, source        \
     }
 const Entry kConverters[] = {
-    LUMARET_ENTRY(TifinaghToLatin, skTifinagh),  LUMARET_ENTRY(TifinaghToKavro, skTifinagh),
-    LUMARET_ENTRY(LatinToLatin, skLatin),        LUMARET_ENTRY(LatinToTifinagh, skLatin),
-    LUMARET_ENTRY(LatinToArabic, skLatin),       LUMARET_ENTRY(TifinaghToArabic, skTifinagh),
-    LUMARET_ENTRY(LatinToKavro, skLatin),        LUMARET_ENTRY(KavroToArabic, skKavro),
-    LUMARET_ENTRY(KavroToTifinagh, skKavro),     LUMARET_ENTRY(KavroToLatin, skKavro),
-    LUMARET_ENTRY(KavroToKavro, skKavro),        LUMARET_ENTRY(ArabicToTifinagh, skArabic),
-    LUMARET_ENTRY(ArabicToLatin, skArabic),      LUMARET_ENTRY(ArabicToKavro, skArabic),
+    LUMARET_ENTRY(TifinaghToLatin, skTifinagh), LUMARET_ENTRY(TifinaghToKavro, skTifinagh),
+    LUMARET_ENTRY(LatinToLatin, skLatin),       LUMARET_ENTRY(LatinToTifinagh, skLatin),
+    LUMARET_ENTRY(LatinToArabic, skLatin),      LUMARET_ENTRY(TifinaghToArabic, skTifinagh),
+    LUMARET_ENTRY(LatinToKavro, skLatin),       LUMARET_ENTRY(KavroToArabic, skKavro),
+    LUMARET_ENTRY(KavroToTifinagh, skKavro),    LUMARET_ENTRY(KavroToLatin, skKavro),
+    LUMARET_ENTRY(KavroToKavro, skKavro),       LUMARET_ENTRY(ArabicToTifinagh, skArabic),
+    LUMARET_ENTRY(ArabicToLatin, skArabic),     LUMARET_ENTRY(ArabicToKavro, skArabic),
 };
 #undef LUMARET_ENTRY
 
 const int kRegistered = [] {
     for (const auto &e : kConverters) {
-        for (const auto &[suffix, convert] : {std::pair{"", e.classic}, std::pair{"/Extended", e.extended}}) {
-            benchmark::RegisterBenchmark((std::string("Lines/") + e.name + suffix).c_str(), RunLines,
-                                         convert, e.source)
+        for (const auto &[suffix, convert] :
+             {std::pair{"", e.classic}, std::pair{"/Extended", e.extended}}) {
+            benchmark::RegisterBenchmark((std::string("Lines/") + e.name + suffix).c_str(),
+                                         RunLines, convert, e.source)
                 ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark((std::string("OneWord/") + e.name + suffix).c_str(), RunWord,
-                                         convert, e.source)
+            benchmark::RegisterBenchmark((std::string("OneWord/") + e.name + suffix).c_str(),
+                                         RunWord, convert, e.source)
                 ->Unit(benchmark::kMillisecond);
         }
     }
-    const std::pair<ScriptKind, ScriptKind> passes[] = {
-        {skTifinagh, skLatin}, {skLatin, skTifinagh}, {skArabic, skTifinagh}, {skTifinagh, skArabic}};
+    const std::pair<ScriptKind, ScriptKind> passes[] = {{skTifinagh, skLatin},
+                                                        {skLatin, skTifinagh},
+                                                        {skArabic, skTifinagh},
+                                                        {skTifinagh, skArabic}};
     for (auto [s, t] : passes)
-        benchmark::RegisterBenchmark(("WholeText/" + std::to_string(int(s)) + "to" + std::to_string(int(t))).c_str(),
-                                     RunPass, s, t)
+        benchmark::RegisterBenchmark(
+            ("WholeText/" + std::to_string(int(s)) + "to" + std::to_string(int(t))).c_str(),
+            RunPass, s, t)
             ->Unit(benchmark::kMillisecond);
     return 0;
 }();

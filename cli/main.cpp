@@ -6,6 +6,7 @@
 #include "cli/progress.h"
 #include "cli/streamconvert.h"
 #include "engine/uTifinagh.h"
+#include "lumaret/Version.h"
 
 #include <CLI/CLI.hpp>
 
@@ -239,7 +240,7 @@ int main(int argc, char **argv) {
                  "Kavro, line by line.",
                  kProgram};
     app.footer(kExamples);
-    app.set_version_flag("-V,--version", std::string(kProgram) + " " + LUMARET_VERSION);
+    app.set_version_flag("-V,--version", std::string(kProgram) + " " + lumaret::kVersion);
 
     std::string fromName, toName, outputPath, encodingName, jobsText, lettersName = "classic";
     std::vector<std::string> files;

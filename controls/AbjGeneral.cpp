@@ -6,7 +6,9 @@
 #include <QLocale>
 #include <QMimeData>
 
-#include <cstdlib>
+#include <algorithm>
+#include <charconv>
+#include <limits>
 #include <string>
 
 namespace lumaret::controls {
@@ -129,17 +131,29 @@ QString CollapseSpacesAndKashida(QStringView s) {
     return TrimLeft(out);
 }
 
+// Reads the digits with std::from_chars, which ignores the C library's locale: QApplication
+// sets LC_NUMERIC from the environment, and strtod would stop at the "." of "2.5" under a
+// comma locale such as de_DE or tr_TR.
 double StrToFloatDef(QStringView s, double def) {
     const QString separator = QLocale().decimalPoint();
     qsizetype i = 0;
     const qsizetype n = s.size();
     while (i < n && s[i] == u' ')
         ++i;
-    std::string number; // rebuilt in the C locale's notation for strtod
-    if (i < n && (s[i] == u'+' || s[i] == u'-'))
-        number += char(s[i++].unicode());
+    std::string number; // rebuilt in from_chars' notation: no "+", "." as the separator
+    bool negative = false;
+    if (i < n && (s[i] == u'+' || s[i] == u'-')) {
+        negative = s[i++] == u'-';
+        if (negative)
+            number += '-';
+    }
+    // The value lies below 10^order; it tells a value too large for a double from one too small.
+    long long order = 0;
+    bool significant = false;
     bool digits = false;
     while (i < n && IsAsciiDigit(s[i])) {
+        significant = significant || s[i] != u'0';
+        order += significant ? 1 : 0;
         number += char(s[i++].unicode());
         digits = true;
     }
@@ -147,6 +161,10 @@ double StrToFloatDef(QStringView s, double def) {
         i += separator.size();
         number += '.';
         while (i < n && IsAsciiDigit(s[i])) {
+            if (!significant && s[i] == u'0')
+                --order;
+            else
+                significant = true;
             number += char(s[i++].unicode());
             digits = true;
         }
@@ -155,21 +173,34 @@ double StrToFloatDef(QStringView s, double def) {
         return def;
     if (i < n && (s[i] == u'e' || s[i] == u'E')) {
         qsizetype j = i + 1;
-        std::string exponent = "e";
-        if (j < n && (s[j] == u'+' || s[j] == u'-'))
-            exponent += char(s[j++].unicode());
+        number += 'e';
+        bool negativeExponent = false;
+        if (j < n && (s[j] == u'+' || s[j] == u'-')) {
+            negativeExponent = s[j] == u'-';
+            number += char(s[j++].unicode());
+        }
         if (j >= n || !IsAsciiDigit(s[j]))
             return def;
-        while (j < n && IsAsciiDigit(s[j]))
-            exponent += char(s[j++].unicode());
-        number += exponent;
+        long long exponent = 0;
+        while (j < n && IsAsciiDigit(s[j])) {
+            exponent = std::min(exponent * 10 + (s[j].unicode() - u'0'), 1'000'000'000LL);
+            number += char(s[j++].unicode());
+        }
+        order += negativeExponent ? -exponent : exponent;
         i = j;
     }
     while (i < n && s[i] == u' ')
         ++i;
     if (i != n)
         return def;
-    return std::strtod(number.c_str(), nullptr);
+    double value = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error == std::errc::result_out_of_range) {
+        // strtod's answer: infinity when the number is too large, zero when too small.
+        value = order > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+        return negative ? -value : value;
+    }
+    return error == std::errc() && end == number.data() + number.size() ? value : def;
 }
 
 QString FilterNumberText(QStringView s, const TTextFilterOptions &options) {

@@ -35,9 +35,10 @@ using lumaret::cliio::TextEncoding;
 
 /// An anonymous in-memory file, reachable by a path for the reader.
 class MemoryFile {
-public:
+  public:
     MemoryFile() : fd_(memfd_create("lumaret-fuzz", MFD_CLOEXEC)) {
-        if (fd_ < 0) lumaret::fuzz::Fail("memfd_create", "no in-memory file");
+        if (fd_ < 0)
+            lumaret::fuzz::Fail("memfd_create", "no in-memory file");
     }
     MemoryFile(const MemoryFile &) = delete;
     MemoryFile &operator=(const MemoryFile &) = delete;
@@ -48,8 +49,10 @@ public:
 
     void Write(std::string_view bytes) const {
         for (std::size_t done = 0; done < bytes.size();) {
-            const ssize_t n = pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-            if (n <= 0) lumaret::fuzz::Fail("pwrite", "cannot fill the input");
+            const ssize_t n =
+                pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+            if (n <= 0)
+                lumaret::fuzz::Fail("pwrite", "cannot fill the input");
             done += static_cast<std::size_t>(n);
         }
     }
@@ -59,14 +62,15 @@ public:
         char block[4096];
         for (off_t at = 0;;) {
             const ssize_t n = pread(fd_, block, sizeof block, at);
-            if (n <= 0) break;
+            if (n <= 0)
+                break;
             bytes.append(block, static_cast<std::size_t>(n));
             at += n;
         }
         return bytes;
     }
 
-private:
+  private:
     int fd_;
 };
 
@@ -74,14 +78,16 @@ constexpr std::size_t kPipeCapacity = 64 * 1024; // Linux's default
 
 /// Standard input replaced by a pipe that holds the bytes and then ends, for one run.
 class StandardInputPipe {
-public:
+  public:
     explicit StandardInputPipe(std::string_view bytes) : saved_(dup(STDIN_FILENO)) {
         int ends[2];
-        if (saved_ < 0 || pipe(ends) != 0) lumaret::fuzz::Fail("pipe", "no pipe for standard input");
+        if (saved_ < 0 || pipe(ends) != 0)
+            lumaret::fuzz::Fail("pipe", "no pipe for standard input");
         // The pipe's buffer holds the whole input (kPipeCapacity), so no writer thread.
         for (std::size_t done = 0; done < bytes.size();) {
             const ssize_t n = write(ends[1], bytes.data() + done, bytes.size() - done);
-            if (n <= 0) lumaret::fuzz::Fail("pipe", "cannot fill the pipe");
+            if (n <= 0)
+                lumaret::fuzz::Fail("pipe", "cannot fill the pipe");
             done += static_cast<std::size_t>(n);
         }
         close(ends[1]);
@@ -95,19 +101,20 @@ public:
         close(saved_);
     }
 
-private:
+  private:
     int saved_;
 };
 
 ref::Encoding ToReference(TextEncoding e) {
-    return e == TextEncoding::Utf8 ? ref::Encoding::Utf8
+    return e == TextEncoding::Utf8      ? ref::Encoding::Utf8
            : e == TextEncoding::Utf16LE ? ref::Encoding::Utf16LE
                                         : ref::Encoding::Utf16BE;
 }
 
 std::string Hex(std::string_view bytes) {
     std::string out;
-    for (unsigned char b : bytes) out += ref::Hex(b, 2).substr(2) + " ";
+    for (unsigned char b : bytes)
+        out += ref::Hex(b, 2).substr(2) + " ";
     return out.empty() ? "(empty)" : out;
 }
 
@@ -123,30 +130,36 @@ void CheckDecoders(std::string_view body, ref::Encoding encoding, const ref::Dec
             got = lumaret::cliio::DecodeUtf16(in, body.size(), encoding == ref::Encoding::Utf16BE,
                                               units.data(), lossy);
         const std::u16string_view written(units.data(), got.written);
-        const std::string what = std::string(lossy ? "lossy" : "strict") + " decode of " + Hex(body);
+        const std::string what =
+            std::string(lossy ? "lossy" : "strict") + " decode of " + Hex(body);
         if (lossy) {
             LUMARET_FUZZ_CHECK(!got.invalid, what);
             // A lossy UTF-16 decode leaves an odd last byte to its caller.
             std::u16string_view expected = want.lossy;
-            if (encoding != ref::Encoding::Utf8 && body.size() % 2 == 1) expected.remove_suffix(1);
-            LUMARET_FUZZ_CHECK(written == expected, what + "\ngot:    " + lumaret::fuzz::Show(written) +
-                                                        "\nwanted: " + lumaret::fuzz::Show(expected));
+            if (encoding != ref::Encoding::Utf8 && body.size() % 2 == 1)
+                expected.remove_suffix(1);
+            LUMARET_FUZZ_CHECK(written == expected,
+                               what + "\ngot:    " + lumaret::fuzz::Show(written) +
+                                   "\nwanted: " + lumaret::fuzz::Show(expected));
             continue;
         }
         const bool oddEnd = encoding != ref::Encoding::Utf8 && body.size() % 2 == 1 &&
                             want.errorOffset == body.size() - 1;
         const bool invalid = want.errorOffset && !oddEnd;
         LUMARET_FUZZ_CHECK(got.invalid == invalid, what);
-        if (invalid) LUMARET_FUZZ_CHECK(got.consumed == *want.errorOffset, what);
-        LUMARET_FUZZ_CHECK(written == want.strict, what + "\ngot:    " + lumaret::fuzz::Show(written) +
-                                                     "\nwanted: " + lumaret::fuzz::Show(want.strict));
+        if (invalid)
+            LUMARET_FUZZ_CHECK(got.consumed == *want.errorOffset, what);
+        LUMARET_FUZZ_CHECK(written == want.strict,
+                           what + "\ngot:    " + lumaret::fuzz::Show(written) +
+                               "\nwanted: " + lumaret::fuzz::Show(want.strict));
     }
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    if (size < 3) return 0;
+    if (size < 3)
+        return 0;
     const unsigned flags = data[0];
     const bool lossy = flags & 1;
     const unsigned jobs = std::max(1u, flags >> 1 & 3);
@@ -163,8 +176,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     MemoryFile input, output;
     std::optional<StandardInputPipe> pipe;
-    if (fromPipe) pipe.emplace(file);
-    else input.Write(file);
+    if (fromPipe)
+        pipe.emplace(file);
+    else
+        input.Write(file);
     lumaret::cliio::StreamOptions options;
     options.transform = [](std::u16string_view line) {
         using lumaret::engine::ScriptKind;
@@ -178,10 +193,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // The copy's code point map takes UTF-8 to UTF-8 without decoding, with the same output,
     // places and failures.
     static const auto copy = lumaret::cliio::CodePointMap::FromChanges({});
-    if (flags & 0x80) options.codePoints = &*copy;
-    if (outputChoice != 0) options.outputEncoding = static_cast<TextEncoding>(outputChoice - 1);
+    if (flags & 0x80)
+        options.codePoints = &*copy;
+    if (outputChoice != 0)
+        options.outputEncoding = static_cast<TextEncoding>(outputChoice - 1);
     const ref::Encoding outEncoding =
-        outputChoice == 0 ? mark.encoding : ToReference(static_cast<TextEncoding>(outputChoice - 1));
+        outputChoice == 0 ? mark.encoding
+                          : ToReference(static_cast<TextEncoding>(outputChoice - 1));
     const std::string path = fromPipe ? "-" : input.Path();
     const std::string name = lumaret::cliio::InputDisplayName(path);
 
@@ -198,21 +216,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // The output starts with a mark when the input had one, and always in UTF-16.
     const bool withMark = mark.length > 0 || outEncoding != ref::Encoding::Utf8;
     std::string expected = withMark ? std::string(ref::MarkBytes(outEncoding)) : std::string();
-    const std::string what = "flags " + ref::Hex(flags, 2) + ", block " + std::to_string(readSize) + ", " + name +
-                             "\ninput:  " + Hex(file) + "\noutput: " + Hex(got) + "\nerror:  " + error;
+    const std::string what = "flags " + ref::Hex(flags, 2) + ", block " + std::to_string(readSize) +
+                             ", " + name + "\ninput:  " + Hex(file) + "\noutput: " + Hex(got) +
+                             "\nerror:  " + error;
 
     if (lossy || !want.errorOffset) {
         LUMARET_FUZZ_CHECK(error.empty(), what);
         expected += ref::Encode(lossy ? want.lossy : want.strict, outEncoding);
         LUMARET_FUZZ_CHECK(got == expected, what + "\nwanted: " + Hex(expected));
-        if (!lossy && outEncoding == mark.encoding) LUMARET_FUZZ_CHECK(got == file, what);
+        if (!lossy && outEncoding == mark.encoding)
+            LUMARET_FUZZ_CHECK(got == file, what);
         return 0;
     }
 
     // Invalid: the lines before the bad one, then the error with its place.
     const auto [badLine, badColumn] = ref::Position(want.strict);
-    const std::string message = name + ":" + std::to_string(badLine) + ":" + std::to_string(badColumn) +
-                                ": " + want.errorWhat;
+    const std::string message = name + ":" + std::to_string(badLine) + ":" +
+                                std::to_string(badColumn) + ": " + want.errorWhat;
     LUMARET_FUZZ_CHECK(exitCode == lumaret::cliio::exitcode::kDataError, what);
     LUMARET_FUZZ_CHECK(error == message, what + "\nwanted: " + message);
     const ref::Decoded before = ref::Decode(body.substr(0, want.badLineOffset), mark.encoding);

@@ -26,9 +26,11 @@ set(CPACK_STRIP_FILES ON)
 # What Debian wants in every package's documentation: the copyright and the changelog.
 set(debian_doc ${CMAKE_BINARY_DIR}/packaging)
 file(MAKE_DIRECTORY ${debian_doc})
+# The changelog's newest entry takes the version from project().
+configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/changelog.in ${debian_doc}/changelog @ONLY)
 add_custom_command(OUTPUT ${debian_doc}/changelog.gz
-  COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/packaging/debian/changelog > ${debian_doc}/changelog.gz
-  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/debian/changelog
+  COMMAND gzip -9 -n -c ${debian_doc}/changelog > ${debian_doc}/changelog.gz
+  DEPENDS ${debian_doc}/changelog
   VERBATIM)
 add_custom_target(lumaret_debian_changelog ALL DEPENDS ${debian_doc}/changelog.gz)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright ${debian_doc}/changelog.gz

@@ -28,8 +28,9 @@ for list in "${lists[@]}"; do
 done
 mapfile -t packages < <(cat "${lists[@]}" | grep -vE '^\s*(#|$)')
 
-# Locales some tests run under: a Turkish one, whose case rules differ for i and I.
-locales=(tr_TR.UTF-8)
+# Locales some tests run under: a Turkish one, whose case rules differ for i and I, and a
+# German one, whose numbers have a decimal comma.
+locales=(tr_TR.UTF-8 de_DE.UTF-8)
 
 # Installed, or provided by an installed package (another vendor's nodejs provides npm). No
 # grep -q on the long list: quitting early would fail the pipe under pipefail.

@@ -21,7 +21,7 @@ struct CommandLineRequest {
 
 /// "Usage: lumaret ..." with the options, ending in a line break.
 [[nodiscard]] QString UsageText();
-/// "lumaret 1.0.2", ending in a line break.
+/// "lumaret " and the project's version, ending in a line break.
 [[nodiscard]] QString VersionText();
 
 /// Exit status for a wrong command line, as the command-line converter uses it.

@@ -4,7 +4,6 @@
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
-#include <unicode/ustring.h>
 
 #include <cctype>
 #include <cerrno>
@@ -28,6 +27,7 @@ namespace lumaret::cliio {
 namespace {
 
 using lumaret::engine::ScriptKind;
+using testing::IcuUtf16;
 using testing::IcuUtf8;
 using testing::ReadFile;
 using testing::TempDir;
@@ -112,20 +112,10 @@ std::vector<std::string> Entries(const std::filesystem::path &folder) {
     return names;
 }
 
-std::u16string Utf16(const Bytes &text) {
-    std::u16string out(text.size() + 1, u'\0');
-    int32_t length = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    u_strFromUTF8(out.data(), static_cast<int32_t>(out.size()), &length, text.data(),
-                  static_cast<int32_t>(text.size()), &status);
-    out.resize(static_cast<std::size_t>(length));
-    return out;
-}
-
 /// What the program must write: each line through the engine's pass (which keeps a lone CR
 /// inside it), each break as it came.
 Bytes ExpectedConversion(const Bytes &input, ScriptKind from, ScriptKind to) {
-    const std::u16string text = Utf16(input);
+    const std::u16string text = IcuUtf16(input);
     std::u16string result;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -188,7 +178,7 @@ TEST_P(CliEveryPair, EachLineGoesThroughConvertLine) {
     const Finished f =
         RunProgram(dir, {"--from", from.name, "--to", to.letter, dir.File("in.txt")});
     ASSERT_EQ(f.exitCode, 0) << f.err;
-    EXPECT_EQ(f.out, ExpectedConversion(input, from.kind, to.kind));
+    EXPECT_BYTES_EQ(f.out, ExpectedConversion(input, from.kind, to.kind));
     EXPECT_EQ(f.err, "");
 }
 
@@ -253,11 +243,11 @@ TEST_P(CliBytes, TifinaghToLatinFileAndPipe) {
     fromFile.push_back(dir.File("in.txt"));
     Finished f = RunProgram(dir, fromFile);
     ASSERT_EQ(f.exitCode, 0) << f.err;
-    EXPECT_EQ(f.out, c.expected);
+    EXPECT_BYTES_EQ(f.out, c.expected);
 
     f = RunProgram(dir, args, c.input); // standard input
     ASSERT_EQ(f.exitCode, 0) << f.err;
-    EXPECT_EQ(f.out, c.expected);
+    EXPECT_BYTES_EQ(f.out, c.expected);
 
     // A pipe is read as a stream, a regular file in blocks.
     ASSERT_EQ(mkfifo(dir.File("pipe").c_str(), 0600), 0);
@@ -272,14 +262,14 @@ TEST_P(CliBytes, TifinaghToLatinFileAndPipe) {
     feeder.join();
     std::filesystem::remove(dir.File("pipe"));
     ASSERT_EQ(f.exitCode, 0) << f.err;
-    EXPECT_EQ(f.out, c.expected);
+    EXPECT_BYTES_EQ(f.out, c.expected);
 
     auto toFile = fromFile;
     toFile.insert(toFile.end(), {"-o", dir.File("out.txt")});
     f = RunProgram(dir, toFile);
     ASSERT_EQ(f.exitCode, 0) << f.err;
     EXPECT_EQ(f.out, "");
-    EXPECT_EQ(ReadFile(dir.File("out.txt")), c.expected);
+    EXPECT_BYTES_EQ(ReadFile(dir.File("out.txt")), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cli, CliBytes, ::testing::ValuesIn(kByteCases),
@@ -476,7 +466,7 @@ TEST(CliInformation, HelpVersionAndList) {
 TEST(CliInformation, ManPageAndCompletionKnowEveryOption) {
     TempDir dir;
     const Finished help = RunProgram(dir, {"--help"});
-    std::string manPage = ReadFile(std::string(LUMARET_CLI_DIR) + "/lumaret-convert.1");
+    std::string manPage = ReadFile(LUMARET_MAN_PAGE);
     std::erase(manPage, '\\'); // roff writes a hyphen as \-
     const std::string completion =
         ReadFile(std::string(LUMARET_CLI_DIR) + "/lumaret-convert.bash-completion");
@@ -513,7 +503,7 @@ TEST(CliLetters, TheExtendedSetOnRequest) {
     EXPECT_EQ(classic.exitCode, 0);
     EXPECT_EQ(named.out, classic.out);
     EXPECT_EQ(extended.exitCode, 0) << extended.err;
-    EXPECT_EQ(Utf16(extended.out), lumaret::engine::LowerText(Utf16(latin)));
+    EXPECT_EQ(IcuUtf16(extended.out), lumaret::engine::LowerText(IcuUtf16(latin)));
     EXPECT_NE(extended.out, classic.out);
     const Finished wrong =
         RunProgram(dir, {"-f", "t", "-t", "l", "--letters", "modern", dir.File("in.txt")});
@@ -535,9 +525,9 @@ TEST(CliLetters, TheExtendedSetReadsALongLineWhole) {
             dir, {"-f", "tifinagh", "-t", to, "--letters", "extended", dir.File("in.txt")});
         EXPECT_EQ(f.exitCode, 0) << f.err;
         const auto target = std::string(to) == "latin" ? ScriptKind::skLatin : ScriptKind::skKavro;
-        EXPECT_TRUE(Utf16(f.out) ==
-                    lumaret::engine::ConvertLine(line, ScriptKind::skTifinagh, target,
-                                                 lumaret::engine::LetterSet::Extended))
+        EXPECT_BYTES_EQ(f.out,
+                        IcuUtf8(lumaret::engine::ConvertLine(line, ScriptKind::skTifinagh, target,
+                                                             lumaret::engine::LetterSet::Extended)))
             << to;
     }
 }
@@ -568,7 +558,7 @@ TEST(CliLetters, TheExtendedSetMayLengthenALineManyTimes) {
                 const Finished f = RunProgram(dir, {"-f", fromName, "-t", toName, "--letters",
                                                     "extended", "-j", jobs, dir.File("in.txt")});
                 EXPECT_EQ(f.exitCode, 0) << f.err;
-                EXPECT_TRUE(Utf16(f.out) == expected)
+                EXPECT_TRUE(IcuUtf16(f.out) == expected)
                     << fromName << " to " << toName << " -j " << jobs;
             }
         }
@@ -585,7 +575,7 @@ TEST(CliInPlace, ConvertsEachFileKeepingItsPermissions) {
         RunProgram(dir, {"-f", "t", "-t", "l", "--in-place", dir.File("a.txt"), dir.File("b.txt")});
     ASSERT_EQ(f.exitCode, 0) << f.err;
     EXPECT_EQ(ReadFile(dir.File("a.txt")), "ta\r\n");
-    EXPECT_EQ(ReadFile(dir.File("b.txt")), "\xFF\xFE" + Utf16Bytes(u"z", false));
+    EXPECT_BYTES_EQ(ReadFile(dir.File("b.txt")), "\xFF\xFE" + Utf16Bytes(u"z", false));
     struct stat st {};
     stat(dir.File("a.txt").c_str(), &st);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -661,8 +651,7 @@ TEST(CliThreads, OutputIsTheSameWithAnyNumberOfThreads) {
         const Bytes out = ReadFile(dir.File("out.txt"));
         if (first.empty())
             first = out;
-        EXPECT_EQ(out.size(), first.size()) << "-j " << jobs << " differs from -j 1";
-        EXPECT_TRUE(out == first) << "-j " << jobs << " differs from -j 1"; // 24 MiB: no dump
+        EXPECT_BYTES_EQ(out, first) << "-j " << jobs << " differs from -j 1";
     }
     EXPECT_GT(first.size(), 24u << 20);
 }

@@ -6,7 +6,6 @@
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
-#include <unicode/ustring.h>
 
 #include <fcntl.h>
 #include <filesystem>
@@ -160,11 +159,11 @@ TEST_P(StreamRoundTrip, EveryLineConvertedInOrderWithItsBreak) {
         PipeFeeder feeder(dir.File("pipe"), input);
         const Outcome piped = Convert(dir, {dir.File("pipe")}, options);
         ASSERT_FALSE(piped.error) << piped.error->what();
-        EXPECT_EQ(piped.output, expected) << "through a pipe";
+        EXPECT_BYTES_EQ(piped.output, expected) << "through a pipe";
     }
     const Outcome outcome = Convert(dir, {dir.File("in")}, options);
     ASSERT_FALSE(outcome.error) << outcome.error->what();
-    EXPECT_EQ(outcome.output, expected) << "from a file";
+    EXPECT_BYTES_EQ(outcome.output, expected) << "from a file";
 }
 
 const RoundTripCase kRoundTrips[] = {
@@ -245,7 +244,7 @@ TEST_P(StreamBadInput, StopsWithPositionAfterWritingTheLinesBefore) {
     ASSERT_TRUE(outcome.error);
     EXPECT_EQ(outcome.error->ExitCode(), exitcode::kDataError);
     EXPECT_EQ(outcome.error->what(), dir.File("in") + ":" + c.where);
-    EXPECT_EQ(outcome.output, c.written);
+    EXPECT_BYTES_EQ(outcome.output, c.written);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -279,7 +278,8 @@ TEST(CliStream, LossyReplacesAnOddLastByte) {
         options.readSize = readSize;
         const Outcome outcome = Convert(dir, {dir.File("in")}, options);
         ASSERT_FALSE(outcome.error);
-        EXPECT_EQ(outcome.output, "\xFF\xFE" + Utf16Bytes(u"[A]\n[\uFFFD]", false)) << readSize;
+        EXPECT_BYTES_EQ(outcome.output, "\xFF\xFE" + Utf16Bytes(u"[A]\n[\uFFFD]", false))
+            << readSize;
     }
 }
 
@@ -341,7 +341,7 @@ TEST_P(StreamConcatenation, InputsFollowEachOtherInOneEncoding) {
     options.outputEncoding = GetParam().out;
     const Outcome outcome = Convert(dir, paths, options);
     ASSERT_FALSE(outcome.error) << outcome.error->what();
-    EXPECT_EQ(outcome.output, GetParam().expected);
+    EXPECT_BYTES_EQ(outcome.output, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(CliStream, StreamConcatenation, ::testing::ValuesIn(kConcatenations),

@@ -2,8 +2,10 @@
 // Temporary folders and whole-file helpers for the converter's tests.
 #pragma once
 
+#include "tests/support/Bytes.h"
+#include "tests/support/IcuCodec.h"
+
 #include <gtest/gtest.h>
-#include <unicode/ustring.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -63,16 +65,8 @@ inline std::string Utf16Bytes(std::u16string_view text, bool bigEndian) {
     return out;
 }
 
-/// UTF-8 of text by ICU, the independent reference; a lone surrogate becomes U+FFFD.
-inline std::string IcuUtf8(std::u16string_view text) {
-    std::string out(text.size() * 3 + 1, '\0');
-    int32_t length = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    u_strToUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &length, text.data(),
-                       static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &status);
-    EXPECT_TRUE(U_SUCCESS(status));
-    out.resize(static_cast<std::size_t>(length));
-    return out;
-}
+// The shared reference codec.
+using ::lumaret::testing::IcuUtf16;
+using ::lumaret::testing::IcuUtf8;
 
 } // namespace lumaret::cliio::testing

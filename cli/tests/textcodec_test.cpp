@@ -4,7 +4,6 @@
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
-#include <unicode/ustring.h>
 
 #include <random>
 #include <string>
@@ -14,6 +13,7 @@ namespace lumaret::cliio {
 namespace {
 
 using Bytes = std::string;
+using testing::IcuUtf16;
 using testing::IcuUtf8;
 
 std::u16string DecodeAll(const Bytes &in, bool lossy, DecodeResult *result = nullptr) {
@@ -29,18 +29,6 @@ std::u16string DecodeAll(const Bytes &in, bool lossy, DecodeResult *result = nul
 Bytes EncodeAll(TextEncoding encoding, std::u16string_view text) {
     Bytes out(MaxEncodedSize(text.size()), '\0');
     out.resize(Encode(encoding, text, reinterpret_cast<unsigned char *>(out.data())));
-    return out;
-}
-
-// ICU substitutes each maximal ill-formed subpart with one U+FFFD, as the decoder must.
-std::u16string IcuDecodeLossy(const Bytes &in) {
-    std::u16string out(in.size() + 1, u'\0');
-    int32_t length = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    u_strFromUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &length, in.data(),
-                         static_cast<int32_t>(in.size()), 0xFFFD, nullptr, &status);
-    EXPECT_TRUE(U_SUCCESS(status));
-    out.resize(static_cast<std::size_t>(length));
     return out;
 }
 
@@ -112,7 +100,7 @@ TEST(CliCodec, Utf8DecoderAgreesWithIcuOnRandomBytes) {
         for (int i = 0; i < length; ++i)
             in += random() % 3 == 0 ? static_cast<char>(pool[random() % sizeof pool])
                                     : static_cast<char>('a' + random() % 26);
-        const std::u16string expected = IcuDecodeLossy(in);
+        const std::u16string expected = IcuUtf16(in);
         ASSERT_EQ(DecodeAll(in, true), expected) << "round " << round;
         DecodeResult r{};
         const std::u16string strict = DecodeAll(in, false, &r);
@@ -159,7 +147,7 @@ TEST(CliCodec, Utf8DecoderPathsAgreeWithIcuOnText) {
         if (round % 3 == 0 && !in.empty())
             for (int spoil = 0; spoil < 2; ++spoil)
                 in[random() % in.size()] = static_cast<char>(random() % 256);
-        const std::u16string expected = IcuDecodeLossy(in);
+        const std::u16string expected = IcuUtf16(in);
         const auto *bytes = reinterpret_cast<const unsigned char *>(in.data());
         for (bool lossy : {true, false}) {
             std::u16string fast(in.size(), u'\0'), plain(in.size(), u'\0');

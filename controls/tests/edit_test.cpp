@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/TAbjEdit.h"
-#include "controls/tests/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

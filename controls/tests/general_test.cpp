@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/AbjGeneral.h"
-#include "controls/tests/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <ostream>
 #include <string_view>
 
 using namespace lumaret::controls;
@@ -22,6 +24,7 @@ QString Q(std::u16string_view s) {
 
 struct TextCase {
     const char *name;
+    friend void PrintTo(const TextCase &c, std::ostream *os) { *os << c.name; }
     std::u16string_view in;
     std::u16string_view out;
 };
@@ -46,6 +49,7 @@ class LocaleGuard {
 
 struct RtlCase {
     const char *name;
+    friend void PrintTo(const RtlCase &c, std::ostream *os) { *os << c.name; }
     std::u16string_view text;
     bool rightToLeft;
 };
@@ -100,6 +104,7 @@ INSTANTIATE_TEST_SUITE_P(AbjGeneral, QuoteSqlTextTest, testing::ValuesIn(kSqlCas
 
 struct FilterCase {
     const char *name;
+    friend void PrintTo(const FilterCase &c, std::ostream *os) { *os << c.name; }
     QString (*filter)(QStringView);
     std::u16string_view in;
     std::u16string_view out;
@@ -131,6 +136,7 @@ INSTANTIATE_TEST_SUITE_P(AbjGeneral, SpaceKashidaFilterTest, testing::ValuesIn(k
 
 struct NumberCase {
     const char *name;
+    friend void PrintTo(const NumberCase &c, std::ostream *os) { *os << c.name; }
     double maxNumber;
     std::u16string_view in;
     std::u16string_view out;
@@ -190,6 +196,7 @@ TEST(FilterNumberText, CommaSeparatorMakesPointTextNoNumber) {
 
 struct FloatCase {
     const char *name;
+    friend void PrintTo(const FloatCase &c, std::ostream *os) { *os << c.name; }
     std::u16string_view in;
     double value; // -99 stands for "no number"
 };
@@ -202,10 +209,28 @@ TEST_P(StrToFloatDefTest, ReadsDecimalNumbers) {
 }
 
 const FloatCase kFloatCases[] = {
-    {"Fraction", u"2.5", 2.5},    {"Spaces", u" 7 ", 7},          {"Letters", u"abc", -99},
-    {"Empty", u"", -99},          {"Exponent", u"1e3", 1000},     {"SignOnly", u"-", -99},
-    {"LeadingPoint", u".5", 0.5}, {"TrailingPoint", u"5.", 5},    {"Negative", u"-12.5", -12.5},
-    {"TwoPoints", u"1.2.3", -99}, {"BrokenExponent", u"1e", -99}, {"Comma", u"2,5", -99},
+    {"Fraction", u"2.5", 2.5},
+    {"Spaces", u" 7 ", 7},
+    {"Letters", u"abc", -99},
+    {"Empty", u"", -99},
+    {"Exponent", u"1e3", 1000},
+    {"SignOnly", u"-", -99},
+    {"LeadingPoint", u".5", 0.5},
+    {"TrailingPoint", u"5.", 5},
+    {"Negative", u"-12.5", -12.5},
+    {"TwoPoints", u"1.2.3", -99},
+    {"BrokenExponent", u"1e", -99},
+    {"Comma", u"2,5", -99},
+    {"Plus", u"+2.5", 2.5},
+    {"PlusMinus", u"+-2", -99},
+    {"NegativeExponent", u"25e-1", 2.5},
+    // Beyond a double: infinity when too large, zero when too small, as strtod answers.
+    {"TooLarge", u"1e400", HUGE_VAL},
+    {"TooLargeNegative", u"-1e400", -HUGE_VAL},
+    {"TooLargeFromFraction", u"0.001e400", HUGE_VAL},
+    {"TooSmall", u"1e-400", 0},
+    {"TooSmallFromDigits", u"1000e-410", 0},
+    {"HugeExponent", u"1e99999999999999999999", HUGE_VAL},
 };
 INSTANTIATE_TEST_SUITE_P(AbjGeneral, StrToFloatDefTest, testing::ValuesIn(kFloatCases),
                          CaseName<FloatCase>);
@@ -220,6 +245,7 @@ TEST(StrToFloatDef, UsesTheLocaleSeparator) {
 
 struct ApplyCase {
     const char *name;
+    friend void PrintTo(const ApplyCase &c, std::ostream *os) { *os << c.name; }
     bool noKashida, noSpace, numbersOnly;
     double maxNumber;
     std::u16string_view in;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/TAbjMemo.h"
-#include "controls/tests/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/Typing.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <ostream>
 
 using namespace lumaret::controls;
+using lumaret::testing::Type;
 
 namespace {
 
@@ -61,12 +63,6 @@ void TriggerContextMenuAction(TAbjCustomMemo &memo, const QString &name) {
 
 QString ClipboardText() {
     return QGuiApplication::clipboard()->text();
-}
-
-// Types text the way a keyboard layout delivers it: one key event per character.
-void Type(QWidget *widget, const QString &text) {
-    for (QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 } // namespace

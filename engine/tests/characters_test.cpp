@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string_view>
 
 namespace {
 using namespace lumaret::engine;
@@ -15,8 +16,12 @@ TEST(CharacterTests, AcceptExactlyTheirSets) {
     const std::set<char16_t> tifVowel{u'*', u'\u2D30', u'\u2D3B', u'\u2D49', u'\u2D53', u'\u2D6F'};
     const std::set<char16_t> fullVowel{u'\u2D30', u'\u2D49', u'\u2D53'};
     const std::set<char16_t> wordBreak{u'\n', u'\r', u' '};
-    std::set<char16_t> letters;
-    for (std::size_t r = 1; r <= 31; ++r) letters.insert(TifinaghArabicMap[r].KeyChar);
+    // Written out, not read from the table whose rows the code scans: a changed row shows here.
+    const std::u16string_view letterUnits =
+        u"\u2D30\u2D31\u2D33\u2D37\u2D39\u2D3C\u2D3D\u2D40\u2D43\u2D44\u2D45\u2D47\u2D49\u2D4A"
+        u"\u2D4D\u2D4E\u2D4F\u2D52\u2D53\u2D54\u2D56\u2D59\u2D5A\u2D5B\u2D5C\u2D5F\u2D61\u2D62"
+        u"\u2D63\u2D65\u2D6F";
+    const std::set<char16_t> letters(letterUnits.begin(), letterUnits.end());
     for (unsigned u = 0; u <= 0xFFFF; ++u) {
         const auto c = static_cast<char16_t>(u);
         ASSERT_EQ(IsShortVowelMark(c), shortVowel.count(c) == 1) << std::hex << u;
@@ -44,7 +49,8 @@ TEST(CharacterTests, EdgeCases) {
     EXPECT_FALSE(IsTifinaghLetter(u' '));
     EXPECT_FALSE(IsTifinaghLetter(u'\u2D3B'));
     EXPECT_TRUE(IsTifinaghLetter(u'\u2D6F'));
-    for (char16_t c : std::u16string_view(u"wWyYaeiouAEIOU")) EXPECT_TRUE(IsLatinVowel(c)) << char(c);
+    for (char16_t c : std::u16string_view(u"wWyYaeiouAEIOU"))
+        EXPECT_TRUE(IsLatinVowel(c)) << char(c);
     EXPECT_FALSE(IsLatinVowel(u'\u00E9'));
     EXPECT_FALSE(IsLatinSemivowel(u'i'));
     EXPECT_TRUE(IsLatinVowel(u'\u0131')); // dotless i upper-cases to I
@@ -67,7 +73,7 @@ TEST(UpperText, SimpleMappingKeepsLength) {
         {u"ǅ", u"Ǆ", u"ǆ"},
         {u"ⴰⵣⵓⵍ ازول", u"ⴰⵣⵓⵍ ازول", u"ⴰⵣⵓⵍ ازول"},
         {u"\xD800x\xDC00", u"\xD800X\xDC00", u"\xD800x\xDC00"}, // lone surrogates stay
-        {u"\U00010428", u"\U00010428", u"\U00010428"}, // a pair is two units, left alone
+        {u"\U00010428", u"\U00010428", u"\U00010428"},          // a pair is two units, left alone
     };
     for (const auto &c : cases) {
         EXPECT_EQ(UpperText(c.in), c.upper);

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <latch>
+#include <ostream>
 #include <random>
+#include <string>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -17,10 +19,28 @@ namespace {
 using namespace lumaret::engine;
 using Converter = std::u16string (*)(std::u16string_view);
 
-const Converter kConverters[] = {
-    LatinToTifinagh, LatinToArabic,   LatinToLatin,    LatinToKavro,     ArabicToTifinagh,
-    ArabicToLatin,   ArabicToKavro,   TifinaghToLatin, TifinaghToArabic, TifinaghToKavro,
-    KavroToArabic,   KavroToTifinagh, KavroToLatin,    KavroToKavro,
+// Each converter with the pair of scripts that selects it.
+struct NamedConverter {
+    const char *name;
+    Converter convert;
+    ScriptKind source, target;
+};
+using enum ScriptKind;
+const NamedConverter kConverters[] = {
+    {"LatinToTifinagh", LatinToTifinagh, skLatin, skTifinagh},
+    {"LatinToArabic", LatinToArabic, skLatin, skArabic},
+    {"LatinToLatin", LatinToLatin, skLatin, skLatin},
+    {"LatinToKavro", LatinToKavro, skLatin, skKavro},
+    {"ArabicToTifinagh", ArabicToTifinagh, skArabic, skTifinagh},
+    {"ArabicToLatin", ArabicToLatin, skArabic, skLatin},
+    {"ArabicToKavro", ArabicToKavro, skArabic, skKavro},
+    {"TifinaghToLatin", TifinaghToLatin, skTifinagh, skLatin},
+    {"TifinaghToArabic", TifinaghToArabic, skTifinagh, skArabic},
+    {"TifinaghToKavro", TifinaghToKavro, skTifinagh, skKavro},
+    {"KavroToArabic", KavroToArabic, skKavro, skArabic},
+    {"KavroToTifinagh", KavroToTifinagh, skKavro, skTifinagh},
+    {"KavroToLatin", KavroToLatin, skKavro, skLatin},
+    {"KavroToKavro", KavroToKavro, skKavro, skKavro},
 };
 
 std::u16string RandomText(std::mt19937 &rng, std::size_t maxLength) {
@@ -38,21 +58,29 @@ std::u16string RandomText(std::mt19937 &rng, std::size_t maxLength) {
     return s;
 }
 
-TEST(AllConverters, AcceptRandomText) {
+TEST(AllConverters, GiveTheEmptyLineForTheEmptyLine) {
+    for (const auto &c : kConverters)
+        EXPECT_EQ(c.convert(u""), u"") << c.name;
+}
+
+// Random text gives, from each converter and from the dispatch of every pair of scripts,
+// exactly what the rules written out plainly give.
+TEST(AllConverters, FollowTheRulesOnRandomText) {
     std::mt19937 rng(42);
     for (int n = 0; n < 20000; ++n) {
         const std::u16string text = RandomText(rng, 40);
-        for (Converter convert : kConverters) {
-            const std::u16string out = convert(text);
-            if (text.empty()) {
-                ASSERT_TRUE(out.empty());
-            }
-        }
         for (int source = 0; source < 4; ++source) {
             for (int target = 0; target < 4; ++target) {
                 const auto s = static_cast<ScriptKind>(source), t = static_cast<ScriptKind>(target);
-                ASSERT_EQ(ConvertLine(text, s, t), lumaret::literal::ConvertLine(text, s, t))
+                const std::u16string expected = lumaret::literal::ConvertLine(text, s, t);
+                ASSERT_EQ(ConvertLine(text, s, t), expected)
                     << "pair " << source << "," << target << ": " << lumaret::testing::Show(text);
+                for (const auto &c : kConverters) {
+                    if (c.source == s && c.target == t) {
+                        ASSERT_EQ(c.convert(text), expected)
+                            << c.name << ": " << lumaret::testing::Show(text);
+                    }
+                }
             }
         }
         ASSERT_EQ(TifinaghToLatin(text).size(), text.size());
@@ -72,8 +100,8 @@ TEST(AllConverters, AcceptPathologicalLines) {
         std::u16string(10 * 1024 * 1024 / 2, u'ⵜ'), // 10 MiB without a space
     };
     for (const auto &text : cases)
-        for (Converter convert : kConverters)
-            (void)convert(text);
+        for (const auto &c : kConverters)
+            (void)c.convert(text);
     EXPECT_EQ(ArabicToTifinagh(std::u16string(4, u'د')), u"ⴷⴻⴷⴻⴷⴻⴷ");
     const std::u16string longWord = ArabicToTifinagh(cases[4]);
     EXPECT_EQ(longWord.size(), 2 * cases[4].size() - 1);
@@ -98,67 +126,52 @@ std::vector<std::u16string_view> AnyBreakLines(std::u16string_view text) {
     return lines;
 }
 
+struct WholeTextCase {
+    const char *name;
+    std::u16string_view text;
+    ScriptKind source, target;
+    friend void PrintTo(const WholeTextCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class WholeTextBreaks : public ::testing::TestWithParam<WholeTextCase> {};
+
 // Found by fuzzing: a lone CR or LF reached the converters inside a line, where the Arabic
-// converters drop it as a word break, and where a dropped letter between a lone CR and a
-// lone LF joined them into a CR LF, one line more than the source had.
-TEST(ConvertWholeText, LoneCrAndLfAreLineBreaksThatNoConverterJoinsOrDrops) {
-    using enum ScriptKind;
-    struct Case {
-        std::u16string_view text;
-        ScriptKind source, target;
-    };
-    const Case cases[] = {
-        {u"\n", skArabic, skTifinagh},   // the LF was dropped with its word
-        {u"ab\rcd", skArabic, skLatin},  // the CR became a space between two words
-        {u"\re\n", skLatin, skTifinagh}, // e without equal neighbours is dropped
-        {u"\rEEx\n", skKavro, skTifinagh},
-        {u"\rx\u2D3B\n", skTifinagh, skArabic}, // yey is dropped
-        {u" \r \n", skTifinagh, skArabic},      // a space that repeats a space is dropped
-        {u"a\nb\rc\r\nd\n", skTifinagh, skTifinagh},
-    };
-    for (const auto &c : cases) {
-        const std::u16string result = ConvertWholeText(c.text, c.source, c.target);
-        const auto in = AnyBreakLines(c.text), out = AnyBreakLines(result);
-        const std::string what =
-            lumaret::testing::Show(c.text) + " gave " + lumaret::testing::Show(result);
-        EXPECT_EQ(out.size(), in.size()) << what;
-        if (out.size() != in.size())
-            continue;
-        for (std::size_t i = 0; i < in.size(); ++i)
-            EXPECT_EQ(out[i], ConvertLine(in[i], c.source, c.target))
-                << "line " << i + 1 << ": " << what;
-    }
-    // Where a line between a lone CR and a lone LF converts to nothing, the CR is written as
-    // CR LF so that the two breaks stay two.
-    EXPECT_EQ(ConvertWholeText(u"\rEE\n", ScriptKind::skKavro, ScriptKind::skTifinagh), u"\r\n\n");
+// converters dropped it as a word break; and a line that converts to nothing between a lone
+// CR and a lone LF left the two breaks side by side, which read back as one CR LF. Either
+// way the result had a line more or fewer than the source. Every line must come out as
+// ConvertLine makes it, with as many lines as the source has.
+TEST_P(WholeTextBreaks, NoConverterJoinsDropsOrAddsALine) {
+    const WholeTextCase &c = GetParam();
+    const std::u16string result = ConvertWholeText(c.text, c.source, c.target);
+    const auto in = AnyBreakLines(c.text), out = AnyBreakLines(result);
+    const std::string what =
+        lumaret::testing::Show(c.text) + " gave " + lumaret::testing::Show(result);
+    ASSERT_EQ(out.size(), in.size()) << what;
+    for (std::size_t i = 0; i < in.size(); ++i)
+        EXPECT_EQ(out[i], ConvertLine(in[i], c.source, c.target))
+            << "line " << i + 1 << ": " << what;
 }
 
-// Found by fuzzing: a line that converts to nothing between a lone CR and a lone LF leaves the
-// two breaks side by side, and CR, LF reads back as one CR LF: a line fewer than the source.
-TEST(ConvertWholeText, AnEmptiedLineBetweenLoneCrAndLfStaysALine) {
-    using enum ScriptKind;
-    struct Case {
-        std::u16string_view text;
-        ScriptKind source, target;
-    };
-    const Case cases[] = {
-        {u"\r\u2D3B\n", skTifinagh, skArabic},       // yey alone gives nothing
-        {u"a\r\u062B\nb", skArabic, skTifinagh},     // theh has a row without output
-        {u"\ree\n", skLatin, skTifinagh},            // e without equal neighbours
-        {u"\r\n\r\u2D3B\n\r", skTifinagh, skArabic}, // after a CR LF, before a lone CR
-    };
-    for (const auto &c : cases) {
-        const std::u16string result = ConvertWholeText(c.text, c.source, c.target);
-        const auto in = AnyBreakLines(c.text), out = AnyBreakLines(result);
-        const std::string what =
-            lumaret::testing::Show(c.text) + " gave " + lumaret::testing::Show(result);
-        EXPECT_EQ(out.size(), in.size()) << what;
-        if (out.size() != in.size())
-            continue;
-        for (std::size_t i = 0; i < in.size(); ++i)
-            EXPECT_EQ(out[i], ConvertLine(in[i], c.source, c.target))
-                << "line " << i + 1 << ": " << what;
-    }
+const WholeTextCase kWholeTextCases[] = {
+    {"ArabicDroppedTheLf", u"\n", skArabic, skTifinagh},
+    {"ArabicTookTheCrForASpace", u"ab\rcd", skArabic, skLatin},
+    {"LatinDropsALoneE", u"\re\n", skLatin, skTifinagh},
+    {"KavroDropsALoneE", u"\rEEx\n", skKavro, skTifinagh},
+    {"TifinaghDropsYey", u"\rx\u2D3B\n", skTifinagh, skArabic},
+    {"TifinaghDropsARepeatedSpace", u" \r \n", skTifinagh, skArabic},
+    {"EveryKindOfBreakCopied", u"a\nb\rc\r\nd\n", skTifinagh, skTifinagh},
+    {"YeyAloneBetweenCrAndLf", u"\r\u2D3B\n", skTifinagh, skArabic},
+    {"TheehWithoutOutputBetweenCrAndLf", u"a\r\u062B\nb", skArabic, skTifinagh},
+    {"TwoLoneEsBetweenCrAndLf", u"\ree\n", skLatin, skTifinagh},
+    {"EmptiedLineAfterCrLfBeforeLoneCr", u"\r\n\r\u2D3B\n\r", skTifinagh, skArabic},
+};
+INSTANTIATE_TEST_SUITE_P(ConvertWholeText, WholeTextBreaks, ::testing::ValuesIn(kWholeTextCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Where a line between a lone CR and a lone LF converts to nothing, the CR is written as CR LF
+// so that the two breaks stay two.
+TEST(ConvertWholeText, AnEmptiedLineBetweenLoneCrAndLfKeepsItsCrAsCrLf) {
+    EXPECT_EQ(ConvertWholeText(u"\rEE\n", skKavro, skTifinagh), u"\r\n\n");
 }
 
 } // namespace

@@ -11,7 +11,9 @@ namespace {
 using namespace lumaret::engine;
 using detail::Table;
 
-std::u16string One(char16_t c) { return std::u16string(1, c); }
+std::u16string One(char16_t c) {
+    return std::u16string(1, c);
+}
 using lumaret::literal::ScanArabicLast;
 using lumaret::literal::ScanCaseless;
 using lumaret::literal::ScanExact;
@@ -45,8 +47,8 @@ TEST(LetterTables, IndexesAgreeWithTableScanForEveryCodeUnit) {
 
 TEST(LetterTables, RowsStandWhereTheTablesPutThem) {
     // Row 0 of every letter table is the space.
-    for (const LetterPair *row : {&TifinaghLatinMap[0], &LatinTifinaghMap[0], &LatinArabicMap[0],
-                                  &TifinaghArabicMap[0]}) {
+    for (const LetterPair *row :
+         {&TifinaghLatinMap[0], &LatinTifinaghMap[0], &LatinArabicMap[0], &TifinaghArabicMap[0]}) {
         EXPECT_EQ(row->KeyChar, u' ');
         EXPECT_EQ(row->OutputChar, u' ');
     }
@@ -74,7 +76,8 @@ TEST(LetterTables, RowsStandWhereTheTablesPutThem) {
         EXPECT_EQ(LatinTifinaghMap[r].KeyChar, LatinTifinaghMap[r].OutputChar);
     for (std::size_t a = 0; a < LatinArabicMap.size(); ++a)
         for (std::size_t b = a + 1; b < LatinArabicMap.size(); ++b)
-            EXPECT_NE(UpperText(One(LatinArabicMap[a].KeyChar)), UpperText(One(LatinArabicMap[b].KeyChar)));
+            EXPECT_NE(UpperText(One(LatinArabicMap[a].KeyChar)),
+                      UpperText(One(LatinArabicMap[b].KeyChar)));
 }
 
 TEST(LetterTables, DigitsLettersAndYeyHaveRowsOnlyWhereDefined) {
@@ -119,10 +122,12 @@ TEST(ArabicTable, LookupGivesTheLastRow) {
     };
     const Case cases[] = {
         {u'\u0686', 0x2D33, 0}, // tcheh: row 177, not the empty row 135
-        {u'\u06AF', 0x2D33, 0}, {u'\u06A9', 0x2D3D, 0}, {u'\u0643', 0x2D3D, 0},
-        {u'\u0660', u'0', 0},   {u'\u0669', u'9', 0},   {u'\u06F0', 0, 0},
-        {u'\u062B', 0, 0},      {u'\u0630', 0, 0},      {u'\uFEC8', 0x2D65, 0},
-        {u' ', u' ', 0},        {u'\n', u'\n', 0},      {u'\u0627', 0x2D30, 0x2D30},
+        {u'\u06AF', 0x2D33, 0},      {u'\u06A9', 0x2D3D, 0},
+        {u'\u0643', 0x2D3D, 0},      {u'\u0660', u'0', 0},
+        {u'\u0669', u'9', 0},        {u'\u06F0', 0, 0},
+        {u'\u062B', 0, 0},           {u'\u0630', 0, 0},
+        {u'\uFEC8', 0x2D65, 0},      {u' ', u' ', 0},
+        {u'\n', u'\n', 0},           {u'\u0627', 0x2D30, 0x2D30},
         {u'\u0648', 0x2D61, 0x2D53}, {u'\u064A', 0x2D62, 0x2D49},
     };
     for (const auto &c : cases) {

@@ -40,7 +40,8 @@ inline std::string Show(std::u16string_view s) {
 
 } // namespace lumaret::fuzz
 
-#define LUMARET_FUZZ_CHECK(condition, details)                                                  \
-    do {                                                                                       \
-        if (!(condition)) ::lumaret::fuzz::Fail(#condition, (details));                        \
+#define LUMARET_FUZZ_CHECK(condition, details)                                                     \
+    do {                                                                                           \
+        if (!(condition))                                                                          \
+            ::lumaret::fuzz::Fail(#condition, (details));                                          \
     } while (0)

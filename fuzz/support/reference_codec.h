@@ -20,23 +20,29 @@ struct Mark {
 
 /// The encoding a whole input announces by its first bytes; UTF-8 without a mark.
 inline Mark DetectMark(std::string_view bytes) {
-    if (bytes.starts_with("\xEF\xBB\xBF")) return {Encoding::Utf8, 3};
-    if (bytes.starts_with("\xFF\xFE")) return {Encoding::Utf16LE, 2};
-    if (bytes.starts_with("\xFE\xFF")) return {Encoding::Utf16BE, 2};
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        return {Encoding::Utf8, 3};
+    if (bytes.starts_with("\xFF\xFE"))
+        return {Encoding::Utf16LE, 2};
+    if (bytes.starts_with("\xFE\xFF"))
+        return {Encoding::Utf16BE, 2};
     return {Encoding::Utf8, 0};
 }
 
 inline std::string_view MarkBytes(Encoding encoding) {
     switch (encoding) {
-    case Encoding::Utf8: return "\xEF\xBB\xBF";
-    case Encoding::Utf16LE: return "\xFF\xFE";
-    case Encoding::Utf16BE: return "\xFE\xFF";
+    case Encoding::Utf8:
+        return "\xEF\xBB\xBF";
+    case Encoding::Utf16LE:
+        return "\xFF\xFE";
+    case Encoding::Utf16BE:
+        return "\xFE\xFF";
     }
     return {};
 }
 
 struct Sequence {
-    std::size_t length; ///< bytes of a well-formed sequence, 0 when ill-formed
+    std::size_t length;  ///< bytes of a well-formed sequence, 0 when ill-formed
     std::size_t subpart; ///< for an ill-formed one: its maximal ill-formed subpart, at least 1
     char32_t codePoint;
 };
@@ -56,11 +62,17 @@ inline Sequence ReadUtf8(std::string_view s) {
         {0xF0, 0xF0, 4, 0x90, 0xBF}, {0xF1, 0xF3, 4, 0x80, 0xBF}, {0xF4, 0xF4, 4, 0x80, 0x8F},
     };
     for (const Row &row : kRows) {
-        if (b0 < row.first || b0 > row.last) continue;
-        char32_t cp = row.length == 1 ? b0 : row.length == 2 ? b0 & 0x1F : row.length == 3 ? b0 & 0x0F : b0 & 0x07;
+        if (b0 < row.first || b0 > row.last)
+            continue;
+        char32_t cp = row.length == 1   ? b0
+                      : row.length == 2 ? b0 & 0x1F
+                      : row.length == 3 ? b0 & 0x0F
+                                        : b0 & 0x07;
         for (std::size_t k = 1; k < row.length; ++k) {
-            const unsigned char low = k == 1 ? row.secondLow : 0x80, high = k == 1 ? row.secondHigh : 0xBF;
-            if (k >= s.size() || b(k) < low || b(k) > high) return {0, k, 0};
+            const unsigned char low = k == 1 ? row.secondLow : 0x80,
+                                high = k == 1 ? row.secondHigh : 0xBF;
+            if (k >= s.size() || b(k) < low || b(k) > high)
+                return {0, k, 0};
             cp = cp << 6 | (b(k) & 0x3F);
         }
         return {row.length, 0, cp};
@@ -89,7 +101,8 @@ struct Decoded {
 inline std::string Hex(unsigned value, int digits) {
     static const char kDigits[] = "0123456789ABCDEF";
     std::string out = "0x";
-    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out += kDigits[value >> shift & 0xF];
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
+        out += kDigits[value >> shift & 0xF];
     return out;
 }
 
@@ -97,15 +110,18 @@ inline Decoded Decode(std::string_view body, Encoding encoding) {
     Decoded d;
     std::size_t lineStart = 0;
     auto fail = [&](std::size_t offset, std::string what) {
-        if (d.errorOffset) return;
+        if (d.errorOffset)
+            return;
         d.errorOffset = offset;
         d.errorWhat = std::move(what);
         d.badLineOffset = lineStart;
     };
     auto unit = [&](char16_t u, std::size_t end) {
-        if (!d.errorOffset) d.strict += u;
+        if (!d.errorOffset)
+            d.strict += u;
         d.lossy += u;
-        if (u == u'\n' && !d.errorOffset) lineStart = end;
+        if (u == u'\n' && !d.errorOffset)
+            lineStart = end;
     };
     if (encoding == Encoding::Utf8) {
         std::size_t i = 0;
@@ -119,7 +135,8 @@ inline Decoded Decode(std::string_view body, Encoding encoding) {
             }
             std::u16string units;
             AppendCodePoint(units, seq.codePoint);
-            for (char16_t u : units) unit(u, i + seq.length);
+            for (char16_t u : units)
+                unit(u, i + seq.length);
             i += seq.length;
         }
         return d;
@@ -127,7 +144,8 @@ inline Decoded Decode(std::string_view body, Encoding encoding) {
     const bool big = encoding == Encoding::Utf16BE;
     const std::size_t count = body.size() / 2;
     auto at = [&](std::size_t k) {
-        const auto b0 = static_cast<unsigned char>(body[2 * k]), b1 = static_cast<unsigned char>(body[2 * k + 1]);
+        const auto b0 = static_cast<unsigned char>(body[2 * k]),
+                   b1 = static_cast<unsigned char>(body[2 * k + 1]);
         return static_cast<char16_t>(big ? (b0 << 8 | b1) : (b1 << 8 | b0));
     };
     for (std::size_t k = 0; k < count; ++k) {

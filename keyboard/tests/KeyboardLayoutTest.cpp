@@ -3,6 +3,7 @@
 #include "keyboard/ActiveLayout.h"
 #include "keyboard/MemoryKeyboardBackend.h"
 #include "keyboard/NullKeyboardBackend.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QSignalSpy>
 

@@ -2,6 +2,7 @@
 #include "keyboard/LocaleTexts.h"
 #include "Printers.h"
 #include "keyboard/X11KeyboardBackend.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include "keyboard/KeyboardLayout.h"
 #include "keyboard/X11KeyboardBackend.h"
 #include "keyboard/XcbXkb_p.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>

@@ -6,6 +6,8 @@
 #include "window/about/AboutSettings.h"
 #include "window/icons/Pictures.h"
 
+#include "lumaret/Version.h"
+
 #include <QDesktopServices>
 #include <QEnterEvent>
 #include <QLabel>
@@ -208,7 +210,7 @@ void Tfrm_T_About::setVisible(bool visible) {
 
 void Tfrm_T_About::FormShow() {
     lbl_App_Name->SetCaption(QStringLiteral("Lumaret"));
-    lbl_Version->SetCaption(QStringLiteral("Version 1.0.2"));
+    lbl_Version->SetCaption(QStringLiteral("Version ") + QLatin1StringView(kVersion));
 
     // Our own texts and the fonts the platform found may be wider than the boxes laid out
     // for them: widen them, keeping the edge their text is aligned to.

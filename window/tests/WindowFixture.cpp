@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WindowFixture.h"
 
+#include "window/ScriptSettings.h"
 #include "window/Utf16.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QTest>
 
 namespace lumaret::window::testing {
@@ -17,6 +17,14 @@ const QList<keyboard::KeyboardGroup> kLayouts = {
     {0, "ma", "tifinagh", "Berber (Morocco, Tifinagh)", {"ber"}, keyboard::LayoutScript::Tifinagh},
 };
 const QStringList kLayoutLanguages = {"English", "Arabic", "Tamazight"};
+
+// The fonts the window names resolve to installed ones, as the program's main arranges.
+class FontSubstitutions : public ::testing::Environment {
+  public:
+    void SetUp() override { InstallFontSubstitutions(); }
+};
+[[maybe_unused]] ::testing::Environment *const kFonts =
+    ::testing::AddGlobalTestEnvironment(new FontSubstitutions);
 
 } // namespace
 
@@ -52,19 +60,6 @@ QString WindowFixture::ExpectedTarget() const {
 
 void WindowFixture::Click(QWidget *button) {
     QTest::mouseClick(button, Qt::LeftButton);
-}
-
-void Type(QWidget *widget, const QString &text) {
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &release);
-    }
-}
-
-void Press(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers) {
-    QTest::keyClick(widget, key, modifiers);
 }
 
 QString Crlf(QString text) {

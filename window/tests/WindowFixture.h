@@ -2,6 +2,8 @@
 #pragma once
 
 #include "keyboard/MemoryKeyboardBackend.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/Typing.h"
 #include "window/fTifinagh_Convert.h"
 
 #include <gtest/gtest.h>
@@ -35,10 +37,8 @@ class WindowFixture : public ::testing::Test {
     std::unique_ptr<Tfrm_Tifinagh_Convert> Form;
 };
 
-/// Types text into widget one character at a time, as key presses with that text.
-void Type(QWidget *widget, const QString &text);
-/// Presses and releases key with modifiers.
-void Press(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+using ::lumaret::testing::Press;
+using ::lumaret::testing::Type;
 
 /// Expands a text whose line breaks are written "\n" to the CR LF of Text.
 QString Crlf(QString text);

@@ -2,7 +2,7 @@
 // The desktop program's command line: files, the options that only print, and wrong options.
 #include "window/CommandLine.h"
 
-#include "controls/tests/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

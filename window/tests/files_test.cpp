@@ -3,7 +3,7 @@
 // target, the question before unsaved text is lost, and the title.
 #include "WindowFixture.h"
 
-#include "controls/tests/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "window/MainWindows.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 // Files' bytes to the window's text and back: encodings, marks, line breaks, bad input, names.
 #include "window/TextFile.h"
 
-#include "controls/tests/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,10 @@
 
 #include "controls/TAbjEdit.h"
 #include "controls/TAbjLabel.h"
+#include "tests/support/QtPrinters.h"
 #include "window/icons/Pictures.h"
+
+#include "lumaret/Version.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -14,10 +17,6 @@
 #include <memory>
 #include <ostream>
 #include <vector>
-
-void PrintTo(const QString &s, std::ostream *os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 using lumaret::controls::TAbjLabel;
 using lumaret::window::AboutBoxPosition;
@@ -94,7 +93,8 @@ TEST_F(AboutBox, ShowingSetsTheTextsAndPlacesTheBoxEachTime) {
     EXPECT_TRUE(box->isHidden());
     ShowBox();
     EXPECT_EQ(Child<TAbjLabel>("lbl_App_Name")->Caption(), QStringLiteral("Lumaret"));
-    EXPECT_EQ(Child<TAbjLabel>("lbl_Version")->Caption(), QStringLiteral("Version 1.0.2"));
+    EXPECT_EQ(Child<TAbjLabel>("lbl_Version")->Caption(),
+              QStringLiteral("Version ") + QLatin1StringView(lumaret::kVersion));
     EXPECT_EQ(box->size(), kBox);
     EXPECT_EQ(box->pos(), QPoint(152, 100));
     EXPECT_TRUE(box->windowFlags().testFlag(Qt::FramelessWindowHint));

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main of every widget test: one application, offscreen unless a platform is named.
+// LUMARET_TEST_LOCALE names the numeric locale a run must really have, so that a run meant
+// for a comma-decimal locale cannot pass quietly in the C locale when that one is missing.
+#include <QApplication>
+#include <QByteArray>
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::setlocale(LC_ALL, ""); // as QApplication does on Unix, from the environment
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    const QByteArray wanted = qgetenv("LUMARET_TEST_LOCALE");
+    const char *numeric = std::setlocale(LC_NUMERIC, nullptr);
+    if (!wanted.isEmpty() && (numeric == nullptr || wanted != numeric)) {
+        std::fprintf(stderr,
+                     "the run needs the numeric locale %s but has %s: generate it "
+                     "(scripts/setup-debian.sh does)\n",
+                     wanted.constData(), numeric != nullptr ? numeric : "none");
+        return 1;
+    }
+    return RUN_ALL_TESTS();
+}
