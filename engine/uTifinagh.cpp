@@ -706,7 +706,7 @@ template <bool Kavro, bool Extended = false, bool Normalised = false>
 }
 
 template <bool Kavro, bool Extended = false, bool Normalised = false>
-std::u16string LatinToTifinaghImpl(std::u16string_view text) {
+[[gnu::always_inline]] inline std::u16string LatinToTifinaghImpl(std::u16string_view text) {
     std::u16string out = Sized(2 * text.size());
     char16_t *const end = LatinToTifinaghTo<Kavro, Extended, Normalised>(text, out.data());
     if constexpr (Extended && !Normalised)
@@ -804,7 +804,7 @@ template <bool Kavro, bool Extended = false, bool Normalised = false>
 }
 
 template <bool Kavro, bool Extended = false, bool Normalised = false>
-std::u16string LatinToArabicImpl(std::u16string_view text) {
+[[gnu::always_inline]] inline std::u16string LatinToArabicImpl(std::u16string_view text) {
     std::u16string out = Sized(2 * text.size());
     char16_t *const end = LatinToArabicTo<Kavro, Extended, Normalised>(text, out.data());
     if constexpr (Extended && !Normalised)
@@ -1067,8 +1067,7 @@ char16_t *ArabicWordToTifinagh(char16_t *word, std::size_t n, char16_t *stage, c
 // One unit for each, two for the extended set's yach; nullptr when the extended set's line
 // needs the careful way.
 template <bool Extended = false, bool Normalised = false>
-[[gnu::always_inline]] inline char16_t *TifinaghToArabicTo(std::u16string_view text,
-                                                           char16_t *__restrict o) {
+[[gnu::always_inline]] inline char16_t *TifinaghToArabicTo(std::u16string_view text, char16_t *o) {
     const Indexes &ix = Idx();
     const ExtendedIndexes *x = Extended ? &Ext() : nullptr;
     const UnitMap &map = !Extended ? ix.tifinaghArabic : x->tifinaghArabic.full;
@@ -1134,7 +1133,7 @@ template <bool Extended = false, bool Normalised = false>
 }
 
 template <bool Extended = false, bool Normalised = false>
-std::u16string TifinaghToArabicImpl(std::u16string_view text) {
+[[gnu::always_inline]] inline std::u16string TifinaghToArabicImpl(std::u16string_view text) {
     std::u16string out = Sized(Extended ? 2 * text.size() : text.size()); // yach gives two letters
     char16_t *const end = TifinaghToArabicTo<Extended, Normalised>(text, out.data());
     if constexpr (Extended && !Normalised)
@@ -1186,7 +1185,7 @@ struct ArabicScratch {
     std::size_t size = 0;
     char16_t *Reserve(std::size_t n) {
         if (n > size) {
-            units = std::make_unique_for_overwrite<char16_t[]>(n);
+            units.reset(new char16_t[n]); // left unset: every unit is written before it is read
             size = n;
         }
         return units.get();
