@@ -2,7 +2,8 @@
 // Throughput of each converter, called once per line as the conversion pass calls them, on a
 // corpus of about 16 MiB of UTF-16 built from the sample texts; and the same converters on
 // one 1 MiB line that is a single word. Each in the classic letter set and in the extended one
-// (named .../Extended).
+// (named .../Extended). Losses/ is the loss report on the lines of a pass.
+#include "engine/losses.h"
 #include "engine/uTifinagh.h"
 
 #include <benchmark/benchmark.h>
@@ -100,6 +101,22 @@ void RunPass(benchmark::State &state, ScriptKind source, ScriptKind target) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * 2 * c.text.size()));
 }
 
+// The loss report on the same lines, to be set beside Lines/ of the same converter.
+void RunLosses(benchmark::State &state, ScriptKind source, ScriptKind target, LetterSet letters) {
+    const Corpus &c = CorpusOf(source);
+    std::size_t bytes = 0;
+    for (const auto &l : c.lines)
+        bytes += 2 * l.size();
+    std::vector<LossPlace> losses;
+    for (auto _ : state) {
+        losses.clear();
+        for (const auto &l : c.lines)
+            AppendLineLosses(l, source, target, letters, 0, losses);
+        benchmark::DoNotOptimize(losses.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+
 using enum ScriptKind;
 struct Entry {
     const char *name;
@@ -143,6 +160,14 @@ const int kRegistered = [] {
             ("WholeText/" + std::to_string(int(s)) + "to" + std::to_string(int(t))).c_str(),
             RunPass, s, t)
             ->Unit(benchmark::kMillisecond);
+    for (auto [s, t] : passes)
+        for (const auto letters : {LetterSet::Classic, LetterSet::Extended})
+            benchmark::RegisterBenchmark(("Losses/" + std::to_string(int(s)) + "to" +
+                                          std::to_string(int(t)) +
+                                          (letters == LetterSet::Extended ? "/Extended" : ""))
+                                             .c_str(),
+                                         RunLosses, s, t, letters)
+                ->Unit(benchmark::kMillisecond);
     return 0;
 }();
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // lumaret-convert: converts Amazigh text files between the Arabic script, Latin, Tifinagh and
 // Latin Kavro, line by line, with the engine's conversion pass.
+#include "cli/autodetect.h"
 #include "cli/displayname.h"
+#include "cli/lossreport.h"
 #include "cli/outputfile.h"
 #include "cli/progress.h"
 #include "cli/streamconvert.h"
@@ -58,11 +60,15 @@ const char *const kExamples = R"(Examples:
   lumaret-convert -f l -t t --in-place chapter1.txt chapter2.txt
   lumaret-convert -f t -t a --output-encoding utf-16le -o for-windows.txt notes.txt
   lumaret-convert -f l -t t --letters extended standard-spelling.txt
+  lumaret-convert -f a -t t --report -o out.txt in.txt
+  lumaret-convert --from auto -t l --check-round-trip notes.txt
 
 Lines end at LF; a CR before it belongs to the break, and every break is kept.
 UTF-8 is read by default; a byte-order mark selects UTF-16 LE or BE and is kept.
 
-Exit status: 0 done, 64 wrong usage, 65 invalid text in the input,
+Exit status: 0 done, 1 lines that do not convert back (--check-round-trip),
+64 wrong usage, 65 invalid text in the input (also a loss under --strict, and
+an input whose script --from auto cannot tell),
 66 an input cannot be opened, 70 internal error, 71 out of memory,
 73 the output cannot be created, 74 read or write error (also an input that
 changed while it was read), 141 the reader of the output went away.)";
@@ -71,6 +77,13 @@ std::string Lower(std::string text) {
     for (char &c : text)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
+}
+
+const char *NameOf(ScriptKind kind) {
+    for (const auto &script : kScripts)
+        if (script.kind == kind)
+            return script.name;
+    return "?";
 }
 
 std::optional<ScriptKind> ParseScript(const std::string &text) {
@@ -245,11 +258,13 @@ int main(int argc, char **argv) {
     std::string fromName, toName, outputPath, encodingName, jobsText, lettersName = "classic";
     std::vector<std::string> files;
     bool inPlace = false, lossy = false, list = false;
+    bool report = false, strict = false, roundTrip = false;
     lumaret::cliio::ReplaceOptions replace;
     bool noSync = false, keepGoing = false;
 
     app.add_option("-f,--from", fromName,
-                   "Script of the input: arabic, latin, tifinagh, kavro (or a, l, t, k)")
+                   "Script of the input: arabic, latin, tifinagh, kavro (or a, l, t, k), or auto "
+                   "to tell it from the letters of each input")
         ->type_name("SCRIPT");
     app.add_option("-t,--to", toName, "Script of the output")->type_name("SCRIPT");
     auto *outputOption =
@@ -279,6 +294,15 @@ int main(int argc, char **argv) {
                    "Convert on N threads, besides one that reads and one that writes (default: "
                    "the usable processors less one, at most 8)")
         ->type_name("N");
+    app.add_flag("--report", report,
+                 "After the run, say on standard error which characters were dropped or left "
+                 "unconverted, how often and where first");
+    app.add_flag("--strict", strict,
+                 "Stop at the first character that would be dropped or left unconverted "
+                 "(exit status 65; an -o target is left as it was)");
+    app.add_flag("--check-round-trip", roundTrip,
+                 "Convert each output line back and name the lines that do not come back as "
+                 "they were (exit status 1 when there are some)");
     bool progressOn = false, progressOff = false;
     auto *progressOption = app.add_flag(
         "--progress", progressOn,
@@ -306,12 +330,14 @@ int main(int argc, char **argv) {
     }
     if (fromName.empty() || toName.empty())
         return UsageError("--from and --to are both required");
-    const auto from = ParseScript(fromName);
+    const bool autoSource = Lower(fromName) == "auto";
+    const auto from = autoSource ? std::optional(ScriptKind::skLatin) : ParseScript(fromName);
     const auto to = ParseScript(toName);
     for (const auto &[parsed, given] : {std::pair{from, fromName}, std::pair{to, toName}})
         if (!parsed)
             return UsageError("unknown script '" + given +
-                              "' (choose arabic, latin, tifinagh or kavro, or a, l, t, k)");
+                              "' (choose arabic, latin, tifinagh or kavro, or a, l, t, k" +
+                              (&given == &fromName ? "; or auto" : "") + ")");
 
     const std::string letterSet = Lower(lettersName);
     if (letterSet != "classic" && letterSet != "extended")
@@ -334,44 +360,6 @@ int main(int argc, char **argv) {
         if (!options.outputEncoding)
             return UsageError("unknown encoding '" + encodingName +
                               "' (choose utf-8, utf-16le or utf-16be)");
-    }
-    // A line here holds no LF but may hold a lone CR; the whole-text pass converts the pieces
-    // between lone CRs on their own and keeps each CR, where a converter would take it for a
-    // word break and drop it.
-    const Pair pair{*from, *to};
-    std::optional<lumaret::cliio::CodePointMap> codePoints;
-    if (letters == lumaret::engine::LetterSet::Classic) {
-        // The pair's converter, called for each line straight into the stream's buffer.
-        options.converter.context = &pair;
-        options.converter.convert = lumaret::engine::LineWriterFor(*from, *to);
-        options.converter.room = lumaret::engine::MaxConvertedLength;
-        options.converter.convertAroundCarriageReturns = [](const void *context,
-                                                            std::u16string_view line) {
-            const auto &p = *static_cast<const Pair *>(context);
-            return lumaret::engine::ConvertWholeText(line, p.source, p.target);
-        };
-        // A pair that changes each character on its own converts UTF-8 on the bytes
-        // themselves, by a map made from the engine's own.
-        if (const auto changes = lumaret::engine::UnitForUnitChanges(*from, *to)) {
-            std::vector<std::pair<char16_t, char16_t>> pairs;
-            pairs.reserve(changes->size());
-            for (const auto &change : *changes)
-                pairs.emplace_back(change.KeyChar, change.OutputChar);
-            codePoints = lumaret::cliio::CodePointMap::FromChanges(pairs);
-            if (codePoints)
-                options.codePoints = &*codePoints;
-        }
-        options.piecewise = MapsUnitByUnit(*from, *to);
-    } else {
-        // The extended letter set reads a line as a whole (normalisation, addresses), which
-        // can lengthen it without a bound known beforehand: each line becomes a string of its
-        // own, and only the copies may be cut.
-        options.transform = [source = *from, target = *to, letters](std::u16string_view line) {
-            if (line.find(u'\r') == std::u16string_view::npos)
-                return lumaret::engine::ConvertLine(line, source, target, letters);
-            return lumaret::engine::ConvertWholeText(line, source, target, letters);
-        };
-        options.piecewise = *from == *to && *from != ScriptKind::skLatin;
     }
     replace.sync = !noSync;
     replace.inPlace = inPlace;
@@ -416,6 +404,125 @@ int main(int argc, char **argv) {
                                       lumaret::cliio::InputDisplayName(path) +
                                       "); use --in-place to convert a file into itself");
     }
+
+    // The source script of each input.
+    std::vector<ScriptKind> sources(files.size(), *from);
+    if (autoSource) {
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            const auto guess = lumaret::convert::GuessInputScript(files[i]);
+            if (!guess)
+                continue; // the run says why it cannot be read
+            if (!guess->script) {
+                std::cerr << kProgram << ": " << lumaret::cliio::InputDisplayName(files[i])
+                          << ": cannot tell which script it is in: " << guess->reason
+                          << "; give it with --from\n";
+                return exitcode::kDataError;
+            }
+            sources[i] = *guess->script;
+        }
+    }
+    std::vector<lumaret::convert::Direction> directions;
+    for (const ScriptKind source : sources)
+        directions.push_back({source, *to, letters});
+    auto transformOf = [](lumaret::convert::Direction direction) {
+        return [direction](std::u16string_view line) { return direction.Convert(line); };
+    };
+    for (const auto &direction : directions)
+        options.transforms.push_back(transformOf(direction));
+    // The extended letter set reads a line as a whole (normalisation, addresses): only its
+    // copies may be cut. A round trip needs the whole line.
+    options.piecewise =
+        !roundTrip && std::all_of(sources.begin(), sources.end(), [&](ScriptKind source) {
+            return letters == lumaret::engine::LetterSet::Classic
+                       ? MapsUnitByUnit(source, *to)
+                       : source == *to && source != ScriptKind::skLatin;
+        });
+
+    // Losses and round trips: noted by the converting threads, told in the order of the text.
+    std::size_t firstInput = 0; // with --in-place, the input that a run's input 0 is
+    const bool noteLosses = report || strict;
+    if (noteLosses || roundTrip)
+        options.inspect = [&](std::size_t input, std::u16string_view line,
+                              std::u16string_view converted,
+                              std::vector<lumaret::cliio::LineNote> &notes) {
+            lumaret::convert::NoteLine(directions[firstInput + input], line, converted, noteLosses,
+                                       roundTrip, notes);
+        };
+    // With every input in one script, in the classic set and with no line to look at, the
+    // pair's converter is called for each line straight into the stream's buffer. A line here
+    // holds no LF but may hold a lone CR; the whole-text pass converts the pieces between lone
+    // CRs on their own and keeps each CR, where a converter would take it for a word break.
+    // (The extended set reads a line as a whole, normalisation and addresses, which can
+    // lengthen it without a bound known beforehand: it keeps a string for each line.)
+    const Pair pair{sources.empty() ? *from : sources.front(), *to};
+    std::optional<lumaret::cliio::CodePointMap> codePoints;
+    if (letters == lumaret::engine::LetterSet::Classic && !options.inspect &&
+        std::all_of(sources.begin(), sources.end(),
+                    [&](ScriptKind source) { return source == pair.source; })) {
+        options.converter.context = &pair;
+        options.converter.convert = lumaret::engine::LineWriterFor(pair.source, pair.target);
+        options.converter.room = lumaret::engine::MaxConvertedLength;
+        options.converter.convertAroundCarriageReturns = [](const void *context,
+                                                            std::u16string_view line) {
+            const auto &p = *static_cast<const Pair *>(context);
+            return lumaret::engine::ConvertWholeText(line, p.source, p.target);
+        };
+        // A pair that changes each character on its own converts UTF-8 on the bytes
+        // themselves, by a map made from the engine's own.
+        if (const auto changes = lumaret::engine::UnitForUnitChanges(pair.source, pair.target)) {
+            std::vector<std::pair<char16_t, char16_t>> pairs;
+            pairs.reserve(changes->size());
+            for (const auto &change : *changes)
+                pairs.emplace_back(change.KeyChar, change.OutputChar);
+            codePoints = lumaret::cliio::CodePointMap::FromChanges(pairs);
+            if (codePoints)
+                options.codePoints = &*codePoints;
+        }
+    }
+    using lumaret::convert::NoteKind;
+    constexpr std::size_t kShownRoundTrips = 20;
+    lumaret::convert::LossSummary summary;
+    std::size_t notReturning = 0;
+    options.receive = [&](std::size_t, const std::string &name, std::size_t line,
+                          std::size_t column, std::uint64_t value) {
+        const NoteKind kind = lumaret::convert::KindOfNote(value);
+        if (kind == NoteKind::NoRoundTrip) {
+            if (++notReturning <= kShownRoundTrips)
+                std::cerr << name << ':' << line
+                          << ": does not convert back (first difference at column " << column
+                          << ")\n";
+            return;
+        }
+        const std::string place = name + ':' + std::to_string(line) + ':' + std::to_string(column);
+        const char32_t character = lumaret::convert::CharacterOfNote(value);
+        if (strict)
+            throw RunError(exitcode::kDataError,
+                           place + ": " + lumaret::convert::DescribeCharacter(character) +
+                               (kind == NoteKind::Dropped ? " would be dropped"
+                                                          : " would be left unconverted"));
+        summary.Add(kind, character, place);
+    };
+    auto tell = [&](int status) {
+        if (status != 0)
+            return status;
+        if (report) {
+            if (autoSource)
+                for (std::size_t i = 0; i < files.size(); ++i)
+                    std::cerr << kProgram << ": " << lumaret::cliio::InputDisplayName(files[i])
+                              << ": read as " << NameOf(sources[i]) << " (from its letters)\n";
+            summary.Print(std::cerr, kProgram);
+        }
+        if (notReturning > 0) {
+            std::cerr << kProgram << ": " << notReturning
+                      << (notReturning == 1 ? " line does" : " lines do") << " not convert back";
+            if (notReturning > kShownRoundTrips)
+                std::cerr << " (the first " << kShownRoundTrips << " are named above)";
+            std::cerr << '\n';
+            return 1;
+        }
+        return 0;
+    };
+
     RaiseOpenFileLimit();
 
     std::optional<lumaret::cliio::ProgressMeter> progress;
@@ -435,7 +542,10 @@ int main(int argc, char **argv) {
         options.followSymlinks = false;
         std::size_t converted = 0;
         std::vector<std::string> failed;
-        for (const auto &path : files) {
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            const std::string &path = files[i];
+            firstInput = i;
+            options.transforms = {transformOf(directions[i])};
             const int result = Guarded(options.progress, [&] {
                 auto output = lumaret::cliio::OutputFile::Create(path, replace);
                 lumaret::cliio::ConvertStreams({output.TargetPath()}, output.Fd(), output.Name(),
@@ -477,5 +587,5 @@ int main(int argc, char **argv) {
     }
     if (progress)
         progress->Finish();
-    return status;
+    return tell(status);
 }

@@ -139,6 +139,11 @@ struct Chunk {
     bool invalid = false;        // stopped at bad input after `lines` lines
     std::size_t errorColumn = 0;
     std::string errorWhat;
+    struct Note {
+        std::size_t line; // breaks before it in the chunk
+        LineNote note;
+    };
+    std::vector<Note> notes;
     std::exception_ptr failure; // reading or converting it failed; nothing of it is written
 };
 
@@ -593,8 +598,14 @@ void ConvertChunk(Chunk &chunk, const StreamOptions &options, Scratch &scratch) 
     chunk.tailColumns = 0;
     chunk.invalid = false;
     chunk.errorWhat.clear();
+    chunk.notes.clear();
+    const LineTransform &transform =
+        options.transforms.empty() ? options.transform : options.transforms[chunk.input];
+    std::vector<LineNote> lineNotes;
+    // The fast ways give no line to look at: they serve a run without notes.
+    const bool plain = !options.inspect;
     const std::string_view mark = chunk.withByteOrderMark ? ByteOrderMarkBytes(outEncoding) : "";
-    if (options.codePoints != nullptr && chunk.encoding == TextEncoding::Utf8 &&
+    if (plain && options.codePoints != nullptr && chunk.encoding == TextEncoding::Utf8 &&
         outEncoding == TextEncoding::Utf8) {
         MapChunk(chunk, *options.codePoints, options, mark);
         return;
@@ -673,8 +684,14 @@ void ConvertChunk(Chunk &chunk, const StreamOptions &options, Scratch &scratch) 
         // next chunk.
         const char16_t *next = lf == end ? end : lf + 1;
         const std::u16string_view line(p, static_cast<std::size_t>(lineEnd - p));
-        if (converter.convert == nullptr) {
-            const std::u16string result = options.transform(line);
+        if (!plain || converter.convert == nullptr) {
+            const std::u16string result = transform(line);
+            if (options.inspect) {
+                lineNotes.clear();
+                options.inspect(chunk.input, line, result, lineNotes);
+                for (const LineNote &note : lineNotes)
+                    chunk.notes.push_back({chunk.lines, note});
+            }
             append(result.data(), result.data() + result.size());
         } else if (carriageReturns && FindUnit(p, lineEnd, u'\r') != lineEnd) {
             const std::u16string result =
@@ -706,20 +723,25 @@ void ConvertChunk(Chunk &chunk, const StreamOptions &options, Scratch &scratch) 
 class ChunkWriter {
   public:
     ChunkWriter(const std::vector<std::shared_ptr<const InputFile>> &files, int fd,
-                const std::string &name, ProgressMeter *progress)
-        : files_(files), fd_(fd), name_(name), progress_(progress) {}
+                const std::string &name, const StreamOptions &options)
+        : files_(files), fd_(fd), name_(name), progress_(options.progress),
+          receive_(options.receive) {}
 
     void Write(const Chunk &chunk) {
         if (chunk.failure)
             std::rethrow_exception(chunk.failure);
         if (chunk.last)
             files_[chunk.input]->CheckUnchanged();
-        WriteAll(fd_, chunk.out.Data(), chunk.outSize, name_);
         if (chunk.input != input_) {
             input_ = chunk.input;
             linesBefore_ = 0;
             columnsBefore_ = 0;
         }
+        if (receive_)
+            for (const auto &[line, note] : chunk.notes)
+                receive_(chunk.input, files_[chunk.input]->Name(), linesBefore_ + line + 1,
+                         note.column + 1 + (line == 0 ? columnsBefore_ : 0), note.value);
+        WriteAll(fd_, chunk.out.Data(), chunk.outSize, name_);
         if (chunk.invalid) {
             // A line cut into pieces began in earlier chunks.
             const std::size_t column = chunk.errorColumn + (chunk.lines == 0 ? columnsBefore_ : 0);
@@ -739,6 +761,7 @@ class ChunkWriter {
     int fd_;
     const std::string &name_;
     ProgressMeter *progress_;
+    const NoteReceiver &receive_;
     std::size_t input_ = 0;
     std::size_t linesBefore_ = 0;
     std::size_t columnsBefore_ = 0;
@@ -834,7 +857,7 @@ void ConvertSequentially(const std::vector<std::shared_ptr<const InputFile>> &fi
                          const std::string &name, const StreamOptions &options) {
     Chunk chunk;
     Scratch scratch;
-    ChunkWriter writer(files, fd, name, options.progress);
+    ChunkWriter writer(files, fd, name, options);
     ReadAll(
         files, options, false, -1, [&] { return &chunk; },
         [&](Chunk *c) {
@@ -859,7 +882,7 @@ class ParallelRun {
   public:
     ParallelRun(const std::vector<std::shared_ptr<const InputFile>> &files, int fd,
                 const std::string &name, const StreamOptions &options)
-        : options_(options), writer_(files, fd, name, options.progress),
+        : options_(options), writer_(files, fd, name, options),
           maxInFlight_(2 * static_cast<std::size_t>(options.jobs) + 2),
           stopEvent_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
         if (stopEvent_ < 0)

@@ -9,6 +9,7 @@
 #include "cli/textcodec.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -35,13 +36,35 @@ struct LineConverter {
     const void *context = nullptr;
 };
 
+/// Something a run notes about a line: a column (from 0, in characters) and a value that only
+/// the caller reads.
+struct LineNote {
+    std::size_t column = 0;
+    std::uint64_t value = 0;
+};
+/// Looks at a line of input `input` (index into the inputs) and at its converted form, and
+/// appends its notes. Called from several threads.
+using LineInspector =
+    std::function<void(std::size_t input, std::u16string_view line, std::u16string_view converted,
+                       std::vector<LineNote> &notes)>;
+/// Receives the notes in the order of the text, on one thread, with the input's name, the
+/// line and the column (both from 1). It may throw RunError to stop the run: nothing of the
+/// chunk of lines that holds the note is then written.
+using NoteReceiver = std::function<void(std::size_t input, const std::string &name,
+                                        std::size_t line, std::size_t column, std::uint64_t value)>;
+
 struct StreamOptions {
-    /// Used when `converter` has no convert function.
+    /// Used when `converter` has no convert function, or when `inspect` is set.
     LineTransform transform;
     LineConverter converter;
     /// Where input and output are UTF-8, the conversion is this map of code points, done on the
-    /// bytes themselves; it must give what the converter or transform gives.
+    /// bytes themselves. The converter and the map must give what the transform of every
+    /// input gives; they serve only a run without `inspect`.
     const CodePointMap *codePoints = nullptr;
+    /// When not empty, the transform of each input, in place of `transform`.
+    std::vector<LineTransform> transforms;
+    LineInspector inspect;
+    NoteReceiver receive;
     /// The transform maps each UTF-16 code unit on its own, so that a line may be cut between
     /// any two characters (never inside a CR LF) and converted in pieces: memory then stays
     /// the same whatever the length of the lines, and so does the output.

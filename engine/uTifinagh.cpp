@@ -2,6 +2,7 @@
 #include "engine/uTifinagh.h"
 #include "engine/addresses_p.h"
 #include "engine/lookup_p.h"
+#include "engine/rules_p.h"
 #include "engine/unicode_p.h"
 
 #include <algorithm>
@@ -1482,6 +1483,27 @@ int IndexedRow(Table table, char16_t c) noexcept {
         break;
     }
     return static_cast<int>((*index)[c]) - 1;
+}
+
+char16_t ArabicCharOf(char16_t c, LetterSet letters) noexcept {
+    if (letters == LetterSet::Extended)
+        return Ext().arabicChar[c == u'\u06CC' ? kYeh : c];
+    return Idx().arabicChar[c];
+}
+
+char16_t LastOfLongVowelRun(std::u16string_view run, bool atWordStart) {
+    if (run.empty())
+        return 0;
+    // A run writes one unit per letter.
+    char16_t small[32];
+    std::u16string large(run.size() > 32 ? run.size() : 0, u'\0');
+    char16_t *const out = run.size() > 32 ? large.data() : small;
+    bool hasAlef = false;
+    for (char16_t c : run)
+        hasAlef |= c == kAlef;
+    const char16_t *end = hasAlef ? AlefRunToTifinagh(run, atWordStart, out)
+                                  : WawYehRunToTifinagh(run, atWordStart, out);
+    return end == out ? 0 : end[-1];
 }
 } // namespace detail
 

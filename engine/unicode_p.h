@@ -34,4 +34,15 @@ enum class NormalForm {
 /// Invalid UTF-16 (a lone surrogate) is kept as it is.
 [[nodiscard]] std::u16string NormalizeForExtended(std::u16string_view text);
 
+/// The scripts that tell a converted text from an unconverted one. Common holds ICU's Common
+/// and Inherited (digits, punctuation, spaces, combining marks); Other every other script,
+/// and unassigned code points.
+enum class Script : unsigned char { Common, Latin, Arabic, Tifinagh, Other };
+/// The Unicode script property of a code point, in those classes.
+[[nodiscard]] Script ScriptOf(char32_t c) noexcept;
+
+/// The Unicode name of a code point ("ARABIC LETTER NG"); empty when it has none. A build
+/// without ICU may give an empty name for every code point.
+[[nodiscard]] std::string NameOf(char32_t c);
+
 } // namespace lumaret::engine::unicode

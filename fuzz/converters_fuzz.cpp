@@ -5,6 +5,7 @@
 // room MaxConvertedLength promises (exactly that much, so the sanitizer sees a unit beyond it)
 // what ConvertLine gives, and every pair of scripts gives what the plain reference rules of
 // its letter set give.
+#include "engine/losses.h"
 #include "engine/tests/literal_extended.h"
 #include "engine/tests/literal_rules.h"
 #include "engine/uTifinagh.h"
@@ -70,6 +71,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             LUMARET_FUZZ_CHECK(written == want, "ConvertLineTo(" + std::to_string(s) + ", " +
                                                     std::to_string(t) + ")\n" +
                                                     Case(text, written, want));
+        }
+    }
+
+    // The loss report of a line: its places lie inside the line, in order, and a letter left
+    // unconverted stands in the output.
+    if (text.find_first_of(u"\r\n") == std::u16string::npos) {
+        std::size_t characters = 0; // a lone surrogate counts as a character
+        for (std::size_t i = 0; i < text.size(); ++i, ++characters)
+            if (text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() &&
+                text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+                ++i;
+        for (const auto letters : {LetterSet::Classic, LetterSet::Extended}) {
+            for (int s = 0; s < 4; ++s) {
+                for (int t = 0; t < 4; ++t) {
+                    const auto source = static_cast<ScriptKind>(s),
+                               target = static_cast<ScriptKind>(t);
+                    std::vector<LossPlace> losses;
+                    AppendLineLosses(text, source, target, letters, 0, losses);
+                    const std::u16string out = ConvertLine(text, source, target, letters);
+                    for (std::size_t i = 0; i < losses.size(); ++i) {
+                        const LossPlace &loss = losses[i];
+                        LUMARET_FUZZ_CHECK(loss.column < characters &&
+                                               (i == 0 || losses[i - 1].column <= loss.column),
+                                           "loss place out of the line\n" + Show(text));
+                        if (loss.kind == LossKind::LeftUnconverted && loss.character <= 0xFFFF)
+                            LUMARET_FUZZ_CHECK(out.find(static_cast<char16_t>(loss.character)) !=
+                                                   std::u16string::npos,
+                                               "left unconverted but not in the output\n" +
+                                                   Show(text));
+                    }
+                }
+            }
         }
     }
 

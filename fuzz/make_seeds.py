@@ -153,6 +153,20 @@ def whole_text():
                [utf16(t) for t in ["\r\n", "\r", "\n"] + ADDRESS_TOKENS])
 
 
+def word_map():
+    # The pair byte, then four bytes for the stretches: a word or two, part of one, the line.
+    seeds = []
+    spans = [bytes([0, 255, 64, 128]), bytes([40, 90, 50, 60]), bytes([128, 128, 128, 128])]
+    cases = ["azul   tamaziɣt", "azul ee azul", "e azul", "azul e", "  ازول  تامازيغت  ",
+             "ازول ث ازول", "ث ازول", "ⴰⵣⵓⵍ ⴻ ⴰⵣⵓⵍ", "ⵜ a ⵜ", "a😀b", "čaw", "\tب ب"]
+    for line in sample_lines() + cases:
+        for source in range(4):
+            for target in range(4):
+                seeds.append(pair(source, target) + spans[(source + target) % 3] + utf16(line))
+    write_corpus("word_map", seeds)
+    write_dict("word_map", [utf16(u) for u in letters()] + [utf16(" "), utf16("  ")])
+
+
 def input_decoding():
     def header(lossy=False, jobs=1, output=0, block=2048, pipe=False):
         flags = int(lossy) | jobs << 1 | output << 3 | int(pipe) << 5
@@ -198,5 +212,6 @@ def text_routines():
 if __name__ == "__main__":
     converters()
     whole_text()
+    word_map()
     input_decoding()
     text_routines()

@@ -81,7 +81,8 @@ void LivePass::Run(const TAbjMemo &sourceMemo, ScriptKind sourceScript, ScriptKi
             replaced = Replaced{0, FTargetLines, FTarget.document()->blockCount()};
         }
         FFillingTarget = false;
-        FFilled = scripts;
+        // The next pass over the source may patch only what holds the source's conversion.
+        FFilled = &sourceMemo == &FSource ? std::optional(scripts) : std::nullopt;
         FChangeStart = -1;
         FTargetEdited = false;
         FTargetLines = FTarget.document()->blockCount();
@@ -90,6 +91,12 @@ void LivePass::Run(const TAbjMemo &sourceMemo, ScriptKind sourceScript, ScriptKi
         return;
     }
     PlaceTargetCaret();
+}
+
+std::optional<LivePass::FilledScripts> LivePass::CurrentScripts() const {
+    if (FTargetEdited || FChangeStart >= 0)
+        return std::nullopt;
+    return FFilled;
 }
 
 void LivePass::PlaceTargetCaret() {

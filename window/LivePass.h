@@ -43,6 +43,21 @@ class LivePass : public QObject {
     void ExpectScripts(engine::ScriptKind sourceScript, engine::ScriptKind targetScript,
                        engine::LetterSet letters = engine::LetterSet::Classic);
 
+    /// The scripts and the letter set of a conversion.
+    struct FilledScripts {
+        engine::ScriptKind Source;
+        engine::ScriptKind Target;
+        engine::LetterSet Letters;
+        friend bool operator==(const FilledScripts &, const FilledScripts &) = default;
+    };
+    /// What the target was last filled with: the conversion of the source under these
+    /// scripts and letter set. Before the first pass, nothing.
+    [[nodiscard]] const std::optional<FilledScripts> &Filled() const noexcept { return FFilled; }
+    /// The scripts under which each line of the target is now the conversion of the same
+    /// line of the source; nothing before the first pass, while a change of the source waits
+    /// for its pass, and after typing in the target.
+    [[nodiscard]] std::optional<FilledScripts> CurrentScripts() const;
+
   signals:
     /// A pass replaced oldCount lines of the target from line first on with newCount
     /// freshly converted ones; the lines after them only moved. A rebuild reports all lines.
@@ -73,13 +88,8 @@ class LivePass : public QObject {
     controls::TAbjMemo &FTarget;
 
     // What the target holds: the conversion of the source under these scripts, except
-    // for the source's changes since (FChangeStart, FChangeEnd) and typing in the target.
-    struct FilledScripts {
-        engine::ScriptKind Source;
-        engine::ScriptKind Target;
-        engine::LetterSet Letters;
-        friend bool operator==(const FilledScripts &, const FilledScripts &) = default;
-    };
+    // for the source's changes since (FChangeStart, FChangeEnd) and typing in the target;
+    // nothing after a pass over another memo.
     std::optional<FilledScripts> FFilled;
     std::optional<FilledScripts> FExpected;                  // the scripts of the coming passes
     engine::LetterSet FLetters = engine::LetterSet::Classic; // that of the pass running

@@ -141,13 +141,16 @@ Tfrm_Tifinagh_Convert::Tfrm_Tifinagh_Convert(keyboard::KeyboardBackend *keyboard
     BuildToolRow();
     BuildPanes();
     FLivePass = std::make_unique<LivePass>(*FtxtSource, *FtxtTarget1);
+    FCounterpart = std::make_unique<CounterpartHighlight>(*FtxtSource, *FtxtTarget1, *FLivePass);
     FPaneView = std::make_unique<PaneView>(*FtxtSource, *FtxtTarget1);
     BuildBottom();
+    BuildStatus();
     // Before anything switches: it remembers the layout the user has now.
     FInputLanguage = std::make_unique<InputLanguage>(
         keyboardBackend ? *keyboardBackend : keyboard::DefaultKeyboardBackend(), FToolButton1);
     layout->addWidget(Fpnl_Top);
     layout->addWidget(Fspl, 1);
+    layout->addWidget(FStatusLine);
     layout->addWidget(Fpnl_Latin_Char);
     layout->addWidget(Fpnl_Arabic_Char);
     layout->addWidget(Fpnl_Tamz_Char);
@@ -400,7 +403,25 @@ void Tfrm_Tifinagh_Convert::splMoved() {
     FbtSwap_Text->move(splLeft - FbtSwap_Text->width() / 2, FbtSwap_Text->y());
 }
 
+void Tfrm_Tifinagh_Convert::BuildStatus() {
+    FLossReport = std::make_unique<LossReport>(*FLivePass, *FtxtSource, *FtxtTarget1);
+    FStatusLine = new StatusLine(*FLossReport, this);
+    FPasteSwitch = std::make_unique<PasteSwitch>(
+        *FtxtSource, [this] { return FSourceScript; },
+        [this](ScriptKind script) { SwitchSourceScript(script); });
+    connect(FPasteSwitch.get(), &PasteSwitch::Switched, FStatusLine, &StatusLine::ShowSwitch);
+    connect(FPasteSwitch.get(), &PasteSwitch::Emptied, FStatusLine, &StatusLine::HideSwitch);
+    connect(FStatusLine, &StatusLine::UndoSwitch, FPasteSwitch.get(), &PasteSwitch::Undo);
+}
+
 // Scripts
+
+void Tfrm_Tifinagh_Convert::SwitchSourceScript(ScriptKind script) {
+    TSpeedButton *const buttons[] = {Fbt_Source_Arabic, Fbt_Source_Latin, Fbt_Source_Tifinagh,
+                                     Fbt_Source_Kavro};
+    buttons[static_cast<int>(script)]->SetDown(true);
+    bt_Source_ArabicClick(nullptr);
+}
 
 void Tfrm_Tifinagh_Convert::ApplyScriptSettings() {
     FSourceScript = ScriptFromButtons(

@@ -6,10 +6,14 @@
 #include "engine/uTifinagh.h"
 #include "keyboard/KeyboardLayout.h"
 #include "window/CharacterPalette.h"
+#include "window/CounterpartHighlight.h"
 #include "window/DocumentFiles.h"
 #include "window/InputLanguage.h"
 #include "window/LivePass.h"
+#include "window/LossReport.h"
 #include "window/PaneView.h"
+#include "window/PasteSwitch.h"
+#include "window/StatusLine.h"
 #include "window/TSpeedButton.h"
 
 #include <QWidget>
@@ -57,6 +61,9 @@ class Tfrm_Tifinagh_Convert : public QWidget {
 
     /// The window's file commands: open, save, copy, and the question before text is lost.
     [[nodiscard]] DocumentFiles *Files() const noexcept { return FFiles.get(); }
+    /// What the conversion lost, and the line under the panes that says so.
+    [[nodiscard]] LossReport *Losses() const noexcept { return FLossReport.get(); }
+    [[nodiscard]] StatusLine *statusLine() const noexcept { return FStatusLine; }
 
     // The controls, all owned by the window; for the tests and the benchmark.
     [[nodiscard]] QWidget *pnl_Top() const noexcept { return Fpnl_Top; }
@@ -108,6 +115,8 @@ class Tfrm_Tifinagh_Convert : public QWidget {
     void BuildToolRow();
     void BuildPanes();
     void BuildBottom();
+    void BuildStatus();
+    void SwitchSourceScript(engine::ScriptKind script);
     void BuildMenus();
 
     void FormShow();
@@ -199,6 +208,10 @@ class Tfrm_Tifinagh_Convert : public QWidget {
     controls::TAbjMemo *FActiveMemo = nullptr;
 
     std::unique_ptr<LivePass> FLivePass;
+    std::unique_ptr<LossReport> FLossReport; // follows the pass, so it goes first
+    StatusLine *FStatusLine = nullptr;
+    std::unique_ptr<PasteSwitch> FPasteSwitch;
+    std::unique_ptr<CounterpartHighlight> FCounterpart;
     std::unique_ptr<PaneView> FPaneView;
     std::unique_ptr<InputLanguage> FInputLanguage;
     std::unique_ptr<DocumentFiles> FFiles;

@@ -1,6 +1,7 @@
 #!/bin/sh
-# Screenshots of the desktop program on a private X server: the two panes with text, each
-# character palette (and a hovered key with its hint) and the About box.
+# Screenshots of the desktop program on a private X server: the two panes with text, a word's
+# counterpart tinted, each character palette (and a hovered key with its hint) and the About
+# box.
 #
 #   window/screenshots.sh [BUILD_DIR] [OUT_DIR]
 #
@@ -60,6 +61,20 @@ xdotool type --delay 20 "tira n tmazight s ukerras n tifinagh"
 settle
 shot panes-latin
 
+# A word selected in the source tints its counterpart in the target, also in a right-to-left
+# Arabic target; with only the caret in a word, both take the lighter tint.
+xdotool mousemove --window "$window" 90 88 click --repeat 2 1
+settle
+shot counterpart-latin-tifinagh
+click 384 44
+xdotool mousemove --window "$window" 90 88 click --repeat 2 1
+settle
+shot counterpart-latin-arabic
+click 140 118
+shot counterpart-caret-latin-arabic
+click 490 44
+click 200 300
+
 palette 2
 shot palette-latin
 # The key of the second row's first letter, at 21,47 in the panel right above the bottom bar.
@@ -73,6 +88,11 @@ click 41 44
 xdotool key ctrl+a BackSpace
 xdotool type --delay 40 "أزول فلاون"
 settle
+# The first word, at the right: its counterpart in the Tifinagh target.
+xdotool mousemove --window "$window" 320 88 click --repeat 2 1
+settle
+shot counterpart-arabic-tifinagh
+click 200 300
 palette 1
 shot palette-arabic
 hover 110 384

@@ -8,6 +8,8 @@ same file (the input/output limit) and next to the same letter-for-letter conver
 (Tifinagh to Latin) done with Python's str.translate, all in this one run, with the peak
 resident memory of every run. Each lumaret-convert and cat figure is the best of --repeat runs.
 Then the peak memory of each conversion on a 1 GiB file of the same lines (--memory-gib).
+Then the cost of --report and of --check-round-trip beside a plain run (--checks-only runs
+that part alone).
 
 Build first:  cmake --preset bench && cmake --build --preset bench
 Then run:     python3 bench/cli/convert_bench.py
@@ -96,9 +98,13 @@ def run(argv, stdout_path=None):
     """
     out_fd = os.open(stdout_path or os.devnull, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
     start = time.perf_counter()
+    # The report and the round trip write to standard error; their messages are not wanted.
+    err_fd = os.open(os.devnull, os.O_WRONLY)
     pid = os.posix_spawn(argv[0], argv, os.environ,
-                         file_actions=[(os.POSIX_SPAWN_DUP2, out_fd, 1)])
+                         file_actions=[(os.POSIX_SPAWN_DUP2, out_fd, 1),
+                                       (os.POSIX_SPAWN_DUP2, err_fd, 2)])
     os.close(out_fd)
+    os.close(err_fd)
     peak = 0
     while True:
         done, status = os.waitpid(pid, os.WNOHANG)
@@ -110,7 +116,7 @@ def run(argv, stdout_path=None):
     return seconds, peak, os.waitstatus_to_exitcode(status)
 
 
-def best_of(repeat, argv, output, stdout=False):
+def best_of(repeat, argv, output, stdout=False, statuses=(0,)):
     """Best time and highest peak of `repeat` runs; `output` (a file the run writes, or
     os.devnull for standard output thrown away) is removed before each."""
     best, peak = None, 0
@@ -119,7 +125,7 @@ def best_of(repeat, argv, output, stdout=False):
             os.remove(output)
         os.sync()  # no write-back of the last run's output during this one
         seconds, kib, status = run(argv, output if stdout else None)
-        if status != 0:
+        if status not in statuses:
             sys.exit("failed (%d): %s" % (status, " ".join(argv)))
         best = seconds if best is None else min(best, seconds)
         peak = max(peak, kib)
@@ -141,6 +147,27 @@ def tifinagh_to_latin_table(converter, work):
     return ",".join("%x:%x" % kv for kv in sorted(table.items()))
 
 
+def checks(converter, inputs, output, jobs, repeat):
+    """The loss report and the round trip beside a plain run of the same conversion."""
+    print("The cost of --report and --check-round-trip (seconds, and times a plain run)")
+    print("%-24s%8s%22s%22s" % ("", "-j", "--report", "--check-round-trip"))
+    worst = 0.0
+    for source, target in CONVERSIONS:
+        path, _ = inputs[source]
+        for n in sorted({1, jobs[-1]}):
+            base = [converter, "--from", source, "--to", target, "-j", str(n), "--no-sync",
+                    "-o", output, path]
+            plain, _ = best_of(repeat, base, output)
+            report, _ = best_of(repeat, base + ["--report"], output)
+            trip, _ = best_of(repeat, base + ["--check-round-trip"], output, statuses=(0, 1))
+            worst = max(worst, report / plain)
+            print("%-24s%8d%22s%22s" % (source + " -> " + target, n,
+                                        "%.2f s = %.2f x" % (report, report / plain),
+                                        "%.2f s = %.2f x" % (trip, trip / plain)))
+    print("  --report costs at most %.2f x a plain run (goal 1.3 x)  %s"
+          % (worst, "met" if worst <= 1.3 else "NOT MET"))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--converter", help="path of lumaret-convert")
@@ -149,6 +176,8 @@ def main():
     parser.add_argument("--memory-gib", type=int, default=1,
                         help="size of the file for the memory figures (0: none)")
     parser.add_argument("--repeat", type=int, default=3, help="runs per figure; the best counts")
+    parser.add_argument("--checks-only", action="store_true",
+                        help="only the cost of --report and --check-round-trip")
     args = parser.parse_args()
 
     converter = find_converter(args.converter)
@@ -162,6 +191,9 @@ def main():
             inputs[script] = (path, make_input(script, path, args.size_mib * MIB))
             run(["/bin/cat", path])  # into the page cache
         output = os.path.join(work, "out.txt")
+        if args.checks_only:
+            checks(converter, inputs, output, jobs, args.repeat)
+            return
 
         print("lumaret-convert end to end (%s), %d MiB per input into /dev/null, %d cores, best of %d runs"
               % (converter, args.size_mib, cores, args.repeat))
@@ -244,12 +276,19 @@ def main():
             one = results[(source, target, 1)][0]
             for n in jobs[1:]:
                 scale = results[(source, target, n)][0] / one
-                print("  %-20s -j %d = %4.2f x -j 1" % (source + " -> " + target, n, scale))
+                print("  %-20s -j %d = %4.2f x -j 1          (goal %.1f x)  %s"
+                      % (source + " -> " + target, n, scale, 0.7 * n,
+                         "met" if scale >= 0.7 * n else "NOT MET"))
         if memory:
             peak = max(memory.values())
             print("  peak memory on %d GiB: %.1f MiB (goal under %d MiB)  %s"
                   % (args.memory_gib, peak / 1024, MEMORY_GOAL_MIB,
                      "met" if peak < MEMORY_GOAL_MIB * 1024 else "NOT MET"))
+        peak = max(kib for _, kib in results.values())
+        print("  peak memory of lumaret-convert: %.1f MiB (goal under 100 MiB)  %s"
+              % (peak / 1024, "met" if peak < 100 * 1024 else "NOT MET"))
+        print()
+        checks(converter, inputs, output, jobs, args.repeat)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

@@ -12,6 +12,8 @@
 // letter typed into its middle, each in a bare QPlainTextEdit, a lone pane and the window.
 // A summary of medians, worst cases and ratios follows the table; --benchmark_repetitions=N
 // pools N runs of each case.
+// Every eighth line of the sources holds a letter that does not convert, so the status line
+// under the panes and the marks in the source are at work throughout.
 #include "engine/uTifinagh.h"
 #include "window/ScriptSettings.h"
 #include "window/Utf16.h"
@@ -52,11 +54,14 @@ struct Script {
     const char *name;
     const char *sample;
     QString letter; // what the user types
+    QString lost;   // a letter that the conversion leaves unconverted or drops
     TSpeedButton *(Tfrm_Tifinagh_Convert::*button)() const;
 };
 const Script kScripts[] = {
-    {"Latin", "latin.txt", QStringLiteral("a"), &Tfrm_Tifinagh_Convert::bt_Source_Latin},
-    {"Arabic", "arabic.txt", QStringLiteral("ب"), &Tfrm_Tifinagh_Convert::bt_Source_Arabic},
+    {"Latin", "latin.txt", QStringLiteral("a"), QStringLiteral(" o"),
+     &Tfrm_Tifinagh_Convert::bt_Source_Latin},
+    {"Arabic", "arabic.txt", QStringLiteral("ب"), QStringLiteral(" ڭ"),
+     &Tfrm_Tifinagh_Convert::bt_Source_Arabic},
 };
 
 struct Size {
@@ -74,7 +79,7 @@ QString Corpus(const Script &script, qsizetype bytes) {
     QString text;
     text.reserve(bytes / 2 + 200);
     for (qsizetype i = 0; text.size() * 2 < bytes; ++i)
-        text += lines[i % lines.size()] + u'\n';
+        text += lines[i % lines.size()] + (i % 8 == 0 ? script.lost : QString()) + u'\n';
     text.truncate(bytes / 2);
     return text;
 }

@@ -1041,5 +1041,167 @@ TEST(CliInPlace, GroupThatCannotBeKeptLeavesTheFileAlone) {
     EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"err.log", "shared.txt"}));
 }
 
+// ---- Losses, round trips and the source script told from the letters ----
+
+TEST(CliReport, SumsUpEachCharacterWithItsFirstPlace) {
+    TempDir dir;
+    WriteFile(dir.File("a.txt"), "أڭادير\nok ڭ\rڭ\n");
+    const Finished plain = RunProgram(dir, {"-f", "a", "-t", "t", dir.File("a.txt")});
+    const Finished f = RunProgram(dir, {"-f", "a", "-t", "t", "--report", dir.File("a.txt")});
+    EXPECT_EQ(f.exitCode, 0) << f.err;
+    EXPECT_EQ(f.out, plain.out);
+    const std::string a = dir.File("a.txt");
+    const std::string expected =
+        "lumaret-convert: 3 characters dropped, 2 left unconverted\n"
+        "U+06AD ARABIC LETTER NG: dropped 3 times, first at " +
+        a + ":1:2\n" + "U+006F LATIN SMALL LETTER O: left unconverted 1 time, first at " + a +
+        ":2:1\n" + "U+006B LATIN SMALL LETTER K: left unconverted 1 time, first at " + a + ":2:2\n";
+    EXPECT_EQ(f.err, expected);
+
+    const Finished extended =
+        RunProgram(dir, {"-f", "a", "-t", "t", "--letters", "extended", "--report"}, "أڭادير\n");
+    EXPECT_EQ(extended.exitCode, 0);
+    EXPECT_EQ(extended.err, "lumaret-convert: every character converted\n");
+}
+
+TEST(CliReport, TheSamePlacesWithAnyNumberOfThreads) {
+    TempDir dir;
+    Bytes text;
+    for (int i = 0; i < 40000; ++i)
+        text += i % 9973 == 17 ? "ⴰⵕ ⴱ\n" : "ⴰⵣⵓⵍ ⴼⵍⵍⴰⵡⵏ\n"; // some 600 KiB, several blocks
+    WriteFile(dir.File("in.txt"), text);
+    const Finished one =
+        RunProgram(dir, {"-f", "t", "-t", "l", "--report", "-j", "1", dir.File("in.txt")});
+    const Finished many =
+        RunProgram(dir, {"-f", "t", "-t", "l", "--report", "-j", "6", dir.File("in.txt")});
+    EXPECT_EQ(one.err, "lumaret-convert: 0 characters dropped, 5 left unconverted\n"
+                       "U+2D55 TIFINAGH LETTER YARR: left unconverted 5 times, first at " +
+                           dir.File("in.txt") + ":18:2\n");
+    EXPECT_EQ(many.err, one.err);
+    EXPECT_EQ(many.out, one.out);
+}
+
+TEST(CliStrict, StopsAtTheFirstLossAndLeavesTheOutputAlone) {
+    TempDir dir;
+    WriteFile(dir.File("a.txt"), "أزول\nأڭادير\n");
+    WriteFile(dir.File("out.txt"), "precious");
+    Finished f = RunProgram(
+        dir, {"-f", "a", "-t", "t", "--strict", "-o", dir.File("out.txt"), dir.File("a.txt")});
+    EXPECT_EQ(f.exitCode, 65);
+    EXPECT_EQ(f.err, dir.File("a.txt") + ":2:2: U+06AD ARABIC LETTER NG would be dropped\n");
+    EXPECT_EQ(ReadFile(dir.File("out.txt")), "precious");
+    EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"a.txt", "out.txt"}));
+
+    f = RunProgram(dir, {"-f", "l", "-t", "t", "--strict"}, "azul\naoa\n");
+    EXPECT_EQ(f.exitCode, 65);
+    EXPECT_EQ(f.err, "<stdin>:2:2: U+006F LATIN SMALL LETTER O would be left unconverted\n");
+
+    f = RunProgram(dir, {"-f", "a", "-t", "t", "--strict", "--letters", "extended", "-o",
+                         dir.File("out.txt"), dir.File("a.txt")});
+    EXPECT_EQ(f.exitCode, 0) << f.err;
+    EXPECT_EQ(ReadFile(dir.File("out.txt")), "ⴰⵣⵓⵍ\nⴰⴳⴰⴷⵉⵔ\n");
+}
+
+TEST(CliRoundTrip, NamesTheLinesThatDoNotComeBack) {
+    TempDir dir;
+    Finished f = RunProgram(dir, {"-f", "l", "-t", "t", "--check-round-trip"},
+                            "azul\nameksa\naoa\nfellawen\n");
+    EXPECT_EQ(f.exitCode, 1);
+    EXPECT_EQ(f.out, "ⴰⵣⵓⵍ\nⴰⵎⴽⵙⴰ\nⴰoⴰ\nⴼⵍⵍⴰⵡⵏ\n");
+    EXPECT_EQ(f.err, "<stdin>:2: does not convert back (first difference at column 3)\n"
+                     "<stdin>:4: does not convert back (first difference at column 2)\n"
+                     "lumaret-convert: 2 lines do not convert back\n");
+
+    f = RunProgram(dir, {"-f", "t", "-t", "l", "--check-round-trip"}, "ⴰⵣⵓⵍ\r\nⴼⵍⵍⴰⵡⵏ\n");
+    EXPECT_EQ(f.exitCode, 0);
+    EXPECT_EQ(f.err, "");
+
+    Bytes many;
+    for (int i = 0; i < 25; ++i)
+        many += "ameksa\n";
+    f = RunProgram(dir, {"-f", "l", "-t", "t", "--check-round-trip"}, many);
+    EXPECT_EQ(f.exitCode, 1);
+    EXPECT_EQ(std::count(f.err.begin(), f.err.end(), '\n'), 21) << f.err;
+    EXPECT_NE(f.err.find("<stdin>:20: does not"), std::string::npos);
+    EXPECT_EQ(f.err.find("<stdin>:21:"), std::string::npos);
+    EXPECT_NE(f.err.find("25 lines do not convert back (the first 20 are named above)"),
+              std::string::npos)
+        << f.err;
+}
+
+struct AutoCase {
+    const char *name;
+    const char *sample;
+    ScriptKind script;
+    const char *scriptName;
+};
+void PrintTo(const AutoCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+const AutoCase kAutoCases[] = {
+    {"Arabic", "arabic.txt", ScriptKind::skArabic, "arabic"},
+    {"Tifinagh", "tifinagh.txt", ScriptKind::skTifinagh, "tifinagh"},
+    {"Latin", "latin.txt", ScriptKind::skLatin, "latin"},
+    {"Kavro", nullptr, ScriptKind::skKavro, "kavro"},
+};
+
+class CliAuto : public ::testing::TestWithParam<AutoCase> {};
+
+TEST_P(CliAuto, ConvertsAsTheNamedScriptDoes) {
+    const AutoCase &c = GetParam();
+    TempDir dir;
+    const Bytes latin = ReadFile(std::string(LUMARET_SAMPLES_DIR) + "/latin.txt");
+    const Bytes text = c.sample ? ReadFile(std::string(LUMARET_SAMPLES_DIR) + "/" + c.sample)
+                                : IcuUtf8(engine::ConvertWholeText(
+                                      IcuUtf16(latin), ScriptKind::skLatin, ScriptKind::skKavro));
+    WriteFile(dir.File("in.txt"), text);
+    const Finished named = RunProgram(dir, {"-f", c.scriptName, "-t", "a", dir.File("in.txt")});
+    const Finished found =
+        RunProgram(dir, {"--from", "auto", "-t", "a", "--report", dir.File("in.txt")});
+    EXPECT_EQ(found.exitCode, 0) << found.err;
+    EXPECT_EQ(found.out, named.out);
+    EXPECT_EQ(found.err.rfind("lumaret-convert: " + dir.File("in.txt") + ": read as " +
+                                  c.scriptName + " (from its letters)\n",
+                              0),
+              0u)
+        << found.err;
+    const Finished piped = RunProgram(dir, {"--from", "auto", "-t", "a"}, text);
+    EXPECT_EQ(piped.out, named.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, CliAuto, ::testing::ValuesIn(kAutoCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(CliAutoRefusal, AnAmbiguousInputIsRefusedBeforeAnythingIsWritten) {
+    TempDir dir;
+    WriteFile(dir.File("good.txt"), "ⴰⵣⵓⵍ\n");
+    WriteFile(dir.File("mixed.txt"), "ⴰⵣⵓⵍ azul\n");
+    WriteFile(dir.File("out.txt"), "precious");
+    Finished f = RunProgram(dir, {"--from", "auto", "-t", "l", "-o", dir.File("out.txt"),
+                                  dir.File("good.txt"), dir.File("mixed.txt")});
+    EXPECT_EQ(f.exitCode, 65);
+    EXPECT_EQ(f.err, "lumaret-convert: " + dir.File("mixed.txt") +
+                         ": cannot tell which script it is in: its letters are mixed (0 Arabic, 4 "
+                         "Latin, 4 Tifinagh); give it with --from\n");
+    EXPECT_EQ(ReadFile(dir.File("out.txt")), "precious");
+    f = RunProgram(dir, {"--from", "auto", "-t", "l"}, "123\n");
+    EXPECT_EQ(f.exitCode, 65);
+    EXPECT_NE(f.err.find("<stdin>: cannot tell which script it is in: it has no Arabic, Latin or "
+                         "Tifinagh letters"),
+              std::string::npos)
+        << f.err;
+}
+
+TEST(CliAutoRefusal, EachInputHasItsOwnScript) {
+    TempDir dir;
+    WriteFile(dir.File("t.txt"), "ⴰⵣⵓⵍ\n");
+    WriteFile(dir.File("a.txt"), "أزول\n");
+    const Finished f =
+        RunProgram(dir, {"--from", "auto", "-t", "l", dir.File("t.txt"), dir.File("a.txt")});
+    EXPECT_EQ(f.exitCode, 0) << f.err;
+    EXPECT_EQ(f.out, "azul\nazul\n");
+}
+
 } // namespace
 } // namespace lumaret::cliio

@@ -712,6 +712,56 @@ TEST(CliStream, ErrorDeepInALineInPiecesHasItsColumn) {
     }
 }
 
+// Notes come in the order of the text with their own line and column, whatever the blocks,
+// the pieces and the threads; one the receiver refuses stops the run before its block.
+TEST(CliStream, NotesKeepTheirPlaceAndCanStopTheRun) {
+    TempDir dir;
+    const Bytes longLine = Bytes(3000, 'a') + "x" + Bytes(2000, 'b') + "ⵜx";
+    WriteFile(dir.File("in"), "x\n" + longLine + "\nax\r\nno\n");
+    using Place = std::tuple<std::size_t, std::size_t, std::uint64_t>;
+    const std::vector<Place> expected{{1, 1, 'x'}, {2, 3001, 'x'}, {2, 5003, 'x'}, {3, 2, 'x'}};
+    for (unsigned jobs : {0u, 1u, 4u}) {
+        for (const bool piecewise : {false, true}) {
+            StreamOptions options;
+            options.transform = Shout;
+            options.piecewise = piecewise;
+            options.jobs = jobs;
+            options.readSize = 7;
+            options.pieceSize = 64;
+            options.inspect = [](std::size_t, std::u16string_view line, std::u16string_view,
+                                 std::vector<LineNote> &notes) {
+                std::size_t column = 0;
+                for (char16_t c : line) {
+                    if (c == u'x')
+                        notes.push_back({column, c});
+                    column += c >= 0xDC00 && c <= 0xDFFF ? 0 : 1;
+                }
+            };
+            std::vector<Place> places;
+            options.receive = [&](std::size_t input, const std::string &name, std::size_t line,
+                                  std::size_t column, std::uint64_t value) {
+                EXPECT_EQ(input, 0u);
+                EXPECT_EQ(name, dir.File("in"));
+                places.emplace_back(line, column, value);
+            };
+            const Outcome outcome = Convert(dir, {dir.File("in")}, options);
+            ASSERT_FALSE(outcome.error) << outcome.error->what();
+            EXPECT_EQ(places, expected) << jobs << " jobs, piecewise " << piecewise;
+
+            options.receive = [](std::size_t, const std::string &, std::size_t line, std::size_t,
+                                 std::uint64_t) {
+                if (line == 3)
+                    throw RunError(exitcode::kDataError, "stop");
+            };
+            const Outcome stopped = Convert(dir, {dir.File("in")}, options);
+            ASSERT_TRUE(stopped.error);
+            EXPECT_STREQ(stopped.error->what(), "stop");
+            EXPECT_EQ(stopped.output.find("\nAX"), Bytes::npos);
+            EXPECT_EQ(stopped.output.find("NO"), Bytes::npos);
+        }
+    }
+}
+
 struct NameCase {
     const char *name;
     std::string path, shown;

@@ -117,6 +117,40 @@ TEST_F(LivePassTest, PassCatchesEveryEditSinceTheLastOne) {
     EXPECT_EQ(Target->Text(), Expected());
 }
 
+// A pass over another memo fills the target with that memo's conversion; the next pass over
+// the source converts the source again instead of taking the target for its conversion, and
+// only then does the pass say which scripts the target holds.
+TEST_F(LivePassTest, PassOverAnotherMemoIsNotTakenForTheSources) {
+    Source->SetText(QStringLiteral("azul"));
+    ASSERT_TRUE(Pass->CurrentScripts());
+    TAbjMemo other;
+    other.SetText(QStringLiteral("tamaziɣt"));
+    Pass->Run(other, SourceScript, TargetScript);
+    EXPECT_EQ(Target->Text(), QStringLiteral("ⵜⴰⵎⴰⵣⵉⵖⵜ"));
+    EXPECT_FALSE(Pass->CurrentScripts());
+    Run();
+    EXPECT_EQ(Target->Text(), Expected());
+    EXPECT_EQ(Pass->CurrentScripts(),
+              (LivePass::FilledScripts{SourceScript, TargetScript, engine::LetterSet::Classic}));
+}
+
+// The pass vouches for the target only while it holds the source's conversion.
+TEST_F(LivePassTest, CurrentScriptsOnlyWhileTheTargetHoldsTheConversion) {
+    EXPECT_FALSE(Pass->CurrentScripts());
+    Source->SetText(QStringLiteral("azul"));
+    EXPECT_EQ(Pass->CurrentScripts(),
+              (LivePass::FilledScripts{SourceScript, TargetScript, engine::LetterSet::Classic}));
+    {
+        const QSignalBlocker quiet(Source);
+        QTextCursor(Source->document()).insertText(QStringLiteral("a"));
+    }
+    EXPECT_FALSE(Pass->CurrentScripts()); // the edit waits for its pass
+    Run();
+    EXPECT_TRUE(Pass->CurrentScripts());
+    Type(Target, QStringLiteral("x"));
+    EXPECT_FALSE(Pass->CurrentScripts());
+}
+
 struct Replacement {
     int first;
     int oldCount;

@@ -72,8 +72,9 @@ TEST_F(MainWindow, StartsAtTheLaidOutSize) {
     EXPECT_EQ(Form->Panel4()->height(), 26);
     EXPECT_EQ(Form->Panel2()->height(), 32);
     EXPECT_EQ(Form->spl()->handleWidth(), 3);
-    // Both panes fill the height between the tool row and the bottom bar.
-    EXPECT_EQ(Form->txtSource()->height(), 432 - 29 - 26 - 32);
+    EXPECT_EQ(Form->statusLine()->height(), 20);
+    // Both panes fill the height between the tool row and the status line over the bottom bar.
+    EXPECT_EQ(Form->txtSource()->height(), 432 - 29 - 26 - 32 - 20);
 }
 
 // Shrinking or growing the window keeps both panes at least 200 pixels wide and every row

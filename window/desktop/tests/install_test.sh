@@ -74,14 +74,17 @@ for page in lumaret lumaret-convert; do
   [[ -z $warnings ]] || fail "$page.1: $warnings"
 done
 
-# Each shell completes the scripts after --from from the installed file.
+# Each shell completes the scripts after --from (and auto) from the installed file.
 bash_words=$(bash -c 'source "$1"; COMP_WORDS=(lumaret-convert --from ""); COMP_CWORD=2
   _lumaret_convert; echo "${COMPREPLY[*]}"' - "$share/bash-completion/completions/lumaret-convert")
-[[ $bash_words == "arabic latin tifinagh kavro" ]] || fail "bash completes '$bash_words'"
+[[ $bash_words == "arabic latin tifinagh kavro auto" ]] || fail "bash completes '$bash_words'"
+bash_words=$(bash -c 'source "$1"; COMP_WORDS=(lumaret-convert --to ""); COMP_CWORD=2
+  _lumaret_convert; echo "${COMPREPLY[*]}"' - "$share/bash-completion/completions/lumaret-convert")
+[[ $bash_words == "arabic latin tifinagh kavro" ]] || fail "bash completes '$bash_words' after --to"
 [[ -z $zsh_completion ]] || zsh -n "$zsh_completion" || fail "zsh cannot read its completion"
 fish_words=$(fish --no-config -c 'source $argv[1]; complete -C "lumaret-convert --from "' \
   "$share/fish/vendor_completions.d/lumaret-convert.fish" | cut -f1 | sort | tr '\n' ' ')
-[[ $fish_words == "arabic kavro latin tifinagh " ]] || fail "fish completes '$fish_words'"
+[[ $fish_words == "arabic auto kavro latin tifinagh " ]] || fail "fish completes '$fish_words'"
 
 [[ $failures -eq 0 ]] || exit 1
 echo "installed files check out"

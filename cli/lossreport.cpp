@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/lossreport.h"
+#include "engine/losses.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ostream>
+
+namespace lumaret::convert {
+namespace {
+
+bool IsLowSurrogate(char16_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+std::size_t CodePoints(std::u16string_view s) {
+    return s.size() - static_cast<std::size_t>(std::count_if(s.begin(), s.end(), IsLowSurrogate));
+}
+
+std::string Times(std::size_t n) {
+    return std::to_string(n) + (n == 1 ? " time" : " times");
+}
+
+} // namespace
+
+std::u16string Direction::Convert(std::u16string_view line) const {
+    // The whole-text pass converts the pieces between lone CRs on their own and keeps each CR,
+    // where a converter would take it for a word break and drop it.
+    if (line.find(u'\r') == std::u16string_view::npos)
+        return engine::ConvertLine(line, source, target, letters);
+    return engine::ConvertWholeText(line, source, target, letters);
+}
+
+void NoteLine(const Direction &direction, std::u16string_view line, std::u16string_view converted,
+              bool losses, bool roundTrip, std::vector<LineNote> &notes) {
+    if (losses) {
+        // No allocation unless something is lost.
+        std::vector<engine::LossPlace> places;
+        auto note = [&](std::size_t column) {
+            for (const auto &place : places) {
+                const NoteKind kind = place.kind == engine::LossKind::Dropped
+                                          ? NoteKind::Dropped
+                                          : NoteKind::LeftUnconverted;
+                notes.push_back({column + place.column, EncodeNote(kind, place.character)});
+            }
+            places.clear();
+        };
+        // Only the Arabic-script rules read a line by its words, where a lone CR ends one:
+        // for the others a CR is a character like any other.
+        if (direction.source != engine::ScriptKind::skArabic) {
+            engine::AppendLineLosses(line, direction.source, direction.target, direction.letters, 0,
+                                     places);
+            note(0);
+        } else {
+            // Each piece between lone CRs is a line of the whole-text pass; the columns count
+            // from the start of the whole line.
+            std::size_t pos = 0, column = 0;
+            while (true) {
+                const std::size_t end = std::min(line.find(u'\r', pos), line.size());
+                const std::u16string_view piece = line.substr(pos, end - pos);
+                engine::AppendLineLosses(piece, direction.source, direction.target,
+                                         direction.letters, 0, places);
+                note(column);
+                if (end == line.size())
+                    break;
+                column += CodePoints(piece) + 1;
+                pos = end + 1;
+            }
+        }
+    }
+    if (roundTrip) {
+        const Direction back{direction.target, direction.source, direction.letters};
+        const std::u16string returned = back.Convert(converted);
+        if (returned != line) {
+            const auto differs =
+                std::mismatch(line.begin(), line.end(), returned.begin(), returned.end()).first;
+            std::size_t at = static_cast<std::size_t>(differs - line.begin());
+            if (at > 0 && at < line.size() && IsLowSurrogate(line[at]))
+                --at; // the pair's first unit
+            notes.push_back({CodePoints(line.substr(0, at)), EncodeNote(NoteKind::NoRoundTrip, 0)});
+        }
+    }
+}
+
+std::string DescribeCharacter(char32_t c) {
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+    const std::string name = engine::CharacterName(c);
+    return name.empty() ? code : std::string(code) + " " + name;
+}
+
+void LossSummary::Add(NoteKind kind, char32_t character, const std::string &place) {
+    const auto [it, fresh] = index_.try_emplace(character, entries_.size());
+    if (fresh)
+        entries_.push_back({character, 0, 0, place});
+    Entry &entry = entries_[it->second];
+    (kind == NoteKind::Dropped ? entry.dropped : entry.left) += 1;
+}
+
+void LossSummary::Print(std::ostream &out, std::string_view program) const {
+    std::size_t dropped = 0, left = 0;
+    for (const auto &e : entries_) {
+        dropped += e.dropped;
+        left += e.left;
+    }
+    if (dropped + left == 0) {
+        out << program << ": every character converted\n";
+        return;
+    }
+    out << program << ": " << dropped << (dropped == 1 ? " character" : " characters")
+        << " dropped, " << left << " left unconverted\n";
+    for (const auto &e : entries_) {
+        out << DescribeCharacter(e.character) << ": ";
+        if (e.dropped)
+            out << "dropped " << Times(e.dropped);
+        if (e.dropped && e.left)
+            out << " and ";
+        if (e.left)
+            out << "left unconverted " << Times(e.left);
+        out << ", first at " << e.first << '\n';
+    }
+}
+
+} // namespace lumaret::convert

@@ -1,0 +1,229 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The status line under the panes and the marks in the source: what they say, where a click
+// goes, that a keystroke keeps them equal to a report of the whole text, and the switch of the
+// source script when a paste is plainly in another one.
+#include "WindowFixture.h"
+
+#include "engine/losses.h"
+#include "window/Utf16.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QToolButton>
+
+#include <algorithm>
+#include <random>
+
+namespace lumaret::window::testing {
+namespace {
+
+using engine::ScriptKind;
+
+using StatusLineTest = WindowFixture;
+
+// Marks as (position, length) in the source's document.
+std::vector<std::pair<int, int>> MarkPlaces(const QList<QTextEdit::ExtraSelection> &marks) {
+    std::vector<std::pair<int, int>> places;
+    for (const auto &mark : marks)
+        if (mark.format.underlineStyle() == QTextCharFormat::WaveUnderline)
+            places.emplace_back(mark.cursor.selectionStart(),
+                                mark.cursor.selectionEnd() - mark.cursor.selectionStart());
+    std::sort(places.begin(), places.end());
+    return places;
+}
+
+// The marks the source pane shows, once the events at hand are done.
+std::vector<std::pair<int, int>> MarkPlaces(const controls::TAbjMemo &memo) {
+    QCoreApplication::processEvents();
+    return MarkPlaces(memo.extraSelections());
+}
+
+TEST_F(StatusLineTest, SaysWhatDidNotConvertAndWhetherItConvertsBack) {
+    StatusLine *status = Form->statusLine();
+    Click(Form->bt_Source_Arabic());
+    Click(Form->bt_Target_Tifinagh());
+    Form->txtSource()->SetText(Crlf("أزول\nأڭادير أڭ"));
+    EXPECT_EQ(status->LossPart()->text(),
+              QStringLiteral("2 characters not converted: \u2068ڭ\u2069 ×2"));
+    EXPECT_EQ(status->RoundTripPart()->text(), QStringLiteral("Does not convert back: line 2"));
+    // أزول is one block of 4 characters and a break: ڭ stands at 6 and at 12.
+    EXPECT_EQ(MarkPlaces(*Form->txtSource()), (std::vector<std::pair<int, int>>{{6, 1}, {13, 1}}));
+
+    Click(Form->bt_Extended_Letters());
+    EXPECT_EQ(status->LossPart()->text(), QStringLiteral("All converted"));
+    EXPECT_TRUE(MarkPlaces(*Form->txtSource()).empty());
+
+    Click(Form->bt_Extended_Letters());
+    Click(Form->bt_Source_Tifinagh());
+    Click(Form->bt_Target_Latin());
+    Form->txtSource()->SetText(QStringLiteral("ⴱⵕⴰⵢⵕ 𐌰"));
+    EXPECT_EQ(status->LossPart()->text(),
+              QStringLiteral("3 characters not converted: \u2068ⵕ\u2069 ×2, \u2068𐌰\u2069 ×1"));
+    EXPECT_EQ(MarkPlaces(*Form->txtSource()),
+              (std::vector<std::pair<int, int>>{{1, 1}, {4, 1}, {6, 2}}));
+    Form->txtSource()->SetText(Crlf("ⴰⵣⵓⵍ\nⴼⵍⵍⴰⵡⵏ"));
+    EXPECT_EQ(status->LossPart()->text(), QStringLiteral("All converted"));
+    EXPECT_EQ(status->RoundTripPart()->text(), QStringLiteral("Converts back exactly"));
+    EXPECT_FALSE(status->LossPart()->isEnabled());
+}
+
+TEST_F(StatusLineTest, AClickSelectsThePlaceAndTheNextClickTheNext) {
+    StatusLine *status = Form->statusLine();
+    Click(Form->bt_Source_Latin());
+    Click(Form->bt_Target_Tifinagh());
+    Form->txtSource()->SetText(Crlf("azul o\nameksa\nfellawen o"));
+    ASSERT_EQ(status->LossPart()->text(),
+              QStringLiteral("2 characters not converted: \u2068o\u2069 ×2"));
+    ASSERT_EQ(status->RoundTripPart()->text(),
+              QStringLiteral("Does not convert back: line 2 and 1 more"));
+    controls::TAbjMemo *source = Form->txtSource();
+    auto selected = [source] {
+        const QTextCursor c = source->textCursor();
+        return std::pair{c.selectionStart(), c.selectedText()};
+    };
+    Click(status->LossPart());
+    EXPECT_EQ(selected(), (std::pair{5, QStringLiteral("o")}));
+    Click(status->LossPart());
+    EXPECT_EQ(selected(), (std::pair{23, QStringLiteral("o")}));
+    Click(status->LossPart());
+    EXPECT_EQ(selected(), (std::pair{5, QStringLiteral("o")}));
+
+    Click(status->RoundTripPart());
+    EXPECT_EQ(selected(), (std::pair{7, QStringLiteral("ameksa")}));
+    Click(status->RoundTripPart());
+    EXPECT_EQ(selected(), (std::pair{14, QStringLiteral("fellawen o")}));
+}
+
+// After every edit the marks and the texts are those of a report made afresh of the whole
+// source, although an edit measures only the lines it touched.
+TEST_F(StatusLineTest, EditsKeepItEqualToAFreshReport) {
+    Click(Form->bt_Source_Arabic());
+    Click(Form->bt_Target_Latin());
+    controls::TAbjMemo *source = Form->txtSource();
+    std::mt19937 random(13);
+    auto between = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(random); };
+    const QString letters = QStringLiteral("أابتدرسكلمنوي ڭڤی ـّo");
+    auto someLetters = [&](int n) {
+        QString text;
+        for (int i = 0; i < n; ++i)
+            text += letters[between(0, int(letters.size()) - 1)];
+        return text;
+    };
+    for (int step = 0; step < 150; ++step) {
+        const int edit = between(0, 5);
+        switch (edit) {
+        case 0:
+        case 1:
+            Type(source, someLetters(between(1, 3)));
+            break;
+        case 2:
+            Press(source, Qt::Key_Backspace);
+            break;
+        case 3:
+            Press(source, Qt::Key_Return);
+            break;
+        case 4:
+            source->SetSelStart(between(0, int(source->Text().size())));
+            Type(source, someLetters(1));
+            break;
+        default:
+            QGuiApplication::clipboard()->setText(someLetters(4) + "\n" + someLetters(3));
+            Press(source, Qt::Key_V, Qt::ControlModifier);
+            break;
+        }
+        const QString text = source->Text();
+        const auto losses = engine::FindLosses(Utf16(text), ScriptKind::skArabic,
+                                               ScriptKind::skLatin, engine::LetterSet::Classic);
+        std::vector<std::pair<int, int>> expected;
+        const QTextDocument *document = source->document();
+        for (const auto &loss : losses) {
+            const QTextBlock block = document->findBlockByNumber(int(loss.line));
+            // The test's letters are all in the BMP: a column is a code unit.
+            expected.emplace_back(block.position() + int(loss.column), 1);
+        }
+        std::sort(expected.begin(), expected.end());
+        ASSERT_EQ(MarkPlaces(Form->Losses()->Marks()), expected)
+            << "step " << step << ", edit " << edit;
+        const auto shown = MarkPlaces(*source);
+        ASSERT_TRUE(std::includes(expected.begin(), expected.end(), shown.begin(), shown.end()));
+        ASSERT_EQ(Form->Losses()->LostCount(), int(losses.size()));
+        std::vector<int> notReturning;
+        const QTextDocument *target = Form->txtTarget1()->document();
+        for (int i = 0; i < document->blockCount(); ++i) {
+            const QString back =
+                ToQString(engine::ConvertLine(Utf16(target->findBlockByNumber(i).text()),
+                                              ScriptKind::skLatin, ScriptKind::skArabic));
+            if (back != document->findBlockByNumber(i).text())
+                notReturning.push_back(i);
+        }
+        ASSERT_EQ(Form->Losses()->LinesNotReturning(), notReturning) << "step " << step;
+    }
+}
+
+// A long text shows the marks of the lines in view, and scrolling brings those of the others.
+TEST_F(StatusLineTest, ThePaneHoldsTheMarksInViewAndScrollingBringsTheRest) {
+    Click(Form->bt_Source_Latin());
+    Click(Form->bt_Target_Tifinagh());
+    QStringList lines;
+    for (int i = 0; i < 2000; ++i)
+        lines << QStringLiteral("azul o");
+    Form->txtSource()->SetText(lines.join(QStringLiteral("\r\n")));
+    EXPECT_EQ(Form->Losses()->LostCount(), 2000);
+    const auto shown = MarkPlaces(*Form->txtSource());
+    ASSERT_FALSE(shown.empty());
+    EXPECT_LT(shown.size(), 500u);
+    EXPECT_EQ(shown.front(), (std::pair{5, 1}));
+    QScrollBar *bar = Form->txtSource()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    const auto atEnd = MarkPlaces(*Form->txtSource());
+    ASSERT_FALSE(atEnd.empty());
+    EXPECT_EQ(atEnd.back(), (std::pair{1999 * 7 + 5, 1}));
+}
+
+// A paste into the empty source in another script switches the source script, converts, says
+// so, and one click puts the script back.
+TEST_F(StatusLineTest, APasteInAnotherScriptSwitchesTheSource) {
+    StatusLine *status = Form->statusLine();
+    Click(Form->bt_Source_Arabic());
+    Click(Form->bt_Target_Latin());
+    Form->txtSource()->setFocus();
+    QGuiApplication::clipboard()->setText(QStringLiteral("ⴰⵣⵓⵍ ⴼⵍⵍⴰⵡⵏ"));
+    Press(Form->txtSource(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(Form->bt_Source_Tifinagh()->Down());
+    EXPECT_EQ(Form->SourceScript(), ScriptKind::skTifinagh);
+    EXPECT_EQ(Form->txtTarget1()->Text(), QStringLiteral("azul fllawn"));
+    EXPECT_TRUE(status->SwitchNote()->isVisible());
+    EXPECT_TRUE(status->SwitchNote()->text().contains(QStringLiteral("Tifinagh")));
+
+    Click(status->UndoSwitchButton());
+    EXPECT_TRUE(Form->bt_Source_Arabic()->Down());
+    EXPECT_EQ(Form->txtTarget1()->Text(), ExpectedTarget());
+    EXPECT_FALSE(status->SwitchNote()->isVisible());
+
+    // Into a source that holds text, nothing switches.
+    QGuiApplication::clipboard()->setText(QStringLiteral(" azul fellawen"));
+    Form->txtSource()->SetSelStart(int(Form->txtSource()->Text().size()));
+    Press(Form->txtSource(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(Form->bt_Source_Arabic()->Down());
+    EXPECT_FALSE(status->SwitchNote()->isVisible());
+}
+
+TEST_F(StatusLineTest, LatinAndKavroOrAFewLettersDoNotSwitch) {
+    Click(Form->bt_Source_Kavro());
+    for (const QString &pasted : {QStringLiteral("azul fellawen, amek tellam?"),
+                                  QStringLiteral("ⴰⵣ 12"), QStringLiteral("ⴰⵣⵓⵍ azul")}) {
+        Form->txtSource()->SetText(QString());
+        Form->txtSource()->setFocus();
+        QGuiApplication::clipboard()->setText(pasted);
+        Press(Form->txtSource(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_TRUE(Form->bt_Source_Kavro()->Down()) << pasted.toStdString();
+        EXPECT_FALSE(Form->statusLine()->SwitchNote()->isVisible());
+    }
+}
+
+} // namespace
+} // namespace lumaret::window::testing
