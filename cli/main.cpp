@@ -94,6 +94,10 @@ std::optional<ScriptKind> ParseScript(const std::string &text) {
     return std::nullopt;
 }
 
+struct Pair {
+    ScriptKind source, target;
+};
+
 /// The pairs whose converters map each UTF-16 code unit on its own (the copies among them),
 /// so that a line may be converted in pieces and memory stays the same however long it is.
 bool MapsUnitByUnit(ScriptKind from, ScriptKind to) {
@@ -444,6 +448,37 @@ int main(int argc, char **argv) {
             lumaret::convert::NoteLine(directions[firstInput + input], line, converted, noteLosses,
                                        roundTrip, notes);
         };
+    // With every input in one script, in the classic set and with no line to look at, the
+    // pair's converter is called for each line straight into the stream's buffer. A line here
+    // holds no LF but may hold a lone CR; the whole-text pass converts the pieces between lone
+    // CRs on their own and keeps each CR, where a converter would take it for a word break.
+    // (The extended set reads a line as a whole, normalisation and addresses, which can
+    // lengthen it without a bound known beforehand: it keeps a string for each line.)
+    const Pair pair{sources.empty() ? *from : sources.front(), *to};
+    std::optional<lumaret::cliio::CodePointMap> codePoints;
+    if (letters == lumaret::engine::LetterSet::Classic && !options.inspect &&
+        std::all_of(sources.begin(), sources.end(),
+                    [&](ScriptKind source) { return source == pair.source; })) {
+        options.converter.context = &pair;
+        options.converter.convert = lumaret::engine::LineWriterFor(pair.source, pair.target);
+        options.converter.room = lumaret::engine::MaxConvertedLength;
+        options.converter.convertAroundCarriageReturns = [](const void *context,
+                                                            std::u16string_view line) {
+            const auto &p = *static_cast<const Pair *>(context);
+            return lumaret::engine::ConvertWholeText(line, p.source, p.target);
+        };
+        // A pair that changes each character on its own converts UTF-8 on the bytes
+        // themselves, by a map made from the engine's own.
+        if (const auto changes = lumaret::engine::UnitForUnitChanges(pair.source, pair.target)) {
+            std::vector<std::pair<char16_t, char16_t>> pairs;
+            pairs.reserve(changes->size());
+            for (const auto &change : *changes)
+                pairs.emplace_back(change.KeyChar, change.OutputChar);
+            codePoints = lumaret::cliio::CodePointMap::FromChanges(pairs);
+            if (codePoints)
+                options.codePoints = &*codePoints;
+        }
+    }
     using lumaret::convert::NoteKind;
     constexpr std::size_t kShownRoundTrips = 20;
     lumaret::convert::LossSummary summary;

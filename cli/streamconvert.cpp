@@ -353,12 +353,13 @@ bool IsCutPoint(const unsigned char *data, std::size_t from, std::size_t at,
 }
 
 /// The first cut point at or after `at` (in steps of a unit), or `have` when the data ends
-/// first: the end of the text is always one.
+/// first: the end of the text is always one. So is the place of a part of a unit, which can
+/// only be the file's odd last byte: its piece's decoding reports it.
 std::size_t NextCutPoint(const unsigned char *data, std::size_t from, std::size_t at,
                          std::size_t have, TextEncoding encoding) {
     const std::size_t unit = encoding == TextEncoding::Utf8 ? 1 : 2;
-    for (; at + unit <= have; at += unit)
-        if (IsCutPoint(data, from, at, encoding))
+    for (; at < have; at += unit)
+        if (at + unit > have || IsCutPoint(data, from, at, encoding))
             return at;
     return have;
 }
@@ -554,7 +555,39 @@ struct Scratch {
     }
 };
 
-/// Decodes, transforms and encodes one chunk.
+/// Converts a UTF-8 chunk straight into UTF-8 by the code point map, with the same lines,
+/// columns and error as the way through UTF-16.
+void MapChunk(Chunk &chunk, const CodePointMap &map, const StreamOptions &options,
+              std::string_view mark) {
+    const unsigned char *in = chunk.raw.Data() + chunk.begin;
+    const std::size_t size = chunk.end - chunk.begin;
+    chunk.out.Reserve(mark.size() + map.MaxOutput(size, options.lossy), 0);
+    unsigned char *out = chunk.out.Data();
+    if (!mark.empty())
+        std::memcpy(out, mark.data(), mark.size());
+    const MapResult result = map.Convert(in, size, out + mark.size(), options.lossy);
+    chunk.lines = result.lineFeeds;
+    if (!result.invalid) {
+        chunk.outSize = mark.size() + result.written;
+        if (options.piecewise) {
+            const void *lf = memrchr(in, '\n', size);
+            const unsigned char *tail = lf ? static_cast<const unsigned char *>(lf) + 1 : in;
+            chunk.tailColumns = CountUtf8CodePoints(tail, in + size);
+        }
+    } else {
+        // The lines before the bad one are written, the start of the bad one is not.
+        chunk.invalid = true;
+        chunk.errorWhat = "invalid UTF-8 byte " + HexByte(in[result.consumed]);
+        const void *lf = memrchr(in, '\n', result.consumed);
+        const std::size_t lineStart =
+            lf ? static_cast<std::size_t>(static_cast<const unsigned char *>(lf) - in) + 1 : 0;
+        chunk.outSize = mark.size() + map.Convert(in, lineStart, out + mark.size(), false).written;
+        chunk.errorColumn = CountUtf8CodePoints(in + lineStart, in + result.consumed) + 1;
+    }
+    chunk.raw.Trim();
+}
+
+/// Decodes, converts and encodes one chunk.
 void ConvertChunk(Chunk &chunk, const StreamOptions &options, Scratch &scratch) {
     AlignedBuffer<char16_t> &units = scratch.decoded;
     const unsigned char *in = chunk.raw.Data() + chunk.begin;
@@ -569,10 +602,20 @@ void ConvertChunk(Chunk &chunk, const StreamOptions &options, Scratch &scratch) 
     const LineTransform &transform =
         options.transforms.empty() ? options.transform : options.transforms[chunk.input];
     std::vector<LineNote> lineNotes;
+    // The fast ways give no line to look at: they serve a run without notes.
+    const bool plain = !options.inspect;
+    const std::string_view mark = chunk.withByteOrderMark ? ByteOrderMarkBytes(outEncoding) : "";
+    if (plain && options.codePoints != nullptr && chunk.encoding == TextEncoding::Utf8 &&
+        outEncoding == TextEncoding::Utf8) {
+        MapChunk(chunk, *options.codePoints, options, mark);
+        return;
+    }
 
     units.Reserve(chunk.encoding == TextEncoding::Utf8 ? size + 1 : size / 2 + 1, 0);
     DecodeResult decoded{};
+    bool carriageReturns = true; // the chunk may hold a CR
     if (chunk.encoding == TextEncoding::Utf8) {
+        carriageReturns = std::memchr(in, '\r', size) != nullptr;
         decoded = DecodeUtf8(in, size, units.Data(), options.lossy);
         if (decoded.invalid)
             chunk.errorWhat = "invalid UTF-8 byte " + HexByte(in[decoded.consumed]);
@@ -597,39 +640,37 @@ void ConvertChunk(Chunk &chunk, const StreamOptions &options, Scratch &scratch) 
     // A long line's bytes are not needed once decoded.
     chunk.raw.Trim();
 
-    const std::string_view mark = chunk.withByteOrderMark ? ByteOrderMarkBytes(outEncoding) : "";
     chunk.out.Reserve(mark.size() + MaxEncodedSize(decoded.written / 2 + 16), 0);
     if (!mark.empty())
         std::memcpy(chunk.out.Data(), mark.data(), mark.size());
     chunk.outSize = mark.size();
-    auto encode = [&](std::u16string_view text) {
-        chunk.out.Reserve(chunk.outSize + MaxEncodedSize(text.size()), chunk.outSize);
-        chunk.outSize += Encode(outEncoding, text, chunk.out.Data() + chunk.outSize);
-    };
 
-    // Short converted lines are gathered and encoded in one go: encoding many short lines one
-    // by one spends much of its time at their ends. A long one is encoded where it is, so
-    // that it is never copied whole.
+    // Converted lines are gathered and encoded in one go: encoding many short lines one by one
+    // spends much of its time at their ends. A long line is converted into a buffer of its size.
     constexpr std::size_t kGather = 64 * 1024;
     AlignedBuffer<char16_t> &converted = scratch.converted;
+    converted.Reserve(kGather, 0);
     std::size_t convertedSize = 0;
     auto flush = [&] {
-        encode(std::u16string_view(converted.Data(), convertedSize));
+        chunk.out.Reserve(chunk.outSize + MaxEncodedSize(convertedSize), chunk.outSize);
+        chunk.outSize += Encode(outEncoding, std::u16string_view(converted.Data(), convertedSize),
+                                chunk.out.Data() + chunk.outSize);
         convertedSize = 0;
     };
-    auto append = [&](std::u16string_view text) {
-        if (text.size() > kGather) {
-            flush();
-            encode(text);
+    // Room for `count` more units.
+    auto roomFor = [&](std::size_t count) {
+        if (convertedSize + count <= converted.Capacity())
             return;
-        }
-        if (convertedSize + text.size() > kGather)
-            flush();
-        converted.Reserve(kGather, 0);
-        std::memcpy(converted.Data() + convertedSize, text.data(), text.size() * sizeof(char16_t));
-        convertedSize += text.size();
+        flush();
+        converted.Reserve(count, 0);
+    };
+    auto append = [&](const char16_t *from, const char16_t *to) {
+        roomFor(static_cast<std::size_t>(to - from));
+        std::copy(from, to, converted.Data() + convertedSize);
+        convertedSize += static_cast<std::size_t>(to - from);
     };
 
+    const LineConverter &converter = options.converter;
     const char16_t *p = units.Data();
     const char16_t *const end = p + decoded.written;
     while (p < end) {
@@ -639,35 +680,41 @@ void ConvertChunk(Chunk &chunk, const StreamOptions &options, Scratch &scratch) 
         const char16_t *lineEnd = lf;
         if (lf != end && lf > p && lf[-1] == u'\r')
             --lineEnd;
-        const std::u16string_view line(p, static_cast<std::size_t>(lineEnd - p));
-        std::u16string result = transform(line);
-        if (options.inspect) {
-            lineNotes.clear();
-            options.inspect(chunk.input, line, result, lineNotes);
-            for (const LineNote &note : lineNotes)
-                chunk.notes.push_back({chunk.lines, note});
-        }
         // Past the last line there is nothing; otherwise a piece of a line that goes on in the
         // next chunk.
         const char16_t *next = lf == end ? end : lf + 1;
-        const std::u16string_view lineBreak(lineEnd, static_cast<std::size_t>(next - lineEnd));
+        const std::u16string_view line(p, static_cast<std::size_t>(lineEnd - p));
+        if (!plain || converter.convert == nullptr) {
+            const std::u16string result = transform(line);
+            if (options.inspect) {
+                lineNotes.clear();
+                options.inspect(chunk.input, line, result, lineNotes);
+                for (const LineNote &note : lineNotes)
+                    chunk.notes.push_back({chunk.lines, note});
+            }
+            append(result.data(), result.data() + result.size());
+        } else if (carriageReturns && FindUnit(p, lineEnd, u'\r') != lineEnd) {
+            const std::u16string result =
+                converter.convertAroundCarriageReturns(converter.context, line);
+            append(result.data(), result.data() + result.size());
+        } else {
+            roomFor(converter.room(line.size()));
+            char16_t *const at = converted.Data() + convertedSize;
+            convertedSize += static_cast<std::size_t>(converter.convert(line, at) - at);
+        }
+        append(lineEnd, next);
         if (lf != end)
             ++chunk.lines;
         else if (options.piecewise)
             chunk.tailColumns = CountCodePoints(p, end);
-        if (next == end && !chunk.invalid) {
-            // The chunk's last line: a long one's decoded text goes before it is encoded.
-            result.append(lineBreak);
-            units.Trim();
-            append(result);
-            break;
-        }
-        append(result);
-        append(lineBreak);
         p = next;
+        if (convertedSize >= kGather)
+            flush();
     }
     if (chunk.invalid)
         chunk.errorColumn = CountCodePoints(p, end) + 1;
+    // A long line's decoded text goes before its converted text is encoded.
+    units.Trim();
     flush();
 }
 

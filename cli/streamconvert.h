@@ -5,6 +5,7 @@
 // alone when the transform can take a line in pieces.
 #pragma once
 
+#include "cli/codepointmap.h"
 #include "cli/textcodec.h"
 
 #include <cstddef>
@@ -21,6 +22,19 @@ class ProgressMeter;
 
 /// Turns one line (without its break) into its converted form. Called from several threads.
 using LineTransform = std::function<std::u16string(std::u16string_view line)>;
+
+/// A pair's converter that writes into the caller's buffer, called without any allocation
+/// per line; the program's form of LineTransform.
+struct LineConverter {
+    /// Writes the converted line, which holds neither LF nor CR, at out, which has room for
+    /// room(line.size()) units; returns the end of what it wrote.
+    char16_t *(*convert)(std::u16string_view line, char16_t *out) = nullptr;
+    std::size_t (*room)(std::size_t units) = nullptr;
+    /// Converts a line that holds a lone CR, which must stay where it is; gets the context.
+    std::u16string (*convertAroundCarriageReturns)(const void *context,
+                                                   std::u16string_view line) = nullptr;
+    const void *context = nullptr;
+};
 
 /// Something a run notes about a line: a column (from 0, in characters) and a value that only
 /// the caller reads.
@@ -40,7 +54,13 @@ using NoteReceiver = std::function<void(std::size_t input, const std::string &na
                                         std::size_t line, std::size_t column, std::uint64_t value)>;
 
 struct StreamOptions {
+    /// Used when `converter` has no convert function, or when `inspect` is set.
     LineTransform transform;
+    LineConverter converter;
+    /// Where input and output are UTF-8, the conversion is this map of code points, done on the
+    /// bytes themselves. The converter and the map must give what the transform of every
+    /// input gives; they serve only a run without `inspect`.
+    const CodePointMap *codePoints = nullptr;
     /// When not empty, the transform of each input, in place of `transform`.
     std::vector<LineTransform> transforms;
     LineInspector inspect;

@@ -20,6 +20,56 @@
 namespace lumaret::cliio {
 
 namespace {
+constexpr bool IsContinuationByte(unsigned char b) noexcept {
+    return (b & 0xC0) == 0x80;
+}
+} // namespace
+
+namespace detail {
+SequenceStep DecodeOneSequence(const unsigned char *in, std::size_t size, char16_t *out) noexcept {
+    const unsigned b0 = in[0];
+    if (b0 < 0x80) {
+        out[0] = static_cast<char16_t>(b0);
+        return {1, 1};
+    }
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        if (size > 1 && IsContinuationByte(in[1])) {
+            out[0] = static_cast<char16_t>((b0 & 0x1F) << 6 | (in[1] & 0x3F));
+            return {2, 1};
+        }
+        return {1, 0};
+    }
+    if (b0 >= 0xE0 && b0 <= 0xEF) {
+        const unsigned lo = b0 == 0xE0 ? 0xA0 : 0x80;
+        const unsigned hi = b0 == 0xED ? 0x9F : 0xBF; // ED A0..BF would be a surrogate
+        if (size < 2 || in[1] < lo || in[1] > hi)
+            return {1, 0};
+        if (size < 3 || !IsContinuationByte(in[2]))
+            return {2, 0};
+        out[0] = static_cast<char16_t>((b0 & 0x0F) << 12 | (in[1] & 0x3F) << 6 | (in[2] & 0x3F));
+        return {3, 1};
+    }
+    if (b0 >= 0xF0 && b0 <= 0xF4) {
+        const unsigned lo = b0 == 0xF0 ? 0x90 : 0x80;
+        const unsigned hi = b0 == 0xF4 ? 0x8F : 0xBF; // nothing above U+10FFFF
+        if (size < 2 || in[1] < lo || in[1] > hi)
+            return {1, 0};
+        if (size < 3 || !IsContinuationByte(in[2]))
+            return {2, 0};
+        if (size < 4 || !IsContinuationByte(in[3]))
+            return {3, 0};
+        const std::uint32_t cp =
+            (b0 & 0x07) << 18 | (in[1] & 0x3F) << 12 | (in[2] & 0x3F) << 6 | (in[3] & 0x3F);
+        out[0] = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+        out[1] = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        return {4, 2};
+    }
+    return {1, 0}; // a continuation byte, C0, C1 or F5..FF
+}
+
+} // namespace detail
+
+namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
 
@@ -76,53 +126,8 @@ inline void WidenAscii8(const unsigned char *in, char16_t *out) noexcept {
 #endif
 }
 
-struct SequenceStep {
-    std::size_t bytes; ///< bytes used; for bad input, the length of its maximal ill-formed subpart
-    std::size_t units; ///< units written, 0 for bad input
-};
-
-/// Decodes the one sequence at the start of in (size > 0): the slow, general case.
-[[gnu::noinline]] SequenceStep DecodeOneSequence(const unsigned char *in, std::size_t size,
-                                                 char16_t *out) noexcept {
-    const unsigned b0 = in[0];
-    if (b0 < 0x80) {
-        out[0] = static_cast<char16_t>(b0);
-        return {1, 1};
-    }
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        if (size > 1 && IsContinuation(in[1])) {
-            out[0] = static_cast<char16_t>((b0 & 0x1F) << 6 | (in[1] & 0x3F));
-            return {2, 1};
-        }
-        return {1, 0};
-    }
-    if (b0 >= 0xE0 && b0 <= 0xEF) {
-        const unsigned lo = b0 == 0xE0 ? 0xA0 : 0x80;
-        const unsigned hi = b0 == 0xED ? 0x9F : 0xBF; // ED A0..BF would be a surrogate
-        if (size < 2 || in[1] < lo || in[1] > hi)
-            return {1, 0};
-        if (size < 3 || !IsContinuation(in[2]))
-            return {2, 0};
-        out[0] = static_cast<char16_t>((b0 & 0x0F) << 12 | (in[1] & 0x3F) << 6 | (in[2] & 0x3F));
-        return {3, 1};
-    }
-    if (b0 >= 0xF0 && b0 <= 0xF4) {
-        const unsigned lo = b0 == 0xF0 ? 0x90 : 0x80;
-        const unsigned hi = b0 == 0xF4 ? 0x8F : 0xBF; // nothing above U+10FFFF
-        if (size < 2 || in[1] < lo || in[1] > hi)
-            return {1, 0};
-        if (size < 3 || !IsContinuation(in[2]))
-            return {2, 0};
-        if (size < 4 || !IsContinuation(in[3]))
-            return {3, 0};
-        const std::uint32_t cp =
-            (b0 & 0x07) << 18 | (in[1] & 0x3F) << 12 | (in[2] & 0x3F) << 6 | (in[3] & 0x3F);
-        out[0] = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
-        out[1] = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
-        return {4, 2};
-    }
-    return {1, 0}; // a continuation byte, C0, C1 or F5..FF
-}
+using detail::DecodeOneSequence;
+using detail::SequenceStep;
 
 /// Decodes what starts at in[i]: eight ASCII bytes, a few letters, or one sequence of any
 /// kind. Returns false, with i at the bad byte, when strict decoding meets bad input.
@@ -659,21 +664,25 @@ std::size_t Encode(TextEncoding encoding, std::u16string_view text, unsigned cha
     return EncodeUtf8Portable(text, out);
 }
 
-const char16_t *FindLineFeed(const char16_t *begin, const char16_t *end) noexcept {
+const char16_t *FindUnit(const char16_t *begin, const char16_t *end, char16_t unit) noexcept {
     const char16_t *p = begin;
 #if defined(__SSE2__)
-    const __m128i lf = _mm_set1_epi16(0x000A);
+    const __m128i wanted = _mm_set1_epi16(static_cast<short>(unit));
     while (end - p >= 8) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(v, lf));
+        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(v, wanted));
         if (mask != 0)
             return p + __builtin_ctz(static_cast<unsigned>(mask)) / 2;
         p += 8;
     }
 #endif
-    while (p < end && *p != u'\n')
+    while (p < end && *p != unit)
         ++p;
     return p;
+}
+
+const char16_t *FindLineFeed(const char16_t *begin, const char16_t *end) noexcept {
+    return FindUnit(begin, end, u'\n');
 }
 
 std::size_t CountCodePoints(const char16_t *begin, const char16_t *end) noexcept {

@@ -58,8 +58,11 @@ struct DecodeResult {
 [[nodiscard]] std::size_t Encode(TextEncoding encoding, std::u16string_view text,
                                  unsigned char *out) noexcept;
 
-/// Index of the first LF (U+000A) in [begin, end), or end.
+/// The first LF (U+000A) in [begin, end), or end.
 [[nodiscard]] const char16_t *FindLineFeed(const char16_t *begin, const char16_t *end) noexcept;
+/// The first `unit` in [begin, end), or end.
+[[nodiscard]] const char16_t *FindUnit(const char16_t *begin, const char16_t *end,
+                                       char16_t unit) noexcept;
 
 /// Number of code points in [begin, end): a surrogate pair counts once.
 [[nodiscard]] std::size_t CountCodePoints(const char16_t *begin, const char16_t *end) noexcept;

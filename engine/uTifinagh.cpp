@@ -6,9 +6,12 @@
 #include "engine/unicode_p.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <span>
+#include <vector>
 
 namespace lumaret::engine {
 namespace {
@@ -45,114 +48,109 @@ constexpr bool IsDigit(char16_t c) {
 
 enum LatinClass : unsigned char { kLatinVowel = 1, kLatinSemivowel = 2 };
 
-// Lookup indexes built once from the tables. The row indexes give, for every code unit, exactly
-// the row that the table's own lookup rule would find (first match, last for the Arabic table);
-// the maps derived from them are what the converters read.
-struct Indexes {
-    UnitMap upper{}, lower{};
-    RowIndex tifinaghLatinRow{}, latinTifinaghRow{}, latinArabicRow{}, tifinaghArabicRow{};
-    RowIndex variantRow{}, arabicRow{};
+// One index, built on its first use (by whichever thread comes first) and kept for the run, so
+// that a conversion pays only for the tables it reads. Reads as the table itself.
+template <typename T> class Lazy {
+  public:
+    using Builder = void (*)(T &);
+    explicit Lazy(Builder build) : build_(build) {}
+    Lazy(const Lazy &) = delete;
+    Lazy &operator=(const Lazy &) = delete;
+    ~Lazy() { delete value_.load(std::memory_order_relaxed); }
 
-    UnitMap latinTifinagh{}, kavroTifinagh{}; // 0: no row; kRule*: a letter with its own rule
-    UnitMap latinArabic{};
-    UnitMap tifinaghArabic{};
-    UnitMap tifinaghLatin{}, tifinaghKavro{}; // a unit without a row maps to itself
-    UnitMap arabicChar{};                     // MapArabicChar; 0 drops the character
+    const T &Get() const {
+        if (const T *value = value_.load(std::memory_order_acquire)) [[likely]]
+            return *value;
+        return Build();
+    }
+    operator const T &() const { return Get(); }
+    auto operator[](std::size_t i) const { return Get()[i]; }
+
+  private:
+    [[gnu::noinline]] const T &Build() const {
+        std::lock_guard lock(mutex_);
+        if (const T *value = value_.load(std::memory_order_relaxed))
+            return *value;
+        auto value = std::make_unique<T>();
+        build_(*value);
+        value_.store(value.get(), std::memory_order_release);
+        return *value.release();
+    }
+
+    Builder build_;
+    mutable std::mutex mutex_;
+    mutable std::atomic<const T *> value_{nullptr};
+};
+
+// Lookup indexes built from the tables, each on first use. The row indexes give, for every code
+// unit, exactly the row that the table's own lookup rule would find (first match, last for the
+// Arabic table); the maps derived from them are what the converters read.
+struct Indexes {
+    Lazy<UnitMap> upper{BuildUpper}, lower{BuildLower};
+    Lazy<RowIndex> tifinaghLatinRow{BuildTifinaghLatinRow}, latinTifinaghRow{BuildLatinTifinaghRow},
+        latinArabicRow{BuildLatinArabicRow}, tifinaghArabicRow{BuildTifinaghArabicRow};
+    Lazy<RowIndex> variantRow{BuildVariantRow}, arabicRow{BuildArabicRow};
+
+    // 0: no row; kRule*: a letter with its own rule
+    Lazy<UnitMap> latinTifinagh{BuildLatinTifinagh}, kavroTifinagh{BuildKavroTifinagh};
+    Lazy<UnitMap> latinArabic{BuildLatinArabic};
+    Lazy<UnitMap> tifinaghArabic{BuildTifinaghArabic};
+    // a unit without a row maps to itself
+    Lazy<UnitMap> tifinaghLatin{BuildTifinaghLatin}, tifinaghKavro{BuildTifinaghKavro};
+    Lazy<UnitMap> arabicChar{BuildArabicChar}; // MapArabicChar; 0 drops the character
     // Latin normalisation; 0 for a unit other than U+0000 marks a variant with a two-unit
     // standard form, found through variantRow.
-    UnitMap latinLatin{}, latinKavro{}, kavroLatin{};
-    std::array<char16_t, 128> kavroArabic{}; // the Kavro letters are ASCII
-    std::array<unsigned char, kUnits> latinClass{};
-    std::uint64_t tifinaghLetters = 0; // bit k: U+2D30 + k is a Tifinagh letter
+    Lazy<UnitMap> latinLatin{BuildLatinLatin}, latinKavro{BuildLatinKavro},
+        kavroLatin{BuildKavroLatin};
+    Lazy<std::array<char16_t, 128>> kavroArabic{BuildKavroArabic}; // the Kavro letters are ASCII
+    Lazy<std::array<unsigned char, kUnits>> latinClass{BuildLatinClass};
+    Lazy<std::uint64_t> tifinaghLetters{BuildTifinaghLetters}; // bit k: U+2D30 + k is a letter
 
-    Indexes() {
-        for (std::size_t c = 0; c < kUnits; ++c) {
-            upper[c] = unicode::SimpleUpper(static_cast<char16_t>(c));
-            lower[c] = unicode::SimpleLower(static_cast<char16_t>(c));
-        }
-        IndexExact(TifinaghLatinMap, tifinaghLatinRow);
-        IndexCaseless(LatinTifinaghMap, latinTifinaghRow);
-        IndexCaseless(LatinArabicMap, latinArabicRow);
-        IndexCaseless(TifinaghArabicMap, tifinaghArabicRow);
+    static void BuildUpper(UnitMap &m) {
+        for (std::size_t c = 0; c < kUnits; ++c)
+            m[c] = unicode::SimpleUpper(static_cast<char16_t>(c));
+    }
+    static void BuildLower(UnitMap &m) {
+        for (std::size_t c = 0; c < kUnits; ++c)
+            m[c] = unicode::SimpleLower(static_cast<char16_t>(c));
+    }
+    static void BuildTifinaghLatinRow(RowIndex &i) { IndexExact(TifinaghLatinMap, i); }
+    static void BuildLatinTifinaghRow(RowIndex &i) { IndexCaseless(LatinTifinaghMap, i); }
+    static void BuildLatinArabicRow(RowIndex &i) { IndexCaseless(LatinArabicMap, i); }
+    static void BuildTifinaghArabicRow(RowIndex &i) { IndexCaseless(TifinaghArabicMap, i); }
+    static void BuildVariantRow(RowIndex &index) {
+        index.fill(0);
         for (std::size_t r = LatinVariantPairs.size(); r-- > 0;)
-            variantRow[LatinVariantPairs[r].Variant[0]] = static_cast<std::uint16_t>(r + 1);
+            index[LatinVariantPairs[r].Variant[0]] = static_cast<std::uint16_t>(r + 1);
+    }
+    static void BuildArabicRow(RowIndex &index) {
+        index.fill(0);
         for (std::size_t r = 0; r < ArabicTifinaghMap.size(); ++r) // the last match wins
-            arabicRow[static_cast<char16_t>(ArabicTifinaghMap[r].ArabicChar)] =
+            index[static_cast<char16_t>(ArabicTifinaghMap[r].ArabicChar)] =
                 static_cast<std::uint16_t>(r + 1);
+    }
 
-        for (std::size_t c = 0; c < kUnits; ++c) {
-            latinTifinagh[c] = Output(LatinTifinaghMap, latinTifinaghRow[c]);
-            latinArabic[c] = Output(LatinArabicMap, latinArabicRow[c]);
-            tifinaghArabic[c] = Output(TifinaghArabicMap, tifinaghArabicRow[c]);
-            const char16_t unit = static_cast<char16_t>(c);
-            tifinaghLatin[c] =
-                tifinaghLatinRow[c] ? Output(TifinaghLatinMap, tifinaghLatinRow[c]) : unit;
-            // The letters with rules of their own are tested before the table.
-            switch (upper[c]) {
-            case u'E':
-                latinTifinagh[c] = kRuleE;
-                break;
-            case u'\u010C':
-                latinTifinagh[c] = latinArabic[c] = kRuleTc;
-                break;
-            case u'\u017D':
-                latinTifinagh[c] = latinArabic[c] = kRuleDz;
-                break;
-            default:
-                break;
-            }
-            switch (upper[c]) {
-            case u'Y':
-            case u'W':
-                latinClass[c] = kLatinVowel | kLatinSemivowel;
-                break;
-            case u'I':
-            case u'E':
-            case u'O':
-            case u'U':
-            case u'A':
-                latinClass[c] = kLatinVowel;
-                break;
-            default:
-                break;
-            }
-            if (const std::uint16_t row = arabicRow[c])
-                arabicChar[c] = static_cast<char16_t>(ArabicTifinaghMap[row - 1].MainForm & 0xFFFF);
-            else
-                arabicChar[c] = unit == u'/' ? u'\\' : unit == u'\\' ? u'/' : unit;
-        }
-        latinTifinagh[u'T'] = u'\u2D5F'; // capital T is the emphatic ṭ
-        kavroTifinagh = latinTifinagh;
+    // The letters with rules of their own are tested before the table.
+    static void BuildLatinTifinagh(UnitMap &m);
+    static void BuildKavroTifinagh(UnitMap &m);
+    static void BuildLatinArabic(UnitMap &m);
+    static void BuildTifinaghArabic(UnitMap &m);
+    static void BuildTifinaghLatin(UnitMap &m);
+    static void BuildTifinaghKavro(UnitMap &m);
+    static void BuildArabicChar(UnitMap &m);
+    static void BuildLatinLatin(UnitMap &m);
+    static void BuildLatinKavro(UnitMap &m);
+    static void BuildKavroLatin(UnitMap &m);
+    static void BuildKavroArabic(std::array<char16_t, 128> &m) {
+        m.fill(0);
         for (const auto &k : kKavro)
-            kavroTifinagh[k.kavro] = k.tifinagh;
-        tifinaghKavro = tifinaghLatin;
-        for (const auto &k : kKavro)
-            tifinaghKavro[k.tifinagh] = k.kavro;
-        for (std::size_t c = 0; c <= 0x20; ++c)
-            arabicChar[c] = static_cast<char16_t>(c);
-        for (std::size_t c = 0; c < kUnits; ++c) {
-            const std::uint16_t row = variantRow[c];
-            const std::u16string_view standard =
-                row ? LatinVariantPairs[row - 1].Standard : std::u16string_view();
-            latinLatin[c] = !row                   ? static_cast<char16_t>(c)
-                            : standard.size() == 1 ? standard[0]
-                                                   : u'\0';
-        }
-        latinKavro = latinLatin;
-        kavroLatin = latinLatin;
-        for (const auto &k : kKavro) {
-            latinKavro[k.latin] = k.kavro;
-            kavroLatin[k.kavro] = k.latin;
-            kavroArabic[k.kavro] = k.arabic;
-        }
+            m[k.kavro] = k.arabic;
+    }
+    static void BuildLatinClass(std::array<unsigned char, kUnits> &m);
+    static void BuildTifinaghLetters(std::uint64_t &bits) {
+        bits = 0;
         for (std::size_t r = 1; r <= 31; ++r)
-            tifinaghLetters |= std::uint64_t{1} << (TifinaghArabicMap[r].KeyChar - 0x2D30);
-        // Extended Arabic-Indic digits, as Persian and Urdu keyboards type them.
-        for (char16_t d = 0; d < 10; ++d)
-            arabicChar[0x06F0 + d] = static_cast<char16_t>(u'0' + d);
-        arabicChar[u'\u060C'] = u',';
-        arabicChar[u'\u061B'] = u';';
-        arabicChar[u'\u061F'] = u'?';
+            bits |= std::uint64_t{1} << (TifinaghArabicMap[r].KeyChar - 0x2D30);
     }
 
     template <std::size_t N>
@@ -162,20 +160,14 @@ struct Indexes {
 
     template <std::size_t N>
     static void IndexExact(const std::array<LetterPair, N> &table, RowIndex &index) {
+        index.fill(0);
         for (std::size_t r = N; r-- > 0;)
             index[table[r].KeyChar] = static_cast<std::uint16_t>(r + 1);
     }
 
     // The first row whose upper-cased key equals the unit's upper case.
     template <std::size_t N>
-    void IndexCaseless(const std::array<LetterPair, N> &table, RowIndex &index) const {
-        auto byUpper = std::make_unique<RowIndex>();
-        byUpper->fill(0);
-        for (std::size_t r = N; r-- > 0;)
-            (*byUpper)[upper[table[r].KeyChar]] = static_cast<std::uint16_t>(r + 1);
-        for (std::size_t c = 0; c < kUnits; ++c)
-            index[c] = (*byUpper)[upper[c]];
-    }
+    static void IndexCaseless(const std::array<LetterPair, N> &table, RowIndex &index);
 
     struct KavroLetter {
         char16_t kavro, latin, tifinagh, arabic;
@@ -192,8 +184,148 @@ struct Indexes {
 };
 
 const Indexes &Idx() {
-    static const std::unique_ptr<const Indexes> indexes = std::make_unique<const Indexes>();
-    return *indexes;
+    static const Indexes indexes;
+    return indexes;
+}
+
+template <std::size_t N>
+void Indexes::IndexCaseless(const std::array<LetterPair, N> &table, RowIndex &index) {
+    const UnitMap &upper = Idx().upper;
+    auto byUpper = std::make_unique<RowIndex>();
+    byUpper->fill(0);
+    for (std::size_t r = N; r-- > 0;)
+        (*byUpper)[upper[table[r].KeyChar]] = static_cast<std::uint16_t>(r + 1);
+    for (std::size_t c = 0; c < kUnits; ++c)
+        index[c] = (*byUpper)[upper[c]];
+}
+
+void Indexes::BuildLatinTifinagh(UnitMap &m) {
+    const Indexes &ix = Idx();
+    const RowIndex &rows = ix.latinTifinaghRow;
+    const UnitMap &upper = ix.upper;
+    for (std::size_t c = 0; c < kUnits; ++c) {
+        m[c] = Output(LatinTifinaghMap, rows[c]);
+        switch (upper[c]) {
+        case u'E':
+            m[c] = kRuleE;
+            break;
+        case u'\u010C':
+            m[c] = kRuleTc;
+            break;
+        case u'\u017D':
+            m[c] = kRuleDz;
+            break;
+        default:
+            break;
+        }
+    }
+    m[u'T'] = u'\u2D5F'; // capital T is the emphatic ṭ
+}
+
+void Indexes::BuildKavroTifinagh(UnitMap &m) {
+    m = Idx().latinTifinagh;
+    for (const auto &k : kKavro)
+        m[k.kavro] = k.tifinagh;
+}
+
+void Indexes::BuildLatinArabic(UnitMap &m) {
+    const Indexes &ix = Idx();
+    const RowIndex &rows = ix.latinArabicRow;
+    const UnitMap &upper = ix.upper;
+    for (std::size_t c = 0; c < kUnits; ++c) {
+        m[c] = Output(LatinArabicMap, rows[c]);
+        switch (upper[c]) {
+        case u'\u010C':
+            m[c] = kRuleTc;
+            break;
+        case u'\u017D':
+            m[c] = kRuleDz;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void Indexes::BuildTifinaghArabic(UnitMap &m) {
+    const RowIndex &rows = Idx().tifinaghArabicRow;
+    for (std::size_t c = 0; c < kUnits; ++c)
+        m[c] = Output(TifinaghArabicMap, rows[c]);
+}
+
+void Indexes::BuildTifinaghLatin(UnitMap &m) {
+    const RowIndex &rows = Idx().tifinaghLatinRow;
+    for (std::size_t c = 0; c < kUnits; ++c)
+        m[c] = rows[c] ? Output(TifinaghLatinMap, rows[c]) : static_cast<char16_t>(c);
+}
+
+void Indexes::BuildTifinaghKavro(UnitMap &m) {
+    m = Idx().tifinaghLatin;
+    for (const auto &k : kKavro)
+        m[k.tifinagh] = k.kavro;
+}
+
+void Indexes::BuildArabicChar(UnitMap &m) {
+    const RowIndex &rows = Idx().arabicRow;
+    for (std::size_t c = 0; c < kUnits; ++c) {
+        const char16_t unit = static_cast<char16_t>(c);
+        if (const std::uint16_t row = rows[c])
+            m[c] = static_cast<char16_t>(ArabicTifinaghMap[row - 1].MainForm & 0xFFFF);
+        else
+            m[c] = unit == u'/' ? u'\\' : unit == u'\\' ? u'/' : unit;
+    }
+    for (std::size_t c = 0; c <= 0x20; ++c)
+        m[c] = static_cast<char16_t>(c);
+    // Extended Arabic-Indic digits, as Persian and Urdu keyboards type them.
+    for (char16_t d = 0; d < 10; ++d)
+        m[0x06F0 + d] = static_cast<char16_t>(u'0' + d);
+    m[u'\u060C'] = u',';
+    m[u'\u061B'] = u';';
+    m[u'\u061F'] = u'?';
+}
+
+void Indexes::BuildLatinLatin(UnitMap &m) {
+    const RowIndex &rows = Idx().variantRow;
+    for (std::size_t c = 0; c < kUnits; ++c) {
+        const std::uint16_t row = rows[c];
+        const std::u16string_view standard =
+            row ? LatinVariantPairs[row - 1].Standard : std::u16string_view();
+        m[c] = !row ? static_cast<char16_t>(c) : standard.size() == 1 ? standard[0] : u'\0';
+    }
+}
+
+void Indexes::BuildLatinKavro(UnitMap &m) {
+    m = Idx().latinLatin;
+    for (const auto &k : kKavro)
+        m[k.latin] = k.kavro;
+}
+
+void Indexes::BuildKavroLatin(UnitMap &m) {
+    m = Idx().latinLatin;
+    for (const auto &k : kKavro)
+        m[k.kavro] = k.latin;
+}
+
+void Indexes::BuildLatinClass(std::array<unsigned char, kUnits> &m) {
+    const UnitMap &upper = Idx().upper;
+    for (std::size_t c = 0; c < kUnits; ++c) {
+        switch (upper[c]) {
+        case u'Y':
+        case u'W':
+            m[c] = kLatinVowel | kLatinSemivowel;
+            break;
+        case u'I':
+        case u'E':
+        case u'O':
+        case u'U':
+        case u'A':
+            m[c] = kLatinVowel;
+            break;
+        default:
+            m[c] = 0;
+            break;
+        }
+    }
 }
 
 // A string of n units whose contents the caller overwrites.
@@ -237,7 +369,12 @@ struct ExtendedIndexes {
     std::uint64_t tifinaghLetters = 0;
 
     ExtendedIndexes() {
+        // The classic maps that the extended ones start from, each built here if not yet.
         const Indexes &ix = Idx();
+        const UnitMap &upper = ix.upper, &lower = ix.lower;
+        const UnitMap &classicTifinaghLatin = ix.tifinaghLatin;
+        const UnitMap &classicTifinaghArabic = ix.tifinaghArabic;
+        const UnitMap &classicArabicChar = ix.arabicChar;
         auto isKavroCapital = [](char16_t c) {
             for (const auto &k : ExtendedKavroLetters)
                 if (k.Kavro == c && c >= u'A' && c <= u'Z')
@@ -251,8 +388,8 @@ struct ExtendedIndexes {
                       : form == unicode::NormalForm::MayChange || unit == u'@' ? kCareAlways
                                                                                : 0;
             flags[c] = Flags(unit, care[c]);
-            latinFold[c] = ix.lower[c];
-            kavroFold[c] = isKavroCapital(unit) ? unit : ix.lower[c];
+            latinFold[c] = lower[c];
+            kavroFold[c] = isKavroCapital(unit) ? unit : lower[c];
         }
         for (std::size_t r = ExtendedLatinVariantPairs.size(); r-- > 0;)
             variantRow[ExtendedLatinVariantPairs[r].Variant[0]] = static_cast<std::uint16_t>(r + 1);
@@ -274,12 +411,12 @@ struct ExtendedIndexes {
             if (c < 128)
                 kavroArabic[c] = KavroLetterOf(kavro, &KavroLetter::Arabic);
 
-            tifinaghLatin.full[c] = Exact(ExtendedTifinaghLatinRows, unit, ix.tifinaghLatin[c]);
+            tifinaghLatin.full[c] = Exact(ExtendedTifinaghLatinRows, unit, classicTifinaghLatin[c]);
             tifinaghKavro.full[c] = tifinaghLatin.full[c];
-            tifinaghArabic.full[c] =
-                unit == u'\u2D5E' ? kRuleTc // yach: two letters
-                                  : Exact(ExtendedTifinaghArabicRows, unit, ix.tifinaghArabic[c]);
-            arabicChar[c] = Exact(ExtendedArabicTifinaghRows, unit, ix.arabicChar[c]);
+            tifinaghArabic.full[c] = unit == u'\u2D5E' ? kRuleTc // yach: two letters
+                                                       : Exact(ExtendedTifinaghArabicRows, unit,
+                                                               classicTifinaghArabic[c]);
+            arabicChar[c] = Exact(ExtendedArabicTifinaghRows, unit, classicArabicChar[c]);
 
             const std::uint16_t row = variantRow[c];
             const std::u16string_view standard =
@@ -292,11 +429,11 @@ struct ExtendedIndexes {
             tifinaghKavro.full[k.Tifinagh] = k.Kavro;
             latinKavro.full[k.Latin] = k.Kavro;
             kavroLatin.full[k.Kavro] = k.Latin;
-            if (ix.upper[k.Kavro] != k.Kavro) { // p o v: their capitals are those of ḥ ɛ ɣ
-                latinKavro.full[ix.upper[k.Latin]] = ix.upper[k.Kavro];
-                kavroLatin.full[ix.upper[k.Kavro]] = ix.upper[k.Latin];
+            if (upper[k.Kavro] != k.Kavro) { // p o v: their capitals are those of ḥ ɛ ɣ
+                latinKavro.full[upper[k.Latin]] = upper[k.Kavro];
+                kavroLatin.full[upper[k.Kavro]] = upper[k.Latin];
             } else { // Ḍ Ṣ Ṭ Ẓ Ṛ have only the one Kavro letter
-                latinKavro.full[ix.upper[k.Latin]] = k.Kavro;
+                latinKavro.full[upper[k.Latin]] = k.Kavro;
             }
         }
         for (CarefulMap *m :
@@ -329,8 +466,8 @@ struct ExtendedIndexes {
     template <std::size_t N>
     static char16_t LatinValue(char16_t c, const std::array<LetterPair, N> &rows,
                                const UnitMap &classic, bool toArabic) {
-        const Indexes &ix = Idx();
-        switch (ix.upper[c]) {
+        const UnitMap &upper = Idx().upper;
+        switch (upper[c]) {
         case u'E':
             if (!toArabic)
                 return kRuleE;
@@ -345,7 +482,7 @@ struct ExtendedIndexes {
             break;
         }
         for (const auto &row : rows)
-            if (ix.upper[row.KeyChar] == ix.upper[c])
+            if (upper[row.KeyChar] == upper[c])
                 return row.OutputChar;
         return classic[c];
     }
@@ -456,10 +593,20 @@ class CareScan {
 
 using Converter = std::u16string (*)(std::u16string_view);
 
+// A converter in the form of ConvertLineTo: it writes the line at the place it is given, which
+// has room for MaxLength(n) units, and returns the end of what it wrote. The classic set's
+// converters, and those of the extended set on text that has been through the careful way,
+// never write more.
+using ConverterTo = char16_t *(*)(std::u16string_view, char16_t *);
+constexpr std::size_t MaxLength(std::size_t n) {
+    return 2 * n + 1;
+}
+
 // The careful way of the extended set, for a line with an address or with letters that
 // normalisation may change: the addresses are copied, and the text between them is normalised
 // and converted piece by piece. Every piece but the first begins at a separator, where no rule
-// of the converters looks back.
+// of the converters looks back. Normalisation can lengthen the text many times over, so the
+// result has no bound that a caller could reserve beforehand.
 std::u16string Careful(std::u16string_view text, Converter convertNormalised) {
     std::u16string out;
     std::size_t pos = 0;
@@ -472,11 +619,15 @@ std::u16string Careful(std::u16string_view text, Converter convertNormalised) {
     return out;
 }
 
-std::u16string MapUnits(std::u16string_view text, const UnitMap &map) {
-    std::u16string out = Sized(text.size());
-    char16_t *o = out.data();
+char16_t *MapUnitsTo(std::u16string_view text, const UnitMap &map, char16_t *__restrict o) {
     for (char16_t c : text)
         *o++ = map[c];
+    return o;
+}
+
+std::u16string MapUnits(std::u16string_view text, const UnitMap &map) {
+    std::u16string out = Sized(text.size());
+    MapUnitsTo(text, map, out.data());
     return out;
 }
 
@@ -500,9 +651,11 @@ std::u16string MapUnitsExtended(std::u16string_view text) {
 }
 
 // Extended: the extended set's letters, with capitals compared as their small letters.
-// Normalised: the text has been through the careful way.
+// Normalised: the text has been through the careful way. Writes at most two units for each
+// one; nullptr when the extended set's line needs the careful way.
 template <bool Kavro, bool Extended = false, bool Normalised = false>
-[[gnu::always_inline]] inline std::u16string LatinToTifinaghImpl(std::u16string_view text) {
+[[gnu::always_inline]] inline char16_t *LatinToTifinaghTo(std::u16string_view text,
+                                                          char16_t *__restrict o) {
     const Indexes &ix = Idx();
     const ExtendedIndexes *x = Extended ? &Ext() : nullptr;
     const CarefulMap *careful = !Extended ? nullptr : Kavro ? &x->kavroTifinagh : &x->latinTifinagh;
@@ -511,8 +664,6 @@ template <bool Kavro, bool Extended = false, bool Normalised = false>
     auto same = [fold](char16_t a, char16_t b) {
         return Extended ? (*fold)[a] == (*fold)[b] : a == b;
     };
-    std::u16string out = Sized(2 * text.size());
-    char16_t *o = out.data();
     const std::size_t n = text.size();
     CareScan scan;
     for (std::size_t i = 0; i < n; ++i) {
@@ -551,26 +702,40 @@ template <bool Kavro, bool Extended = false, bool Normalised = false>
         }
     }
     if (Extended && !Normalised && scan.Needed(text))
-        return Careful(text, LatinToTifinaghImpl<Kavro, true, true>);
-    out.resize(static_cast<std::size_t>(o - out.data()));
-    return out;
+        return nullptr;
+    return o;
 }
 
 template <bool Kavro, bool Extended = false, bool Normalised = false>
-[[gnu::always_inline]] inline std::u16string LatinToArabicImpl(std::u16string_view text) {
+[[gnu::always_inline]] inline std::u16string LatinToTifinaghImpl(std::u16string_view text) {
+    std::u16string out = Sized(2 * text.size());
+    char16_t *const end = LatinToTifinaghTo<Kavro, Extended, Normalised>(text, out.data());
+    if constexpr (Extended && !Normalised)
+        if (!end)
+            return Careful(text, LatinToTifinaghImpl<Kavro, true, true>);
+    out.resize(static_cast<std::size_t>(end - out.data()));
+    return out;
+}
+
+// At most a letter pair, or a letter and sukun, for each unit; nullptr when the extended set's
+// line needs the careful way.
+template <bool Kavro, bool Extended = false, bool Normalised = false>
+[[gnu::always_inline]] inline char16_t *LatinToArabicTo(std::u16string_view text,
+                                                        char16_t *__restrict const begin) {
     const Indexes &ix = Idx();
     const ExtendedIndexes *x = Extended ? &Ext() : nullptr;
     const UnitMap &map = !Extended ? ix.latinArabic : x->latinArabic.full;
-    const std::array<char16_t, 128> &kavroArabic = Extended ? x->kavroArabic : ix.kavroArabic;
+    const std::array<char16_t, 128> *kavroArabic = !Kavro     ? nullptr
+                                                   : Extended ? &x->kavroArabic
+                                                              : &ix.kavroArabic.Get();
+    const std::array<unsigned char, kUnits> &latinClass = ix.latinClass;
     const UnitMap *fold = !Extended ? nullptr : Kavro ? &x->kavroFold : &x->latinFold;
     auto same = [fold](char16_t a, char16_t b) {
         return Extended ? (*fold)[a] == (*fold)[b] : a == b;
     };
     const std::size_t n = text.size();
     CareScan scan;
-    std::u16string out = Sized(2 * n); // at most a letter pair, or a letter and sukun, per unit
-    char16_t *const begin = out.data();
-    char16_t *o = begin;
+    char16_t *__restrict o = begin;
     for (std::size_t i = 0; i < n; ++i) {
         const char16_t c = text[i];
         const char16_t prev = i > 0 ? text[i - 1] : u'\0';
@@ -592,8 +757,8 @@ template <bool Kavro, bool Extended = false, bool Normalised = false>
             continue;
         }
         if constexpr (Kavro) {
-            if (c < 128 && kavroArabic[c]) {
-                *o++ = kavroArabic[c];
+            if (c < 128 && (*kavroArabic)[c]) {
+                *o++ = (*kavroArabic)[c];
                 continue;
             }
         }
@@ -611,62 +776,85 @@ template <bool Kavro, bool Extended = false, bool Normalised = false>
         } else {
             *o++ = v;
         }
-        if ((ix.latinClass[c] & kLatinSemivowel) && !(ix.latinClass[prev] & kLatinVowel) &&
-            !(ix.latinClass[i + 1 < n ? text[i + 1] : u'\0'] & kLatinVowel))
+        if ((latinClass[c] & kLatinSemivowel) && !(latinClass[prev] & kLatinVowel) &&
+            !(latinClass[i + 1 < n ? text[i + 1] : u'\0'] & kLatinVowel))
             *o++ = kSukun;
     }
     if (Extended && !Normalised && scan.Needed(text))
-        return Careful(text, LatinToArabicImpl<Kavro, true, true>);
-    out.resize(static_cast<std::size_t>(o - begin));
-    if (n > 0) {
+        return nullptr;
+    if (n > 0) { // the first unit always writes one at least
         switch (ix.upper[text[0]]) {
         case u'A':
-            out[0] = kAlefHamzaAbove;
+            *begin = kAlefHamzaAbove;
             break;
         case u'I':
-            out[0] = u'\u0626';
+            *begin = u'\u0626';
             break;
         case u'U':
-            out[0] = u'\u0624';
+            *begin = u'\u0624';
             break;
         case u'O': // the extended set reads Latin o as u
             if (Extended && !Kavro)
-                out[0] = u'\u0624';
+                *begin = u'\u0624';
             break;
         default:
             break;
         }
     }
+    return o;
+}
+
+template <bool Kavro, bool Extended = false, bool Normalised = false>
+[[gnu::always_inline]] inline std::u16string LatinToArabicImpl(std::u16string_view text) {
+    std::u16string out = Sized(2 * text.size());
+    char16_t *const end = LatinToArabicTo<Kavro, Extended, Normalised>(text, out.data());
+    if constexpr (Extended && !Normalised)
+        if (!end)
+            return Careful(text, LatinToArabicImpl<Kavro, true, true>);
+    out.resize(static_cast<std::size_t>(end - out.data()));
     return out;
 }
 
-std::u16string NormaliseLatin(std::u16string_view text, const UnitMap &map) {
-    // Most lines hold no variant with a two-unit standard form: they map unit for unit, in a
-    // loop without branches that compilers unroll.
-    {
-        std::u16string out = Sized(text.size());
-        char16_t *o = out.data();
-        bool split = false;
-        for (char16_t c : text) {
-            const char16_t v = map[c];
-            *o++ = v;
-            split |= v == 0;
-        }
-        if (!split)
-            return out;
+// Most lines hold no variant with a two-unit standard form: they map unit for unit, in a loop
+// without branches that compilers unroll. False when the line holds one (or U+0000, which
+// the map gives as 0 too), and so must take NormaliseSplitting.
+bool NormaliseUnitForUnit(std::u16string_view text, const UnitMap &map, char16_t *__restrict o) {
+    bool split = false;
+    for (char16_t c : text) {
+        const char16_t v = map[c];
+        *o++ = v;
+        split |= v == 0;
     }
-    std::u16string out = Sized(2 * text.size());
-    char16_t *o = out.data();
+    return !split;
+}
+
+// At most two units for each one.
+char16_t *NormaliseSplitting(std::u16string_view text, const UnitMap &map, char16_t *__restrict o) {
+    const RowIndex &variantRow = Idx().variantRow;
     for (char16_t c : text) {
         if (const char16_t v = map[c]; v != 0 || c == 0) {
             *o++ = v;
         } else {
-            for (char16_t s : LatinVariantPairs[Idx().variantRow[c] - 1].Standard)
+            for (char16_t s : LatinVariantPairs[variantRow[c] - 1].Standard)
                 *o++ = s;
         }
     }
-    out.resize(static_cast<std::size_t>(o - out.data()));
+    return o;
+}
+
+std::u16string NormaliseLatin(std::u16string_view text, const UnitMap &map) {
+    std::u16string out = Sized(text.size());
+    if (NormaliseUnitForUnit(text, map, out.data()))
+        return out;
+    out.resize(2 * text.size());
+    out.resize(static_cast<std::size_t>(NormaliseSplitting(text, map, out.data()) - out.data()));
     return out;
+}
+
+char16_t *NormaliseLatinTo(std::u16string_view text, const UnitMap &map, char16_t *o) {
+    if (NormaliseUnitForUnit(text, map, o))
+        return o + text.size();
+    return NormaliseSplitting(text, map, o);
 }
 
 template <CarefulMap ExtendedIndexes::*Map, bool Normalised>
@@ -877,19 +1065,19 @@ char16_t *ArabicWordToTifinagh(char16_t *word, std::size_t n, char16_t *stage, c
     return o;
 }
 
+// One unit for each, two for the extended set's yach; nullptr when the extended set's line
+// needs the careful way.
 template <bool Extended = false, bool Normalised = false>
-[[gnu::always_inline]] inline std::u16string TifinaghToArabicImpl(std::u16string_view text) {
+[[gnu::always_inline]] inline char16_t *TifinaghToArabicTo(std::u16string_view text, char16_t *o) {
     const Indexes &ix = Idx();
     const ExtendedIndexes *x = Extended ? &Ext() : nullptr;
     const UnitMap &map = !Extended ? ix.tifinaghArabic : x->tifinaghArabic.full;
-    const std::uint64_t letters = Extended ? x->tifinaghLetters : ix.tifinaghLetters;
+    const std::uint64_t letters = Extended ? x->tifinaghLetters : ix.tifinaghLetters.Get();
     auto isLetter = [letters](char16_t c) {
         const unsigned k = static_cast<unsigned>(c) - 0x2D30u;
         return k < 64 && (letters >> k & 1);
     };
     CareScan scan;
-    std::u16string out = Sized(Extended ? 2 * text.size() : text.size()); // yach gives two letters
-    char16_t *o = out.data();
     auto put = [&o](char16_t v) {
         if (Extended && v == kRuleTc) {
             *o++ = u'\u062A';
@@ -941,8 +1129,18 @@ template <bool Extended = false, bool Normalised = false>
         lastArabic = v;
     }
     if (Extended && !Normalised && scan.Needed(text))
-        return Careful(text, TifinaghToArabicImpl<true, true>);
-    out.resize(static_cast<std::size_t>(o - out.data()));
+        return nullptr;
+    return o;
+}
+
+template <bool Extended = false, bool Normalised = false>
+[[gnu::always_inline]] inline std::u16string TifinaghToArabicImpl(std::u16string_view text) {
+    std::u16string out = Sized(Extended ? 2 * text.size() : text.size()); // yach gives two letters
+    char16_t *const end = TifinaghToArabicTo<Extended, Normalised>(text, out.data());
+    if constexpr (Extended && !Normalised)
+        if (!end)
+            return Careful(text, TifinaghToArabicImpl<true, true>);
+    out.resize(static_cast<std::size_t>(end - out.data()));
     return out;
 }
 
@@ -980,43 +1178,42 @@ char16_t *ConvertWord(char16_t *word, std::size_t from, std::size_t n, const cha
     return o;
 }
 
-// Extended: the extended set; Normalised: the text has been through the careful way, and
-// addresses holds its addresses. after maps the converted words (Tifinagh to Latin or Kavro).
-template <bool Extended = false, bool Normalised = false>
-std::u16string ArabicToTifinaghImpl(std::u16string_view text, const UnitMap *after,
-                                    std::span<const detail::Span> addresses = {}) {
-    if (text.empty())
-        return {};
-    const ExtendedIndexes *x = Extended ? &Ext() : nullptr;
-    if constexpr (Extended && !Normalised) {
-        auto careful = [&] {
-            std::u16string normalised;
-            std::vector<detail::Span> spans;
-            std::size_t pos = 0;
-            for (const auto &[begin, end] : detail::FindAddresses(text)) {
-                normalised += unicode::NormalizeForExtended(text.substr(pos, begin - pos));
-                spans.push_back({normalised.size(), normalised.size() + (end - begin)});
-                normalised.append(text.substr(begin, end - begin));
-                pos = end;
-            }
-            normalised += unicode::NormalizeForExtended(text.substr(pos));
-            return ArabicToTifinaghImpl<true, true>(normalised, after, spans);
-        };
-        CareScan scan;
-        for (char16_t c : text)
-            scan.Add(x->flags[c] | kChanges); // it reads every word
-        if (scan.Needed(text))
-            return careful();
+// Working memory of ArabicToTifinaghTo, kept from line to line on each thread; a long line's is
+// given back afterwards.
+struct ArabicScratch {
+    static constexpr std::size_t kKeep = 1 << 16;
+    std::unique_ptr<char16_t[]> units;
+    std::size_t size = 0;
+    char16_t *Reserve(std::size_t n) {
+        if (n > size) {
+            units.reset(new char16_t[n]); // left unset: every unit is written before it is read
+            size = n;
+        }
+        return units.get();
     }
-    const UnitMap &charMap = Extended ? x->arabicChar : Idx().arabicChar;
+    void Trim() {
+        if (size > kKeep) {
+            units.reset();
+            size = 0;
+        }
+    }
+};
+
+// Extended: the extended set, on text that needs no careful way or has been through it
+// (Normalised), in which case addresses holds its addresses. after maps the converted words
+// (Tifinagh to Latin or Kavro). A word's output is at most twice its length (a yey between each
+// pair), plus the spaces and the one before the last word: MaxLength units in all.
+template <bool Extended = false, bool Normalised = false>
+char16_t *ArabicToTifinaghTo(std::u16string_view text, char16_t *const result, const UnitMap *after,
+                             std::span<const detail::Span> addresses = {}) {
+    if (text.empty())
+        return result;
+    const UnitMap &charMap = Extended ? Ext().arabicChar : Idx().arabicChar.Get();
     const std::size_t n = text.size();
-    // A word's output is at most twice its length (a yey between each pair), plus the spaces
-    // and the one before the last word.
-    std::u16string result = Sized(2 * n + 1);
-    std::u16string scratch = Sized(2 * n);
-    char16_t *const word = scratch.data(); // the word's units stand where they stand in text
+    thread_local ArabicScratch scratch;
+    char16_t *const word = scratch.Reserve(2 * n); // its units stand where they stand in text
     char16_t *const stage = word + n;
-    char16_t *o = result.data();
+    char16_t *o = result;
     std::size_t length = 0, start = 0;
     bool visible = false; // the word holds a unit above U+0020
     auto flush = [&] {
@@ -1053,12 +1250,45 @@ std::u16string ArabicToTifinaghImpl(std::u16string_view text, const UnitMap *aft
         *o++ = u' ';
         flush();
     }
-    result.resize(static_cast<std::size_t>(o - result.data()));
+    scratch.Trim();
     if (text[0] != u' ') {
-        const auto first =
-            std::find_if(result.begin(), result.end(), [](char16_t c) { return c > u' '; });
-        result.erase(result.begin(), first);
+        const char16_t *first = std::find_if(result, o, [](char16_t c) { return c > u' '; });
+        if (first != result) {
+            std::copy(first, static_cast<const char16_t *>(o), result);
+            o -= first - result;
+        }
     }
+    return o;
+}
+
+template <bool Extended = false, bool Normalised = false>
+std::u16string ArabicToTifinaghImpl(std::u16string_view text, const UnitMap *after,
+                                    std::span<const detail::Span> addresses = {}) {
+    if (text.empty())
+        return {};
+    if constexpr (Extended && !Normalised) {
+        const ExtendedIndexes &x = Ext();
+        CareScan scan;
+        for (char16_t c : text)
+            scan.Add(x.flags[c] | kChanges); // it reads every word
+        if (scan.Needed(text)) {
+            std::u16string normalised;
+            std::vector<detail::Span> spans;
+            std::size_t pos = 0;
+            for (const auto &[begin, end] : detail::FindAddresses(text)) {
+                normalised += unicode::NormalizeForExtended(text.substr(pos, begin - pos));
+                spans.push_back({normalised.size(), normalised.size() + (end - begin)});
+                normalised.append(text.substr(begin, end - begin));
+                pos = end;
+            }
+            normalised += unicode::NormalizeForExtended(text.substr(pos));
+            return ArabicToTifinaghImpl<true, true>(normalised, after, spans);
+        }
+    }
+    std::u16string result = Sized(MaxLength(text.size()));
+    result.resize(static_cast<std::size_t>(
+        ArabicToTifinaghTo<Extended, Normalised>(text, result.data(), after, addresses) -
+        result.data()));
     return result;
 }
 
@@ -1148,24 +1378,90 @@ std::u16string ArabicToTifinagh(std::u16string_view text) {
     return ArabicToTifinaghImpl(text, nullptr);
 }
 
+namespace {
+
 // Tifinagh to Latin and to Kavro map unit for unit, so they can run over the result in place.
+template <Lazy<UnitMap> Indexes::*Map>
+char16_t *ArabicToLatinTo(std::u16string_view text, char16_t *o) {
+    char16_t *const begin = o;
+    o = ArabicToTifinaghTo(text, o, nullptr);
+    const UnitMap &map = Idx().*Map;
+    for (char16_t *p = begin; p != o; ++p)
+        *p = map[*p];
+    return o;
+}
+
+template <Lazy<UnitMap> Indexes::*Map> char16_t *MapTo(std::u16string_view text, char16_t *o) {
+    return MapUnitsTo(text, Idx().*Map, o);
+}
+template <Lazy<UnitMap> Indexes::*Map>
+char16_t *NormaliseTo(std::u16string_view text, char16_t *o) {
+    return NormaliseLatinTo(text, Idx().*Map, o);
+}
+char16_t *CopyTo(std::u16string_view text, char16_t *o) {
+    return std::copy(text.begin(), text.end(), o);
+}
+char16_t *ArabicToTifinaghClassicTo(std::u16string_view text, char16_t *o) {
+    return ArabicToTifinaghTo(text, o, nullptr);
+}
+
+// The classic set's converters in the form of ConvertLineTo, by source and target.
+constexpr ConverterTo kClassicWriters[4][4] = {
+    {CopyTo, ArabicToLatinTo<&Indexes::tifinaghLatin>, ArabicToTifinaghClassicTo,
+     ArabicToLatinTo<&Indexes::tifinaghKavro>},
+    {LatinToArabicTo<false>, NormaliseTo<&Indexes::latinLatin>, LatinToTifinaghTo<false>,
+     NormaliseTo<&Indexes::latinKavro>},
+    {TifinaghToArabicTo<>, MapTo<&Indexes::tifinaghLatin>, CopyTo, MapTo<&Indexes::tifinaghKavro>},
+    {LatinToArabicTo<true>, NormaliseTo<&Indexes::kavroLatin>, LatinToTifinaghTo<true>, CopyTo},
+};
+
+std::u16string Written(std::u16string_view text, ConverterTo convert) {
+    std::u16string out = Sized(MaxLength(text.size()));
+    out.resize(static_cast<std::size_t>(convert(text, out.data()) - out.data()));
+    return out;
+}
+
+} // namespace
+
 std::u16string ArabicToLatin(std::u16string_view text) {
-    std::u16string s = ArabicToTifinagh(text);
-    for (char16_t &c : s)
-        c = Idx().tifinaghLatin[c];
-    return s;
+    return Written(text, ArabicToLatinTo<&Indexes::tifinaghLatin>);
 }
 std::u16string ArabicToKavro(std::u16string_view text) {
-    std::u16string s = ArabicToTifinagh(text);
-    for (char16_t &c : s)
-        c = Idx().tifinaghKavro[c];
-    return s;
+    return Written(text, ArabicToLatinTo<&Indexes::tifinaghKavro>);
+}
+
+std::size_t MaxConvertedLength(std::size_t units) noexcept {
+    return MaxLength(units);
+}
+
+char16_t *ConvertLineTo(std::u16string_view line, ScriptKind source, ScriptKind target,
+                        char16_t *out) {
+    return LineWriterFor(source, target)(line, out);
+}
+
+LineWriter LineWriterFor(ScriptKind source, ScriptKind target) noexcept {
+    const auto s = static_cast<unsigned>(source), t = static_cast<unsigned>(target);
+    return s > 3 || t > 3 ? CopyTo : kClassicWriters[s][t];
+}
+
+std::optional<std::vector<LetterPair>> UnitForUnitChanges(ScriptKind source, ScriptKind target) {
+    using enum ScriptKind;
+    if (source == target && source != skLatin)
+        return std::vector<LetterPair>{};
+    if (source != skTifinagh || (target != skLatin && target != skKavro))
+        return std::nullopt;
+    const UnitMap &map = target == skLatin ? Idx().tifinaghLatin : Idx().tifinaghKavro;
+    std::vector<LetterPair> changes;
+    for (std::size_t c = 0; c < kUnits; ++c)
+        if (map[c] != c)
+            changes.push_back({static_cast<char16_t>(c), map[c]});
+    return changes;
 }
 
 namespace detail {
 int IndexedRow(Table table, char16_t c) noexcept {
     const Indexes &ix = Idx();
-    const RowIndex *index = nullptr;
+    const Lazy<RowIndex> *index = nullptr;
     switch (table) {
     case Table::TifinaghLatin:
         index = &ix.tifinaghLatinRow;

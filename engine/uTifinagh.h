@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lumaret::engine {
 
@@ -140,6 +141,30 @@ extern const std::array<KavroLetter, 8> ExtendedKavroLetters;
 /// stay copies in both sets.
 [[nodiscard]] std::u16string ConvertLine(std::u16string_view line, ScriptKind source,
                                          ScriptKind target, LetterSet letters);
+
+// Writing into the caller's buffer, in the classic letter set. The extended set has no such
+// form: normalising a line can lengthen it beyond any bound given beforehand.
+
+/// The most units ConvertLineTo writes for a line of this many units.
+[[nodiscard]] std::size_t MaxConvertedLength(std::size_t units) noexcept;
+/// Writes what ConvertLine gives at out, which has room for MaxConvertedLength(line.size())
+/// units and does not overlap the line; returns the end of what it wrote. For callers that
+/// convert line after line into one buffer: nothing is allocated for a line.
+char16_t *ConvertLineTo(std::u16string_view line, ScriptKind source, ScriptKind target,
+                        char16_t *out);
+
+/// The converter of one pair in the form of ConvertLineTo.
+using LineWriter = char16_t *(*)(std::u16string_view line, char16_t *out);
+/// The pair's LineWriter, for callers that convert many lines by the same pair.
+[[nodiscard]] LineWriter LineWriterFor(ScriptKind source, ScriptKind target) noexcept;
+
+/// For a pair whose classic converter maps every UTF-16 code unit on its own, whatever stands
+/// around it (Tifinagh to Latin and to Kavro, and the copies of Arabic, Tifinagh and Kavro):
+/// the units it changes, in order, each with what it becomes; every other unit stays as it is
+/// (so a copy has none). std::nullopt for any other pair. Only the lookups of that pair are
+/// built.
+[[nodiscard]] std::optional<std::vector<LetterPair>> UnitForUnitChanges(ScriptKind source,
+                                                                        ScriptKind target);
 
 /// Converts a whole text line by line. A line ends at CR LF, a lone CR or a lone LF; every break
 /// is kept as it came (but where a lone CR and a lone LF would meet around a line that

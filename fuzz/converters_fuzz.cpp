@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every converter and ConvertLine over arbitrary UTF-16 (the fuzzer's bytes as little-endian
 // code units), in both letter sets: no crash, empty gives empty, the classic Tifinagh-to-Latin
-// and Tifinagh-to-Kavro maps keep the length, and every pair of scripts gives what the plain
-// reference rules of its letter set give.
+// and Tifinagh-to-Kavro maps keep the length, every classic pair writes into a buffer of the
+// room MaxConvertedLength promises (exactly that much, so the sanitizer sees a unit beyond it)
+// what ConvertLine gives, and every pair of scripts gives what the plain reference rules of
+// its letter set give.
 #include "engine/losses.h"
 #include "engine/tests/literal_extended.h"
 #include "engine/tests/literal_rules.h"
@@ -11,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace {
 using namespace lumaret::engine;
@@ -56,6 +59,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 LUMARET_FUZZ_CHECK(out.empty(), "extended set, empty line");
         }
     }
+    const std::size_t room = MaxConvertedLength(text.size());
+    const auto buffer = std::make_unique<char16_t[]>(room);
+    for (int s = 0; s < 4; ++s) {
+        for (int t = 0; t < 4; ++t) {
+            const auto source = static_cast<ScriptKind>(s), target = static_cast<ScriptKind>(t);
+            const char16_t *end = ConvertLineTo(text, source, target, buffer.get());
+            const std::u16string_view written(buffer.get(),
+                                              static_cast<std::size_t>(end - buffer.get()));
+            const std::u16string want = ConvertLine(text, source, target);
+            LUMARET_FUZZ_CHECK(written == want, "ConvertLineTo(" + std::to_string(s) + ", " +
+                                                    std::to_string(t) + ")\n" +
+                                                    Case(text, written, want));
+        }
+    }
+
     // The loss report of a line: its places lie inside the line, in order, and a letter left
     // unconverted stands in the output.
     if (text.find_first_of(u"\r\n") == std::u16string::npos) {

@@ -4,7 +4,8 @@
 //
 // Input: byte 0 holds the flags (bit 0 lossy, bits 1-2 threads, bits 3-4 output encoding:
 // as the input, UTF-8, UTF-16 LE, UTF-16 BE; bit 5 read it from standard input, a pipe,
-// instead of a file; bit 6 convert lines in pieces, as the letter-for-letter pairs do), bytes
+// instead of a file; bit 6 convert lines in pieces, as the letter-for-letter pairs do; bit 7
+// convert UTF-8 to UTF-8 by the copy's code point map, as those pairs do too), bytes
 // 1 and 2 the block size less one (little-endian, up to 8191), which is the piece size too;
 // the rest is the input, byte-order mark and all.
 //
@@ -189,6 +190,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     options.readSize = readSize;
     options.piecewise = piecewise;
     options.pieceSize = readSize;
+    // The copy's code point map takes UTF-8 to UTF-8 without decoding, with the same output,
+    // places and failures.
+    static const auto copy = lumaret::cliio::CodePointMap::FromChanges({});
+    if (flags & 0x80)
+        options.codePoints = &*copy;
     if (outputChoice != 0)
         options.outputEncoding = static_cast<TextEncoding>(outputChoice - 1);
     const ref::Encoding outEncoding =

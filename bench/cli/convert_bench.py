@@ -2,11 +2,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """End-to-end speed of lumaret-convert: file in, file out.
 
-Builds a 256 MiB file in each of Tifinagh, Latin and Arabic script by repeating the project's
+Builds a 64 MiB file in each of Tifinagh, Latin and Arabic script by repeating the project's
 sample text, then prints MB/s of input for lumaret-convert at -j 1 and -j N, next to cat on the
 same file (the input/output limit) and next to the same letter-for-letter conversion
 (Tifinagh to Latin) done with Python's str.translate, all in this one run, with the peak
 resident memory of every run. Each lumaret-convert and cat figure is the best of --repeat runs.
+Then the peak memory of each conversion on a 1 GiB file of the same lines (--memory-gib).
 Then the cost of --report and of --check-round-trip beside a plain run (--checks-only runs
 that part alone).
 
@@ -28,8 +29,11 @@ MIB = 1 << 20
 # (input script, target script) pairs; the goals name the first three.
 CONVERSIONS = [("tifinagh", "latin"), ("latin", "tifinagh"), ("tifinagh", "arabic"),
                ("arabic", "tifinagh")]
-# Times str.translate that lumaret-convert at -j 1 is to reach.
-GOALS = {("tifinagh", "latin"): 15, ("latin", "tifinagh"): 8, ("tifinagh", "arabic"): 8}
+# Times str.translate (Tifinagh to Latin) that lumaret-convert at -j 1 is to reach.
+GOALS = {("tifinagh", "latin"): 40, ("latin", "tifinagh"): 12, ("tifinagh", "arabic"): 12,
+         ("arabic", "tifinagh"): 6}
+# Peak resident memory on the large file of ordinary lines.
+MEMORY_GOAL_MIB = 32
 
 TRANSLATE_CHILD = r"""
 import sys
@@ -113,9 +117,11 @@ def run(argv, stdout_path=None):
 
 
 def best_of(repeat, argv, output, stdout=False, statuses=(0,)):
+    """Best time and highest peak of `repeat` runs; `output` (a file the run writes, or
+    os.devnull for standard output thrown away) is removed before each."""
     best, peak = None, 0
     for _ in range(repeat):
-        if os.path.exists(output):
+        if output != os.devnull and os.path.exists(output):
             os.remove(output)
         os.sync()  # no write-back of the last run's output during this one
         seconds, kib, status = run(argv, output if stdout else None)
@@ -123,7 +129,8 @@ def best_of(repeat, argv, output, stdout=False, statuses=(0,)):
             sys.exit("failed (%d): %s" % (status, " ".join(argv)))
         best = seconds if best is None else min(best, seconds)
         peak = max(peak, kib)
-    os.remove(output)
+    if output != os.devnull:
+        os.remove(output)
     return best, peak
 
 
@@ -165,7 +172,9 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--converter", help="path of lumaret-convert")
     parser.add_argument("--dir", help="folder for the files (default: a new one under TMPDIR)")
-    parser.add_argument("--size-mib", type=int, default=256)
+    parser.add_argument("--size-mib", type=int, default=64)
+    parser.add_argument("--memory-gib", type=int, default=1,
+                        help="size of the file for the memory figures (0: none)")
     parser.add_argument("--repeat", type=int, default=3, help="runs per figure; the best counts")
     parser.add_argument("--checks-only", action="store_true",
                         help="only the cost of --report and --check-round-trip")
@@ -186,25 +195,27 @@ def main():
             checks(converter, inputs, output, jobs, args.repeat)
             return
 
-        print("lumaret-convert end to end (%s), %d MiB per input, %d cores, best of %d runs"
+        print("lumaret-convert end to end (%s), %d MiB per input into /dev/null, %d cores, best of %d runs"
               % (converter, args.size_mib, cores, args.repeat))
         print("MB/s of input (peak resident memory)\n")
         header = "%-24s" % "" + "".join("%22s" % ("-j %d" % n) for n in jobs)
         print(header)
 
         results = {}
+        cat_rates = {}
         for script in ("tifinagh", "latin", "arabic"):
             path, size = inputs[script]
-            seconds, kib = best_of(args.repeat, ["/bin/cat", path], output, stdout=True)
+            seconds, kib = best_of(args.repeat, ["/bin/cat", path], os.devnull)
+            cat_rates[script] = size / seconds / 1e6
             print("%-24s%22s" % ("cat " + script, "%.0f (%.1f MiB)" % (size / seconds / 1e6, kib / 1024)))
         for source, target in CONVERSIONS:
             path, size = inputs[source]
             cells = []
             for n in jobs:
-                # The conversion's own speed: the flush to the disk is measured apart below.
-                argv = [converter, "--from", source, "--to", target, "-j", str(n), "--no-sync",
-                        "-o", output, path]
-                seconds, kib = best_of(args.repeat, argv, output)
+                # The conversion's own speed, into /dev/null as cat's; writing a file and
+                # flushing it are measured apart below.
+                argv = [converter, "--from", source, "--to", target, "-j", str(n), path]
+                seconds, kib = best_of(args.repeat, argv, os.devnull)
                 results[(source, target, n)] = (size / seconds / 1e6, kib)
                 cells.append("%.0f (%.1f MiB)" % (size / seconds / 1e6, kib / 1024))
             print("%-24s" % (source + " -> " + target) + "".join("%22s" % c for c in cells))
@@ -233,12 +244,34 @@ def main():
         print("%-24s%22s" % ("str.translate t -> l", "%.1f (%.1f MiB)" % (translate, kib / 1024)))
         print("(str.translate output %s lumaret-convert's)\n" % ("is identical to" if same else "DIFFERS from"))
 
-        print("Goals")
+        memory = {}
+        if args.memory_gib > 0:
+            print("Peak resident memory on %d GiB of the same lines, -j default:" % args.memory_gib)
+            for script in ("tifinagh", "latin", "arabic"):
+                big = os.path.join(work, "big-" + script + ".txt")
+                make_input(script, big, args.memory_gib << 30)
+                for source, target in CONVERSIONS:
+                    if source != script:
+                        continue
+                    argv = [converter, "--from", source, "--to", target, "--no-sync", "-o",
+                            output, big]
+                    _, kib = best_of(1, argv, output)
+                    memory[(source, target)] = kib
+                    print("  %-20s %.1f MiB" % (source + " -> " + target, kib / 1024))
+                os.remove(big)
+            print()
+
+        print("Goals (reference: str.translate t -> l, %.1f MB/s)" % translate)
         for (source, target), times in GOALS.items():
             rate = results[(source, target, 1)][0]
             print("  %-20s -j 1 = %5.1f x str.translate   (goal %d x)  %s"
                   % (source + " -> " + target, rate / translate, times,
                      "met" if rate >= times * translate else "NOT MET"))
+        widest = jobs[-1]
+        rate = results[("tifinagh", "latin", widest)][0]
+        print("  %-20s -j %d = %4.2f x cat to /dev/null  (goal 0.5 x)  %s"
+              % ("tifinagh -> latin", widest, rate / cat_rates["tifinagh"],
+                 "met" if rate >= 0.5 * cat_rates["tifinagh"] else "NOT MET"))
         for source, target in CONVERSIONS:
             one = results[(source, target, 1)][0]
             for n in jobs[1:]:
@@ -246,6 +279,11 @@ def main():
                 print("  %-20s -j %d = %4.2f x -j 1          (goal %.1f x)  %s"
                       % (source + " -> " + target, n, scale, 0.7 * n,
                          "met" if scale >= 0.7 * n else "NOT MET"))
+        if memory:
+            peak = max(memory.values())
+            print("  peak memory on %d GiB: %.1f MiB (goal under %d MiB)  %s"
+                  % (args.memory_gib, peak / 1024, MEMORY_GOAL_MIB,
+                     "met" if peak < MEMORY_GOAL_MIB * 1024 else "NOT MET"))
         peak = max(kib for _, kib in results.values())
         print("  peak memory of lumaret-convert: %.1f MiB (goal under 100 MiB)  %s"
               % (peak / 1024, "met" if peak < 100 * 1024 else "NOT MET"))

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // UTF-8 to UTF-16 and back, the converter's main cost around the engine: its vector and plain
-// paths next to ICU, on 16 MiB of each sample text, in MB/s of UTF-8.
+// paths next to ICU, on 16 MiB of each sample text, in MB/s of UTF-8. Beside them, the
+// letter-for-letter pairs' conversion straight on UTF-8 by each of its loops.
+#include "cli/codepointmap.h"
 #include "cli/textcodec.h"
 #include "cli/textcodec_p.h"
+#include "engine/uTifinagh.h"
 
 #include <benchmark/benchmark.h>
 #include <unicode/ustring.h>
@@ -97,7 +100,37 @@ void EncodeText(benchmark::State &state, const std::string &script, Path path) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * c.utf8.size()));
 }
 
+void MapCodePoints(benchmark::State &state, lumaret::engine::ScriptKind target, MapPath path) {
+    using lumaret::engine::ScriptKind;
+    const Corpus &c = CorpusOf("tifinagh");
+    const auto unitChanges = lumaret::engine::UnitForUnitChanges(ScriptKind::skTifinagh, target);
+    std::vector<std::pair<char16_t, char16_t>> changes;
+    for (const auto &change : *unitChanges)
+        changes.emplace_back(change.KeyChar, change.OutputChar);
+    const auto map = CodePointMap::FromChanges(changes);
+    std::vector<unsigned char> out(map->MaxOutput(kBlock, false));
+    const auto *in = reinterpret_cast<const unsigned char *>(c.utf8.data());
+    for (auto _ : state) {
+        for (std::size_t at = 0; at < c.utf8.size(); at += kBlock)
+            benchmark::DoNotOptimize(map->Convert(in + at, std::min(kBlock, c.utf8.size() - at),
+                                                  out.data(), true, path));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * c.utf8.size()));
+}
+
 void Register() {
+    using lumaret::engine::ScriptKind;
+    for (const auto &[name, path] :
+         {std::pair{"Avx2", MapPath::Avx2}, std::pair{"Sse41", MapPath::Sse41},
+          std::pair{"Plain", MapPath::Plain}}) {
+        if (!CodePointMap::HavePath(path))
+            continue;
+        benchmark::RegisterBenchmark((std::string("MapUtf8/tifinagh-latin/") + name).c_str(),
+                                     MapCodePoints, ScriptKind::skLatin, path);
+        benchmark::RegisterBenchmark((std::string("MapUtf8/tifinagh-kavro/") + name).c_str(),
+                                     MapCodePoints, ScriptKind::skKavro, path);
+    }
     const std::pair<const char *, Path> paths[] = {
         {HaveVectorPaths() ? "Vector" : "VectorUnavailable", Path::Vector},
         {"Plain", Path::Plain},

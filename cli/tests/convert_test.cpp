@@ -310,6 +310,37 @@ TEST(CliErrors, InvalidUtf8StopsWithPlaceAndStatus65) {
     EXPECT_EQ(f.err, "<stdin>:1:2: unpaired UTF-16 surrogate 0xDC00\n");
 }
 
+// A bad byte far into a line longer than a block is placed by the characters before it, whether
+// the line is converted on UTF-8 itself (Tifinagh to Latin), in pieces through UTF-16 (Latin to
+// Latin) or whole (Tifinagh to Arabic), and whether it is read in blocks or from a pipe.
+TEST(CliErrors, BadByteFarIntoALongLineIsPlacedByItsCharacters) {
+    TempDir dir;
+    Bytes line;
+    for (int k = 0; k < 100000; ++k)
+        line += "ⴰⵣⵓⵍ ";
+    const Bytes bad = "ⵜ\n" + line + "\xFF\n";
+    WriteFile(dir.File("bad.txt"), bad);
+    const struct {
+        const char *from, *to;
+        ScriptKind source, target;
+    } kPairs[] = {{"t", "l", ScriptKind::skTifinagh, ScriptKind::skLatin},
+                  {"l", "l", ScriptKind::skLatin, ScriptKind::skLatin},
+                  {"t", "a", ScriptKind::skTifinagh, ScriptKind::skArabic}};
+    for (const auto &pair : kPairs) {
+        const std::string name = std::string(pair.from) + " to " + pair.to;
+        Finished f = RunProgram(dir, {"-f", pair.from, "-t", pair.to, dir.File("bad.txt")});
+        EXPECT_EQ(f.exitCode, 65) << name;
+        EXPECT_EQ(f.err, dir.File("bad.txt") + ":2:500001: invalid UTF-8 byte 0xFF\n") << name;
+        // The first line is written; of the bad one, at most the pieces before the bad byte.
+        const Bytes first = ExpectedConversion("ⵜ\n", pair.source, pair.target);
+        EXPECT_TRUE(f.out.compare(0, first.size(), first) == 0) << name;
+        EXPECT_LE(f.out.size(), first.size() + line.size()) << name;
+        f = RunProgram(dir, {"-f", pair.from, "-t", pair.to}, bad);
+        EXPECT_EQ(f.exitCode, 65) << name;
+        EXPECT_EQ(f.err, "<stdin>:2:500001: invalid UTF-8 byte 0xFF\n") << name;
+    }
+}
+
 TEST(CliErrors, FailedRunLeavesOutputAsItWas) {
     TempDir dir;
     WriteFile(dir.File("bad.txt"), "ⵜ\n\xC0\n");
@@ -498,6 +529,39 @@ TEST(CliLetters, TheExtendedSetReadsALongLineWhole) {
                         IcuUtf8(lumaret::engine::ConvertLine(line, ScriptKind::skTifinagh, target,
                                                              lumaret::engine::LetterSet::Extended)))
             << to;
+    }
+}
+
+TEST(CliLetters, TheExtendedSetMayLengthenALineManyTimes) {
+    // The extended set reads a presentation form as the letters it stands for: ﷺ is eighteen of
+    // them, far more than the room the classic converters ever need for one unit. Each pair
+    // must still give the engine's text, with every line and break in place, at any -j.
+    TempDir dir;
+    const std::u16string text = u"ﷺ\nⴰﷺ ﷺd\u0323\r\nﷺ\rﷺﷺﷺ\n\nsalam ﷺ www.ﷺ.ma";
+    WriteFile(dir.File("in.txt"), IcuUtf8(text));
+    const std::pair<const char *, ScriptKind> scripts[] = {{"arabic", ScriptKind::skArabic},
+                                                           {"latin", ScriptKind::skLatin},
+                                                           {"tifinagh", ScriptKind::skTifinagh},
+                                                           {"kavro", ScriptKind::skKavro}};
+    for (const auto &[fromName, from] : scripts) {
+        for (const auto &[toName, to] : scripts) {
+            const std::u16string expected = lumaret::engine::ConvertWholeText(
+                text, from, to, lumaret::engine::LetterSet::Extended);
+            if (from != to || from == ScriptKind::skLatin) { // a copy stays a copy
+                EXPECT_GT(lumaret::engine::ConvertLine(u"ﷺ", from, to,
+                                                       lumaret::engine::LetterSet::Extended)
+                              .size(),
+                          lumaret::engine::MaxConvertedLength(1))
+                    << fromName << " to " << toName;
+            }
+            for (const char *jobs : {"1", "3"}) {
+                const Finished f = RunProgram(dir, {"-f", fromName, "-t", toName, "--letters",
+                                                    "extended", "-j", jobs, dir.File("in.txt")});
+                EXPECT_EQ(f.exitCode, 0) << f.err;
+                EXPECT_TRUE(IcuUtf16(f.out) == expected)
+                    << fromName << " to " << toName << " -j " << jobs;
+            }
+        }
     }
 }
 

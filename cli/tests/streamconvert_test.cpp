@@ -651,6 +651,38 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// Found by fuzzing: read in blocks for a transform that takes pieces, a lone last byte of a
+// UTF-16 file that begins a block was taken for no piece at all and dropped without a word.
+TEST(CliStream, OddLastByteOfUtf16InPiecesIsReported) {
+    const struct {
+        Bytes input;
+        const char *where;
+    } kCases[] = {
+        {"\xFF\xFE\xFD", "1:1"},
+        {"\xFF\xFE" + Utf16Bytes(u"a\n", false) + "z", "2:1"},
+        {"\xFE\xFF" + Utf16Bytes(u"abc", true) + std::string(1, '\0'), "1:4"},
+    };
+    TempDir dir;
+    for (const auto &c : kCases) {
+        WriteFile(dir.File("in"), c.input);
+        for (unsigned jobs : {0u, 1u, 4u}) {
+            for (std::size_t readSize : {std::size_t{1}, std::size_t{2}, std::size_t{4096}}) {
+                StreamOptions options;
+                options.transform = Shout;
+                options.piecewise = true;
+                options.jobs = jobs;
+                options.readSize = readSize;
+                const Outcome outcome = Convert(dir, {dir.File("in")}, options);
+                ASSERT_TRUE(outcome.error) << c.where << ", " << jobs << " jobs, read " << readSize;
+                EXPECT_EQ(outcome.error->what(),
+                          dir.File("in") + ":" + c.where +
+                              ": incomplete UTF-16 code unit at the end of the input")
+                    << jobs << " jobs, read " << readSize;
+            }
+        }
+    }
+}
+
 TEST(CliStream, ErrorDeepInALineInPiecesHasItsColumn) {
     TempDir dir;
     const Bytes line = Bytes(5000, 'a') + "ⵜ" + Bytes(3000, 'b');

@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <latch>
 #include <ostream>
 #include <random>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -169,6 +172,109 @@ INSTANTIATE_TEST_SUITE_P(ConvertWholeText, WholeTextBreaks, ::testing::ValuesIn(
 // so that the two breaks stay two.
 TEST(ConvertWholeText, AnEmptiedLineBetweenLoneCrAndLfKeepsItsCrAsCrLf) {
     EXPECT_EQ(ConvertWholeText(u"\rEE\n", skKavro, skTifinagh), u"\r\n\n");
+}
+
+} // namespace
+
+namespace {
+
+// Writing at a caller's place gives what the string form gives, within the room it promises,
+// for every pair and on text that follows something already written.
+TEST(ConvertLineTo, SameTextAsConvertLineWithinTheRoomItPromises) {
+    std::mt19937 rng(17);
+    for (int round = 0; round < 300; ++round) {
+        const std::u16string line = RandomText(rng, 60);
+        for (int s = 0; s < 4; ++s) {
+            for (int t = 0; t < 4; ++t) {
+                const auto source = static_cast<ScriptKind>(s), target = static_cast<ScriptKind>(t);
+                const std::size_t room = MaxConvertedLength(line.size());
+                std::u16string buffer(3 + room + 1, u'#');
+                char16_t *end = ConvertLineTo(line, source, target, buffer.data() + 3);
+                ASSERT_LE(end, buffer.data() + 3 + room);
+                EXPECT_EQ(buffer.back(), u'#');
+                EXPECT_U16_EQ(std::u16string(buffer.data() + 3, end),
+                              ConvertLine(line, source, target),
+                              "pair " + std::to_string(s) + "," + std::to_string(t) + " input " +
+                                  lumaret::testing::Show(line));
+            }
+        }
+    }
+}
+
+// The changes listed for a unit-for-unit pair are what its converter does to each unit alone
+// and among others; the pairs with rules over neighbours have no such list.
+TEST(UnitForUnitChanges, MatchTheConverterOnEveryUnit) {
+    using enum ScriptKind;
+    const struct {
+        ScriptKind source, target;
+        bool unitForUnit;
+    } kPairs[] = {{skTifinagh, skLatin, true},   {skTifinagh, skKavro, true},
+                  {skArabic, skArabic, true},    {skTifinagh, skTifinagh, true},
+                  {skKavro, skKavro, true},      {skLatin, skLatin, false},
+                  {skLatin, skKavro, false},     {skLatin, skTifinagh, false},
+                  {skTifinagh, skArabic, false}, {skArabic, skTifinagh, false}};
+    for (const auto &pair : kPairs) {
+        const auto changes = UnitForUnitChanges(pair.source, pair.target);
+        ASSERT_EQ(changes.has_value(), pair.unitForUnit)
+            << static_cast<int>(pair.source) << "," << static_cast<int>(pair.target);
+        if (!changes)
+            continue;
+        std::u16string every(0x10000, u'\0'), expected(0x10000, u'\0');
+        for (std::size_t c = 0; c < every.size(); ++c)
+            every[c] = expected[c] = static_cast<char16_t>(c);
+        for (const auto &change : *changes)
+            expected[change.KeyChar] = change.OutputChar;
+        EXPECT_TRUE(ConvertLine(every, pair.source, pair.target) == expected);
+        for (char16_t c : {char16_t{u'a'}, char16_t{0x2D30}, char16_t{0x2D39}, char16_t{0x2D6F},
+                           char16_t{0xD800}})
+            EXPECT_U16_EQ(ConvertLine(std::u16string(1, c), pair.source, pair.target),
+                          std::u16string(1, expected[c]),
+                          lumaret::testing::Show(std::u16string(1, c)));
+    }
+    EXPECT_FALSE(UnitForUnitChanges(skTifinagh, skLatin)->empty());
+}
+
+} // namespace
+
+namespace {
+
+// The lookups are built on first use: threads that all begin with converting at once (each
+// test runs in a process of its own under ctest, so none is built yet) get what one thread gets.
+TEST(LazyLookups, ThreadsThatConvertAtOnceGetWhatOneThreadGets) {
+    // The extended set's lookups are made from the classic ones: threads that start on either
+    // set build both at once. The address and the decomposed ḍ take its careful way.
+    const std::u16string text = u"azul ⴰⵣⵓⵍ أزول ḍɛɣ Tčž DpoSTZ ⴻ ⵯ 12 ? www.azul.ma d\u0323";
+    constexpr int kThreads = 8, kConversions = 32;
+    const auto conversion = [](int t, int k) {
+        const int s = (t + k) % 4, g = (t + k / 4) % 4; // each thread its own order
+        const LetterSet letters = (t + k / 16) % 2 ? LetterSet::Extended : LetterSet::Classic;
+        return std::tuple{static_cast<ScriptKind>(s), static_cast<ScriptKind>(g), letters};
+    };
+    std::vector<std::u16string> results[kThreads];
+    std::latch start(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            start.arrive_and_wait();
+            for (int k = 0; k < kConversions; ++k) {
+                const auto [source, target, letters] = conversion(t, k);
+                results[t].push_back(ConvertLine(text, source, target, letters));
+            }
+        });
+    }
+    for (auto &thread : threads)
+        thread.join();
+    for (int t = 0; t < kThreads; ++t) {
+        for (int k = 0; k < kConversions; ++k) {
+            const auto [source, target, letters] = conversion(t, k);
+            EXPECT_U16_EQ(results[t][static_cast<std::size_t>(k)],
+                          ConvertLine(text, source, target, letters),
+                          "thread " + std::to_string(t) + ", pair " +
+                              std::to_string(static_cast<int>(source)) + "," +
+                              std::to_string(static_cast<int>(target)) +
+                              (letters == LetterSet::Extended ? ", extended" : ""));
+        }
+    }
 }
 
 } // namespace

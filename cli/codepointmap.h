@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Converts UTF-8 to UTF-8 by a map of single code points, validating as it goes, for the pairs
+// whose conversion changes each character on its own: no decoding to UTF-16 and back.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
+
+namespace lumaret::cliio {
+
+/// The lookup that the conversion loops read.
+struct CodePointTable {
+    /// One entry per block of 64 code points below U+10000 (the code point >> 6): null where the
+    /// map leaves all 64 as they are, else what each becomes, as its UTF-8 bytes in the low
+    /// three bytes (first byte lowest) and their number in the top byte.
+    const std::uint32_t *blocks[0x10000 / 64] = {};
+    /// The map leaves every ASCII character as it is, so runs of ASCII are copied a block at a
+    /// time.
+    bool asciiUnchanged = true;
+};
+
+/// How a conversion ended.
+struct MapResult {
+    std::size_t consumed;  ///< bytes read; on error, the offset of the first bad byte
+    std::size_t written;   ///< bytes written
+    std::size_t lineFeeds; ///< LF bytes among the bytes read
+    bool invalid;          ///< stopped at ill-formed UTF-8 at in + consumed
+};
+
+/// The conversion loops: one in plain C++, and vector ones for the processors that have them.
+/// (This header has no inline functions: the vector loops' files, built for other processors,
+/// include it.)
+enum class MapPath { Plain, Sse41, Avx2 };
+
+class CodePointMap {
+  public:
+    /// The map that changes each BMP code unit `from` to `to` and leaves every other code point
+    /// as it is; std::nullopt when UTF-8 cannot be converted this way with the same result as
+    /// through UTF-16: a change of a surrogate, to a surrogate, or of CR or LF.
+    static std::optional<CodePointMap>
+    FromChanges(std::span<const std::pair<char16_t, char16_t>> changes);
+
+    CodePointMap(CodePointMap &&) noexcept = default;
+    CodePointMap &operator=(CodePointMap &&) noexcept = default;
+
+    /// Bytes of room that Convert needs for `size` bytes of input.
+    [[nodiscard]] std::size_t MaxOutput(std::size_t size, bool lossy) const noexcept;
+
+    /// Converts in[0, size) to out. Strict: stops at the first ill-formed sequence, with
+    /// everything before it converted; lossy: each maximal ill-formed subpart becomes what
+    /// U+FFFD maps to, as DecodeUtf8 reads it. A sequence cut off at the end is ill-formed.
+    MapResult Convert(const unsigned char *in, std::size_t size, unsigned char *out,
+                      bool lossy) const noexcept;
+    /// The same on the given path, which the processor must have (see HavePath).
+    MapResult Convert(const unsigned char *in, std::size_t size, unsigned char *out, bool lossy,
+                      MapPath path) const noexcept;
+
+    [[nodiscard]] static bool HavePath(MapPath path) noexcept;
+    [[nodiscard]] static MapPath BestPath() noexcept;
+
+  private:
+    CodePointMap() = default;
+
+    std::vector<std::array<std::uint32_t, 64>> blocks_;
+    CodePointTable table_;
+    unsigned growth_ = 1; // most output bytes per input byte
+};
+
+/// Number of code points in valid UTF-8: the bytes that are not continuation bytes.
+[[nodiscard]] std::size_t CountUtf8CodePoints(const unsigned char *begin,
+                                              const unsigned char *end) noexcept;
+
+namespace detail {
+MapResult MapPlain(const CodePointTable &table, const unsigned char *in, std::size_t size,
+                   unsigned char *out, bool lossy) noexcept;
+MapResult MapSse41(const CodePointTable &table, const unsigned char *in, std::size_t size,
+                   unsigned char *out, bool lossy) noexcept;
+MapResult MapAvx2(const CodePointTable &table, const unsigned char *in, std::size_t size,
+                  unsigned char *out, bool lossy) noexcept;
+} // namespace detail
+
+} // namespace lumaret::cliio

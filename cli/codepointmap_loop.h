@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The conversion loop of CodePointMap, compiled once for each instruction set in a source file
+// of its own (codepointmap*.cpp). Everything here has internal linkage, so that no copy built
+// for one processor can stand in for another's.
+#pragma once
+
+#include "cli/codepointmap.h"
+#include "cli/textcodec_p.h"
+
+#include <cstring>
+
+namespace lumaret::cliio {
+namespace {
+
+constexpr std::uint32_t kReplacementEntry = 0xEF | 0xBF << 8 | 0xBD << 16 | 3u << 24; // U+FFFD
+
+[[gnu::always_inline]] inline void PutEntry(unsigned char *&o, std::uint32_t entry) noexcept {
+    std::memcpy(o, &entry, 4); // the fourth byte is overwritten by what follows, or is spare room
+    o += entry >> 24;
+}
+
+[[gnu::always_inline]] inline std::uint32_t Lookup(const CodePointTable &table, std::uint32_t cp,
+                                                   std::uint32_t unchanged) noexcept {
+    const std::uint32_t *block = table.blocks[cp >> 6];
+    return block ? block[cp & 63] : unchanged;
+}
+
+/// The UTF-8 bytes of a BMP code point as a table entry.
+constexpr std::uint32_t EntryOf(std::uint32_t cp) noexcept {
+    if (cp < 0x80)
+        return cp | 1u << 24;
+    if (cp < 0x800)
+        return (0xC0 | cp >> 6) | (0x80 | (cp & 0x3F)) << 8 | 2u << 24;
+    return (0xE0 | cp >> 12) | (0x80 | (cp >> 6 & 0x3F)) << 8 | (0x80 | (cp & 0x3F)) << 16 |
+           3u << 24;
+}
+
+/// Blocks: kWidth, and CopyAscii(in, out, lineFeeds), which copies kWidth bytes and returns how
+/// many of them, from the first, are ASCII, adding the LFs among those to lineFeeds. The input
+/// must have kWidth bytes left; the output, room for kWidth.
+template <class Blocks>
+[[gnu::always_inline]] inline MapResult MapLoop(const CodePointTable &table,
+                                                const unsigned char *in, std::size_t size,
+                                                unsigned char *out, bool lossy) noexcept {
+    std::size_t i = 0, lineFeeds = 0;
+    unsigned char *o = out;
+    while (i < size) {
+        const std::uint32_t first = in[i];
+        if (first < 0x80) {
+            if (i + 1 < size && in[i + 1] >= 0x80) {
+                // One ASCII character between others (a space between words) on its own, in
+                // the same loop as the letters, which keeps the branches predictable.
+                lineFeeds += first == '\n';
+                if (table.asciiUnchanged)
+                    *o++ = static_cast<unsigned char>(first);
+                else
+                    PutEntry(o, Lookup(table, first, EntryOf(first)));
+                ++i;
+                continue;
+            }
+            // A run of ASCII, a block at a time.
+            if (table.asciiUnchanged) {
+                while (i + Blocks::kWidth <= size) {
+                    const std::size_t run = Blocks::CopyAscii(in + i, o, lineFeeds);
+                    i += run;
+                    o += run;
+                    if (run < Blocks::kWidth)
+                        break;
+                }
+                while (i < size && in[i] < 0x80) {
+                    lineFeeds += in[i] == '\n';
+                    *o++ = in[i++];
+                }
+            } else {
+                while (i < size && in[i] < 0x80) {
+                    lineFeeds += in[i] == '\n';
+                    PutEntry(o, Lookup(table, in[i], EntryOf(in[i])));
+                    ++i;
+                }
+            }
+            continue;
+        }
+        // A character of two to four bytes.
+        {
+            const std::uint32_t b0 = first;
+            const std::size_t left = size - i;
+            if (left >= 8) {
+                // Two letters of three bytes (Tifinagh, most Latin letters with marks) at once.
+                std::uint64_t word;
+                std::memcpy(&word, in + i, 8);
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+                word = __builtin_bswap64(word);
+#endif
+                if ((word & 0xC0C0F0C0C0F0u) == 0x8080E08080E0u) {
+                    const auto a = static_cast<std::uint32_t>(
+                        (word & 0x0F) << 12 | (word & 0x3F00) >> 2 | (word & 0x3F0000) >> 16);
+                    const auto b = static_cast<std::uint32_t>(
+                        (word >> 12 & 0xF000) | (word >> 26 & 0xFC0) | (word >> 40 & 0x3F));
+                    if (a >= 0x800 && (a & 0xF800) != 0xD800 && b >= 0x800 &&
+                        (b & 0xF800) != 0xD800) {
+                        PutEntry(o, Lookup(table, a,
+                                           static_cast<std::uint32_t>(word & 0xFFFFFF) | 3u << 24));
+                        PutEntry(o, Lookup(table, b,
+                                           static_cast<std::uint32_t>(word >> 24 & 0xFFFFFF) |
+                                               3u << 24));
+                        i += 6;
+                        continue;
+                    }
+                }
+            }
+            if (b0 >= 0xE0 && b0 <= 0xEF && left >= 3) {
+                const std::uint32_t b1 = in[i + 1], b2 = in[i + 2];
+                const std::uint32_t cp = (b0 & 0x0F) << 12 | (b1 & 0x3F) << 6 | (b2 & 0x3F);
+                if ((b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80 && cp >= 0x800 &&
+                    (cp & 0xF800) != 0xD800) {
+                    PutEntry(o, Lookup(table, cp, b0 | b1 << 8 | b2 << 16 | 3u << 24));
+                    i += 3;
+                    continue;
+                }
+            } else if (b0 >= 0xC2 && b0 <= 0xDF && left >= 2) {
+                const std::uint32_t b1 = in[i + 1];
+                if ((b1 & 0xC0) == 0x80) {
+                    PutEntry(
+                        o, Lookup(table, (b0 & 0x1F) << 6 | (b1 & 0x3F), b0 | b1 << 8 | 2u << 24));
+                    i += 2;
+                    continue;
+                }
+            } else if (b0 >= 0xF0 && b0 <= 0xF4 && left >= 4) {
+                // Beyond the BMP nothing changes: a well-formed sequence is copied.
+                const std::uint32_t b1 = in[i + 1];
+                const bool leadOk = b0 == 0xF0 ? b1 >= 0x90 : b0 == 0xF4 ? b1 <= 0x8F : true;
+                if (leadOk && (b1 & 0xC0) == 0x80 && (in[i + 2] & 0xC0) == 0x80 &&
+                    (in[i + 3] & 0xC0) == 0x80) {
+                    std::memcpy(o, in + i, 4);
+                    o += 4;
+                    i += 4;
+                    continue;
+                }
+            }
+            // Ill-formed, or cut off at the end: the decoder's own reading of it.
+            char16_t units[2];
+            const detail::SequenceStep step = detail::DecodeOneSequence(in + i, left, units);
+            if (step.units != 0) { // cannot happen: the cases above take every whole sequence
+                std::memcpy(o, in + i, step.bytes);
+                o += step.bytes;
+            } else {
+                if (!lossy)
+                    return {i, static_cast<std::size_t>(o - out), lineFeeds, true};
+                PutEntry(o, Lookup(table, 0xFFFD, kReplacementEntry));
+            }
+            i += step.bytes;
+        }
+    }
+    return {i, static_cast<std::size_t>(o - out), lineFeeds, false};
+}
+
+} // namespace
+} // namespace lumaret::cliio

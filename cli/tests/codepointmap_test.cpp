@@ -1,0 +1,234 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The conversion straight on UTF-8, each of its loops held against the way through UTF-16:
+// the decoder, the engine's own converter and the encoder.
+#include "cli/codepointmap.h"
+#include "cli/textcodec.h"
+#include "engine/uTifinagh.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace lumaret::cliio {
+namespace {
+
+using Bytes = std::string;
+using engine::ScriptKind;
+
+struct Pair {
+    const char *name;
+    ScriptKind source, target;
+};
+
+void PrintTo(const Pair &pair, std::ostream *os) {
+    *os << pair.name;
+}
+
+const Pair kPairs[] = {
+    {"TifinaghToLatin", ScriptKind::skTifinagh, ScriptKind::skLatin},
+    {"TifinaghToKavro", ScriptKind::skTifinagh, ScriptKind::skKavro},
+    {"TifinaghCopy", ScriptKind::skTifinagh, ScriptKind::skTifinagh},
+    {"ArabicCopy", ScriptKind::skArabic, ScriptKind::skArabic},
+    {"KavroCopy", ScriptKind::skKavro, ScriptKind::skKavro},
+};
+
+CodePointMap MapOf(const Pair &pair) {
+    const auto changes = engine::UnitForUnitChanges(pair.source, pair.target);
+    EXPECT_TRUE(changes.has_value());
+    std::vector<std::pair<char16_t, char16_t>> pairs;
+    for (const auto &change : *changes)
+        pairs.emplace_back(change.KeyChar, change.OutputChar);
+    auto map = CodePointMap::FromChanges(pairs);
+    EXPECT_TRUE(map.has_value());
+    return std::move(*map);
+}
+
+struct Converted {
+    Bytes out;
+    MapResult result;
+};
+
+Converted ConvertOn(const CodePointMap &map, const Bytes &in, bool lossy, MapPath path) {
+    Bytes out(map.MaxOutput(in.size(), lossy), '\0');
+    const auto r = map.Convert(reinterpret_cast<const unsigned char *>(in.data()), in.size(),
+                               reinterpret_cast<unsigned char *>(out.data()), lossy, path);
+    out.resize(r.written);
+    return {out, r};
+}
+
+/// The way through UTF-16: decode (stopping or substituting as the converter does), convert
+/// with the engine, encode. Returns the output and where strict decoding stopped.
+Converted ThroughUtf16(const Pair &pair, const Bytes &in, bool lossy) {
+    std::u16string units(in.size() + 1, u'\0');
+    const DecodeResult d = DecodeUtf8(reinterpret_cast<const unsigned char *>(in.data()), in.size(),
+                                      units.data(), lossy);
+    units.resize(d.written);
+    const std::u16string converted = engine::ConvertLine(units, pair.source, pair.target);
+    Bytes out(MaxEncodedSize(converted.size()), '\0');
+    out.resize(
+        Encode(TextEncoding::Utf8, converted, reinterpret_cast<unsigned char *>(out.data())));
+    std::size_t lineFeeds = 0;
+    for (std::size_t k = 0; k < d.consumed; ++k)
+        lineFeeds += in[k] == '\n';
+    return {out, {d.consumed, out.size(), lineFeeds, d.invalid}};
+}
+
+std::vector<MapPath> Paths() {
+    std::vector<MapPath> paths;
+    for (MapPath p : {MapPath::Plain, MapPath::Sse41, MapPath::Avx2})
+        if (CodePointMap::HavePath(p))
+            paths.push_back(p);
+    return paths;
+}
+
+const char *PathName(MapPath p) {
+    return p == MapPath::Plain ? "plain" : p == MapPath::Sse41 ? "sse4.1" : "avx2";
+}
+
+void ExpectSameAsThroughUtf16(const Pair &pair, const CodePointMap &map, const Bytes &in,
+                              bool lossy, const std::string &what) {
+    const Converted expected = ThroughUtf16(pair, in, lossy);
+    for (MapPath path : Paths()) {
+        const Converted got = ConvertOn(map, in, lossy, path);
+        SCOPED_TRACE(what + " on the " + PathName(path) + " loop, " + (lossy ? "lossy" : "strict"));
+        EXPECT_EQ(got.result.invalid, expected.result.invalid);
+        EXPECT_EQ(got.result.consumed, expected.result.consumed);
+        EXPECT_EQ(got.result.lineFeeds, expected.result.lineFeeds);
+        // Strict conversion stops at the bad byte with everything before it converted.
+        EXPECT_TRUE(got.out == expected.out)
+            << "the outputs first differ at byte "
+            << std::mismatch(got.out.begin(), got.out.end(), expected.out.begin(),
+                             expected.out.end())
+                       .first -
+                   got.out.begin();
+    }
+}
+
+Bytes Utf8Of(char32_t cp) {
+    Bytes b;
+    if (cp < 0x80) {
+        b += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        b += static_cast<char>(0xC0 | cp >> 6);
+        b += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        b += static_cast<char>(0xE0 | cp >> 12);
+        b += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        b += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        b += static_cast<char>(0xF0 | cp >> 18);
+        b += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+        b += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        b += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return b;
+}
+
+class CodePointMapPairs : public ::testing::TestWithParam<Pair> {};
+
+TEST_P(CodePointMapPairs, EveryCodePointAsTheEngineConvertsIt) {
+    const CodePointMap map = MapOf(GetParam());
+    // Every scalar value, each alone between spaces and all of them in a row, so that the
+    // letters meet ASCII, each other and the edges of the loops' blocks.
+    Bytes alone, together;
+    for (char32_t cp = 0; cp <= 0x10FFFF; ++cp) {
+        if (cp >= 0xD800 && cp <= 0xDFFF)
+            continue;
+        together += Utf8Of(cp);
+        if (cp < 0x10000)
+            alone += Utf8Of(cp) + ' ';
+    }
+    ExpectSameAsThroughUtf16(GetParam(), map, alone, false, "each BMP code point between spaces");
+    ExpectSameAsThroughUtf16(GetParam(), map, together, false, "every code point in a row");
+}
+
+TEST_P(CodePointMapPairs, RandomTextAsTheEngineConvertsIt) {
+    const CodePointMap map = MapOf(GetParam());
+    static const std::u32string kPieces =
+        U"ⴰⴱⴳⴷⴹⴻⴼⴽⵀⵃⵄⵅⵇⵉⵊⵍⵎⵏⵒⵓⵔⵖⵙⵚⵛⵜⵟⵡⵢⵣⵥⵯⵞⵠ abcdḍɛɣṭẓDpoSTZ?.,\n\r\t"
+        U"ابتجحدرزسشصطعغفقكلمنهوي٠١éß€\U0001F600\U00010000\U0010FFFF";
+    std::mt19937 rng(2024);
+    for (int round = 0; round < 400; ++round) {
+        Bytes text;
+        const std::size_t n = rng() % 300;
+        for (std::size_t k = 0; k < n; ++k) {
+            // Runs of ASCII now and then, long enough for the block loops.
+            if (rng() % 40 == 0)
+                text += Bytes(rng() % 100, static_cast<char>('a' + rng() % 26));
+            text += Utf8Of(kPieces[rng() % kPieces.size()]);
+        }
+        ExpectSameAsThroughUtf16(GetParam(), map, text, false, "round " + std::to_string(round));
+    }
+}
+
+// Damaged text: strict conversion stops where the decoder does, lossy conversion substitutes
+// what the decoder substitutes.
+TEST_P(CodePointMapPairs, BadInputStopsOrIsReplacedWhereTheDecoderSaysSo) {
+    const CodePointMap map = MapOf(GetParam());
+    const Bytes kDamage[] = {
+        "\xFF",         "\x80",         "\xC0\xAF",     "\xC2",
+        "\xE2\xB4",     "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80",
+        "\xF0\x9F\x98", "\xF5\x80",     "\xE2\x41",     "\xBF\xBF\xBF\xBF\xBF"};
+    const Bytes letters = "\xE2\xB4\xB0\xE2\xB5\xA3 \xE2\xB5\x93\xE2\xB5\x8D"; // ⴰⵣ ⵓⵍ
+    const Bytes ascii(70, 'x');
+    std::size_t k = 0;
+    for (const Bytes &damage : kDamage) {
+        for (const Bytes &before : {Bytes(), letters, ascii + "\n" + letters, letters + ascii}) {
+            for (const Bytes &after : {Bytes(), letters, ascii}) {
+                const Bytes text = before + damage + after;
+                const std::string what = "damage " + std::to_string(k) + " after " +
+                                         std::to_string(before.size()) + " bytes";
+                ExpectSameAsThroughUtf16(GetParam(), map, text, false, what);
+                ExpectSameAsThroughUtf16(GetParam(), map, text, true, what);
+            }
+        }
+        ++k;
+    }
+    std::mt19937 rng(7);
+    for (int round = 0; round < 300; ++round) {
+        Bytes text = letters + ascii;
+        for (std::size_t n = rng() % 120; n > 0; --n)
+            text += static_cast<char>(rng() % 3 ? 0xE2 - rng() % 4 + rng() % 8 : rng() % 256);
+        ExpectSameAsThroughUtf16(GetParam(), map, text, false,
+                                 "random bytes " + std::to_string(round));
+        ExpectSameAsThroughUtf16(GetParam(), map, text, true,
+                                 "random bytes " + std::to_string(round));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CodePointMap, CodePointMapPairs, ::testing::ValuesIn(kPairs),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(CodePointMap, RefusesWhatUtf8CannotDoInPlaceOfUtf16) {
+    using Changes = std::vector<std::pair<char16_t, char16_t>>;
+    EXPECT_TRUE(CodePointMap::FromChanges(Changes{{u'a', u'b'}, {0x2D30, u'\u1E0D'}}).has_value());
+    EXPECT_FALSE(CodePointMap::FromChanges(Changes{{u'\n', u' '}}).has_value());
+    EXPECT_FALSE(CodePointMap::FromChanges(Changes{{u'\r', u' '}}).has_value());
+    EXPECT_FALSE(CodePointMap::FromChanges(Changes{{0xD800, u'a'}}).has_value());
+    EXPECT_FALSE(CodePointMap::FromChanges(Changes{{u'a', 0xDC00}}).has_value());
+}
+
+// A map that changes ASCII, and grows what it changes, takes the other ASCII loop and the room
+// it asks for.
+TEST(CodePointMap, ChangesOfAsciiThatGrowFitTheRoomAsked) {
+    const std::vector<std::pair<char16_t, char16_t>> changes{{u'a', 0x2D30}, {u'\u00E9', 0x2D65}};
+    const auto map = CodePointMap::FromChanges(changes);
+    ASSERT_TRUE(map.has_value());
+    const Bytes in = Bytes(200, 'a') + "\xC3\xA9" + "b\n";
+    Bytes expected;
+    for (int k = 0; k < 200; ++k)
+        expected += "\xE2\xB4\xB0";
+    expected += "\xE2\xB5\xA5"
+                "b\n";
+    for (MapPath path : Paths()) {
+        const Converted got = ConvertOn(*map, in, false, path);
+        EXPECT_EQ(got.out, expected) << PathName(path);
+        EXPECT_LE(got.out.size(), map->MaxOutput(in.size(), false));
+        EXPECT_EQ(got.result.lineFeeds, 1u);
+    }
+}
+
+} // namespace
+} // namespace lumaret::cliio
