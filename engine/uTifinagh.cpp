@@ -1444,6 +1444,90 @@ LineWriter LineWriterFor(ScriptKind source, ScriptKind target) noexcept {
     return s > 3 || t > 3 ? CopyTo : kClassicWriters[s][t];
 }
 
+namespace {
+
+// Where a long line may be cut: a place where no rule of the pair's converter reads across,
+// judged from the units on either side alone.
+
+bool IsBreakOrNul(char16_t c) {
+    return c == u'\n' || c == u'\r' || c == 0;
+}
+
+bool MayCutAnywhere(char16_t before, char16_t after) noexcept {
+    return !IsBreakOrNul(before) && !IsBreakOrNul(after);
+}
+
+// e reads the units on both sides, č and ž the one before.
+template <bool Kavro> bool MayCutLatinTifinagh(char16_t before, char16_t after) noexcept {
+    const UnitMap &map = Kavro ? Idx().kavroTifinagh : Idx().latinTifinagh;
+    const char16_t b = map[before], a = map[after];
+    return MayCutAnywhere(before, after) && b != kRuleE && (a == 0 || a > kRuleDz);
+}
+
+// A letter doubles or joins with an equal one before it, a semivowel reads the units on both
+// sides, and the line's first a, i or u takes a hamza.
+bool MayCutLatinArabic(char16_t before, char16_t after) noexcept {
+    const Indexes &ix = Idx();
+    const std::array<unsigned char, kUnits> &latinClass = ix.latinClass;
+    const char16_t first = ix.upper[after];
+    return MayCutAnywhere(before, after) && before != after &&
+           !((latinClass[before] | latinClass[after]) & kLatinSemivowel) && first != u'A' &&
+           first != u'I' && first != u'U';
+}
+
+// A letter pairs with an equal one before it, and a full vowel reads whether a letter does.
+bool MayCutTifinaghArabic(char16_t before, char16_t after) noexcept {
+    const UnitMap &map = Idx().tifinaghArabic;
+    const char16_t a = map[after];
+    return MayCutAnywhere(before, after) &&
+           (after == kYey || a == 0 || (a != map[before] && !IsTifinaghFullVowel(after)));
+}
+
+// Arabic is read word by word, and the space after a word is written before the word: the cut
+// goes just before the space after a word that shows (so that the line's leading blanks are
+// stripped within the first part), and the part after it begins with that space, which its
+// writer drops again.
+bool MayCutArabic(char16_t before, char16_t after) noexcept {
+    return after == u' ' && before > u' ' && before != kShadda && before != kMarker &&
+           (IsArabicLongVowel(before) || Idx().arabicChar[before] > u' ');
+}
+
+template <ConverterTo Convert> char16_t *ArabicPartTo(std::u16string_view part, char16_t *o) {
+    char16_t *const end = Convert(part, o);
+    if (part.empty() || part[0] != u' ' || end == o)
+        return end; // not a part that a cut began
+    std::copy(o + 1, end, o);
+    return end - 1;
+}
+
+constexpr LineCutTest kCutTests[4][4] = {
+    {MayCutAnywhere, MayCutArabic, MayCutArabic, MayCutArabic},
+    {MayCutLatinArabic, MayCutAnywhere, MayCutLatinTifinagh<false>, MayCutAnywhere},
+    {MayCutTifinaghArabic, MayCutAnywhere, MayCutAnywhere, MayCutAnywhere},
+    {MayCutLatinArabic, MayCutAnywhere, MayCutLatinTifinagh<true>, MayCutAnywhere},
+};
+
+} // namespace
+
+LineCutTest LineCutTestFor(ScriptKind source, ScriptKind target) noexcept {
+    const auto s = static_cast<unsigned>(source), t = static_cast<unsigned>(target);
+    return s > 3 || t > 3 ? MayCutAnywhere : kCutTests[s][t];
+}
+
+LineWriter PartWriterFor(ScriptKind source, ScriptKind target) noexcept {
+    using enum ScriptKind;
+    if (source != skArabic || target == skArabic)
+        return LineWriterFor(source, target);
+    switch (target) {
+    case skLatin:
+        return ArabicPartTo<ArabicToLatinTo<&Indexes::tifinaghLatin>>;
+    case skKavro:
+        return ArabicPartTo<ArabicToLatinTo<&Indexes::tifinaghKavro>>;
+    default:
+        return ArabicPartTo<ArabicToTifinaghClassicTo>;
+    }
+}
+
 std::optional<std::vector<LetterPair>> UnitForUnitChanges(ScriptKind source, ScriptKind target) {
     using enum ScriptKind;
     if (source == target && source != skLatin)

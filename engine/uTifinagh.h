@@ -158,6 +158,16 @@ using LineWriter = char16_t *(*)(std::u16string_view line, char16_t *out);
 /// The pair's LineWriter, for callers that convert many lines by the same pair.
 [[nodiscard]] LineWriter LineWriterFor(ScriptKind source, ScriptKind target) noexcept;
 
+/// Tells from the units on either side of a place in a line whether the line may be cut there:
+/// the pair's LineWriter on the part before the first cut and its PartWriter on each part
+/// after one, joined, write what the LineWriter writes for the whole line. For callers that
+/// hold a long line in parts. Never true beside a CR, an LF or U+0000.
+using LineCutTest = bool (*)(char16_t before, char16_t after) noexcept;
+[[nodiscard]] LineCutTest LineCutTestFor(ScriptKind source, ScriptKind target) noexcept;
+/// The converter of a part of a line that begins at a place where the pair's LineCutTest
+/// allows a cut, in the form of ConvertLineTo.
+[[nodiscard]] LineWriter PartWriterFor(ScriptKind source, ScriptKind target) noexcept;
+
 /// For a pair whose classic converter maps every UTF-16 code unit on its own, whatever stands
 /// around it (Tifinagh to Latin and to Kavro, and the copies of Arabic, Tifinagh and Kavro):
 /// the units it changes, in order, each with what it becomes; every other unit stays as it is

@@ -48,31 +48,12 @@ std::u16string_view Text(std::u16string_view line, TextSpan span) {
     return line.substr(span.Begin, span.End - span.Begin);
 }
 
-std::u16string FromUtf8(const std::string &utf8) {
-    std::u16string out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto byte = static_cast<unsigned char>(utf8[i]);
-        const int extra = byte < 0x80 ? 0 : byte < 0xE0 ? 1 : byte < 0xF0 ? 2 : 3;
-        char32_t c = extra == 0 ? byte : byte & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k)
-            c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        i += extra + 1;
-        if (c >= 0x10000) {
-            out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-            out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(c);
-        }
-    }
-    return out;
-}
-
 std::vector<std::u16string> SampleLines(const char *file) {
     std::ifstream in(std::string(LUMARET_SAMPLES_DIR "/") + file, std::ios::binary);
     std::vector<std::u16string> lines;
     for (std::string line; std::getline(in, line);)
         if (!line.empty())
-            lines.push_back(FromUtf8(line));
+            lines.push_back(lumaret::testing::FromUtf8(line));
     return lines;
 }
 
