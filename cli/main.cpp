@@ -462,6 +462,9 @@ int main(int argc, char **argv) {
         options.converter.context = &pair;
         options.converter.convert = lumaret::engine::LineWriterFor(pair.source, pair.target);
         options.converter.room = lumaret::engine::MaxConvertedLength;
+        // A long line is taken a part at a time, cut where the pair's rules reach across.
+        options.converter.mayCut = lumaret::engine::LineCutTestFor(pair.source, pair.target);
+        options.converter.convertPart = lumaret::engine::PartWriterFor(pair.source, pair.target);
         options.converter.convertAroundCarriageReturns = [](const void *context,
                                                             std::u16string_view line) {
             const auto &p = *static_cast<const Pair *>(context);

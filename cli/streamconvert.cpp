@@ -130,6 +130,7 @@ struct Chunk {
     // [blockStart, blockEnd) of a regular file.
     std::shared_ptr<const struct BlockSource> source;
     std::uint64_t blockStart = 0, blockEnd = 0;
+    bool continuesLine = false; // begins where the converter cut a line, not after a break
 
     // Output side, filled by a converter.
     AlignedBuffer<unsigned char> out;
@@ -364,6 +365,108 @@ std::size_t NextCutPoint(const unsigned char *data, std::size_t from, std::size_
     return have;
 }
 
+/// Where the converter may cut a line (see LineConverter::mayCut), when this run may use it:
+/// not for a transform that maps unit by unit, which is cut anywhere, nor for one whose lines
+/// are looked at.
+using CutTest = bool (*)(char16_t before, char16_t after) noexcept;
+CutTest CutTestOf(const StreamOptions &options) noexcept {
+    const LineConverter &converter = options.converter;
+    if (options.piecewise || options.inspect || converter.convert == nullptr ||
+        converter.convertPart == nullptr)
+        return nullptr;
+    return converter.mayCut;
+}
+
+char16_t UnitAt(const unsigned char *data, std::size_t at, bool bigEndian) noexcept {
+    return static_cast<char16_t>(bigEndian ? data[at] << 8 | data[at + 1]
+                                           : data[at + 1] << 8 | data[at]);
+}
+
+bool IsSurrogate(char32_t c) noexcept {
+    return c >= 0xD800 && c <= 0xDFFF;
+}
+
+/// The character that begins at data[at] and ends by `to`, when it is a valid one of the
+/// Basic Multilingual Plane, as its UTF-16 unit, and its length; {0, 0} otherwise.
+std::pair<char16_t, std::size_t> CharacterAt(const unsigned char *data, std::size_t at,
+                                             std::size_t to, TextEncoding encoding) noexcept {
+    if (encoding != TextEncoding::Utf8) {
+        if (at + 2 > to)
+            return {0, 0};
+        const char16_t unit = UnitAt(data, at, encoding == TextEncoding::Utf16BE);
+        return IsSurrogate(unit) ? std::pair<char16_t, std::size_t>{0, 0}
+                                 : std::pair<char16_t, std::size_t>{unit, 2};
+    }
+    if (at >= to)
+        return {0, 0};
+    const unsigned lead = data[at];
+    const auto continuation = [&](std::size_t k) {
+        return at + k < to && (data[at + k] & 0xC0) == 0x80;
+    };
+    if (lead < 0x80)
+        return {static_cast<char16_t>(lead), 1};
+    if (lead >= 0xC2 && lead < 0xE0 && continuation(1))
+        return {static_cast<char16_t>((lead & 0x1F) << 6 | (data[at + 1] & 0x3F)), 2};
+    if (lead >= 0xE0 && lead < 0xF0 && continuation(1) && continuation(2)) {
+        const char32_t c = (lead & 0x0F) << 12 | (data[at + 1] & 0x3F) << 6 | (data[at + 2] & 0x3F);
+        if (c >= 0x800 && !IsSurrogate(c))
+            return {static_cast<char16_t>(c), 3};
+    }
+    return {0, 0};
+}
+
+/// True when the converter may cut the text just before data[at]: a whole character of the
+/// Basic Multilingual Plane ends there and another begins, and the converter's test allows
+/// it. Looks at data[from, to) only, so that every reader of the same bytes agrees.
+bool MayCutAt(const unsigned char *data, std::size_t from, std::size_t at, std::size_t to,
+              TextEncoding encoding, CutTest mayCut) noexcept {
+    // Never beside a break: after a lone CR a line's rest converts as a line of its own.
+    const auto allowed = [mayCut](char16_t before, char16_t after) {
+        return before != u'\r' && before != u'\n' && after != u'\r' && after != u'\n' &&
+               mayCut(before, after);
+    };
+    const auto [after, afterLength] = CharacterAt(data, at, to, encoding);
+    if (afterLength == 0)
+        return false;
+    if (encoding == TextEncoding::Utf8 && at > from && data[at - 1] < 0x80)
+        return allowed(static_cast<char16_t>(data[at - 1]), after); // most text
+    const std::size_t longest = encoding == TextEncoding::Utf8 ? 3 : 2;
+    for (std::size_t length = encoding == TextEncoding::Utf8 ? 1 : 2;
+         length <= longest && length <= at - from; ++length) {
+        const auto [before, beforeLength] = CharacterAt(data, at - length, at, encoding);
+        if (beforeLength == length)
+            return allowed(before, after);
+        if (encoding != TextEncoding::Utf8)
+            break;
+    }
+    return false;
+}
+
+constexpr std::size_t kNoPieceStart = static_cast<std::size_t>(-1);
+// Bytes after a place that decide whether the converter may cut there.
+constexpr std::size_t kCutLookAhead = 4;
+
+/// The first place in [at, to] (steps of a unit from `at`, at > 0) where a piece of text
+/// begins: just after a line break, or where the converter may cut. kNoPieceStart if none.
+/// A cut at a place p is judged from data[p - 3, p + kCutLookAhead), within [0, end).
+std::size_t NextPieceStart(const unsigned char *data, std::size_t at, std::size_t to,
+                           std::size_t end, TextEncoding encoding, CutTest mayCut) {
+    const std::size_t unit = encoding == TextEncoding::Utf8 ? 1 : 2;
+    const std::size_t lf = FindLineBreak(data, at - unit, std::min(to, end), encoding);
+    const std::size_t afterBreak = lf < std::min(to, end) ? lf + unit : kNoPieceStart;
+    if (mayCut != nullptr)
+        for (std::size_t b = at; b <= to && b < afterBreak; b += unit)
+            if (MayCutAt(data, 0, b, end, encoding, mayCut))
+                return b;
+    return afterBreak;
+}
+
+bool FollowsLineBreak(const unsigned char *data, std::size_t at, TextEncoding encoding) {
+    if (encoding == TextEncoding::Utf8)
+        return at >= 1 && data[at - 1] == '\n';
+    return at >= 2 && UnitAt(data, at - 2, encoding == TextEncoding::Utf16BE) == u'\n';
+}
+
 /// Reads the file's bytes [from, from + count) into the chunk at a page-aligned place (the
 /// kernel copies misaligned data several times slower), keeping `extra` bytes of room.
 /// Returns where they start in raw and how many there were: fewer at the end of the file.
@@ -376,40 +479,57 @@ std::pair<std::size_t, std::size_t> ReadSpan(Chunk &chunk, const InputFile &file
     return {skip, got > skip ? got - skip : 0};
 }
 
-/// Reads the lines that start in the chunk's block: from just after the first break at or
-/// after the unit before the block (the block's first byte at the file's start) to the break
-/// that ends the block's last line, which may lie beyond the block. Only bytes that were read
-/// are used, however the file's size changes meanwhile.
-void FillBlock(Chunk &chunk, std::size_t extension) {
+/// Reads the pieces of text that start in the chunk's block: from the first place at or after
+/// the block's start where a piece begins (just after a line break, or where the converter
+/// may cut; the block's first byte at the file's start) to the first such place at or after
+/// its end, which may lie beyond the block. Neighbouring blocks thus meet exactly. Only bytes
+/// that were read are used, however the file's size changes meanwhile.
+void FillBlock(Chunk &chunk, std::size_t extension, CutTest mayCut) {
     const BlockSource &source = *chunk.source;
     const InputFile &file = *source.file;
     const TextEncoding encoding = source.encoding;
     const std::size_t unit = encoding == TextEncoding::Utf8 ? 1 : 2;
     const bool atStart = chunk.blockStart == source.dataStart;
-    const std::uint64_t from = atStart ? chunk.blockStart : chunk.blockStart - unit;
+    // Enough before the block to see the unit before it, or the character a cut follows.
+    const std::size_t behind = static_cast<std::size_t>(
+        std::min<std::uint64_t>(chunk.blockStart - source.dataStart, mayCut != nullptr ? 4 : unit));
+    const std::size_t ahead = mayCut != nullptr ? kCutLookAhead : 0;
+    const std::uint64_t from = chunk.blockStart - behind;
     const auto span = static_cast<std::size_t>(chunk.blockEnd - from);
+    const auto wanted = static_cast<std::size_t>(
+        std::min<std::uint64_t>(span + ahead, std::max(file.Size(), chunk.blockEnd) - from));
 
-    auto [skip, have] = ReadSpan(chunk, file, from, span, extension);
+    auto [skip, have] = ReadSpan(chunk, file, from, wanted, extension);
     // The end of the file as it was opened, or an earlier one: what follows was not there.
-    bool atEnd = have < span || chunk.blockEnd >= file.Size();
+    bool atEnd = have < wanted || from + have >= file.Size();
     unsigned char *data = chunk.raw.Data() + skip;
     chunk.begin = chunk.end = skip;
+    chunk.continuesLine = false;
     std::size_t begin = 0;
     if (!atStart) {
-        const std::size_t lf = FindLineBreak(data, 0, have, encoding);
-        if (lf >= have || lf + unit >= span)
-            return; // no line starts in this block: its bytes belong to a longer line
-        begin = lf + unit;
+        const std::size_t last = std::min(span, have); // the block's bytes that are there
+        if (last <= behind)
+            return;
+        begin = NextPieceStart(data, behind, behind + (last - 1 - behind) / unit * unit, have,
+                               encoding, mayCut);
+        if (begin == kNoPieceStart)
+            return; // no piece starts in this block: its bytes belong to a longer line
+        chunk.continuesLine = !FollowsLineBreak(data, begin, encoding);
     }
-    // The block's last line ends at the first break at or after the block's last unit.
-    const std::size_t lastUnit = span / unit * unit;
-    std::size_t search = std::max(begin, lastUnit >= unit ? lastUnit - unit : 0);
+    // The first place at or after the block's end; a cut there is judged once the bytes after
+    // it are there.
+    std::size_t search = begin + (span - begin + unit - 1) / unit * unit;
     std::size_t end;
     for (;;) {
-        const std::size_t lf = search < have ? FindLineBreak(data, search, have, encoding) : have;
-        if (lf < have) {
-            end = lf + unit;
-            break;
+        const std::size_t decided = atEnd ? have : have - std::min(have, ahead);
+        if (decided >= search) {
+            const std::size_t to = search + (decided - search) / unit * unit;
+            const std::size_t found = NextPieceStart(data, search, to, have, encoding, mayCut);
+            if (found != kNoPieceStart) {
+                end = found;
+                break;
+            }
+            search = to + unit;
         }
         if (atEnd) {
             end = have; // the file's last line, without a break
@@ -419,7 +539,6 @@ void FillBlock(Chunk &chunk, std::size_t extension) {
         data = chunk.raw.Data() + skip;
         const std::size_t got = file.ReadAt(data + have, extension, from + have);
         atEnd = got < extension;
-        search = std::max(search, have / unit * unit);
         have += got;
     }
     // Where the file ends in this block, what follows the last break (a part of a UTF-16
@@ -449,16 +568,19 @@ void FillPieces(Chunk &chunk) {
     const std::size_t end = std::max(begin, NextCutPoint(data, 0, span, have, encoding));
     chunk.begin = skip + begin;
     chunk.end = skip + end;
+    chunk.continuesLine = false;
 }
 
 /// One input that is not read in blocks (standard input, a pipe), cut into chunks of whole
-/// lines as it arrives; with a piecewise transform, a line longer than `pieceSize` is cut
-/// between characters as well.
+/// lines as it arrives; a line longer than `pieceSize` is cut as well, between characters for
+/// a piecewise transform, where the converter may cut for another.
 class InputReader {
   public:
     InputReader(const InputFile &file, const StreamOptions &options, int stopFd)
-        : file_(file), readSize_(options.readSize),
-          pieceSize_(options.piecewise ? std::max<std::size_t>(options.pieceSize, 16) : 0),
+        : file_(file), readSize_(options.readSize), mayCut_(CutTestOf(options)),
+          pieceSize_(options.piecewise || mayCut_ != nullptr
+                         ? std::max<std::size_t>(options.pieceSize, 16)
+                         : 0),
           stopFd_(stopFd) {}
     InputReader(const InputReader &) = delete;
     InputReader &operator=(const InputReader &) = delete;
@@ -477,7 +599,11 @@ class InputReader {
             std::memcpy(chunk.raw.Data() + chunk.begin, carry_.data(), carry_.size());
         chunk.end = head;
         chunk.bytesRead = 0;
+        chunk.continuesLine = carryContinuesLine_;
         carry_.clear();
+        carryContinuesLine_ = false;
+        // Places before this one were judged and are no cuts.
+        std::size_t judged = chunk.begin;
         // The carried start of a line holds no break: only the bytes read here are searched,
         // so that a long line costs time in proportion to its length.
         std::size_t searched = chunk.begin;
@@ -496,7 +622,7 @@ class InputReader {
                 encoding_ = mark->encoding;
                 byteOrderMark_ = mark->length > 0;
                 chunk.begin += mark->length;
-                searched = chunk.begin;
+                searched = judged = chunk.begin;
             }
             chunk.encoding = *encoding_;
             chunk.last = atEnd_;
@@ -513,13 +639,13 @@ class InputReader {
                 return true;
             }
             if (pieceSize_ > 0 && chunk.end - chunk.begin >= pieceSize_) {
-                // A line longer than a piece: cut it at the last cut point near the end.
-                const std::size_t unit = *encoding_ == TextEncoding::Utf8 ? 1 : 2;
-                std::size_t at = chunk.begin + (chunk.end - chunk.begin - unit) / unit * unit;
-                while (at > chunk.begin && !IsCutPoint(data, chunk.begin, at, *encoding_))
-                    at -= unit;
+                // A line longer than a piece: cut it at the last place near the end where it
+                // may be cut.
+                const std::size_t at =
+                    mayCut_ != nullptr ? LastCut(chunk, judged) : LastCutPoint(chunk);
                 if (at > chunk.begin) {
                     Carry(chunk, at);
+                    carryContinuesLine_ = true;
                     return true;
                 }
             }
@@ -528,6 +654,31 @@ class InputReader {
     }
 
   private:
+    /// The last place after the chunk's start where a character may be cut off, or its start.
+    std::size_t LastCutPoint(const Chunk &chunk) const {
+        const std::size_t unit = *encoding_ == TextEncoding::Utf8 ? 1 : 2;
+        std::size_t at = chunk.begin + (chunk.end - chunk.begin - unit) / unit * unit;
+        while (at > chunk.begin && !IsCutPoint(chunk.raw.Data(), chunk.begin, at, *encoding_))
+            at -= unit;
+        return at;
+    }
+
+    /// The last place after `judged` where the converter may cut the chunk's line, judged with
+    /// the bytes after it, or the chunk's start; every place that could be judged now is.
+    std::size_t LastCut(const Chunk &chunk, std::size_t &judged) const {
+        const std::size_t unit = *encoding_ == TextEncoding::Utf8 ? 1 : 2;
+        if (chunk.end - chunk.begin < kCutLookAhead + unit)
+            return chunk.begin;
+        const std::size_t last =
+            chunk.begin + (chunk.end - kCutLookAhead - chunk.begin) / unit * unit;
+        const std::size_t stop = judged;
+        judged = std::max(judged, last);
+        for (std::size_t at = last; at > stop; at -= unit)
+            if (MayCutAt(chunk.raw.Data(), chunk.begin, at, chunk.end, *encoding_, mayCut_))
+                return at;
+        return chunk.begin;
+    }
+
     /// Keeps the bytes from `at` for the next chunk.
     void Carry(Chunk &chunk, std::size_t at) {
         carry_.assign(chunk.raw.Data() + at, chunk.raw.Data() + chunk.end);
@@ -536,12 +687,14 @@ class InputReader {
 
     const InputFile &file_;
     std::size_t readSize_;
+    CutTest mayCut_;
     std::size_t pieceSize_; // 0: lines are never cut
     int stopFd_;
     bool atEnd_ = false;
     std::optional<TextEncoding> encoding_;
     bool byteOrderMark_ = false;
     std::vector<unsigned char> carry_; // the start of a line that the next block completes
+    bool carryContinuesLine_ = false;  // carry_ begins at a cut, not after a break
 };
 
 /// Working memory of one converting thread, kept from chunk to chunk.
@@ -569,7 +722,7 @@ void MapChunk(Chunk &chunk, const CodePointMap &map, const StreamOptions &option
     chunk.lines = result.lineFeeds;
     if (!result.invalid) {
         chunk.outSize = mark.size() + result.written;
-        if (options.piecewise) {
+        if (options.piecewise || CutTestOf(options) != nullptr) {
             const void *lf = memrchr(in, '\n', size);
             const unsigned char *tail = lf ? static_cast<const unsigned char *>(lf) + 1 : in;
             chunk.tailColumns = CountUtf8CodePoints(tail, in + size);
@@ -671,6 +824,16 @@ void ConvertChunk(Chunk &chunk, const StreamOptions &options, Scratch &scratch) 
     };
 
     const LineConverter &converter = options.converter;
+    const bool cut = CutTestOf(options) != nullptr;
+    // The chunk's first line began in an earlier chunk, which cut it where its parts convert
+    // on their own: its rest is converted as such a part.
+    bool partOfLine = cut && chunk.continuesLine;
+    auto convertInto = [&](std::u16string_view text, bool part) {
+        roomFor(converter.room(text.size()));
+        char16_t *const at = converted.Data() + convertedSize;
+        convertedSize += static_cast<std::size_t>(
+            (part ? converter.convertPart : converter.convert)(text, at) - at);
+    };
     const char16_t *p = units.Data();
     const char16_t *const end = p + decoded.written;
     while (p < end) {
@@ -693,19 +856,27 @@ void ConvertChunk(Chunk &chunk, const StreamOptions &options, Scratch &scratch) 
                     chunk.notes.push_back({chunk.lines, note});
             }
             append(result.data(), result.data() + result.size());
-        } else if (carriageReturns && FindUnit(p, lineEnd, u'\r') != lineEnd) {
-            const std::u16string result =
-                converter.convertAroundCarriageReturns(converter.context, line);
+        } else if (const char16_t *cr = carriageReturns ? FindUnit(p, lineEnd, u'\r') : lineEnd;
+                   cr != lineEnd) {
+            // A lone CR ends the part of a line that began in an earlier chunk.
+            const char16_t *rest = p;
+            if (partOfLine) {
+                convertInto(std::u16string_view(p, static_cast<std::size_t>(cr - p)), true);
+                append(cr, cr + 1);
+                rest = cr + 1;
+            }
+            const std::u16string result = converter.convertAroundCarriageReturns(
+                converter.context,
+                std::u16string_view(rest, static_cast<std::size_t>(lineEnd - rest)));
             append(result.data(), result.data() + result.size());
         } else {
-            roomFor(converter.room(line.size()));
-            char16_t *const at = converted.Data() + convertedSize;
-            convertedSize += static_cast<std::size_t>(converter.convert(line, at) - at);
+            convertInto(line, partOfLine);
         }
+        partOfLine = false;
         append(lineEnd, next);
         if (lf != end)
             ++chunk.lines;
-        else if (options.piecewise)
+        else if (options.piecewise || cut)
             chunk.tailColumns = CountCodePoints(p, end);
         p = next;
         if (convertedSize >= kGather)
@@ -848,7 +1019,8 @@ void ReadAndConvert(Chunk &chunk, const StreamOptions &options, Scratch &scratch
         if (options.piecewise)
             FillPieces(chunk);
         else
-            FillBlock(chunk, std::max<std::size_t>(options.readSize, 16 * 1024));
+            FillBlock(chunk, std::max<std::size_t>(options.readSize, 16 * 1024),
+                      CutTestOf(options));
     }
     ConvertChunk(chunk, options, scratch);
 }

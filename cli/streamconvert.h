@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Streams text files through a line transform: read in blocks, decode, split into lines,
 // transform each line, encode, write; on several threads with the output in input order.
-// Memory stays within a fixed budget plus about twice the longest line, or within the budget
-// alone when the transform can take a line in pieces.
+// Memory stays within a fixed budget, plus about five times the longest stretch of a line
+// that the converter cannot take in parts.
 #pragma once
 
 #include "cli/codepointmap.h"
@@ -34,6 +34,12 @@ struct LineConverter {
     std::u16string (*convertAroundCarriageReturns)(const void *context,
                                                    std::u16string_view line) = nullptr;
     const void *context = nullptr;
+    /// Where a line may be cut so that its parts convert on their own, judged from the units on
+    /// either side (nullptr: nowhere; never beside a CR or LF, whatever it says), and the
+    /// converter of each part after a cut, in the form of `convert`. With both, a long line is
+    /// held a part at a time.
+    bool (*mayCut)(char16_t before, char16_t after) noexcept = nullptr;
+    char16_t *(*convertPart)(std::u16string_view part, char16_t *out) = nullptr;
 };
 
 /// Something a run notes about a line: a column (from 0, in characters) and a value that only
@@ -81,7 +87,8 @@ struct StreamOptions {
     std::optional<TextEncoding> outputEncoding;
     /// Bytes asked of each read(); tests use tiny sizes to move block boundaries.
     std::size_t readSize = 128 * 1024;
-    /// With `piecewise`, a line from a pipe is converted in pieces of about this many bytes.
+    /// With `piecewise` or the converter's cuts, a line from a pipe is converted in pieces of
+    /// about this many bytes.
     std::size_t pieceSize = 1 << 20;
     ProgressMeter *progress = nullptr;
 };

@@ -190,6 +190,36 @@ INSTANTIATE_TEST_SUITE_P(Cli, CliEveryPair,
                                     std::get<1>(info.param).name;
                          });
 
+/// The sample text as one line of `megabytes` MiB, its breaks made spaces but for one lone CR,
+/// and a short line after it.
+Bytes LongSampleLine(std::size_t megabytes) {
+    Bytes words = MixedSample();
+    std::replace(words.begin(), words.end(), '\n', ' ');
+    std::replace(words.begin(), words.end(), '\r', ' ');
+    Bytes line;
+    line.reserve((megabytes << 20) + words.size());
+    while (line.size() < (megabytes << 20))
+        line += words + " ";
+    return line + "\rAzul " + line + "\nazul\n";
+}
+
+// A line far longer than a block and a piece, which every pair but the letter-for-letter ones
+// takes a part at a time, cut where its rules do not reach across.
+TEST_P(CliEveryPair, ALongLineGivesWhatItGivesWhole) {
+    const auto &[from, to] = GetParam();
+    TempDir dir;
+    const Bytes input = LongSampleLine(2);
+    WriteFile(dir.File("in.txt"), input);
+    const Bytes expected = ExpectedConversion(input, from.kind, to.kind);
+    Finished f = RunProgram(dir, {"-f", from.letter, "-t", to.letter, "-j", "4", "--no-sync", "-o",
+                                  dir.File("out.txt"), dir.File("in.txt")});
+    ASSERT_EQ(f.exitCode, 0) << f.err;
+    EXPECT_BYTES_EQ(ReadFile(dir.File("out.txt")), expected);
+    f = RunProgram(dir, {"-f", from.letter, "-t", to.letter}, input);
+    ASSERT_EQ(f.exitCode, 0) << f.err;
+    EXPECT_BYTES_EQ(f.out, expected);
+}
+
 struct BytesCase {
     const char *name;
     std::vector<std::string> options;
@@ -312,7 +342,8 @@ TEST(CliErrors, InvalidUtf8StopsWithPlaceAndStatus65) {
 
 // A bad byte far into a line longer than a block is placed by the characters before it, whether
 // the line is converted on UTF-8 itself (Tifinagh to Latin), in pieces through UTF-16 (Latin to
-// Latin) or whole (Tifinagh to Arabic), and whether it is read in blocks or from a pipe.
+// Latin) or in parts cut where the pair's rules allow (Tifinagh to Arabic, Arabic to Latin),
+// and whether it is read in blocks or from a pipe.
 TEST(CliErrors, BadByteFarIntoALongLineIsPlacedByItsCharacters) {
     TempDir dir;
     Bytes line;
@@ -325,7 +356,8 @@ TEST(CliErrors, BadByteFarIntoALongLineIsPlacedByItsCharacters) {
         ScriptKind source, target;
     } kPairs[] = {{"t", "l", ScriptKind::skTifinagh, ScriptKind::skLatin},
                   {"l", "l", ScriptKind::skLatin, ScriptKind::skLatin},
-                  {"t", "a", ScriptKind::skTifinagh, ScriptKind::skArabic}};
+                  {"t", "a", ScriptKind::skTifinagh, ScriptKind::skArabic},
+                  {"a", "l", ScriptKind::skArabic, ScriptKind::skLatin}};
     for (const auto &pair : kPairs) {
         const std::string name = std::string(pair.from) + " to " + pair.to;
         Finished f = RunProgram(dir, {"-f", pair.from, "-t", pair.to, dir.File("bad.txt")});
@@ -688,6 +720,35 @@ TEST(CliMemory, StreamsALargeInput) {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_GT(peak, 0);
     EXPECT_LT(peak, 48 * 1024) << "the input seems to be held whole";
+}
+
+// Whatever the pair, a long line of words is held a part at a time, not whole.
+TEST(CliMemory, ALongLineIsHeldAPartAtATime) {
+#if defined(LUMARET_SANITIZED)
+    GTEST_SKIP() << "the sanitizers' own memory hides the converter's";
+#endif
+    TempDir dir;
+    WriteFile(dir.File("long.txt"), LongSampleLine(20));
+    const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+    for (const Script &from : kScripts) {
+        for (const Script &to : kScripts) {
+            const pid_t pid = Start({"-f", from.letter, "-t", to.letter, "-j", "4", "--no-sync",
+                                     "-o", dir.File("out.txt"), dir.File("long.txt")},
+                                    null, null, null);
+            long peak = 0;
+            int status = 0;
+            while (waitpid(pid, &status, WNOHANG) == 0) {
+                peak = std::max(peak, PeakResidentKiB(pid));
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            const std::string pair = std::string(from.name) + " to " + to.name;
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << pair;
+            EXPECT_GT(peak, 0) << pair;
+            // Held whole, the 40 MiB line would take several times its size.
+            EXPECT_LT(peak, 40 * 1024) << pair << ": the line seems to be held whole";
+        }
+    }
+    close(null);
 }
 
 TEST(CliPipes, ClosedPipeEndsTheRunQuietly) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -758,6 +759,189 @@ TEST(CliStream, NotesKeepTheirPlaceAndCanStopTheRun) {
             EXPECT_STREQ(stopped.error->what(), "stop");
             EXPECT_EQ(stopped.output.find("\nAX"), Bytes::npos);
             EXPECT_EQ(stopped.output.find("NO"), Bytes::npos);
+        }
+    }
+}
+
+// A stand-in for a converter whose rules reach across characters: each line that is not empty
+// begins with "[" and the first letter of each word is upper-cased. It may cut a line only before a
+// space that follows a word; a part after a cut is written without the "[" and its first letter
+// upper-cased. A part cut elsewhere, or converted as the wrong kind, shows in the output.
+std::atomic<std::size_t> longestConverted{0}; // units, of any one call
+
+char16_t *TitleWords(std::u16string_view text, char16_t *out, bool lineStart) {
+    std::size_t longest = longestConverted.load();
+    while (text.size() > longest && !longestConverted.compare_exchange_weak(longest, text.size()))
+        ;
+    if (lineStart && !text.empty())
+        *out++ = u'[';
+    bool wordStart = true;
+    for (char16_t c : text) {
+        *out++ = wordStart && c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
+        wordStart = c == u' ';
+    }
+    return out;
+}
+char16_t *TitleLine(std::u16string_view line, char16_t *out) {
+    return TitleWords(line, out, true);
+}
+char16_t *TitlePart(std::u16string_view part, char16_t *out) {
+    return TitleWords(part, out, false);
+}
+bool MayCutBeforeASpace(char16_t before, char16_t after) noexcept {
+    return after == u' ' && before != u' ';
+}
+// Each stretch between lone CRs is a line of its own.
+std::u16string TitleText(std::u16string_view line) {
+    std::u16string out(line.size() * 2 + 1, u'\0');
+    char16_t *at = out.data();
+    for (std::size_t start = 0;;) {
+        const std::size_t cr = std::min(line.find(u'\r', start), line.size());
+        at = TitleLine(line.substr(start, cr - start), at);
+        if (cr == line.size())
+            break;
+        *at++ = u'\r';
+        start = cr + 1;
+    }
+    out.resize(static_cast<std::size_t>(at - out.data()));
+    return out;
+}
+
+StreamOptions TitleOptions(unsigned jobs, std::size_t readSize) {
+    StreamOptions options;
+    options.transform = TitleText;
+    options.converter.convert = TitleLine;
+    options.converter.convertPart = TitlePart;
+    options.converter.room = [](std::size_t units) { return units + 1; };
+    options.converter.convertAroundCarriageReturns = [](const void *, std::u16string_view line) {
+        return TitleText(line);
+    };
+    options.converter.mayCut = MayCutBeforeASpace;
+    options.jobs = jobs;
+    options.readSize = readSize;
+    options.pieceSize = 64;
+    return options;
+}
+
+constexpr std::size_t kLongWord = 300;
+
+// Lines of words, two of them far longer than a block, with a word longer than a piece, lone
+// CRs beside spaces and characters of one to four UTF-8 bytes next to the cuts.
+std::u16string WordLines() {
+    std::mt19937 random(99);
+    const std::u16string letters[] = {u"a", u"b", u"z", u"é", u"ⵜ", u"\U0001F600"};
+    auto words = [&](std::size_t length) {
+        std::u16string text;
+        while (text.size() < length) {
+            const unsigned kind = random() % 40;
+            if (kind == 0)
+                text += std::u16string(kLongWord, u'q');
+            else if (kind == 1)
+                text += u"\r";
+            for (unsigned n = random() % 8; n > 0; --n)
+                text += letters[random() % std::size(letters)];
+            text += kind == 2 ? u"  " : u" ";
+        }
+        return text;
+    };
+    return words(12000) + u"\n" + words(30) + u"\r\n\n" + words(5000) + u"x";
+}
+
+// The reference: each line whole, with its break as it was.
+std::u16string TitleEachLine(std::u16string_view text) {
+    std::u16string out;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t lf = std::min(text.find(u'\n', start), text.size());
+        std::size_t end = lf;
+        if (lf < text.size() && end > start && text[end - 1] == u'\r')
+            --end;
+        out += TitleText(text.substr(start, end - start));
+        out += text.substr(end, std::min(lf + 1, text.size()) - end);
+        start = lf + 1;
+    }
+    return out;
+}
+
+class StreamCuts
+    : public ::testing::TestWithParam<std::tuple<RoundTripCase, unsigned, std::size_t>> {};
+
+TEST_P(StreamCuts, LongLinesAreConvertedAPartAtATimeWithTheWholeLineResult) {
+    const auto &[c, jobs, readSize] = GetParam();
+    TempDir dir;
+    const std::u16string text = WordLines();
+    const Bytes input = EncodeAs(c.in, text, c.inMark);
+    WriteFile(dir.File("in"), input);
+    StreamOptions options = TitleOptions(jobs, readSize);
+    options.outputEncoding = c.out;
+    const TextEncoding outEncoding = c.out.value_or(c.in);
+    const Bytes expected =
+        EncodeAs(outEncoding, TitleEachLine(text), c.inMark || outEncoding != TextEncoding::Utf8);
+    // A part holds about a block or a piece, and whatever stretch cannot be cut.
+    const std::size_t bound = 2 * (readSize + options.pieceSize + kLongWord) + 16;
+    for (const bool pipe : {true, false}) {
+        std::optional<PipeFeeder> feeder;
+        if (pipe)
+            feeder.emplace(dir.File("pipe"), input);
+        longestConverted = 0;
+        const Outcome outcome = Convert(dir, {dir.File(pipe ? "pipe" : "in")}, options);
+        feeder.reset();
+        ASSERT_FALSE(outcome.error) << outcome.error->what();
+        EXPECT_EQ(outcome.output, expected) << (pipe ? "through a pipe" : "from a file");
+        EXPECT_LE(longestConverted.load(), bound) << (pipe ? "through a pipe" : "from a file");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CliStream, StreamCuts,
+    ::testing::Combine(::testing::ValuesIn(kRoundTrips), ::testing::Values(0u, 1u, 4u),
+                       ::testing::Values(std::size_t{1}, std::size_t{7}, std::size_t{4096})),
+    [](const auto &info) {
+        const RoundTripCase &c = std::get<0>(info.param);
+        std::string name = std::string(EncodingName(c.in)) + (c.inMark ? "Mark" : "") + "To" +
+                           (c.out ? std::string(EncodingName(*c.out)) : "Same") + "Jobs" +
+                           std::to_string(std::get<1>(info.param)) + "Read" +
+                           std::to_string(std::get<2>(info.param));
+        std::erase(name, '-');
+        return name;
+    });
+
+// A line with no place to cut is converted whole; a bad byte far into a line taken in parts
+// is placed by the characters of all the parts before it.
+TEST(CliStream, UncutLinesAndErrorsInCutLines) {
+    TempDir dir;
+    Bytes words;
+    for (int k = 0; k < 2000; ++k)
+        words += "ab ⵜé ";
+    const Bytes oneWord(5000, 'q');
+    WriteFile(dir.File("whole"), oneWord + "\n" + oneWord);
+    WriteFile(dir.File("bad"), "first\n" + words + "\xC3(" + words + "\n");
+    const Bytes titled = "[Q" + oneWord.substr(1);
+    for (unsigned jobs : {0u, 1u, 4u}) {
+        for (std::size_t readSize : {std::size_t{3}, std::size_t{1000}}) {
+            for (const bool pipe : {false, true}) {
+                const std::string where = std::to_string(jobs) + " jobs, read " +
+                                          std::to_string(readSize) + (pipe ? ", pipe" : "");
+                auto run = [&](const std::string &name) {
+                    std::optional<PipeFeeder> feeder;
+                    if (pipe)
+                        feeder.emplace(dir.File("pipe"), ReadFile(dir.File(name)));
+                    const std::string path = dir.File(pipe ? "pipe" : name);
+                    Outcome outcome = Convert(dir, {path}, TitleOptions(jobs, readSize));
+                    feeder.reset();
+                    std::filesystem::remove(dir.File("pipe"));
+                    return outcome;
+                };
+                const Outcome whole = run("whole");
+                ASSERT_FALSE(whole.error) << whole.error->what();
+                EXPECT_EQ(whole.output, titled + "\n" + titled) << where;
+
+                const Outcome bad = run("bad");
+                ASSERT_TRUE(bad.error) << where;
+                EXPECT_EQ(bad.error->what(),
+                          dir.File(pipe ? "pipe" : "bad") + ":2:12001: invalid UTF-8 byte 0xC3")
+                    << where;
+                EXPECT_EQ(bad.output.substr(0, 7), "[First\n") << where;
+            }
         }
     }
 }
