@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include <future>
 #include <mutex>
 #include <optional>
+#include <pthread.h>
 #include <random>
 #include <sys/stat.h>
 #include <thread>
@@ -115,6 +117,12 @@ class PipeFeeder {
         if (mkfifo(path.c_str(), 0600) != 0)
             throw std::runtime_error("cannot create " + path);
         thread_ = std::thread([path, bytes = std::move(bytes)] {
+            // A run that stops at an error closes the pipe early: the feeder then just stops,
+            // its write failing with EPIPE rather than the signal ending the test program.
+            sigset_t pipeSignal;
+            sigemptyset(&pipeSignal);
+            sigaddset(&pipeSignal, SIGPIPE);
+            pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
             const int fd = open(path.c_str(), O_WRONLY);
             std::size_t done = 0, piece = 1;
             while (fd >= 0 && done < bytes.size()) {

@@ -74,8 +74,7 @@ std::u16string InParts(Pair pair, std::u16string_view line, const std::vector<st
 std::u16string RandomLine(std::mt19937 &rng, ScriptKind source) {
     static const std::u16string kLatin = u"aeiouwyctdzsžčḍḥɛɣṣṭẓgkqxAEIUWYČŽḌEeeʷ-'0";
     static const std::u16string kTifinagh = u"ⴰⴱⴳⴷⴹⴻⴼⴽⵀⵃⵄⵅⵇⵉⵊⵍⵎⵏⵓⵔⵖⵙⵚⵛⵜⵟⵡⵢⵣⵥⵯⴰⵉⵓⵢⵡⴻⵞ";
-    static const std::u16string kArabic =
-        u"ءآأؤإئابةتثجحخدذرزسشصضطظعغفقكلمنهوىيًٌٍَُِّْ٠١پچژڤڭیاويّ";
+    static const std::u16string kArabic = u"ءآأؤإئابةتثجحخدذرزسشصضطظعغفقكلمنهوىيًٌٍَُِّْ٠١پچژڤڭیاويّ";
     static const std::u16string kOthers = u"  \t*.,?\x01\u00A0\uFEFF\U0001F600ab\u2D30\u0627";
     const std::u16string &own = source == skLatin || source == skKavro ? kLatin
                                 : source == skTifinagh                 ? kTifinagh
@@ -84,7 +83,9 @@ std::u16string RandomLine(std::mt19937 &rng, ScriptKind source) {
     const std::size_t n = 2 + rng() % 11;
     for (std::size_t i = 0; i < n; ++i) {
         const unsigned pick = rng() % 10;
-        line += pick < 6 ? own[rng() % own.size()] : pick < 9 ? u' ' : kOthers[rng() % kOthers.size()];
+        line += pick < 6   ? own[rng() % own.size()]
+                : pick < 9 ? u' '
+                           : kOthers[rng() % kOthers.size()];
     }
     return line;
 }
