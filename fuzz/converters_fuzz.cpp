@@ -4,7 +4,7 @@
 // and Tifinagh-to-Kavro maps keep the length, every classic pair writes into a buffer of the
 // room MaxConvertedLength promises (exactly that much, so the sanitizer sees a unit beyond it)
 // what ConvertLine gives, and every pair of scripts gives what the plain reference rules of
-// its letter set give.
+// its letter set give; and a line cut where a pair allows converts to what it does whole.
 #include "engine/losses.h"
 #include "engine/tests/literal_extended.h"
 #include "engine/tests/literal_rules.h"
@@ -71,6 +71,41 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             LUMARET_FUZZ_CHECK(written == want, "ConvertLineTo(" + std::to_string(s) + ", " +
                                                     std::to_string(t) + ")\n" +
                                                     Case(text, written, want));
+        }
+    }
+
+    // A line cut where each pair's cut test allows it, at every such place or at every other
+    // one, converts part by part to what it converts to whole.
+    if (text.find_first_of(u"\r\n") == std::u16string::npos) {
+        auto write = [&](LineWriter writer, std::u16string_view part, std::u16string &out) {
+            const char16_t *end = writer(part, buffer.get());
+            out.append(buffer.get(), static_cast<std::size_t>(end - buffer.get()));
+        };
+        for (int s = 0; s < 4; ++s) {
+            for (int t = 0; t < 4; ++t) {
+                const auto source = static_cast<ScriptKind>(s), target = static_cast<ScriptKind>(t);
+                const LineCutTest mayCut = LineCutTestFor(source, target);
+                std::u16string whole;
+                write(LineWriterFor(source, target), text, whole);
+                for (const std::size_t stride : {1, 2}) {
+                    std::u16string parts;
+                    std::size_t from = 0, allowed = 0;
+                    for (std::size_t k = 1; k < text.size(); ++k) {
+                        if (!mayCut(text[k - 1], text[k]) || allowed++ % stride != 0)
+                            continue;
+                        write(from == 0 ? LineWriterFor(source, target)
+                                        : PartWriterFor(source, target),
+                              std::u16string_view(text).substr(from, k - from), parts);
+                        from = k;
+                    }
+                    write(from == 0 ? LineWriterFor(source, target) : PartWriterFor(source, target),
+                          std::u16string_view(text).substr(from), parts);
+                    LUMARET_FUZZ_CHECK(parts == whole, "cut line (" + std::to_string(s) + ", " +
+                                                           std::to_string(t) + "), every " +
+                                                           std::to_string(stride) + "\n" +
+                                                           Case(text, parts, whole));
+                }
+            }
         }
     }
 
