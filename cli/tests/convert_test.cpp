@@ -698,6 +698,18 @@ long PeakResidentKiB(pid_t pid) {
     return 0;
 }
 
+/// Waits for a process, reading its peak resident size (in KiB) while it runs: the rusage of a
+/// child started by posix_spawn also counts this process's memory. Its wait status goes to
+/// `status`.
+long PeakUntilExit(pid_t pid, int &status) {
+    long peak = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        peak = std::max(peak, PeakResidentKiB(pid)); // it only ever grows
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return peak;
+}
+
 TEST(CliMemory, StreamsALargeInput) {
 #if defined(LUMARET_SANITIZED)
     GTEST_SKIP() << "the sanitizers' own memory hides the converter's";
@@ -708,14 +720,8 @@ TEST(CliMemory, StreamsALargeInput) {
     const pid_t pid =
         Start({"-f", "t", "-t", "a", "-j", "4", "-o", dir.File("out.txt"), dir.File("big.txt")},
               null, null, null);
-    // The rusage of a child started by posix_spawn also counts this process's memory, so the
-    // child's own peak is read while it runs; it only ever grows.
-    long peak = 0;
     int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        peak = std::max(peak, PeakResidentKiB(pid));
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    const long peak = PeakUntilExit(pid, status);
     close(null);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_GT(peak, 0);
@@ -735,12 +741,8 @@ TEST(CliMemory, ALongLineIsHeldAPartAtATime) {
             const pid_t pid = Start({"-f", from.letter, "-t", to.letter, "-j", "4", "--no-sync",
                                      "-o", dir.File("out.txt"), dir.File("long.txt")},
                                     null, null, null);
-            long peak = 0;
             int status = 0;
-            while (waitpid(pid, &status, WNOHANG) == 0) {
-                peak = std::max(peak, PeakResidentKiB(pid));
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
+            const long peak = PeakUntilExit(pid, status);
             const std::string pair = std::string(from.name) + " to " + to.name;
             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << pair;
             EXPECT_GT(peak, 0) << pair;

@@ -646,19 +646,23 @@ TEST_P(StreamPieces, LongLinesInPiecesGiveTheWholeLineResult) {
     EXPECT_EQ(outcome.output, expected) << "from a file";
 }
 
+/// A case of encodings, jobs and read size: "utf16beMarkToutf8Jobs4Read7".
+std::string EncodingJobsReadName(
+    const ::testing::TestParamInfo<std::tuple<RoundTripCase, unsigned, std::size_t>> &info) {
+    const RoundTripCase &c = std::get<0>(info.param);
+    std::string name = std::string(EncodingName(c.in)) + (c.inMark ? "Mark" : "") + "To" +
+                       (c.out ? std::string(EncodingName(*c.out)) : "Same") + "Jobs" +
+                       std::to_string(std::get<1>(info.param)) + "Read" +
+                       std::to_string(std::get<2>(info.param));
+    std::erase(name, '-');
+    return name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     CliStream, StreamPieces,
     ::testing::Combine(::testing::ValuesIn(kRoundTrips), ::testing::Values(0u, 1u, 4u),
                        ::testing::Values(std::size_t{1}, std::size_t{7}, std::size_t{4096})),
-    [](const auto &info) {
-        const RoundTripCase &c = std::get<0>(info.param);
-        std::string name = std::string(EncodingName(c.in)) + (c.inMark ? "Mark" : "") + "To" +
-                           (c.out ? std::string(EncodingName(*c.out)) : "Same") + "Jobs" +
-                           std::to_string(std::get<1>(info.param)) + "Read" +
-                           std::to_string(std::get<2>(info.param));
-        std::erase(name, '-');
-        return name;
-    });
+    EncodingJobsReadName);
 
 // Found by fuzzing: read in blocks for a transform that takes pieces, a lone last byte of a
 // UTF-16 file that begins a block was taken for no piece at all and dropped without a word.
@@ -903,15 +907,7 @@ INSTANTIATE_TEST_SUITE_P(
     CliStream, StreamCuts,
     ::testing::Combine(::testing::ValuesIn(kRoundTrips), ::testing::Values(0u, 1u, 4u),
                        ::testing::Values(std::size_t{1}, std::size_t{7}, std::size_t{4096})),
-    [](const auto &info) {
-        const RoundTripCase &c = std::get<0>(info.param);
-        std::string name = std::string(EncodingName(c.in)) + (c.inMark ? "Mark" : "") + "To" +
-                           (c.out ? std::string(EncodingName(*c.out)) : "Same") + "Jobs" +
-                           std::to_string(std::get<1>(info.param)) + "Read" +
-                           std::to_string(std::get<2>(info.param));
-        std::erase(name, '-');
-        return name;
-    });
+    EncodingJobsReadName);
 
 // A line with no place to cut is converted whole; a bad byte far into a line taken in parts
 // is placed by the characters of all the parts before it.
