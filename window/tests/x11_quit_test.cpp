@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program itself on an X server of the test's own: the keyboard layout it switched comes
 // back when another program takes the focus and when it is ended by a signal.
+#include "DBusDaemon.h"
 #include "XvfbServer.h"
 
 #include <gtest/gtest.h>
@@ -19,11 +20,13 @@
 
 namespace {
 
+using lumaret::keyboard::testing::DBusDaemon;
 using lumaret::keyboard::testing::SpawnProgram;
 using lumaret::keyboard::testing::StopProgram;
 using lumaret::keyboard::testing::XvfbServer;
 
 XvfbServer gServer;
+DBusDaemon gBus;
 
 bool WaitFor(const std::function<bool()> &done, int milliseconds = 10000) {
     const auto deadline =
@@ -173,12 +176,19 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "setxkbmap failed: %s\n", keymap.error.c_str());
         return 1;
     }
-    // The program under test finds the server, and no desktop's session bus.
+    // The program under test finds the server and a session bus of its own with no desktop on
+    // it, so the X11 backend serves it. With no bus at all, libdbus would try to start one
+    // for the toolkit's accessibility and leak what it read on the way.
+    if (const std::string error = gBus.Start(); !error.empty()) {
+        std::fprintf(stderr, "cannot start a session bus for the program: %s\n", error.c_str());
+        return 1;
+    }
     setenv("DISPLAY", gServer.DisplayName().c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
-    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    setenv("DBUS_SESSION_BUS_ADDRESS", gBus.Address().c_str(), 1);
     unsetenv("XDG_RUNTIME_DIR");
     const int result = RUN_ALL_TESTS();
     gServer.Stop();
+    gBus.Stop();
     return result;
 }
