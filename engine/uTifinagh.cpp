@@ -1500,18 +1500,28 @@ template <ConverterTo Convert> char16_t *ArabicPartTo(std::u16string_view part, 
     return end - 1;
 }
 
+// From Latin, Kavro and Tifinagh every rule sees U+0000 as it sees the edge of the line, so a
+// run of them may be cut anywhere inside: a stream of zero bytes is then held a part at a time
+// too. Arabic is read word by word, and there the zeros go with the spaces around them.
+template <LineCutTest Test> bool MayCutOrInZeros(char16_t before, char16_t after) noexcept {
+    return (before == 0 && after == 0) || Test(before, after);
+}
+
 constexpr LineCutTest kCutTests[4][4] = {
-    {MayCutAnywhere, MayCutArabic, MayCutArabic, MayCutArabic},
-    {MayCutLatinArabic, MayCutAnywhere, MayCutLatinTifinagh<false>, MayCutAnywhere},
-    {MayCutTifinaghArabic, MayCutAnywhere, MayCutAnywhere, MayCutAnywhere},
-    {MayCutLatinArabic, MayCutAnywhere, MayCutLatinTifinagh<true>, MayCutAnywhere},
+    {MayCutOrInZeros<MayCutAnywhere>, MayCutArabic, MayCutArabic, MayCutArabic},
+    {MayCutOrInZeros<MayCutLatinArabic>, MayCutOrInZeros<MayCutAnywhere>,
+     MayCutOrInZeros<MayCutLatinTifinagh<false>>, MayCutOrInZeros<MayCutAnywhere>},
+    {MayCutOrInZeros<MayCutTifinaghArabic>, MayCutOrInZeros<MayCutAnywhere>,
+     MayCutOrInZeros<MayCutAnywhere>, MayCutOrInZeros<MayCutAnywhere>},
+    {MayCutOrInZeros<MayCutLatinArabic>, MayCutOrInZeros<MayCutAnywhere>,
+     MayCutOrInZeros<MayCutLatinTifinagh<true>>, MayCutOrInZeros<MayCutAnywhere>},
 };
 
 } // namespace
 
 LineCutTest LineCutTestFor(ScriptKind source, ScriptKind target) noexcept {
     const auto s = static_cast<unsigned>(source), t = static_cast<unsigned>(target);
-    return s > 3 || t > 3 ? MayCutAnywhere : kCutTests[s][t];
+    return s > 3 || t > 3 ? MayCutOrInZeros<MayCutAnywhere> : kCutTests[s][t];
 }
 
 LineWriter PartWriterFor(ScriptKind source, ScriptKind target) noexcept {

@@ -161,7 +161,8 @@ using LineWriter = char16_t *(*)(std::u16string_view line, char16_t *out);
 /// Tells from the units on either side of a place in a line whether the line may be cut there:
 /// the pair's LineWriter on the part before the first cut and its PartWriter on each part
 /// after one, joined, write what the LineWriter writes for the whole line. For callers that
-/// hold a long line in parts. Never true beside a CR, an LF or U+0000.
+/// hold a long line in parts. Never true beside a CR or an LF, nor beside a U+0000 but between
+/// two of them (and not even there from Arabic to another script).
 using LineCutTest = bool (*)(char16_t before, char16_t after) noexcept;
 [[nodiscard]] LineCutTest LineCutTestFor(ScriptKind source, ScriptKind target) noexcept;
 /// The converter of a part of a line that begins at a place where the pair's LineCutTest

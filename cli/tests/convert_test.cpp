@@ -1017,43 +1017,51 @@ TEST(CliErrors, ThreadsThatCannotStartAreAnInternalError) {
     EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"err.log", "in.txt", "out.txt"}));
 }
 
-// A line that never ends, from a device: the letter-for-letter pairs convert it in pieces,
-// so output flows at once and memory stays flat until the reader goes away.
+// A line that never ends, from a device: it is converted in pieces, so output flows at once
+// and memory stays flat until the reader goes away. The letter-for-letter pairs read it a
+// piece at a time; the others cut it inside its run of zeros, with more in flight.
 TEST(CliMemory, EndlessLineFromADeviceFlowsInPieces) {
 #if defined(LUMARET_SANITIZED)
     GTEST_SKIP() << "the sanitizers' own memory hides the converter's";
 #endif
-    int pipeFds[2];
-    ASSERT_EQ(pipe2(pipeFds, O_CLOEXEC), 0);
-    const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
-    const pid_t pid =
-        Start({"-f", "t", "-t", "l", "-j", "2", "--lossy", "/dev/zero"}, null, pipeFds[1], null);
-    close(pipeFds[1]);
-    // Take 64 MiB, then go away as head would.
-    std::vector<char> buffer(1 << 16);
-    std::size_t taken = 0;
-    long peak = 0;
-    while (taken < (64u << 20)) {
-        pollfd wait{pipeFds[0], POLLIN, 0};
-        if (poll(&wait, 1, 20000) <= 0)
-            break; // nothing for 20 s: the whole line is being gathered
-        const ssize_t n = read(pipeFds[0], buffer.data(), buffer.size());
-        if (n <= 0)
-            break;
-        taken += static_cast<std::size_t>(n);
-        peak = std::max(peak, PeakResidentKiB(pid));
+    const struct {
+        const char *from, *to;
+        long peakKiB;
+    } kCases[] = {{"t", "l", 40 * 1024}, {"t", "a", 160 * 1024}, {"l", "a", 160 * 1024}};
+    for (const auto &c : kCases) {
+        const std::string pair = std::string(c.from) + " to " + c.to;
+        int pipeFds[2];
+        ASSERT_EQ(pipe2(pipeFds, O_CLOEXEC), 0);
+        const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+        const pid_t pid = Start({"-f", c.from, "-t", c.to, "-j", "2", "--lossy", "/dev/zero"}, null,
+                                pipeFds[1], null);
+        close(pipeFds[1]);
+        // Take 64 MiB, then go away as head would.
+        std::vector<char> buffer(1 << 16);
+        std::size_t taken = 0;
+        long peak = 0;
+        while (taken < (64u << 20)) {
+            pollfd wait{pipeFds[0], POLLIN, 0};
+            if (poll(&wait, 1, 20000) <= 0)
+                break; // nothing for 20 s: the whole line is being gathered
+            const ssize_t n = read(pipeFds[0], buffer.data(), buffer.size());
+            if (n <= 0)
+                break;
+            taken += static_cast<std::size_t>(n);
+            peak = std::max(peak, PeakResidentKiB(pid));
+        }
+        close(pipeFds[0]);
+        if (taken < (64u << 20))
+            kill(pid, SIGKILL);
+        Finished f;
+        Wait(pid, f);
+        close(null);
+        ASSERT_GE(taken, 64u << 20) << pair << ": the output stopped";
+        EXPECT_TRUE(f.signal == SIGPIPE || f.exitCode == 141)
+            << pair << ": exit " << f.exitCode << " signal " << f.signal;
+        EXPECT_GT(peak, 0) << pair;
+        EXPECT_LT(peak, c.peakKiB) << pair << ": the line seems to be held whole";
     }
-    close(pipeFds[0]);
-    if (taken < (64u << 20))
-        kill(pid, SIGKILL);
-    Finished f;
-    Wait(pid, f);
-    close(null);
-    ASSERT_GE(taken, 64u << 20) << "the output stopped";
-    EXPECT_TRUE(f.signal == SIGPIPE || f.exitCode == 141)
-        << "exit " << f.exitCode << " signal " << f.signal;
-    EXPECT_GT(peak, 0);
-    EXPECT_LT(peak, 40 * 1024) << "the line seems to be held whole";
 }
 
 /// Runs the program as the user nobody (the test runs as the superuser), with standard error

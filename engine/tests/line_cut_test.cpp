@@ -86,6 +86,8 @@ std::u16string RandomLine(std::mt19937 &rng, ScriptKind source) {
         line += pick < 6   ? own[rng() % own.size()]
                 : pick < 9 ? u' '
                            : kOthers[rng() % kOthers.size()];
+        if (rng() % 32 == 0)
+            line.append(1 + rng() % 3, u'\0'); // a run of zeros, which rules see as an edge
     }
     return line;
 }
