@@ -326,6 +326,12 @@ std::size_t FindLineBreak(const unsigned char *data, std::size_t from, std::size
     return to;
 }
 
+/// The UTF-16 code unit at data[at].
+char16_t UnitAt(const unsigned char *data, std::size_t at, bool bigEndian) noexcept {
+    return static_cast<char16_t>(bigEndian ? data[at] << 8 | data[at + 1]
+                                           : data[at + 1] << 8 | data[at]);
+}
+
 /// True when text may be cut just before data[at] without changing how it decodes or
 /// converts: not inside a character (a UTF-8 sequence, a surrogate pair) and not inside a
 /// CR LF. Needs the unit at `at` and up to three bytes before it (`from` is the first byte
@@ -343,11 +349,7 @@ bool IsCutPoint(const unsigned char *data, std::size_t from, std::size_t at,
                                      continuation(at - 2) && continuation(at - 3));
     }
     const bool bigEndian = encoding == TextEncoding::Utf16BE;
-    const auto unitAt = [&](std::size_t k) {
-        return static_cast<char16_t>(bigEndian ? data[k] << 8 | data[k + 1]
-                                               : data[k + 1] << 8 | data[k]);
-    };
-    const char16_t before = unitAt(at - 2), here = unitAt(at);
+    const char16_t before = UnitAt(data, at - 2, bigEndian), here = UnitAt(data, at, bigEndian);
     if (before == u'\r' && here == u'\n')
         return false;
     return !(before >= 0xD800 && before <= 0xDBFF && here >= 0xDC00 && here <= 0xDFFF);
@@ -375,11 +377,6 @@ CutTest CutTestOf(const StreamOptions &options) noexcept {
         converter.convertPart == nullptr)
         return nullptr;
     return converter.mayCut;
-}
-
-char16_t UnitAt(const unsigned char *data, std::size_t at, bool bigEndian) noexcept {
-    return static_cast<char16_t>(bigEndian ? data[at] << 8 | data[at + 1]
-                                           : data[at + 1] << 8 | data[at]);
 }
 
 bool IsSurrogate(char32_t c) noexcept {
