@@ -5,10 +5,10 @@
 // room MaxConvertedLength promises (exactly that much, so the sanitizer sees a unit beyond it)
 // what ConvertLine gives, and every pair of scripts gives what the plain reference rules of
 // its letter set give; and a line cut where a pair allows converts to what it does whole.
+#include "engine/convert.h"
 #include "engine/losses.h"
 #include "engine/tests/literal_extended.h"
 #include "engine/tests/literal_rules.h"
-#include "engine/uTifinagh.h"
 #include "fuzz/support/fuzz_check.h"
 
 #include <cstddef>
@@ -18,7 +18,6 @@
 namespace {
 using namespace lumaret::engine;
 using lumaret::fuzz::Show;
-using Converter = std::u16string (*)(std::u16string_view);
 
 struct Named {
     const char *name;
@@ -47,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::u16string text = lumaret::fuzz::UnitsOf(data, size);
 
     for (const auto &[name, convert] : kConverters) {
-        const std::u16string out = convert(text);
+        const std::u16string out = convert(text, LetterSet::Classic);
         if (text.empty())
             LUMARET_FUZZ_CHECK(out.empty(), std::string(name) + " of the empty line");
     }

@@ -8,7 +8,7 @@
 // conversion (the other way, words that gave nothing at the ends may stay out), and no stretch ends
 // inside a surrogate pair. Wherever the conversion has as many words as the line, word k maps
 // exactly to word k and back.
-#include "engine/uTifinagh.h"
+#include "engine/convert.h"
 #include "engine/wordmap.h"
 #include "fuzz/support/fuzz_check.h"
 

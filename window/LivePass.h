@@ -2,7 +2,7 @@
 #pragma once
 
 #include "controls/TAbjMemo.h"
-#include "engine/uTifinagh.h"
+#include "engine/convert.h"
 #include "window/PreparedTarget.h"
 
 #include <QObject>

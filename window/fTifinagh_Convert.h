@@ -3,7 +3,7 @@
 
 #include "controls/TAbjLabel.h"
 #include "controls/TAbjMemo.h"
-#include "engine/uTifinagh.h"
+#include "engine/convert.h"
 #include "keyboard/KeyboardLayout.h"
 #include "window/CharacterPalette.h"
 #include "window/CounterpartHighlight.h"

@@ -2,7 +2,7 @@
 // The C interface of the WebAssembly engine. The caller writes the text into the buffer that
 // lumaret_input gives, converts it, and reads the result before the next call; one text at a
 // time, as JavaScript calls it.
-#include "engine/uTifinagh.h"
+#include "engine/convert.h"
 
 #include <emscripten/emscripten.h>
 
