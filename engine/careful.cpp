@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "engine/careful_p.h"
 #include "engine/addresses_p.h"
+#include "engine/careful_p.h"
 #include "engine/unicode_p.h"
 
 #include <cstring>
@@ -18,8 +18,7 @@ bool CareScan::Needed(std::u16string_view text) const {
                 return true;
     }
     // A map that changes no unit of the line leaves any address in it as it is.
-    const bool colon = bits_ & kHasColon,
-               www = (bits_ & (kHasW | kHasDot)) == (kHasW | kHasDot);
+    const bool colon = bits_ & kHasColon, www = (bits_ & (kHasW | kHasDot)) == (kHasW | kHasDot);
     if ((bits_ & kChanges) && (colon || www) && MayHoldWebAddress(text, colon, www)) {
         for (std::size_t i = 0; i < text.size(); ++i)
             if ((i == 0 || detail::IsAddressSeparator(text[i - 1])) &&
@@ -38,8 +37,7 @@ bool CareScan::MayHoldWebAddress(std::u16string_view text, bool colon, bool www)
         bool found = false;
         for (std::size_t i = 1; i < n; ++i) {
             const char16_t a = text[i - 1], b = text[i];
-            found |=
-                (colon && a == u':' && b == u'/') || (www && (a | 0x20) == u'w' && b == u'.');
+            found |= (colon && a == u':' && b == u'/') || (www && (a | 0x20) == u'w' && b == u'.');
         }
         return found;
     }

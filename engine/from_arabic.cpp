@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Arabic to Tifinagh, Latin and Kavro, word by word, in both letter sets.
+#include "engine/addresses_p.h"
 #include "engine/careful_p.h"
 #include "engine/converters_p.h"
-#include "engine/addresses_p.h"
 #include "engine/rules_p.h"
 #include "engine/unicode_p.h"
 

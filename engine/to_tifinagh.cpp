@@ -45,8 +45,8 @@ template <bool Kavro, bool Extended = false, bool Normalised = false>
             break;
         case kRuleTc:
             if (prev != c)
-                *o++ = u'\u2D5C'; // t
-            *o++ = u'\u2D5B'; // c
+                *o++ = u'\u2D5C';
+            *o++ = u'\u2D5B';
             break;
         case kRuleDz:
             if (!same(prev, c))

@@ -33,7 +33,7 @@ constexpr ConverterTo kClassicWriters[4][4] = {
 };
 
 std::u16string ConvertWholeTextWith(std::u16string_view text, Converter convert,
-                                     LetterSet letters) {
+                                    LetterSet letters) {
     std::u16string result;
     result.reserve(text.size() + text.size() / 8);
     std::size_t pos = 0;
@@ -58,7 +58,6 @@ std::u16string ConvertWholeTextWith(std::u16string_view text, Converter convert,
     }
     return result;
 }
-
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "engine/losses.h"
 #include "engine/tests/literal_extended.h"
 #include "engine/tests/literal_rules.h"
+#include "engine/utf16.h"
 #include "fuzz/support/fuzz_check.h"
 
 #include <cstddef>
@@ -113,8 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (text.find_first_of(u"\r\n") == std::u16string::npos) {
         std::size_t characters = 0; // a lone surrogate counts as a character
         for (std::size_t i = 0; i < text.size(); ++i, ++characters)
-            if (text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() &&
-                text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+            if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]))
                 ++i;
         for (const auto letters : {LetterSet::Classic, LetterSet::Extended}) {
             for (int s = 0; s < 4; ++s) {
