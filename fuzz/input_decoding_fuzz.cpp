@@ -16,7 +16,7 @@
 #include "cli/outputfile.h"
 #include "cli/streamconvert.h"
 #include "cli/textcodec.h"
-#include "engine/uTifinagh.h"
+#include "engine/convert.h"
 #include "fuzz/support/fuzz_check.h"
 #include "fuzz/support/reference_codec.h"
 

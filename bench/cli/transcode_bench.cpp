@@ -5,7 +5,7 @@
 #include "cli/codepointmap.h"
 #include "cli/textcodec.h"
 #include "cli/textcodec_p.h"
-#include "engine/uTifinagh.h"
+#include "engine/convert.h"
 
 #include <benchmark/benchmark.h>
 #include <unicode/ustring.h>

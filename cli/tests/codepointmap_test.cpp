@@ -3,7 +3,7 @@
 // the decoder, the engine's own converter and the encoder.
 #include "cli/codepointmap.h"
 #include "cli/textcodec.h"
-#include "engine/uTifinagh.h"
+#include "engine/convert.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,8 @@
 // The C interface of the WebAssembly engine. The caller writes the text into the buffer that
 // lumaret_input gives, converts it, and reads the result before the next call; one text at a
 // time, as JavaScript calls it.
-#include "engine/uTifinagh.h"
+#include "engine/convert.h"
+#include "engine/utf16.h"
 
 #include <emscripten/emscripten.h>
 
@@ -17,9 +18,10 @@ std::u16string output;
 bool WellFormed(std::u16string_view s) {
     for (std::size_t i = 0; i < s.size(); ++i) {
         const char16_t c = s[i];
-        if (c < 0xD800 || c > 0xDFFF)
+        if (!lumaret::engine::IsSurrogate(c))
             continue;
-        if (c > 0xDBFF || i + 1 == s.size() || s[i + 1] < 0xDC00 || s[i + 1] > 0xDFFF)
+        if (!lumaret::engine::IsHighSurrogate(c) || i + 1 == s.size() ||
+            !lumaret::engine::IsLowSurrogate(s[i + 1]))
             return false;
         ++i;
     }

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "cli/textcodec.h"
-#include "engine/uTifinagh.h"
+#include "engine/convert.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
