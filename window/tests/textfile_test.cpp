@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Files' bytes to the window's text and back: encodings, marks, line breaks, bad input, names.
-#include "window/TextFile.h"
+#include "window/files/TextFile.h"
 
 #include "tests/support/QtPrinters.h"
 
