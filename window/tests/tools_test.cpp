@@ -2,8 +2,8 @@
 // The character palettes, the view and editing tools, the scroll following and the About link.
 #include "WindowFixture.h"
 
-#include "window/panes/Utf16.h"
 #include "window/about/AboutBox.h"
+#include "window/panes/Utf16.h"
 
 #include <QAction>
 #include <QApplication>
