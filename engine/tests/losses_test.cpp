@@ -37,6 +37,7 @@ std::ostream &operator<<(std::ostream &os, const Case &c) {
 
 constexpr auto kClassic = LetterSet::Classic;
 constexpr auto kExtended = LetterSet::Extended;
+constexpr auto kKabyle = LetterSet::Kabyle;
 
 const Case kCases[] = {
     // Dropped: only the Arabic-script rules give nothing for a character.
@@ -51,11 +52,13 @@ const Case kCases[] = {
     {"ArabicVehAndFarsiYehExtended", skArabic, skTifinagh, kExtended, u"ڤ ی ۱۲۳ ٣", {}},
     {"ArabicToLatinHamza", skArabic, skLatin, kClassic, u"ماء", {{2, U'ء', kDropped}}},
     {"ArabicToKavroSukunAlone", skArabic, skKavro, kClassic, u"بْ", {{1, U'ْ', kDropped}}},
-    {"ArabicLeadingTab", skArabic, skTifinagh, kClassic, u"\tاب", {{0, U'\t', kDropped}}},
+    {"ArabicTabWordInside", skArabic, skTifinagh, kClassic, u"اب \t اب", {{3, U'\t', kDropped}}},
     {"ArabicPresentationFormClassic", skArabic, skTifinagh, kClassic, u"ﻻ", {{0, U'ﻻ', kLeft}}},
     {"ArabicPresentationFormExtended", skArabic, skTifinagh, kExtended, u"ﻻ", {}},
     // Dropped on purpose: none of these is a loss.
     {"ArabicTatweel", skArabic, skTifinagh, kClassic, u"بـا", {}},
+    {"ArabicLeadingTabsKept", skArabic, skLatin, kClassic, u"\t\tاب", {}},
+    {"ArabicLeadingTabKeptExtended", skArabic, skTifinagh, kExtended, u"\tاب ڤ", {}},
     {"ArabicShaddaDoubles", skArabic, skTifinagh, kClassic, u"أدّ", {}},
     {"ArabicSukunAfterWawRun", skArabic, skTifinagh, kClassic, u"بوْ", {}},
     {"ArabicFathaAfterAlef", skArabic, skTifinagh, kClassic, u"باَ", {}},
@@ -68,6 +71,20 @@ const Case kCases[] = {
     // Left unconverted: a letter of another script copied into the target.
     {"LatinOIntoTifinagh", skLatin, skTifinagh, kClassic, u"aoa", {{1, U'o', kLeft}}},
     {"LatinOIntoTifinaghExtended", skLatin, skTifinagh, kExtended, u"aoa", {}},
+    {"LatinTsReadAsTExtended", skLatin, skTifinagh, kExtended, u"aţa", {}},
+    {"LatinTsLeftByKabyle",
+     skLatin,
+     skTifinagh,
+     kKabyle,
+     u"aţaŢ",
+     {{1, U'ţ', kLeft}, {3, U'Ţ', kLeft}}},
+    {"LatinCedillaLeftByKabyle",
+     skLatin,
+     skArabic,
+     kKabyle,
+     u"açç",
+     {{1, U'ç', kLeft}, {2, U'ç', kLeft}}},
+    {"LatinNeutralEKabyle", skLatin, skTifinagh, kKabyle, u"ameksa", {}},
     {"TifinaghYarrToLatin",
      skTifinagh,
      skLatin,
