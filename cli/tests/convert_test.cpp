@@ -1036,23 +1036,29 @@ TEST(CliMemory, EndlessLineFromADeviceFlowsInPieces) {
 #if defined(LUMARET_SANITIZED)
     GTEST_SKIP() << "the sanitizers' own memory hides the converter's";
 #endif
+    // With many threads the budget in flight is still the run's: what grows with them is only
+    // each thread's working memory, a few MiB.
     const struct {
-        const char *from, *to;
+        const char *from, *to, *jobs;
         long peakKiB;
-    } kCases[] = {{"t", "l", 40 * 1024}, {"t", "a", 160 * 1024}, {"l", "a", 160 * 1024}};
+        std::size_t take = 64u << 20;
+    } kCases[] = {{"t", "l", "2", 40 * 1024},
+                  {"t", "a", "2", 160 * 1024},
+                  {"l", "a", "2", 160 * 1024},
+                  {"l", "t", "32", 320 * 1024, 1u << 30}};
     for (const auto &c : kCases) {
-        const std::string pair = std::string(c.from) + " to " + c.to;
+        const std::string pair = std::string(c.from) + " to " + c.to + " on " + c.jobs;
         int pipeFds[2];
         ASSERT_EQ(pipe2(pipeFds, O_CLOEXEC), 0);
         const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
-        const pid_t pid = Start({"-f", c.from, "-t", c.to, "-j", "2", "--lossy", "/dev/zero"}, null,
-                                pipeFds[1], null);
+        const pid_t pid = Start({"-f", c.from, "-t", c.to, "-j", c.jobs, "--lossy", "/dev/zero"},
+                                null, pipeFds[1], null);
         close(pipeFds[1]);
-        // Take 64 MiB, then go away as head would.
+        // Take 64 MiB (or more), then go away as head would.
         std::vector<char> buffer(1 << 16);
         std::size_t taken = 0;
         long peak = 0;
-        while (taken < (64u << 20)) {
+        while (taken < c.take) {
             pollfd wait{pipeFds[0], POLLIN, 0};
             if (poll(&wait, 1, 20000) <= 0)
                 break; // nothing for 20 s: the whole line is being gathered
@@ -1063,12 +1069,12 @@ TEST(CliMemory, EndlessLineFromADeviceFlowsInPieces) {
             peak = std::max(peak, PeakResidentKiB(pid));
         }
         close(pipeFds[0]);
-        if (taken < (64u << 20))
+        if (taken < c.take)
             kill(pid, SIGKILL);
         Finished f;
         Wait(pid, f);
         close(null);
-        ASSERT_GE(taken, 64u << 20) << pair << ": the output stopped";
+        ASSERT_GE(taken, c.take) << pair << ": the output stopped";
         EXPECT_TRUE(f.signal == SIGPIPE || f.exitCode == 141)
             << pair << ": exit " << f.exitCode << " signal " << f.signal;
         EXPECT_GT(peak, 0) << pair;
