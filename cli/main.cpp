@@ -7,7 +7,7 @@
 #include "cli/outputfile.h"
 #include "cli/progress.h"
 #include "cli/streamconvert.h"
-#include "engine/uTifinagh.h"
+#include "engine/convert.h"
 #include "lumaret/Version.h"
 
 #include <CLI/CLI.hpp>

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "cli/codepointmap.h"
-#include "cli/textcodec.h"
+#include "text/codec.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +17,9 @@
 #include <vector>
 
 namespace lumaret::cliio {
+
+// The streams are decoded and encoded by the text codec; its names are the converter's too.
+using namespace lumaret::text;
 
 class ProgressMeter;
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // End-to-end tests: run the built lumaret-convert on small files and compare bytes.
-#include "engine/uTifinagh.h"
+#include "engine/convert.h"
 #include "runprogram.h"
 #include "testsupport.h"
 
