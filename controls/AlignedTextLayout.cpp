@@ -11,10 +11,10 @@
 namespace lumaret::controls::detail {
 
 AlignedTextLayout::AlignedTextLayout(QTextDocument *document) : QPlainTextDocumentLayout(document) {
-    ReadTextOption();
+    readTextOption();
 }
 
-void AlignedTextLayout::ReadTextOption() {
+void AlignedTextLayout::readTextOption() {
     const QTextOption option = document()->defaultTextOption();
     const Qt::Alignment horizontal = option.alignment() & Qt::AlignHorizontal_Mask;
     if (option.wrapMode() != QTextOption::NoWrap)
@@ -29,11 +29,11 @@ void AlignedTextLayout::ReadTextOption() {
 
 void AlignedTextLayout::documentChanged(int from, int charsRemoved, int charsAdded) {
     // A new default text option reaches the layout as a change of the whole document.
-    ReadTextOption();
+    readTextOption();
     QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
 }
 
-bool AlignedTextLayout::SetRowMetrics(qreal ascent, qreal height) {
+bool AlignedTextLayout::setRowMetrics(qreal ascent, qreal height) {
     if (ascent == FRowAscent && height == FRowHeight)
         return false;
     FRowAscent = ascent;

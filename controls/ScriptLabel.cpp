@@ -12,31 +12,31 @@ namespace lumaret::controls {
 
 namespace {
 
-QRect ToQRect(const TLabelRect &r) {
+QRect ToQRect(const LabelRect &r) {
     return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
 }
 
 // The outline of r drawn with a pen centred on its edges, as an integer rectangle whose
 // right and bottom lines fall on the last pixels inside r.
-QRect OutlineRect(const TLabelRect &r) {
+QRect OutlineRect(const LabelRect &r) {
     return QRect(r.Left, r.Top, r.Right - r.Left - 1, r.Bottom - r.Top - 1);
 }
 
 } // namespace
 
-TLabelPaintRects LabelPaintRects(TLabelRect client, int borderWidth, bool vericalCenter,
-                                 int textHeight) noexcept {
+LabelRects LabelPaintRects(LabelRect client, int borderWidth, bool vericalCenter,
+                           int textHeight) noexcept {
     const int half = borderWidth / 2;
-    TLabelPaintRects r;
+    LabelRects r;
     r.Shadow = {client.Left + half + 2, client.Top + half + 2, client.Right - half - 2,
                 client.Bottom};
-    r.Text = {client.Left + half + 1, client.Top + half + 1, client.Right - half - 3,
+    r.text = {client.Left + half + 1, client.Top + half + 1, client.Right - half - 3,
               client.Bottom};
     if (vericalCenter) {
         const int top = (client.Bottom - client.Top - textHeight) / 2;
         // Never above the inset, however tall the caption.
         r.Shadow.Top = std::max(top + 1, half + 2);
-        r.Text.Top = std::max(top, half + 1);
+        r.text.Top = std::max(top, half + 1);
     }
     r.Frame = {client.Left + 1, client.Top + 1, client.Right, client.Bottom};
     r.SelectedFrame = {client.Left + borderWidth, client.Top + borderWidth,
@@ -44,107 +44,107 @@ TLabelPaintRects LabelPaintRects(TLabelRect client, int borderWidth, bool verica
     return r;
 }
 
-TAbjLabel::TAbjLabel(QWidget *parent) : QLabel(parent) {
+ScriptLabel::ScriptLabel(QWidget *parent) : QLabel(parent) {
     if (parent)
         FTabOrder = int(parent->children().size());
 }
 
-void TAbjLabel::SetShadowColor(const QColor &value) {
+void ScriptLabel::setShadowColor(const QColor &value) {
     if (value == FShadowColor)
         return;
     FShadowColor = value;
     update();
 }
 
-void TAbjLabel::SetBorder(bool value) {
+void ScriptLabel::setBorder(bool value) {
     if (value == FBorder)
         return;
     FBorder = value;
     update();
 }
 
-void TAbjLabel::SetBorderColor(const QColor &value) {
+void ScriptLabel::setBorderColor(const QColor &value) {
     if (value == FBorderColor)
         return;
     FBorderColor = value;
     update();
 }
 
-void TAbjLabel::SetBorderWidth(int value) {
+void ScriptLabel::setBorderWidth(int value) {
     if (value == FBorderWidth)
         return;
     FBorderWidth = value;
     update();
 }
 
-void TAbjLabel::SetVericalCenter(bool value) {
-    if (value == FVericalCenter)
+void ScriptLabel::setVerticalCenter(bool value) {
+    if (value == m_verticalCenter)
         return;
-    FVericalCenter = value;
+    m_verticalCenter = value;
     update();
 }
 
-void TAbjLabel::SetSelected(bool value) {
+void ScriptLabel::setSelected(bool value) {
     if (value == FSelected)
         return;
     FSelected = value;
     if (value && parentWidget()) {
         for (QObject *child : parentWidget()->children()) {
-            auto *sibling = qobject_cast<TAbjLabel *>(child);
+            auto *sibling = qobject_cast<ScriptLabel *>(child);
             if (sibling && sibling != this)
-                sibling->SetSelected(false);
+                sibling->setSelected(false);
         }
     }
     update();
 }
 
-void TAbjLabel::SetAlignment(TAlignment value) {
+void ScriptLabel::setTextAlignment(TextAlignment value) {
     if (value == FAlignment)
         return;
     FAlignment = value;
     update();
 }
 
-void TAbjLabel::SetBiDiMode(TBiDiMode value) {
+void ScriptLabel::setBiDiMode(BiDiMode value) {
     if (value == FBiDiMode)
         return;
     FBiDiMode = value;
     update();
 }
 
-void TAbjLabel::SetShowAccelChar(bool value) {
+void ScriptLabel::setShowAccelChar(bool value) {
     if (value == FShowAccelChar)
         return;
     FShowAccelChar = value;
     update();
 }
 
-void TAbjLabel::SetTransparent(bool value) {
+void ScriptLabel::setTransparent(bool value) {
     if (value == FTransparent)
         return;
     FTransparent = value;
     update();
 }
 
-void TAbjLabel::SetColor(const QColor &value) {
+void ScriptLabel::setColor(const QColor &value) {
     if (value == FColor)
         return;
     FColor = value;
     update();
 }
 
-QColor TAbjLabel::FontColor() const {
+QColor ScriptLabel::fontColor() const {
     return palette().color(QPalette::Active, QPalette::WindowText);
 }
 
-void TAbjLabel::SetFontColor(const QColor &value) {
+void ScriptLabel::setFontColor(const QColor &value) {
     QPalette p = palette();
     p.setColor(QPalette::Active, QPalette::WindowText, value);
     p.setColor(QPalette::Inactive, QPalette::WindowText, value);
     setPalette(p);
 }
 
-int TAbjLabel::TextFlags() const {
+int ScriptLabel::textFlags() const {
     int flags = Qt::AlignTop | Qt::TextDontClip;
     if (wordWrap())
         flags |= Qt::TextWordWrap;
@@ -166,7 +166,7 @@ int TAbjLabel::TextFlags() const {
     return flags | Qt::AlignAbsolute;
 }
 
-void TAbjLabel::paintEvent(QPaintEvent *) {
+void ScriptLabel::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     const QRect client = rect();
     if (!FTransparent)
@@ -176,22 +176,22 @@ void TAbjLabel::paintEvent(QPaintEvent *) {
         painter.setLayoutDirection(Qt::RightToLeft);
     painter.setFont(font());
 
-    const int flags = TextFlags();
+    const int flags = textFlags();
     const QString caption = text();
     const int textHeight =
-        FVericalCenter ? painter.boundingRect(client, flags, caption).height() : 0;
-    const TLabelPaintRects r =
+        m_verticalCenter ? painter.boundingRect(client, flags, caption).height() : 0;
+    const LabelRects r =
         LabelPaintRects({client.left(), client.top(), client.left() + client.width(),
                          client.top() + client.height()},
-                        FBorderWidth, FVericalCenter, textHeight);
+                        FBorderWidth, m_verticalCenter, textHeight);
 
     if (FShadowColor.isValid()) {
         painter.setPen(FShadowColor);
         painter.drawText(ToQRect(r.Shadow), flags, caption);
     }
-    painter.setPen(isEnabled() ? FontColor()
+    painter.setPen(isEnabled() ? fontColor()
                                : palette().color(QPalette::Disabled, QPalette::WindowText));
-    painter.drawText(ToQRect(r.Text), flags, caption);
+    painter.drawText(ToQRect(r.text), flags, caption);
 
     if (hasFocus()) {
         // The focus frame, inside the border, in the colour the palette marks selections with.
@@ -214,43 +214,43 @@ void TAbjLabel::paintEvent(QPaintEvent *) {
     }
 }
 
-void TAbjLabel::enterEvent(QEnterEvent *e) {
+void ScriptLabel::enterEvent(QEnterEvent *e) {
     QLabel::enterEvent(e);
     FMouseInside = true;
-    emit OnMouseEnter(this);
+    emit mouseEntered(this);
 }
 
-void TAbjLabel::leaveEvent(QEvent *e) {
+void ScriptLabel::leaveEvent(QEvent *e) {
     QLabel::leaveEvent(e);
     if (!FMouseInside)
         return;
     FMouseInside = false;
-    DoMouseLeave();
+    handleMouseLeave();
 }
 
-void TAbjLabel::DoMouseLeave() {
-    emit OnMouseLeave(this);
+void ScriptLabel::handleMouseLeave() {
+    emit mouseLeft(this);
 }
 
-void TAbjLabel::mousePressEvent(QMouseEvent *e) {
+void ScriptLabel::mousePressEvent(QMouseEvent *e) {
     QLabel::mousePressEvent(e);
-    e->accept(); // keep the release here, for OnClick
+    e->accept(); // keep the release here, for activated
     if (e->button() == Qt::LeftButton)
         FPressed = true;
-    emit OnMouseDown(this, e->button(), e->modifiers(), e->position().toPoint());
+    emit mousePressed(this, e->button(), e->modifiers(), e->position().toPoint());
 }
 
-void TAbjLabel::mouseReleaseEvent(QMouseEvent *e) {
+void ScriptLabel::mouseReleaseEvent(QMouseEvent *e) {
     QLabel::mouseReleaseEvent(e);
     const bool click =
         FPressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
     if (e->button() == Qt::LeftButton)
         FPressed = false;
     if (click)
-        emit OnClick(this);
+        emit activated(this);
 }
 
-void TAbjLabel::keyPressEvent(QKeyEvent *e) {
+void ScriptLabel::keyPressEvent(QKeyEvent *e) {
     switch (e->key()) {
     case Qt::Key_Space:
     case Qt::Key_Return:
@@ -258,7 +258,7 @@ void TAbjLabel::keyPressEvent(QKeyEvent *e) {
         if (e->modifiers() & ~Qt::KeypadModifier)
             break;
         e->accept();
-        emit OnClick(this);
+        emit activated(this);
         return;
     default:
         break;
@@ -266,12 +266,12 @@ void TAbjLabel::keyPressEvent(QKeyEvent *e) {
     QLabel::keyPressEvent(e);
 }
 
-void TAbjLabel::focusInEvent(QFocusEvent *e) {
+void ScriptLabel::focusInEvent(QFocusEvent *e) {
     QLabel::focusInEvent(e);
     update();
 }
 
-void TAbjLabel::focusOutEvent(QFocusEvent *e) {
+void ScriptLabel::focusOutEvent(QFocusEvent *e) {
     QLabel::focusOutEvent(e);
     update();
 }

@@ -24,45 +24,44 @@ QString MatchKey(QStringView text) {
 
 } // namespace
 
-TKeyboardLayout::TKeyboardLayout(QObject *Owner)
-    : TKeyboardLayout(DefaultKeyboardBackend(), Owner) {}
+KeyboardLayout::KeyboardLayout(QObject *owner) : KeyboardLayout(DefaultKeyboardBackend(), owner) {}
 
-TKeyboardLayout::TKeyboardLayout(KeyboardBackend &backend, QObject *Owner)
-    : QObject(Owner), FBackend(&backend) {
+KeyboardLayout::KeyboardLayout(KeyboardBackend &backend, QObject *owner)
+    : QObject(owner), FBackend(&backend) {
     // Right-to-left text needs nothing switched on: Qt lays it out by itself.
-    SelectLayout(QString(), LOCALE_SENGLANGUAGE);
-    Hook();
+    selectLayout(QString(), LOCALE_SENGLANGUAGE);
+    hook();
 }
 
-TKeyboardLayout::~TKeyboardLayout() {
+KeyboardLayout::~KeyboardLayout() {
     QObject::disconnect(FHook);
 }
 
-void TKeyboardLayout::SetLayoutName(const QString &value) {
-    WriteName(FLayoutName, value, LOCALE_ILANGUAGE);
+void KeyboardLayout::setLayoutName(const QString &value) {
+    writeName(FLayoutName, value, LOCALE_ILANGUAGE);
 }
-void TKeyboardLayout::SetLocalizedName(const QString &value) {
-    WriteName(FLocalizedName, value, LOCALE_SLANGUAGE);
+void KeyboardLayout::setLocalizedName(const QString &value) {
+    writeName(FLocalizedName, value, LOCALE_SLANGUAGE);
 }
-void TKeyboardLayout::SetEnglishName(const QString &value) {
-    WriteName(FEnglishName, value, LOCALE_SENGLANGUAGE);
+void KeyboardLayout::setEnglishName(const QString &value) {
+    writeName(FEnglishName, value, LOCALE_SENGLANGUAGE);
 }
-void TKeyboardLayout::SetAbbreviatedName(const QString &value) {
-    WriteName(FAbbreviatedName, value, LOCALE_SABBREVLANGNAME);
+void KeyboardLayout::setAbbreviatedName(const QString &value) {
+    writeName(FAbbreviatedName, value, LOCALE_SABBREVLANGNAME);
 }
-void TKeyboardLayout::SetNativeName(const QString &value) {
-    WriteName(FNativeName, value, LOCALE_SNATIVELANGNAME);
+void KeyboardLayout::setNativeName(const QString &value) {
+    writeName(FNativeName, value, LOCALE_SNATIVELANGNAME);
 }
 
-void TKeyboardLayout::WriteName(QString &field, const QString &value, LocaleInfoType type) {
+void KeyboardLayout::writeName(QString &field, const QString &value, LocaleInfoType type) {
     field = value;
     // A write from inside a selection (a handler the switch runs) only stores.
     if (!FUpdating)
-        SelectLayout(value, type);
-    emit OnChange(this);
+        selectLayout(value, type);
+    emit changed(this);
 }
 
-void TKeyboardLayout::SelectLayout(const QString &name, LocaleInfoType type) {
+void KeyboardLayout::selectLayout(const QString &name, LocaleInfoType type) {
     FUpdating = true;
     const QList<KeyboardGroup> groups = FBackend ? FBackend->groups() : QList<KeyboardGroup>();
     int active = FBackend ? FBackend->activeGroup() : -1;
@@ -95,19 +94,19 @@ void TKeyboardLayout::SelectLayout(const QString &name, LocaleInfoType type) {
     FUpdating = false;
 }
 
-void TKeyboardLayout::HandleAppMessage() {
-    // Off the hook while refreshing, so a switch that a handler of OnChange makes is not
+void KeyboardLayout::handleAppMessage() {
+    // Off the hook while refreshing, so a switch that a handler of changed makes is not
     // answered from inside that handler.
     QObject::disconnect(FHook);
-    SelectLayout(QString(), LOCALE_SENGLANGUAGE);
-    emit OnChange(this);
-    Hook();
+    selectLayout(QString(), LOCALE_SENGLANGUAGE);
+    emit changed(this);
+    hook();
 }
 
-void TKeyboardLayout::Hook() {
+void KeyboardLayout::hook() {
     if (FBackend)
         FHook =
-            connect(FBackend, &KeyboardBackend::changed, this, &TKeyboardLayout::HandleAppMessage);
+            connect(FBackend, &KeyboardBackend::changed, this, &KeyboardLayout::handleAppMessage);
 }
 
 } // namespace lumaret::keyboard

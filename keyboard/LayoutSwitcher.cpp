@@ -9,31 +9,31 @@ LayoutSwitcher::LayoutSwitcher(KeyboardBackend &backend, QObject *parent)
     : QObject(parent), FBackend(&backend) {
     FStartGroup = FRemembered = backend.activeGroup();
     // A new key map or a vanished service changes what can be offered, not what is selected.
-    connect(&backend, &KeyboardBackend::changed, this, &LayoutSwitcher::UpdateProblem);
+    connect(&backend, &KeyboardBackend::changed, this, &LayoutSwitcher::updateProblem);
     if (qGuiApp) {
         // A window that starts behind the one the user types in (a window manager's focus
         // stealing prevention) must not switch that one's layout.
         FActive = qGuiApp->applicationState() == Qt::ApplicationActive;
         connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
-                &LayoutSwitcher::ApplicationStateChanged);
-        connect(qGuiApp, &QCoreApplication::aboutToQuit, this, &LayoutSwitcher::Quit);
+                &LayoutSwitcher::applicationStateChanged);
+        connect(qGuiApp, &QCoreApplication::aboutToQuit, this, &LayoutSwitcher::quit);
     }
 }
 
 LayoutSwitcher::~LayoutSwitcher() {
-    Quit();
+    quit();
 }
 
-void LayoutSwitcher::Select(LayoutScript script) {
+void LayoutSwitcher::select(LayoutScript script) {
     if (FQuit)
         return;
     FWanted = script;
-    UpdateProblem();
+    updateProblem();
     if (FActive)
-        SwitchTo(GroupFor(script));
+        switchTo(groupFor(script));
 }
 
-int LayoutSwitcher::GroupFor(LayoutScript script) const {
+int LayoutSwitcher::groupFor(LayoutScript script) const {
     if (!FBackend || script == LayoutScript::Unknown || script == LayoutScript::Other)
         return -1;
     const QList<KeyboardGroup> groups = FBackend->groups();
@@ -49,36 +49,36 @@ int LayoutSwitcher::GroupFor(LayoutScript script) const {
     return first;
 }
 
-void LayoutSwitcher::Activate() {
+void LayoutSwitcher::activate() {
     if (FQuit || !FBackend)
         return;
     if (!FActive) {
         FActive = true;
         FRemembered = FBackend->activeGroup();
     }
-    SwitchTo(GroupFor(FWanted));
+    switchTo(groupFor(FWanted));
 }
 
-void LayoutSwitcher::Deactivate() {
+void LayoutSwitcher::deactivate() {
     if (!FActive)
         return;
     FActive = false;
-    SwitchTo(FRemembered);
+    switchTo(FRemembered);
 }
 
-void LayoutSwitcher::Quit() {
-    Deactivate();
+void LayoutSwitcher::quit() {
+    deactivate();
     FQuit = true;
 }
 
-void LayoutSwitcher::ApplicationStateChanged(Qt::ApplicationState state) {
+void LayoutSwitcher::applicationStateChanged(Qt::ApplicationState state) {
     if (state == Qt::ApplicationActive)
-        Activate();
+        activate();
     else
-        Deactivate();
+        deactivate();
 }
 
-void LayoutSwitcher::SwitchTo(int group) {
+void LayoutSwitcher::switchTo(int group) {
     // Each switch reaches every program on the display and its layout indicator: none for
     // nothing.
     if (!FBackend || group < 0 || group == FBackend->activeGroup())
@@ -86,7 +86,7 @@ void LayoutSwitcher::SwitchTo(int group) {
     FBackend->activateGroup(group);
 }
 
-QString LayoutSwitcher::NoLayoutProblem(LayoutScript script) {
+QString LayoutSwitcher::noLayoutProblem(LayoutScript script) {
     // Whole sentences, so that each language can fit the script's name into its own.
     switch (script) {
     case LayoutScript::Latin:
@@ -102,17 +102,17 @@ QString LayoutSwitcher::NoLayoutProblem(LayoutScript script) {
     return {};
 }
 
-void LayoutSwitcher::UpdateProblem() {
+void LayoutSwitcher::updateProblem() {
     QString problem;
     if (!FBackend || !FBackend->canSwitch())
         problem = tr("Switching the keyboard layout is not available on this desktop; "
                      "choose it with the desktop's own layout switcher");
-    else if (GroupFor(FWanted) < 0)
-        problem = NoLayoutProblem(FWanted);
+    else if (groupFor(FWanted) < 0)
+        problem = noLayoutProblem(FWanted);
     if (problem == FProblem)
         return;
     FProblem = problem;
-    emit ProblemChanged(FProblem);
+    emit problemChanged(FProblem);
 }
 
 } // namespace lumaret::keyboard

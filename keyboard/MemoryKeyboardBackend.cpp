@@ -20,8 +20,8 @@ bool MemoryKeyboardBackend::activateGroup(int index) {
     if (!FActivationPossible || index < 0 || index >= FGroups.size())
         return false;
     FActive = index;
-    if (FOnActivate)
-        FOnActivate(index);
+    if (m_onActivate)
+        m_onActivate(index);
     return true;
 }
 

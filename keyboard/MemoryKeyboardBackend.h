@@ -21,7 +21,7 @@ class MemoryKeyboardBackend : public KeyboardBackend {
     /// When false, activateGroup() logs the attempt but fails.
     void setActivationPossible(bool possible) { FActivationPossible = possible; }
     /// Called inside activateGroup() after a successful switch, as a platform may do synchronously.
-    void setOnActivate(std::function<void(int)> hook) { FOnActivate = std::move(hook); }
+    void setOnActivate(std::function<void(int)> hook) { m_onActivate = std::move(hook); }
     /// Every index passed to activateGroup(), in order.
     const QList<int> &activations() const { return FActivations; }
 
@@ -32,7 +32,7 @@ class MemoryKeyboardBackend : public KeyboardBackend {
   private:
     QList<KeyboardGroup> FGroups;
     QList<int> FActivations;
-    std::function<void(int)> FOnActivate;
+    std::function<void(int)> m_onActivate;
     int FActive = -1;
     bool FActivationPossible = true;
 };

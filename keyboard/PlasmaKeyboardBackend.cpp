@@ -40,7 +40,7 @@ const QDBusArgument &operator>>(const QDBusArgument &argument, PlasmaLayoutNames
     return argument;
 }
 
-void PlasmaKeyboardBackend::RegisterTypes() {
+void PlasmaKeyboardBackend::registerTypes() {
     static const bool registered = [] {
         qDBusRegisterMetaType<PlasmaLayoutNames>();
         qDBusRegisterMetaType<QList<PlasmaLayoutNames>>();
@@ -49,7 +49,7 @@ void PlasmaKeyboardBackend::RegisterTypes() {
     (void)registered;
 }
 
-std::unique_ptr<PlasmaKeyboardBackend> PlasmaKeyboardBackend::Create(const QDBusConnection &bus) {
+std::unique_ptr<PlasmaKeyboardBackend> PlasmaKeyboardBackend::create(const QDBusConnection &bus) {
     if (!bus.isConnected() || !bus.interface() ||
         !bus.interface()->isServiceRegistered(QLatin1String(kService)))
         return nullptr;
@@ -57,20 +57,20 @@ std::unique_ptr<PlasmaKeyboardBackend> PlasmaKeyboardBackend::Create(const QDBus
 }
 
 PlasmaKeyboardBackend::PlasmaKeyboardBackend(const QDBusConnection &bus) : FBus(bus) {
-    RegisterTypes();
+    registerTypes();
     const QString service = QLatin1String(kService), path = QLatin1String(kPath),
                   interface = QLatin1String(kInterface);
     FBus.connect(service, path, interface, QStringLiteral("layoutChanged"), this,
-                 SLOT(LayoutChanged(uint)));
+                 SLOT(layoutChanged(uint)));
     FBus.connect(service, path, interface, QStringLiteral("layoutListChanged"), this,
-                 SLOT(LayoutListChanged()));
+                 SLOT(layoutListChanged()));
     FWatcher =
         new QDBusServiceWatcher(service, FBus, QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(FWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString &, const QString &, const QString &newOwner) {
-                ServiceOwnerChanged(newOwner);
+                serviceOwnerChanged(newOwner);
             });
-    ReadLayouts();
+    readLayouts();
     FLastGroup = activeGroup();
 }
 
@@ -93,40 +93,40 @@ bool PlasmaKeyboardBackend::activateGroup(int index) {
     return true;
 }
 
-void PlasmaKeyboardBackend::LayoutChanged(uint index) {
+void PlasmaKeyboardBackend::layoutChanged(uint index) {
     if (int(index) == FLastGroup)
         return;
     FLastGroup = int(index);
     emit changed();
 }
 
-void PlasmaKeyboardBackend::LayoutListChanged() {
-    ReadLayouts();
+void PlasmaKeyboardBackend::layoutListChanged() {
+    readLayouts();
     FLastGroup = activeGroup();
     emit changed();
 }
 
-void PlasmaKeyboardBackend::ServiceOwnerChanged(const QString &newOwner) {
+void PlasmaKeyboardBackend::serviceOwnerChanged(const QString &newOwner) {
     FPresent = !newOwner.isEmpty();
     if (FPresent)
-        ReadLayouts();
+        readLayouts();
     else
         FGroups.clear();
     FLastGroup = activeGroup();
     emit changed();
 }
 
-void PlasmaKeyboardBackend::ReadLayouts() {
+void PlasmaKeyboardBackend::readLayouts() {
     FGroups.clear();
     const QDBusReply<QList<PlasmaLayoutNames>> reply = Call(FBus, QStringLiteral("getLayoutsList"));
     if (!reply.isValid())
         return;
-    const LayoutRegistry &registry = LayoutRegistry::System();
+    const LayoutRegistry &registry = LayoutRegistry::system();
     const QList<PlasmaLayoutNames> layouts = reply.value();
     for (qsizetype i = 0; i < layouts.size(); ++i) {
         // The list names no variant; the description tells which one it is.
         const RegistryEntry entry =
-            registry.FindByDescription(layouts[i].shortName, layouts[i].longName);
+            registry.findByDescription(layouts[i].shortName, layouts[i].longName);
         KeyboardGroup group;
         group.index = int(i);
         group.layout = layouts[i].shortName;

@@ -32,9 +32,9 @@ class PlasmaKeyboardBackend : public KeyboardBackend {
     static constexpr const char *kInterface = "org.kde.KeyboardLayouts";
 
     /// Registers the D-Bus types; idempotent.
-    static void RegisterTypes();
+    static void registerTypes();
     /// A backend over the service on `bus`; null when the service is not there.
-    static std::unique_ptr<PlasmaKeyboardBackend> Create(const QDBusConnection &bus);
+    static std::unique_ptr<PlasmaKeyboardBackend> create(const QDBusConnection &bus);
 
     QList<KeyboardGroup> groups() const override { return FGroups; }
     int activeGroup() const override;
@@ -42,13 +42,13 @@ class PlasmaKeyboardBackend : public KeyboardBackend {
     bool canSwitch() const override { return FPresent; }
 
   private slots:
-    void LayoutChanged(uint index);
-    void LayoutListChanged();
+    void layoutChanged(uint index);
+    void layoutListChanged();
 
   private:
     explicit PlasmaKeyboardBackend(const QDBusConnection &bus);
-    void ServiceOwnerChanged(const QString &newOwner);
-    void ReadLayouts();
+    void serviceOwnerChanged(const QString &newOwner);
+    void readLayouts();
 
     QDBusConnection FBus;
     QDBusServiceWatcher *FWatcher = nullptr;

@@ -30,7 +30,7 @@ QString AtomText(Display *display, Atom atom) {
 
 } // namespace
 
-std::unique_ptr<X11KeyboardBackend> X11KeyboardBackend::Create(Display *qtDisplay,
+std::unique_ptr<X11KeyboardBackend> X11KeyboardBackend::create(Display *qtDisplay,
                                                                xcb_connection_t *qtConnection) {
     if (!qtDisplay || !qtConnection)
         return nullptr;
@@ -83,14 +83,14 @@ QList<KeyboardGroup> X11KeyboardBackend::groups() const {
             descriptions.append(AtomText(FDisplay, keyboard->names->groups[i]));
     }
     XkbFreeKeyboard(keyboard, 0, True);
-    QList<KeyboardGroup> result = GroupsFromSymbols(symbols, descriptions, count);
-    const QList<LayoutScript> scripts = GroupScripts(int(result.size()));
+    QList<KeyboardGroup> result = groupsFromSymbols(symbols, descriptions, count);
+    const QList<LayoutScript> scripts = groupScripts(int(result.size()));
     for (qsizetype i = 0; i < result.size(); ++i)
         result[i].script = scripts.value(i, LayoutScript::Unknown);
     return result;
 }
 
-QList<LayoutScript> X11KeyboardBackend::GroupScripts(int count) const {
+QList<LayoutScript> X11KeyboardBackend::groupScripts(int count) const {
     // What the letter keys of each group type, from the server's own key map: a layout's name
     // says little about its script ("Berber (Algeria, Latin)" beside Tifinagh ones).
     XkbDescPtr keyboard = XkbGetMap(FDisplay, XkbKeySymsMask, XkbUseCoreKbd);
@@ -161,15 +161,15 @@ bool X11KeyboardBackend::nativeEventFilter(const QByteArray &eventType, void *me
             XCB_XKB_STATE_PART_GROUP_STATE | XCB_XKB_STATE_PART_GROUP_BASE |
             XCB_XKB_STATE_PART_GROUP_LATCH | XCB_XKB_STATE_PART_GROUP_LOCK;
         if (xkb->changed & groupParts)
-            StateChanged(xkb->group);
+            stateChanged(xkb->group);
     } else if (xkb->xkbType == XCB_XKB_NEW_KEYBOARD_NOTIFY) {
-        KeyboardReplaced();
+        keyboardReplaced();
     }
     // Qt's own keyboard handling needs these events too.
     return false;
 }
 
-void X11KeyboardBackend::StateChanged(int group) {
+void X11KeyboardBackend::stateChanged(int group) {
     if (!FEchoes.empty() && FEchoes.front() == group) {
         FEchoes.pop_front();
         return;
@@ -182,7 +182,7 @@ void X11KeyboardBackend::StateChanged(int group) {
     emit changed();
 }
 
-void X11KeyboardBackend::KeyboardReplaced() {
+void X11KeyboardBackend::keyboardReplaced() {
     // Each replacement of the keymap arrives as several events, one per device.
     QList<KeyboardGroup> now = groups();
     if (now == FLastGroups)
@@ -193,7 +193,7 @@ void X11KeyboardBackend::KeyboardReplaced() {
     emit changed();
 }
 
-QList<KeyboardGroup> X11KeyboardBackend::GroupsFromSymbols(const QString &symbols,
+QList<KeyboardGroup> X11KeyboardBackend::groupsFromSymbols(const QString &symbols,
                                                            const QStringList &descriptions,
                                                            int count) {
     QList<KeyboardGroup> groups(std::max(count, 0));
@@ -201,7 +201,7 @@ QList<KeyboardGroup> X11KeyboardBackend::GroupsFromSymbols(const QString &symbol
         groups[i].index = i;
         groups[i].description = descriptions.value(i);
     }
-    const LayoutRegistry &registry = LayoutRegistry::System();
+    const LayoutRegistry &registry = LayoutRegistry::system();
     // Items read "layout(variant):group"; the first layout carries no group and is group 1.
     // Other items ("pc", "inet(evdev)", options) are not layouts in the registry.
     for (const QString &item :
@@ -221,11 +221,11 @@ QList<KeyboardGroup> X11KeyboardBackend::GroupsFromSymbols(const QString &symbol
             layout = symbolItem.left(open);
             variant = symbolItem.mid(open + 1, symbolItem.size() - open - 2);
         }
-        if (group < 1 || group > groups.size() || !registry.IsLayout(layout) ||
+        if (group < 1 || group > groups.size() || !registry.isLayout(layout) ||
             !groups[group - 1].layout.isEmpty())
             continue;
         KeyboardGroup &g = groups[group - 1];
-        const RegistryEntry entry = registry.Find(layout, variant);
+        const RegistryEntry entry = registry.find(layout, variant);
         g.layout = layout;
         g.variant = variant;
         g.iso639 = entry.iso639;

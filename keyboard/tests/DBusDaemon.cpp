@@ -10,7 +10,7 @@
 
 namespace lumaret::keyboard::testing {
 
-std::string DBusDaemon::Start() {
+std::string DBusDaemon::start() {
     int ready[2];
     if (pipe2(ready, O_CLOEXEC) != 0)
         return std::string("pipe: ") + std::strerror(errno);
@@ -31,13 +31,13 @@ std::string DBusDaemon::Start() {
     FAddress = ReadLineFrom(ready[0], 20000);
     close(ready[0]);
     if (FAddress.empty()) {
-        Stop();
+        stop();
         return "dbus-daemon printed no address (is it installed?)";
     }
     return {};
 }
 
-void DBusDaemon::Stop() {
+void DBusDaemon::stop() {
     StopProgram(FPid);
 }
 

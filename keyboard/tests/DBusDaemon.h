@@ -13,13 +13,13 @@ class DBusDaemon {
     DBusDaemon() = default;
     DBusDaemon(const DBusDaemon &) = delete;
     DBusDaemon &operator=(const DBusDaemon &) = delete;
-    ~DBusDaemon() { Stop(); }
+    ~DBusDaemon() { stop(); }
 
     /// Starts the bus and waits for its address; empty on success, else why not.
-    std::string Start();
-    void Stop();
+    std::string start();
+    void stop();
     /// The address clients connect to, valid after Start().
-    const std::string &Address() const { return FAddress; }
+    const std::string &address() const { return FAddress; }
 
   private:
     pid_t FPid = -1;

@@ -84,7 +84,7 @@ bool ProcessUntil(const std::function<bool()> &done) {
 class PlasmaKeyboard : public ::testing::Test {
   protected:
     void SetUp() override {
-        PlasmaKeyboardBackend::RegisterTypes();
+        PlasmaKeyboardBackend::registerTypes();
         FServiceThread.start();
         FLayouts = new StandInLayouts(kUsArabicTifinagh);
         FLayouts->moveToThread(&FServiceThread);
@@ -128,8 +128,8 @@ class PlasmaKeyboard : public ::testing::Test {
             Qt::BlockingQueuedConnection);
     }
 
-    void Start() {
-        FBackend = PlasmaKeyboardBackend::Create(QDBusConnection::sessionBus());
+    void start() {
+        FBackend = PlasmaKeyboardBackend::create(QDBusConnection::sessionBus());
         ASSERT_NE(FBackend, nullptr);
         FChanges = std::make_unique<QSignalSpy>(FBackend.get(), &KeyboardBackend::changed);
     }
@@ -166,7 +166,7 @@ class PlasmaKeyboard : public ::testing::Test {
 };
 
 TEST_F(PlasmaKeyboard, ListsLayoutsWithVariantLanguagesAndScripts) {
-    Start();
+    start();
     const QList<KeyboardGroup> expected = {
         {0, "us", "", "English (US)", {"eng"}, Latin},
         {1, "ara", "", "Arabic", {"ara"}, Arabic},
@@ -190,7 +190,7 @@ TEST_F(PlasmaKeyboard, TranslatedDescriptionsFindTheirVariant) {
                                       {"dz", "kab", "Berberice (Cezayir, Latin)"}});
         },
         Qt::BlockingQueuedConnection);
-    Start();
+    start();
     std::setlocale(LC_MESSAGES, before.c_str());
 
     const QList<KeyboardGroup> groups = FBackend->groups();
@@ -218,7 +218,7 @@ TEST_F(PlasmaKeyboard, ChosenWhenTheServiceIsThere) {
 }
 
 TEST_F(PlasmaKeyboard, SelectingSwitchesTheDesktopAndItsEchoIsNotNews) {
-    Start();
+    start();
     EXPECT_TRUE(FBackend->activateGroup(2));
     EXPECT_EQ(ServiceLayout(), 2u);
     EXPECT_EQ(FBackend->activeGroup(), 2);
@@ -232,7 +232,7 @@ TEST_F(PlasmaKeyboard, SelectingSwitchesTheDesktopAndItsEchoIsNotNews) {
 }
 
 TEST_F(PlasmaKeyboard, ChangeByAnotherClientIsNews) {
-    Start();
+    start();
     SwitchFromOutside(2);
     WaitForChanges(1);
     EXPECT_EQ(FBackend->activeGroup(), 2);
@@ -242,7 +242,7 @@ TEST_F(PlasmaKeyboard, ChangeByAnotherClientIsNews) {
 }
 
 TEST_F(PlasmaKeyboard, ListChangeIsReadAgain) {
-    Start();
+    start();
     QMetaObject::invokeMethod(
         FLayouts,
         [this] {
@@ -258,17 +258,17 @@ TEST_F(PlasmaKeyboard, ListChangeIsReadAgain) {
     EXPECT_EQ(groups[1].script, Latin);
 
     LayoutSwitcher switcher(*FBackend);
-    switcher.Activate();
-    switcher.Select(Latin);
+    switcher.activate();
+    switcher.select(Latin);
     EXPECT_EQ(ServiceLayout(), 1u);
-    EXPECT_EQ(switcher.Problem(), "");
+    EXPECT_EQ(switcher.problem(), "");
 }
 
 TEST_F(PlasmaKeyboard, VanishedServiceOffersNothingAndComesBack) {
-    Start();
+    start();
     LayoutSwitcher switcher(*FBackend);
-    switcher.Activate();
-    switcher.Select(Arabic);
+    switcher.activate();
+    switcher.select(Arabic);
     ASSERT_EQ(ServiceLayout(), 1u);
 
     Vanish();
@@ -277,13 +277,13 @@ TEST_F(PlasmaKeyboard, VanishedServiceOffersNothingAndComesBack) {
     EXPECT_EQ(FBackend->activeGroup(), -1);
     EXPECT_FALSE(FBackend->activateGroup(0));
     EXPECT_FALSE(FBackend->canSwitch());
-    EXPECT_TRUE(switcher.Problem().contains("not available")) << switcher.Problem().toStdString();
+    EXPECT_TRUE(switcher.problem().contains("not available")) << switcher.problem().toStdString();
 
     Appear();
     WaitForChanges(2);
     EXPECT_EQ(FBackend->groups().size(), 3);
     EXPECT_TRUE(FBackend->canSwitch());
-    EXPECT_EQ(switcher.Problem(), "");
+    EXPECT_EQ(switcher.problem(), "");
 }
 
 } // namespace

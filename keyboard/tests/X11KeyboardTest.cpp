@@ -69,7 +69,7 @@ class X11Keyboard : public ::testing::Test {
         FLog.eventBase = xcb_get_extension_data(x11->connection(), &xcb_xkb_id)->first_event;
         qApp->installNativeEventFilter(&FLog);
         int event, error, major = XkbMajorVersion, minor = XkbMinorVersion, reason;
-        FOutside = XkbOpenDisplay(TestServer().DisplayName().c_str(), &event, &error, &major,
+        FOutside = XkbOpenDisplay(TestServer().displayName().c_str(), &event, &error, &major,
                                   &minor, &reason);
         ASSERT_NE(FOutside, nullptr);
         Settle(0);
@@ -87,11 +87,11 @@ class X11Keyboard : public ::testing::Test {
     }
 
     // The component under test on the backend the platform gets, which must be the X11 one.
-    void Start() {
+    void start() {
         FBackend = createKeyboardBackend();
         ASSERT_NE(dynamic_cast<X11KeyboardBackend *>(FBackend.get()), nullptr);
-        FLayout = std::make_unique<TKeyboardLayout>(*FBackend);
-        FChanges = std::make_unique<QSignalSpy>(FLayout.get(), &TKeyboardLayout::OnChange);
+        FLayout = std::make_unique<KeyboardLayout>(*FBackend);
+        FChanges = std::make_unique<QSignalSpy>(FLayout.get(), &KeyboardLayout::changed);
     }
 
     int ServerGroup() const {
@@ -125,20 +125,20 @@ class X11Keyboard : public ::testing::Test {
     void ExpectDescribes(int group) {
         const LanguageNames names = namesFor(FBackend->groups().value(group));
         EXPECT_FALSE(names.englishName.isEmpty());
-        EXPECT_EQ(FLayout->EnglishName(), names.englishName);
-        EXPECT_EQ(FLayout->LayoutName(), names.layoutName);
-        EXPECT_EQ(FLayout->NativeName(), names.nativeName);
+        EXPECT_EQ(FLayout->englishName(), names.englishName);
+        EXPECT_EQ(FLayout->layoutName(), names.layoutName);
+        EXPECT_EQ(FLayout->nativeName(), names.nativeName);
     }
 
     XkbEventLog FLog;
     Display *FOutside = nullptr;
     std::unique_ptr<KeyboardBackend> FBackend;
-    std::unique_ptr<TKeyboardLayout> FLayout;
+    std::unique_ptr<KeyboardLayout> FLayout;
     std::unique_ptr<QSignalSpy> FChanges;
 };
 
 TEST_F(X11Keyboard, ListsServerGroupsWithRegistryLanguages) {
-    Start();
+    start();
     const QList<KeyboardGroup> expected = {
         {0, "us", "", "English (US)", {"eng"}, LayoutScript::Latin},
         {1, "ara", "", "Arabic", {"ara"}, LayoutScript::Arabic},
@@ -146,7 +146,7 @@ TEST_F(X11Keyboard, ListsServerGroupsWithRegistryLanguages) {
     };
     EXPECT_EQ(FBackend->groups(), expected);
     EXPECT_EQ(FBackend->activeGroup(), 0);
-    EXPECT_EQ(FLayout->EnglishName(), "English");
+    EXPECT_EQ(FLayout->englishName(), "English");
 }
 
 struct SwitchCase {
@@ -173,12 +173,12 @@ class X11Switch : public X11Keyboard, public ::testing::WithParamInterface<Switc
 TEST_P(X11Switch, EnglishNameLocksMatchingGroupAndEchoIsNotNews) {
     const SwitchCase &c = GetParam();
     Settle(c.start);
-    Start();
+    start();
 
-    FLayout->SetEnglishName(c.englishName);
+    FLayout->setEnglishName(c.englishName);
 
     EXPECT_EQ(ServerGroup(), c.group);
-    EXPECT_EQ(FLayout->LayoutName(), c.layoutName);
+    EXPECT_EQ(FLayout->layoutName(), c.layoutName);
     ExpectDescribes(c.group);
     EXPECT_EQ(FChanges->size(), 1);
 
@@ -194,21 +194,21 @@ INSTANTIATE_TEST_SUITE_P(Xvfb, X11Switch, ::testing::ValuesIn(kSwitchCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(X11Keyboard, SwitchByAnotherClientRefreshesOnce) {
-    Start();
+    start();
     SwitchAndWait(2);
     EXPECT_EQ(FChanges->size(), 1);
     ExpectDescribes(2);
-    EXPECT_EQ(FLayout->EnglishName(), "Tamazight");
+    EXPECT_EQ(FLayout->englishName(), "Tamazight");
     EXPECT_EQ(ActiveLayoutEnglishName(), "Tamazight");
 
     SwitchAndWait(1);
     EXPECT_EQ(FChanges->size(), 2);
-    EXPECT_EQ(FLayout->EnglishName(), "Arabic");
+    EXPECT_EQ(FLayout->englishName(), "Arabic");
     EXPECT_EQ(ActiveLayoutEnglishName(), "Arabic");
 }
 
 TEST_F(X11Keyboard, OtherStateChangeIsIgnored) {
-    Start();
+    start();
     XkbLockModifiers(FOutside, XkbUseCoreKbd, LockMask, LockMask);
     XSync(FOutside, False);
     SwitchAndWait(1);
@@ -221,13 +221,13 @@ TEST_F(X11Keyboard, OtherStateChangeIsIgnored) {
 }
 
 TEST_F(X11Keyboard, NewKeymapRefreshesOnce) {
-    Start();
+    start();
     ASSERT_EQ(SetKeymap({"-layout", "ara,us", "-variant", ","}), "");
     ASSERT_TRUE(ProcessUntil([&] { return FLog.newKeyboardEvents > 0; }));
     // Group 0 is Arabic now, without any switch.
-    EXPECT_EQ(FLayout->EnglishName(), "Arabic");
+    EXPECT_EQ(FLayout->englishName(), "Arabic");
     SwitchAndWait(1);
-    EXPECT_EQ(FLayout->EnglishName(), "English");
+    EXPECT_EQ(FLayout->englishName(), "English");
     EXPECT_EQ(FChanges->size(), 2);
 
     ASSERT_EQ(SetKeymap(testing::kTestLayout), "");

@@ -76,7 +76,7 @@ const LayoutSetCase kLayoutSets[] = {
 class LayoutSet : public ::testing::TestWithParam<LayoutSetCase> {
   protected:
     void SetUp() override {
-        FOutside = XOpenDisplay(TestServer().DisplayName().c_str());
+        FOutside = XOpenDisplay(TestServer().displayName().c_str());
         ASSERT_NE(FOutside, nullptr);
         ASSERT_EQ(SetKeymap(GetParam().keymap), "");
         Lock(GetParam().start);
@@ -119,25 +119,25 @@ TEST_P(LayoutSet, ScriptsComeFromWhatTheKeysType) {
 TEST_P(LayoutSet, EachPaneSelectsItsScriptAndTheStartLayoutComesBack) {
     const LayoutSetCase &c = GetParam();
     auto switcher = std::make_unique<LayoutSwitcher>(*FBackend);
-    switcher->Activate(); // the window gets the focus
+    switcher->activate(); // the window gets the focus
     int expected = c.start;
     for (const auto &[script, group, name] :
          {std::tuple{Latin, c.latin, "Latin"}, std::tuple{Arabic, c.arabic, "Arabic"},
           std::tuple{Tifinagh, c.tifinagh, "Tifinagh"}}) {
         SCOPED_TRACE(name);
-        switcher->Select(script);
+        switcher->select(script);
         // A script without a layout of its own leaves the one in use alone, and says why.
         if (group != kNone)
             expected = group;
         EXPECT_EQ(ServerGroup(), expected);
-        EXPECT_EQ(switcher->Problem(), group == kNone
+        EXPECT_EQ(switcher->problem(), group == kNone
                                            ? QString("No %1 keyboard layout is installed").arg(name)
                                            : QString());
     }
 
-    switcher->Deactivate();
+    switcher->deactivate();
     EXPECT_EQ(ServerGroup(), c.start) << "another program got the focus";
-    switcher->Activate();
+    switcher->activate();
     // The Tifinagh pane has the focus; without a Tifinagh layout the user's stays.
     EXPECT_EQ(ServerGroup(), c.tifinagh != kNone ? c.tifinagh : c.start) << "back in the window";
 
@@ -153,28 +153,28 @@ class Activation : public LayoutSet {};
 // The layout put back is the one the user had when coming to the window, not the one at start.
 TEST_P(Activation, RemembersTheLayoutInUseWhenActivated) {
     LayoutSwitcher switcher(*FBackend);
-    switcher.Activate();
-    switcher.Select(Arabic);
+    switcher.activate();
+    switcher.select(Arabic);
     ASSERT_EQ(ServerGroup(), 1);
-    switcher.Deactivate();
+    switcher.deactivate();
     ASSERT_EQ(ServerGroup(), 0);
 
     Lock(2); // in another program
-    switcher.Activate();
+    switcher.activate();
     EXPECT_EQ(ServerGroup(), 1);
-    switcher.Deactivate();
+    switcher.deactivate();
     EXPECT_EQ(ServerGroup(), 2);
 
     // A pane chosen while another program has the focus waits for the window.
-    switcher.Select(Latin);
+    switcher.select(Latin);
     EXPECT_EQ(ServerGroup(), 2);
-    switcher.Activate();
+    switcher.activate();
     EXPECT_EQ(ServerGroup(), 0);
 
-    switcher.Quit();
+    switcher.quit();
     EXPECT_EQ(ServerGroup(), 2);
-    switcher.Select(Arabic);
-    switcher.Activate();
+    switcher.select(Arabic);
+    switcher.activate();
     EXPECT_EQ(ServerGroup(), 2) << "nothing switches after quitting";
 }
 

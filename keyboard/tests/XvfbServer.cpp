@@ -102,7 +102,7 @@ std::string ReadAll(int fd) {
 
 } // namespace
 
-std::string XvfbServer::Start() {
+std::string XvfbServer::start() {
     int ready[2];
     if (pipe2(ready, O_CLOEXEC) != 0)
         return std::string("pipe: ") + std::strerror(errno);
@@ -139,7 +139,7 @@ std::string XvfbServer::Start() {
             why += "; its output:\n" + ReadAll(log);
             close(log);
         }
-        Stop();
+        stop();
         return why;
     }
     if (log >= 0)
@@ -148,14 +148,14 @@ std::string XvfbServer::Start() {
 
     Display *probe = XOpenDisplay(FDisplayName.c_str());
     if (!probe) {
-        Stop();
+        stop();
         return "Xvfb announced display " + FDisplayName + " but refuses connections";
     }
     XCloseDisplay(probe);
     return {};
 }
 
-void XvfbServer::Stop() {
+void XvfbServer::stop() {
     StopProgram(FPid);
 }
 

@@ -15,14 +15,14 @@ class XvfbServer {
     XvfbServer() = default;
     XvfbServer(const XvfbServer &) = delete;
     XvfbServer &operator=(const XvfbServer &) = delete;
-    ~XvfbServer() { Stop(); }
+    ~XvfbServer() { stop(); }
 
     /// Starts the server and waits until it accepts connections; empty on success, else why not.
-    std::string Start();
+    std::string start();
     /// Terminates the server and reaps it.
-    void Stop();
+    void stop();
     /// ":N", valid after Start().
-    const std::string &DisplayName() const { return FDisplayName; }
+    const std::string &displayName() const { return FDisplayName; }
 
   private:
     pid_t FPid = -1;

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/app/MainWindow.h"
 
-#include "window/input/CharacterPalette.h"
+#include "window/about/AboutBox.h"
 #include "window/input/AccessibleNames.h"
+#include "window/input/CharacterPalette.h"
 #include "window/input/KeyboardAccess.h"
 #include "window/look/MirroredRow.h"
 #include "window/look/ScriptNames.h"
-#include "window/panes/ScriptSettings.h"
 #include "window/look/ThemeColours.h"
-#include "window/panes/Utf16.h"
-#include "window/about/AboutBox.h"
 #include "window/look/icons/Pictures.h"
+#include "window/panes/ScriptSettings.h"
+#include "window/panes/Utf16.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -32,15 +32,15 @@
 
 namespace lumaret::window {
 
-using controls::TAbjLabel;
-using controls::TAbjMemo;
+using controls::ScriptLabel;
+using controls::ScriptMemo;
 using engine::ScriptKind;
 
 namespace {
 
-TSpeedButton *ToolButton(QWidget *parent, const char *name, QRect geometry, const char *picture,
-                         const QString &hint) {
-    auto *button = new TSpeedButton(parent);
+FlatButton *ToolButton(QWidget *parent, const char *name, QRect geometry, const char *picture,
+                       const QString &hint) {
+    auto *button = new FlatButton(parent);
     button->setObjectName(QLatin1StringView(name));
     button->setGeometry(geometry);
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -49,13 +49,13 @@ TSpeedButton *ToolButton(QWidget *parent, const char *name, QRect geometry, cons
     return button;
 }
 
-TSpeedButton *ScriptButton(QHBoxLayout *row, const char *name, const QString &caption, int width) {
-    auto *button = new TSpeedButton(row->parentWidget());
+FlatButton *ScriptButton(QHBoxLayout *row, const char *name, const QString &caption, int width) {
+    auto *button = new FlatButton(row->parentWidget());
     button->setObjectName(QLatin1StringView(name));
     button->setText(caption);
-    button->SetGroupIndex(1);
+    button->setGroupIndex(1);
     // A row always shows the script in use: a click on the pressed button keeps it down.
-    button->SetAllowAllUp(false);
+    button->setAllowAllUp(false);
     // Never narrower than its caption, which is longer in some languages.
     button->setMinimumSize(std::max(width, button->sizeHint().width()), 22);
     row->addWidget(button);
@@ -74,12 +74,12 @@ QComboBox *ScriptList(QWidget *parent, const char *name) {
     return list;
 }
 
-TAbjMemo *Pane(QWidget *host, const char *name, int tag) {
-    auto *memo = new TAbjMemo(host);
+ScriptMemo *Pane(QWidget *host, const char *name, int tag) {
+    auto *memo = new ScriptMemo(host);
     memo->setObjectName(QLatin1StringView(name));
     memo->setProperty("Tag", tag);
     memo->setFrameShape(QFrame::NoFrame);
-    memo->SetWordWrap(false);
+    memo->setWordWrap(false);
     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo->setFont(PaneFont());
@@ -87,13 +87,13 @@ TAbjMemo *Pane(QWidget *host, const char *name, int tag) {
 }
 
 // Replaces the selection of memo by its upper- or lower-case form; no selection, no change.
-void ChangeCase(TAbjMemo *memo, std::u16string (*change)(std::u16string_view)) {
+void ChangeCase(ScriptMemo *memo, std::u16string (*change)(std::u16string_view)) {
     if (!memo)
         return;
-    const QString selected = memo->SelText();
+    const QString selected = memo->selectedText();
     if (selected.isEmpty())
         return;
-    memo->SetSelText(ToQString(change(Utf16(selected))));
+    memo->setSelectedText(ToQString(change(Utf16(selected))));
 }
 
 QString LettersHint(engine::LetterSet letters) {
@@ -109,11 +109,11 @@ QString LettersHint(engine::LetterSet letters) {
 }
 
 // The first of the four buttons that is down names the script; none down keeps it.
-ScriptKind ScriptFromButtons(std::initializer_list<const TSpeedButton *> buttons,
+ScriptKind ScriptFromButtons(std::initializer_list<const FlatButton *> buttons,
                              ScriptKind current) {
     int script = 0;
-    for (const TSpeedButton *button : buttons) {
-        if (button->Down())
+    for (const FlatButton *button : buttons) {
+        if (button->isOn())
             return static_cast<ScriptKind>(script);
         ++script;
     }
@@ -122,8 +122,7 @@ ScriptKind ScriptFromButtons(std::initializer_list<const TSpeedButton *> buttons
 
 } // namespace
 
-Tfrm_Tifinagh_Convert::Tfrm_Tifinagh_Convert(keyboard::KeyboardBackend *keyboardBackend,
-                                             QWidget *parent)
+MainWindow::MainWindow(keyboard::KeyboardBackend *keyboardBackend, QWidget *parent)
     : QWidget(parent) {
     InstallFontSubstitutions();
     setObjectName(QStringLiteral("frm_Tifinagh_Convert"));
@@ -131,22 +130,22 @@ Tfrm_Tifinagh_Convert::Tfrm_Tifinagh_Convert(keyboard::KeyboardBackend *keyboard
     setWindowIcon(SvgIcon(QLatin1StringView(pictures::kProgram)));
     setFont(WindowFont());
 
-    FKeyboardLayout1 = keyboardBackend ? new keyboard::TKeyboardLayout(*keyboardBackend, this)
-                                       : new keyboard::TKeyboardLayout(this);
+    FKeyboardLayout1 = keyboardBackend ? new keyboard::KeyboardLayout(*keyboardBackend, this)
+                                       : new keyboard::KeyboardLayout(this);
     FKeyboardLayout1->setObjectName(QStringLiteral("KeyboardLayout1"));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    BuildMenus();
+    buildMenus();
     layout->setMenuBar(FMainMenu1);
-    BuildToolRow();
-    BuildPanes();
+    buildToolRow();
+    buildPanes();
     FLivePass = std::make_unique<LivePass>(*FtxtSource, *FtxtTarget1);
     FCounterpart = std::make_unique<CounterpartHighlight>(*FtxtSource, *FtxtTarget1, *FLivePass);
     FPaneView = std::make_unique<PaneView>(*FtxtSource, *FtxtTarget1);
-    BuildBottom();
-    BuildStatus();
+    buildBottomRow();
+    buildStatus();
     // Before anything switches: it remembers the layout the user has now.
     FInputLanguage = std::make_unique<InputLanguage>(
         keyboardBackend ? *keyboardBackend : keyboard::DefaultKeyboardBackend(), FToolButton1);
@@ -167,25 +166,25 @@ Tfrm_Tifinagh_Convert::Tfrm_Tifinagh_Convert(keyboard::KeyboardBackend *keyboard
     FPaneShare = new PaneShare(*Fspl, sourceWidth, targetWidth);
     FSwapOffset = 343 - 345; // as laid out: the button at 343, the splitter right of 345
 
-    ConnectTools();
+    connectTools();
     FFiles = std::make_unique<DocumentFiles>(*this);
     new KeyboardAccess(*this);
     new ThemeColours(*this); // the rows', the splitter's and the labels' colours
     // The swap button too, at first; from the first resize on it follows the splitter.
     new MirroredRow(*Fpnl_Top);
     NameControls(*this);
-    FInputLanguage->SetKeyboardButtonTip(FToolButton1->toolTip());
+    FInputLanguage->setKeyboardButtonTip(FToolButton1->toolTip());
 }
 
-Tfrm_Tifinagh_Convert::~Tfrm_Tifinagh_Convert() {
+MainWindow::~MainWindow() {
     // The panes are taken down after this part of the window: what they report meanwhile
     // (a focus lost, a view scrolled) must not reach its handlers.
     // The live pass, which follows their documents, goes before them with this part.
-    for (TAbjMemo *memo : {FtxtSource, FtxtTarget1})
+    for (ScriptMemo *memo : {FtxtSource, FtxtTarget1})
         memo->disconnect(this);
 }
 
-void Tfrm_Tifinagh_Convert::BuildMenus() {
+void MainWindow::buildMenus() {
     // The Edit menu exists but is never shown, so the bar stays empty and hidden.
     FMainMenu1 = new QMenuBar(this);
     FMainMenu1->setObjectName(QStringLiteral("MainMenu1"));
@@ -210,7 +209,7 @@ void Tfrm_Tifinagh_Convert::BuildMenus() {
     Fmnu_Kb_Tifinagh->setObjectName(QStringLiteral("mnu_Kb_Tifinagh"));
 }
 
-void Tfrm_Tifinagh_Convert::BuildToolRow() {
+void MainWindow::buildToolRow() {
     Fpnl_Top = new QWidget(this);
     Fpnl_Top->setObjectName(QStringLiteral("pnl_Top"));
     Fpnl_Top->setFixedHeight(29);
@@ -222,37 +221,37 @@ void Tfrm_Tifinagh_Convert::BuildToolRow() {
                               QCoreApplication::translate("MainWindow", "Zoom out"));
     Fbt_Wrap_Text = ToolButton(Fpnl_Top, "bt_Wrap_Text", {94, 5, 23, 22}, pictures::kWrap,
                                QCoreApplication::translate("MainWindow", "Text Wrap"));
-    Fbt_Wrap_Text->SetGroupIndex(1);
-    Fbt_Wrap_Text->SetAllowAllUp(true);
+    Fbt_Wrap_Text->setGroupIndex(1);
+    Fbt_Wrap_Text->setAllowAllUp(true);
     FbtSwap_Text = ToolButton(Fpnl_Top, "btSwap_Text", {343, 5, 33, 22}, pictures::kSwap,
                               QCoreApplication::translate("MainWindow", "Swap text"));
     // A toggle like the wrap button; down, the conversion uses the extended letter set.
-    Fbt_Extended_Letters = new TSpeedButton(Fpnl_Top);
+    Fbt_Extended_Letters = new FlatButton(Fpnl_Top);
     Fbt_Extended_Letters->setObjectName(QStringLiteral("bt_Extended_Letters"));
     Fbt_Extended_Letters->setGeometry(120, 5, 30, 22);
     Fbt_Extended_Letters->setToolButtonStyle(Qt::ToolButtonTextOnly);
     Fbt_Extended_Letters->setText(QStringLiteral("\u1E5B\u2D55"));
-    Fbt_Extended_Letters->SetGroupIndex(2);
-    Fbt_Extended_Letters->SetAllowAllUp(true);
+    Fbt_Extended_Letters->setGroupIndex(2);
+    Fbt_Extended_Letters->setAllowAllUp(true);
     Fbt_Extended_Letters->setToolTip(LettersHint(FLetterSet));
 
-    Flbl_Convert = new TAbjLabel(Fpnl_Top);
+    Flbl_Convert = new ScriptLabel(Fpnl_Top);
     Flbl_Convert->setObjectName(QStringLiteral("lbl_Convert"));
     Flbl_Convert->setGeometry(144, 4, 57, 20);
-    Flbl_Convert->SetCaption(QCoreApplication::translate("MainWindow", "Convert"));
+    Flbl_Convert->setCaption(QCoreApplication::translate("MainWindow", "Convert"));
     Flbl_Convert->hide();
-    connect(Flbl_Convert, &TAbjLabel::OnClick, this, &Tfrm_Tifinagh_Convert::lbl_ConvertClick);
+    connect(Flbl_Convert, &ScriptLabel::activated, this, &MainWindow::reconvertOnClick);
 
-    Flbl_About = new TAbjLabel(Fpnl_Top);
+    Flbl_About = new ScriptLabel(Fpnl_Top);
     Flbl_About->setObjectName(QStringLiteral("lbl_About"));
-    Flbl_About->SetCaption(QCoreApplication::translate("MainWindow", "About ..."));
-    Flbl_About->SetVericalCenter(true);
+    Flbl_About->setCaption(QCoreApplication::translate("MainWindow", "About ..."));
+    Flbl_About->setVerticalCenter(true);
     // As laid out, or as wide as the caption needs in the interface's language, in bold
     // as under the pointer.
     QFont bold = Flbl_About->font();
     bold.setBold(true);
     Flbl_About->setFixedWidth(
-        std::max(57, QFontMetrics(bold).horizontalAdvance(Flbl_About->Caption()) + 8));
+        std::max(57, QFontMetrics(bold).horizontalAdvance(Flbl_About->caption()) + 8));
     Flbl_About->setCursor(Qt::PointingHandCursor);
     auto *row = new QHBoxLayout(Fpnl_Top);
     row->setContentsMargins(0, 0, 0, 0);
@@ -260,7 +259,7 @@ void Tfrm_Tifinagh_Convert::BuildToolRow() {
     row->addWidget(Flbl_About);
 }
 
-void Tfrm_Tifinagh_Convert::BuildPanes() {
+void MainWindow::buildPanes() {
     Fspl = new QSplitter(Qt::Horizontal, this);
     Fspl->setObjectName(QStringLiteral("spl"));
     Fspl->setHandleWidth(3);
@@ -298,9 +297,9 @@ void Tfrm_Tifinagh_Convert::BuildPanes() {
     Fcmb_Source = ScriptList(FPanel2, "cmb_Source");
     sourceRow->addWidget(Fcmb_Source);
     sourceRow->addStretch(1);
-    Fbt_Source_Arabic->SetDown(true);
+    Fbt_Source_Arabic->setOn(true);
     FtxtSource = Pane(Fpnl_Source_Host, "txtSource", 0);
-    FtxtSource->SetRightToLeft(true);
+    FtxtSource->setRightToLeft(true);
     Fpnl_Source_Host->layout()->addWidget(FtxtSource);
 
     Fpnl_Tifinagh_Host = host("pnl_Tifinagh_Host", "Panel3", 12, FPanel3);
@@ -317,39 +316,36 @@ void Tfrm_Tifinagh_Convert::BuildPanes() {
     Fcmb_Target1 = ScriptList(FPanel3, "cmb_Target1");
     targetRow->addWidget(Fcmb_Target1);
     targetRow->addStretch(1);
-    Fbt_Target_Tifinagh->SetDown(true);
+    Fbt_Target_Tifinagh->setOn(true);
     FtxtTarget1 = Pane(Fpnl_Tifinagh_Host, "txtTarget1", 1);
-    FtxtTarget1->SetRightToLeft(false);
+    FtxtTarget1->setRightToLeft(false);
     Fpnl_Tifinagh_Host->layout()->addWidget(FtxtTarget1);
 
     // The source pane keeps its width when the window is resized; the target takes the rest.
     Fspl->setStretchFactor(0, 0);
     Fspl->setStretchFactor(1, 1);
 
-    for (TSpeedButton *button :
+    for (FlatButton *button :
          {Fbt_Source_Arabic, Fbt_Source_Latin, Fbt_Source_Tifinagh, Fbt_Source_Kavro})
-        connect(button, &TSpeedButton::OnClick, this,
-                &Tfrm_Tifinagh_Convert::bt_Source_ArabicClick);
-    for (TSpeedButton *button :
+        connect(button, &FlatButton::activated, this, &MainWindow::chooseSourceScript);
+    for (FlatButton *button :
          {Fbt_Target_Arabic, Fbt_Target_Latin, Fbt_Target_Tifinagh, Fbt_Target_Kavro})
-        connect(button, &TSpeedButton::OnClick, this,
-                &Tfrm_Tifinagh_Convert::bt_Target_ArabicClick);
-    connect(Fcmb_Source, &QComboBox::activated, this, &Tfrm_Tifinagh_Convert::cmb_SourceClick);
-    connect(Fcmb_Target1, &QComboBox::activated, this, &Tfrm_Tifinagh_Convert::cmb_Target1Click);
-    connect(Fspl, &QSplitter::splitterMoved, this, &Tfrm_Tifinagh_Convert::splMoved);
+        connect(button, &FlatButton::activated, this, &MainWindow::chooseTargetScript);
+    connect(Fcmb_Source, &QComboBox::activated, this, &MainWindow::reconvertAndFocusSource);
+    connect(Fcmb_Target1, &QComboBox::activated, this, &MainWindow::reconvert);
+    connect(Fspl, &QSplitter::splitterMoved, this, &MainWindow::followSplitter);
 
-    connect(FtxtSource, &TAbjMemo::OnChange, this, &Tfrm_Tifinagh_Convert::txtSourceChange);
-    connect(FtxtSource, &TAbjMemo::OnEnter, this, &Tfrm_Tifinagh_Convert::txtTarget1Enter);
-    connect(FtxtTarget1, &TAbjMemo::OnEnter, this, &Tfrm_Tifinagh_Convert::txtTarget1Enter);
+    connect(FtxtSource, &ScriptMemo::changed, this, &MainWindow::reconvertOnEdit);
+    connect(FtxtSource, &ScriptMemo::entered, this, &MainWindow::followPaneFocus);
+    connect(FtxtTarget1, &ScriptMemo::entered, this, &MainWindow::followPaneFocus);
     FtxtSource->installEventFilter(this);
 }
 
-void Tfrm_Tifinagh_Convert::BuildBottom() {
-    const auto palette = [this](const TPalette &keys) {
+void MainWindow::buildBottomRow() {
+    const auto palette = [this](const KeyPalette &keys) {
         auto *panel = new CharacterPalette(keys, this);
         panel->hide();
-        connect(panel, &CharacterPalette::CharacterChosen, this,
-                &Tfrm_Tifinagh_Convert::InsertIntoSource);
+        connect(panel, &CharacterPalette::characterChosen, this, &MainWindow::insertIntoSource);
         return panel;
     };
     Fpnl_Latin_Char = palette(kLatinPalette);
@@ -364,7 +360,7 @@ void Tfrm_Tifinagh_Convert::BuildBottom() {
     FToolBar1->setIconSize(QSize(16, 16));
     FToolBar1->setMovable(false);
     FToolBar1->setFixedWidth(57);
-    FToolButton1 = new TSpeedButton(FToolBar1); // flat, with the speed buttons' focus frame
+    FToolButton1 = new FlatButton(FToolBar1); // flat, with the speed buttons' focus frame
     FToolButton1->setObjectName(QStringLiteral("ToolButton1"));
     FToolButton1->setIcon(SvgIcon(QLatin1StringView(pictures::kKeyboard)));
     FToolButton1->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -379,49 +375,49 @@ void Tfrm_Tifinagh_Convert::BuildBottom() {
 
 // Window events
 
-void Tfrm_Tifinagh_Convert::showEvent(QShowEvent *event) {
+void MainWindow::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     if (!event->spontaneous()) // not when the window comes back from the task bar
-        FormShow();
+        prepareFirstShow();
 }
 
-void Tfrm_Tifinagh_Convert::resizeEvent(QResizeEvent *event) {
+void MainWindow::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event); // the layout has already given the panes their new sizes
-    FormResize();
+    keepPaneShare();
 }
 
-bool Tfrm_Tifinagh_Convert::eventFilter(QObject *watched, QEvent *event) {
+bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
     if (watched == FtxtSource && event->type() == QEvent::KeyPress) {
         auto *keyEvent = static_cast<QKeyEvent *>(event);
         int key = keyEvent->key();
-        txtSourceKeyDown(FtxtSource, key, keyEvent->modifiers());
+        selectAllOnCtrlA(FtxtSource, key, keyEvent->modifiers());
     }
     return QWidget::eventFilter(watched, event); // the memo still gets every key
 }
 
-void Tfrm_Tifinagh_Convert::FormShow() {
+void MainWindow::prepareFirstShow() {
     FActiveMemo = FtxtSource;
     Fcmb_Source->setCurrentIndex(0);
     Fcmb_Target1->setCurrentIndex(2);
-    ApplyScriptSettings();
+    applyScriptSettings();
 }
 
-void Tfrm_Tifinagh_Convert::FormResize() {
+void MainWindow::keepPaneShare() {
     // The panes keep the share the user gave them, and the swap button stays by the splitter.
     // The first resize comes while the window is being shown, before the splitter has placed
     // its handle: the layout's geometry stands then.
     if (!Fspl->isVisible())
         return;
-    FPaneShare->Restore();
-    PlaceSwapButton();
+    FPaneShare->restore();
+    placeSwapButton();
 }
 
-void Tfrm_Tifinagh_Convert::splMoved() {
+void MainWindow::followSplitter() {
     FSwapOffset = -FbtSwap_Text->width() / 2;
-    PlaceSwapButton();
+    placeSwapButton();
 }
 
-void Tfrm_Tifinagh_Convert::PlaceSwapButton() {
+void MainWindow::placeSwapButton() {
     // Beside the splitter, but always in view: after the other tools and before the file
     // commands and "About ...", however narrow the window. Reckoned in the reading direction
     // of the interface, from the right edge under a right-to-left one.
@@ -442,27 +438,27 @@ void Tfrm_Tifinagh_Convert::PlaceSwapButton() {
     FbtSwap_Text->move(logical(left, width), FbtSwap_Text->y());
 }
 
-void Tfrm_Tifinagh_Convert::BuildStatus() {
+void MainWindow::buildStatus() {
     FLossReport = std::make_unique<LossReport>(*FLivePass, *FtxtSource, *FtxtTarget1);
     FStatusLine = new StatusLine(*FLossReport, this);
     FPasteSwitch = std::make_unique<PasteSwitch>(
         *FtxtSource, [this] { return FSourceScript; },
-        [this](ScriptKind script) { SwitchSourceScript(script); });
-    connect(FPasteSwitch.get(), &PasteSwitch::Switched, FStatusLine, &StatusLine::ShowSwitch);
-    connect(FPasteSwitch.get(), &PasteSwitch::Emptied, FStatusLine, &StatusLine::HideSwitch);
-    connect(FStatusLine, &StatusLine::UndoSwitch, FPasteSwitch.get(), &PasteSwitch::Undo);
+        [this](ScriptKind script) { switchSourceScript(script); });
+    connect(FPasteSwitch.get(), &PasteSwitch::switched, FStatusLine, &StatusLine::showSwitch);
+    connect(FPasteSwitch.get(), &PasteSwitch::emptied, FStatusLine, &StatusLine::hideSwitch);
+    connect(FStatusLine, &StatusLine::undoSwitch, FPasteSwitch.get(), &PasteSwitch::undo);
 }
 
 // Scripts
 
-void Tfrm_Tifinagh_Convert::SwitchSourceScript(ScriptKind script) {
-    TSpeedButton *const buttons[] = {Fbt_Source_Arabic, Fbt_Source_Latin, Fbt_Source_Tifinagh,
-                                     Fbt_Source_Kavro};
-    buttons[static_cast<int>(script)]->SetDown(true);
-    bt_Source_ArabicClick(nullptr);
+void MainWindow::switchSourceScript(ScriptKind script) {
+    FlatButton *const buttons[] = {Fbt_Source_Arabic, Fbt_Source_Latin, Fbt_Source_Tifinagh,
+                                   Fbt_Source_Kavro};
+    buttons[static_cast<int>(script)]->setOn(true);
+    chooseSourceScript(nullptr);
 }
 
-void Tfrm_Tifinagh_Convert::ApplyScriptSettings() {
+void MainWindow::applyScriptSettings() {
     FSourceScript = ScriptFromButtons(
         {Fbt_Source_Arabic, Fbt_Source_Latin, Fbt_Source_Tifinagh, Fbt_Source_Kavro},
         FSourceScript);
@@ -470,44 +466,44 @@ void Tfrm_Tifinagh_Convert::ApplyScriptSettings() {
         {Fbt_Target_Arabic, Fbt_Target_Latin, Fbt_Target_Tifinagh, Fbt_Target_Kavro},
         FTargetScript);
 
-    FInputLanguage->SelectFor(FSourceScript);
+    FInputLanguage->selectFor(FSourceScript);
     ApplyPaneScripts(*FtxtSource, FSourceScript, *FtxtTarget1, FTargetScript);
-    FPaneView->SetScripts(FSourceScript, FTargetScript);
-    FLivePass->ExpectScripts(FSourceScript, FTargetScript, FLetterSet);
+    FPaneView->setScripts(FSourceScript, FTargetScript);
+    FLivePass->expectScripts(FSourceScript, FTargetScript, FLetterSet);
 }
 
-void Tfrm_Tifinagh_Convert::bt_Source_ArabicClick(QObject *) {
+void MainWindow::chooseSourceScript(QObject *) {
     FtxtSource->setFocus(Qt::OtherFocusReason);
-    ApplyScriptSettings();
-    ConvertText(FtxtSource);
+    applyScriptSettings();
+    convertText(FtxtSource);
 }
 
-void Tfrm_Tifinagh_Convert::bt_Target_ArabicClick(QObject *) {
+void MainWindow::chooseTargetScript(QObject *) {
     // The focus goes back to the source pane, not to the target.
     FtxtSource->setFocus(Qt::OtherFocusReason);
-    ApplyScriptSettings();
-    ConvertText(FtxtSource);
+    applyScriptSettings();
+    convertText(FtxtSource);
 }
 
-void Tfrm_Tifinagh_Convert::cmb_SourceClick() {
-    ConvertText(FtxtSource);
+void MainWindow::reconvertAndFocusSource() {
+    convertText(FtxtSource);
     FtxtSource->setFocus(Qt::OtherFocusReason);
 }
 
-void Tfrm_Tifinagh_Convert::cmb_Target1Click() {
-    ConvertText(FtxtSource);
+void MainWindow::reconvert() {
+    convertText(FtxtSource);
 }
 
-void Tfrm_Tifinagh_Convert::lbl_ConvertClick(QObject *) {
-    ConvertText(FtxtSource);
+void MainWindow::reconvertOnClick(QObject *) {
+    convertText(FtxtSource);
 }
 
-void Tfrm_Tifinagh_Convert::txtSourceChange(QObject *) {
-    ConvertText(FtxtSource);
+void MainWindow::reconvertOnEdit(QObject *) {
+    convertText(FtxtSource);
 }
 
-void Tfrm_Tifinagh_Convert::txtTarget1Enter(QObject *Sender) {
-    auto *memo = qobject_cast<TAbjMemo *>(Sender);
+void MainWindow::followPaneFocus(QObject *emitter) {
+    auto *memo = qobject_cast<ScriptMemo *>(emitter);
     if (!memo)
         return;
     FActiveMemo = memo;
@@ -515,18 +511,18 @@ void Tfrm_Tifinagh_Convert::txtTarget1Enter(QObject *Sender) {
     if (tag != 0 && tag != 1)
         return;
     const ScriptKind script = tag == 0 ? FSourceScript : FTargetScript;
-    if (script != ScriptKind::skKavro) // unlike ApplyScriptSettings, which selects Latin
-        FInputLanguage->SelectFor(script);
+    if (script != ScriptKind::skKavro) // unlike applyScriptSettings, which selects Latin
+        FInputLanguage->selectFor(script);
 }
 
-void Tfrm_Tifinagh_Convert::txtSourceKeyDown(QObject *, int &Key, Qt::KeyboardModifiers Shift) {
-    if ((Shift & Qt::ControlModifier) && Key == Qt::Key_A)
+void MainWindow::selectAllOnCtrlA(QObject *, int &entryKey, Qt::KeyboardModifiers modifiers) {
+    if ((modifiers & Qt::ControlModifier) && entryKey == Qt::Key_A)
         FtxtSource->selectAll();
 }
 
 // Character palettes
 
-void Tfrm_Tifinagh_Convert::TogglePalette(CharacterPalette *palette) {
+void MainWindow::togglePalette(CharacterPalette *palette) {
     for (CharacterPalette *other : {Fpnl_Latin_Char, Fpnl_Arabic_Char, Fpnl_Tamz_Char})
         if (other != palette)
             other->hide();
@@ -535,152 +531,142 @@ void Tfrm_Tifinagh_Convert::TogglePalette(CharacterPalette *palette) {
         palette->repaint();
 }
 
-void Tfrm_Tifinagh_Convert::mnu_Kb_ArabicClick() {
-    TogglePalette(Fpnl_Arabic_Char);
+void MainWindow::toggleArabicPalette() {
+    togglePalette(Fpnl_Arabic_Char);
 }
 
-void Tfrm_Tifinagh_Convert::mnu_Kb_LatinClick() {
-    TogglePalette(Fpnl_Latin_Char);
+void MainWindow::toggleLatinPalette() {
+    togglePalette(Fpnl_Latin_Char);
 }
 
-void Tfrm_Tifinagh_Convert::mnu_Kb_TifinaghClick() {
-    TogglePalette(Fpnl_Tamz_Char);
+void MainWindow::toggleTifinaghPalette() {
+    togglePalette(Fpnl_Tamz_Char);
 }
 
-void Tfrm_Tifinagh_Convert::ToolButton1Click() {
+void MainWindow::togglePaletteOfSourceScript() {
     switch (FSourceScript) {
     case ScriptKind::skArabic:
-        mnu_Kb_ArabicClick();
+        toggleArabicPalette();
         break;
     case ScriptKind::skLatin:
-        mnu_Kb_LatinClick();
+        toggleLatinPalette();
         break;
     case ScriptKind::skTifinagh:
     case ScriptKind::skKavro:
-        mnu_Kb_TifinaghClick();
+        toggleTifinaghPalette();
         break;
     }
 }
 
-void Tfrm_Tifinagh_Convert::InsertIntoSource(const QString &caption) {
-    const int at = FtxtSource->SelStart();
+void MainWindow::insertIntoSource(const QString &caption) {
+    const int at = FtxtSource->selectionStart();
     // In front of any selection, as one edit of the source: the result is that of
     // assigning the whole new text, while the user keeps the undo history and the pass
     // reconverts only the line that changed.
-    FtxtSource->SetSelStart(at);
-    FtxtSource->SetSelText(caption);
-    FtxtSource->SetSelStart(at + int(caption.size()));
+    FtxtSource->setSelectionStart(at);
+    FtxtSource->setSelectedText(caption);
+    FtxtSource->setSelectionStart(at + int(caption.size()));
 }
 
 // View and editing tools
 
-void Tfrm_Tifinagh_Convert::ConnectTools() {
-    connect(Fmnu_Kb_Arabic, &QAction::triggered, this, &Tfrm_Tifinagh_Convert::mnu_Kb_ArabicClick);
-    connect(Fmnu_Kb_Latin, &QAction::triggered, this, &Tfrm_Tifinagh_Convert::mnu_Kb_LatinClick);
-    connect(Fmnu_Kb_Tifinagh, &QAction::triggered, this,
-            &Tfrm_Tifinagh_Convert::mnu_Kb_TifinaghClick);
+void MainWindow::connectTools() {
+    connect(Fmnu_Kb_Arabic, &QAction::triggered, this, &MainWindow::toggleArabicPalette);
+    connect(Fmnu_Kb_Latin, &QAction::triggered, this, &MainWindow::toggleLatinPalette);
+    connect(Fmnu_Kb_Tifinagh, &QAction::triggered, this, &MainWindow::toggleTifinaghPalette);
     // The button part; the arrow opens Fpop_Keypoard.
-    connect(FToolButton1, &QToolButton::clicked, this, &Tfrm_Tifinagh_Convert::ToolButton1Click);
+    connect(FToolButton1, &QToolButton::clicked, this, &MainWindow::togglePaletteOfSourceScript);
 
-    connect(Fbt_Zoom_In, &TSpeedButton::OnClick, this, &Tfrm_Tifinagh_Convert::bt_Zoom_InClick);
-    connect(Fbt_zoom_Out, &TSpeedButton::OnClick, this, &Tfrm_Tifinagh_Convert::bt_zoom_OutClick);
-    for (TAbjMemo *memo : {FtxtSource, FtxtTarget1}) {
-        connect(memo, &TAbjMemo::OnMouseWheelUp, this,
-                &Tfrm_Tifinagh_Convert::txtSourceMouseWheelUp);
-        connect(memo, &TAbjMemo::OnMouseWheelDown, this,
-                &Tfrm_Tifinagh_Convert::txtSourceMouseWheelDown);
+    connect(Fbt_Zoom_In, &FlatButton::activated, this, &MainWindow::zoomIn);
+    connect(Fbt_zoom_Out, &FlatButton::activated, this, &MainWindow::zoomOut);
+    for (ScriptMemo *memo : {FtxtSource, FtxtTarget1}) {
+        connect(memo, &ScriptMemo::wheelTurnedUp, this, &MainWindow::zoomOnWheelUp);
+        connect(memo, &ScriptMemo::wheelTurnedDown, this, &MainWindow::zoomOnWheelDown);
     }
-    connect(Fbt_Wrap_Text, &TSpeedButton::OnClick, this, &Tfrm_Tifinagh_Convert::bt_Wrap_TextClick);
-    connect(Fbt_Extended_Letters, &TSpeedButton::OnClick, this,
-            &Tfrm_Tifinagh_Convert::bt_Extended_LettersClick);
-    connect(FbtSwap_Text, &TSpeedButton::OnClick, this, &Tfrm_Tifinagh_Convert::btSwap_TextClick);
+    connect(Fbt_Wrap_Text, &FlatButton::activated, this, &MainWindow::applyWrap);
+    connect(Fbt_Extended_Letters, &FlatButton::activated, this, &MainWindow::applyLetterSet);
+    connect(FbtSwap_Text, &FlatButton::activated, this, &MainWindow::swapTexts);
 
-    connect(FtxtSource, &TAbjMemo::OnVScrollChange, this,
-            &Tfrm_Tifinagh_Convert::txtSourceVScrollChange);
-    connect(Flbl_About, &TAbjLabel::OnClick, this, &Tfrm_Tifinagh_Convert::lbl_AboutClick);
-    connect(Flbl_About, &TAbjLabel::OnMouseEnter, this,
-            &Tfrm_Tifinagh_Convert::lbl_AboutMouseEnter);
-    connect(Flbl_About, &TAbjLabel::OnMouseLeave, this,
-            &Tfrm_Tifinagh_Convert::lbl_AboutMouseLeave);
-    connect(Flbl_Convert, &TAbjLabel::OnMouseEnter, this,
-            &Tfrm_Tifinagh_Convert::lbl_ConvertMouseEnter);
-    connect(Flbl_Convert, &TAbjLabel::OnMouseLeave, this,
-            &Tfrm_Tifinagh_Convert::lbl_ConvertMouseLeave);
-    connect(FMNU_uPPERCASE, &QAction::triggered, this, &Tfrm_Tifinagh_Convert::MNU_uPPERCASEClick);
-    connect(Fmnu_Lowercase, &QAction::triggered, this, &Tfrm_Tifinagh_Convert::mnu_LowercaseClick);
+    connect(FtxtSource, &ScriptMemo::verticalScrolled, this, &MainWindow::followSourceScroll);
+    connect(Flbl_About, &ScriptLabel::activated, this, &MainWindow::showAboutBox);
+    connect(Flbl_About, &ScriptLabel::mouseEntered, this, &MainWindow::boldAboutLabel);
+    connect(Flbl_About, &ScriptLabel::mouseLeft, this, &MainWindow::plainAboutLabel);
+    connect(Flbl_Convert, &ScriptLabel::mouseEntered, this, &MainWindow::shadeConvertLabel);
+    connect(Flbl_Convert, &ScriptLabel::mouseLeft, this, &MainWindow::unshadeConvertLabel);
+    connect(FMNU_uPPERCASE, &QAction::triggered, this, &MainWindow::upperCaseSelection);
+    connect(Fmnu_Lowercase, &QAction::triggered, this, &MainWindow::lowerCaseSelection);
 }
 
-void Tfrm_Tifinagh_Convert::bt_Zoom_InClick() {
-    FPaneView->Zoom(+1);
+void MainWindow::zoomIn() {
+    FPaneView->zoom(+1);
 }
 
-void Tfrm_Tifinagh_Convert::bt_zoom_OutClick() {
-    FPaneView->Zoom(-1);
+void MainWindow::zoomOut() {
+    FPaneView->zoom(-1);
 }
 
-void Tfrm_Tifinagh_Convert::txtSourceMouseWheelUp(QObject *, Qt::KeyboardModifiers Shift, QPoint,
-                                                  bool &Handled) {
-    if (FPaneView->Wheel(+1, Shift))
-        Handled = true;
+void MainWindow::zoomOnWheelUp(QObject *, Qt::KeyboardModifiers modifiers, QPoint, bool &handled) {
+    if (FPaneView->wheel(+1, modifiers))
+        handled = true;
 }
 
-void Tfrm_Tifinagh_Convert::txtSourceMouseWheelDown(QObject *, Qt::KeyboardModifiers Shift, QPoint,
-                                                    bool &Handled) {
-    if (FPaneView->Wheel(-1, Shift))
-        Handled = true;
+void MainWindow::zoomOnWheelDown(QObject *, Qt::KeyboardModifiers modifiers, QPoint,
+                                 bool &handled) {
+    if (FPaneView->wheel(-1, modifiers))
+        handled = true;
 }
 
-void Tfrm_Tifinagh_Convert::bt_Wrap_TextClick() {
-    FPaneView->SetWrap(Fbt_Wrap_Text->Down());
+void MainWindow::applyWrap() {
+    FPaneView->setWrap(Fbt_Wrap_Text->isOn());
     // The target still holds the conversion of the source's own lines; wrapping changes only
     // how both panes show them.
-    ConvertText(FtxtSource);
+    convertText(FtxtSource);
 }
 
-void Tfrm_Tifinagh_Convert::bt_Extended_LettersClick() {
+void MainWindow::applyLetterSet() {
     FLetterSet =
-        Fbt_Extended_Letters->Down() ? engine::LetterSet::Extended : engine::LetterSet::Classic;
+        Fbt_Extended_Letters->isOn() ? engine::LetterSet::Extended : engine::LetterSet::Classic;
     Fbt_Extended_Letters->setToolTip(LettersHint(FLetterSet));
-    Fpnl_Latin_Char->SetPalette(PaletteFor(kLatinPalette, FLetterSet));
-    Fpnl_Arabic_Char->SetPalette(PaletteFor(kArabicPalette, FLetterSet));
-    Fpnl_Tamz_Char->SetPalette(PaletteFor(kTifinaghPalette, FLetterSet));
-    FLivePass->ExpectScripts(FSourceScript, FTargetScript, FLetterSet);
-    ConvertText(FtxtSource);
+    Fpnl_Latin_Char->setKeyPalette(PaletteFor(kLatinPalette, FLetterSet));
+    Fpnl_Arabic_Char->setKeyPalette(PaletteFor(kArabicPalette, FLetterSet));
+    Fpnl_Tamz_Char->setKeyPalette(PaletteFor(kTifinaghPalette, FLetterSet));
+    FLivePass->expectScripts(FSourceScript, FTargetScript, FLetterSet);
+    convertText(FtxtSource);
 }
 
-void Tfrm_Tifinagh_Convert::btSwap_TextClick() {
+void MainWindow::swapTexts() {
     // The first pass runs at once, under the old scripts.
-    FtxtSource->SetText(FtxtTarget1->Text());
+    FtxtSource->setText(FtxtTarget1->text());
 
-    const bool targetArabic = Fbt_Target_Arabic->Down();
-    const bool targetLatin = Fbt_Target_Latin->Down();
-    const bool targetTifinagh = Fbt_Target_Tifinagh->Down();
-    if (Fbt_Source_Arabic->Down())
-        Fbt_Target_Arabic->SetDown(true);
-    if (Fbt_Source_Latin->Down())
-        Fbt_Target_Latin->SetDown(true);
-    if (Fbt_Source_Tifinagh->Down())
-        Fbt_Target_Tifinagh->SetDown(true);
+    const bool targetArabic = Fbt_Target_Arabic->isOn();
+    const bool targetLatin = Fbt_Target_Latin->isOn();
+    const bool targetTifinagh = Fbt_Target_Tifinagh->isOn();
+    if (Fbt_Source_Arabic->isOn())
+        Fbt_Target_Arabic->setOn(true);
+    if (Fbt_Source_Latin->isOn())
+        Fbt_Target_Latin->setOn(true);
+    if (Fbt_Source_Tifinagh->isOn())
+        Fbt_Target_Tifinagh->setOn(true);
     if (targetArabic)
-        Fbt_Source_Arabic->SetDown(true);
+        Fbt_Source_Arabic->setOn(true);
     if (targetLatin)
-        Fbt_Source_Latin->SetDown(true);
+        Fbt_Source_Latin->setOn(true);
     if (targetTifinagh)
-        Fbt_Source_Tifinagh->SetDown(true);
+        Fbt_Source_Tifinagh->setOn(true);
 
     FtxtSource->setFocus(Qt::OtherFocusReason);
-    ApplyScriptSettings();
-    ConvertText(FtxtSource);
+    applyScriptSettings();
+    convertText(FtxtSource);
 }
 
-void Tfrm_Tifinagh_Convert::txtSourceVScrollChange(QObject *, int) {
+void MainWindow::followSourceScroll(QObject *, int) {
     // The source's view itself, not the position a scroll action reports: arrow and page
     // clicks carry none, and forwarding 0 would throw the target back to its top.
-    FPaneView->FollowSourceScroll();
+    FPaneView->followSourceScroll();
 }
 
-void Tfrm_Tifinagh_Convert::lbl_AboutClick() {
-    auto *about = findChild<Tfrm_T_About *>();
+void MainWindow::showAboutBox() {
+    auto *about = findChild<AboutBox *>();
     if (!about)
         return;
     // Modeless; an open box only comes to the front. Raised and activated at once: letting
@@ -691,37 +677,37 @@ void Tfrm_Tifinagh_Convert::lbl_AboutClick() {
     about->activateWindow();
 }
 
-void Tfrm_Tifinagh_Convert::lbl_AboutMouseEnter() {
+void MainWindow::boldAboutLabel() {
     QFont font = Flbl_About->font();
     font.setBold(true);
     Flbl_About->setFont(font);
 }
 
-void Tfrm_Tifinagh_Convert::lbl_AboutMouseLeave() {
+void MainWindow::plainAboutLabel() {
     QFont font = Flbl_About->font();
     font.setBold(false);
     Flbl_About->setFont(font);
 }
 
-void Tfrm_Tifinagh_Convert::lbl_ConvertMouseEnter() {
-    Flbl_Convert->SetShadowColor(QColor(128, 128, 128));
+void MainWindow::shadeConvertLabel() {
+    Flbl_Convert->setShadowColor(QColor(128, 128, 128));
 }
 
-void Tfrm_Tifinagh_Convert::lbl_ConvertMouseLeave() {
-    Flbl_Convert->SetShadowColor(QColor());
+void MainWindow::unshadeConvertLabel() {
+    Flbl_Convert->setShadowColor(QColor());
 }
 
-void Tfrm_Tifinagh_Convert::MNU_uPPERCASEClick() {
+void MainWindow::upperCaseSelection() {
     ChangeCase(FActiveMemo, &engine::UpperText);
 }
 
-void Tfrm_Tifinagh_Convert::mnu_LowercaseClick() {
+void MainWindow::lowerCaseSelection() {
     ChangeCase(FActiveMemo, &engine::LowerText);
 }
 
 // The conversion pass
 
-void Tfrm_Tifinagh_Convert::ConvertText(TAbjMemo *sourceMemo) {
+void MainWindow::convertText(ScriptMemo *sourceMemo) {
     // Nothing reads the hidden script lists; they only get an item each.
     if (Fcmb_Source->currentIndex() == -1)
         Fcmb_Source->setCurrentIndex(0);
@@ -730,10 +716,10 @@ void Tfrm_Tifinagh_Convert::ConvertText(TAbjMemo *sourceMemo) {
 
     // Qt paints once the handler has returned, so the target repaints once per pass, and
     // only where it changed: there is no need to switch its painting off meanwhile.
-    FLivePass->Run(*sourceMemo, FSourceScript, FTargetScript, FLetterSet);
+    FLivePass->run(*sourceMemo, FSourceScript, FTargetScript, FLetterSet);
     // The target shows the lines the source shows; scrolling it down by the number of the
     // source's caret line would put another line at its top than the source has at its own.
-    FPaneView->FollowSourceScroll();
+    FPaneView->followSourceScroll();
 }
 
 } // namespace lumaret::window

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/files/DocumentFiles.h"
 
-#include "window/look/FlatButton.h"
 #include "window/app/MainWindow.h"
+#include "window/look/FlatButton.h"
 #include "window/look/icons/Pictures.h"
 
 #include <QAction>
@@ -38,19 +38,19 @@ QString DraggedFile(const QMimeData *data) {
 
 class DialogPrompts final : public DocumentPrompts {
   public:
-    QString OpenFileName(QWidget *parent, const QString &folder) override {
+    QString openFileName(QWidget *parent, const QString &folder) override {
         return QFileDialog::getOpenFileName(parent, DocumentFiles::tr("Open into the source"),
                                             folder,
                                             DocumentFiles::tr("Text files (*.txt);;All files (*)"));
     }
 
-    QString SaveFileName(QWidget *parent, const QString &title,
+    QString saveFileName(QWidget *parent, const QString &title,
                          const QString &suggestedPath) override {
         return QFileDialog::getSaveFileName(parent, title, suggestedPath,
                                             DocumentFiles::tr("Text files (*.txt);;All files (*)"));
     }
 
-    UnsavedAnswer AskUnsaved(QWidget *parent, const QString &name) override {
+    UnsavedAnswer askUnsaved(QWidget *parent, const QString &name) override {
         QMessageBox box(QMessageBox::Warning, DocumentFiles::tr("Unsaved text"),
                         name.isEmpty()
                             ? DocumentFiles::tr("Save the text typed into the source pane?")
@@ -69,7 +69,7 @@ class DialogPrompts final : public DocumentPrompts {
         }
     }
 
-    bool AskOpenLarge(QWidget *parent, const QString &path, qint64 size) override {
+    bool askOpenLarge(QWidget *parent, const QString &path, qint64 size) override {
         const QString text =
             DocumentFiles::tr(
                 "“%1” is %2 MiB large. Opening and converting it takes a while and much memory.")
@@ -80,7 +80,7 @@ class DialogPrompts final : public DocumentPrompts {
                                      QMessageBox::Open) == QMessageBox::Open;
     }
 
-    bool AskOpenAnyway(QWidget *parent, const QString &path,
+    bool askOpenAnyway(QWidget *parent, const QString &path,
                        const DecodeFailure &failure) override {
         QMessageBox box(
             QMessageBox::Warning, DocumentFiles::tr("Invalid text"),
@@ -100,21 +100,21 @@ class DialogPrompts final : public DocumentPrompts {
         return box.clickedButton() == anyway;
     }
 
-    void ShowError(QWidget *parent, const QString &message) override {
+    void showError(QWidget *parent, const QString &message) override {
         QMessageBox::critical(parent, DocumentFiles::tr("Lumaret"), message);
     }
 };
 
-TSpeedButton *CommandButton(QWidget *parent, const char *name, const char *picture, QAction *action,
-                            int width) {
-    auto *button = new TSpeedButton(parent);
+FlatButton *CommandButton(QWidget *parent, const char *name, const char *picture, QAction *action,
+                          int width) {
+    auto *button = new FlatButton(parent);
     button->setObjectName(QLatin1StringView(name));
     button->setFixedSize(width, 22);
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     button->setIcon(SvgIcon(QLatin1StringView(picture)));
     button->setToolTip(QStringLiteral("%1 (%2)").arg(
         action->text().remove(u'&'), action->shortcut().toString(QKeySequence::NativeText)));
-    QObject::connect(button, &TSpeedButton::OnClick, action, &QAction::trigger);
+    QObject::connect(button, &FlatButton::activated, action, &QAction::trigger);
     return button;
 }
 
@@ -124,21 +124,22 @@ std::unique_ptr<DocumentPrompts> MakeDialogPrompts() {
     return std::make_unique<DialogPrompts>();
 }
 
-DocumentFiles::DocumentFiles(Tfrm_Tifinagh_Convert &form)
+DocumentFiles::DocumentFiles(MainWindow &form)
     : FForm(form), FDialogs(MakeDialogPrompts()), FPrompts(FDialogs.get()) {
     setObjectName(QStringLiteral("Files"));
-    BuildCommands();
-    connect(FForm.txtSource(), &controls::TAbjMemo::OnChange, this, &DocumentFiles::SourceChanged);
+    buildCommands();
+    connect(FForm.sourcePane(), &controls::ScriptMemo::changed, this,
+            &DocumentFiles::sourceChanged);
     FForm.installEventFilter(this);
     // A file dropped onto either pane opens into the source.
-    FForm.txtSource()->viewport()->installEventFilter(this);
-    FForm.txtTarget1()->viewport()->installEventFilter(this);
-    UpdateTitle();
+    FForm.sourcePane()->viewport()->installEventFilter(this);
+    FForm.targetPane()->viewport()->installEventFilter(this);
+    updateTitle();
 }
 
 DocumentFiles::~DocumentFiles() = default;
 
-void DocumentFiles::BuildCommands() {
+void DocumentFiles::buildCommands() {
     const auto command = [this](const char *name, const QString &text, QKeySequence shortcut,
                                 auto slot) {
         auto *action = new QAction(text, &FForm);
@@ -149,19 +150,19 @@ void DocumentFiles::BuildCommands() {
         return action;
     };
     Fact_Open = command("act_Open", tr("&Open…"), QKeySequence(Qt::CTRL | Qt::Key_O),
-                        &DocumentFiles::OpenWithDialog);
+                        &DocumentFiles::openWithDialog);
     Fact_Save_Target = command("act_Save_Target", tr("&Save target"),
-                               QKeySequence(Qt::CTRL | Qt::Key_S), &DocumentFiles::SaveTarget);
+                               QKeySequence(Qt::CTRL | Qt::Key_S), &DocumentFiles::saveTarget);
     Fact_Save_Target_As =
         command("act_Save_Target_As", tr("Save target &as…"),
-                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &DocumentFiles::SaveTargetAs);
+                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &DocumentFiles::saveTargetAs);
     Fact_Save_Source =
-        command("act_Save_Source", tr("Save s&ource"), {}, &DocumentFiles::SaveSource);
+        command("act_Save_Source", tr("Save s&ource"), {}, &DocumentFiles::saveSource);
     Fact_Save_Source_As =
-        command("act_Save_Source_As", tr("Save source as…"), {}, &DocumentFiles::SaveSourceAs);
+        command("act_Save_Source_As", tr("Save source as…"), {}, &DocumentFiles::saveSourceAs);
     Fact_Copy_Target =
         command("act_Copy_Target", tr("&Copy target"),
-                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &DocumentFiles::CopyTarget);
+                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &DocumentFiles::copyTarget);
 
     Fpop_Save = new QMenu(&FForm);
     Fpop_Save->setObjectName(QStringLiteral("pop_Save"));
@@ -171,39 +172,39 @@ void DocumentFiles::BuildCommands() {
 
     // Beside "About ...", at the right end of the tool row, clear of the swap button that
     // moves with the splitter.
-    QWidget *row = FForm.pnl_Top();
+    QWidget *row = FForm.toolRow();
     Fbt_Open = CommandButton(row, "bt_Open", pictures::kOpen, Fact_Open, 22);
     Fbt_Save = CommandButton(row, "bt_Save", pictures::kSave, Fact_Save_Target, 32);
     Fbt_Save->setPopupMode(QToolButton::MenuButtonPopup);
     Fbt_Save->setMenu(Fpop_Save);
     Fbt_Copy_Target = CommandButton(row, "bt_Copy_Target", pictures::kCopy, Fact_Copy_Target, 22);
     auto *layout = qobject_cast<QBoxLayout *>(row->layout());
-    const int aboutAt = layout->indexOf(FForm.lbl_About());
+    const int aboutAt = layout->indexOf(FForm.aboutLabel());
     layout->insertWidget(aboutAt, Fbt_Copy_Target);
     layout->insertWidget(aboutAt, Fbt_Save);
     layout->insertWidget(aboutAt, Fbt_Open);
     layout->insertSpacing(aboutAt + 3, 12);
 }
 
-bool DocumentFiles::Open(const QString &path) {
-    if (!MayReplaceSource())
+bool DocumentFiles::open(const QString &path) {
+    if (!mayReplaceSource())
         return false;
     const QFileInfo info(path);
     QFile file(path);
     if (info.exists() && !info.isFile()) {
-        FPrompts->ShowError(&FForm, tr("Could not open “%1”: it is not a file.").arg(Shown(path)));
+        FPrompts->showError(&FForm, tr("Could not open “%1”: it is not a file.").arg(Shown(path)));
         return false;
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        FPrompts->ShowError(&FForm,
+        FPrompts->showError(&FForm,
                             tr("Could not open “%1”: %2.").arg(Shown(path), file.errorString()));
         return false;
     }
-    if (file.size() > LargeFileBytes && !FPrompts->AskOpenLarge(&FForm, path, file.size()))
+    if (file.size() > LargeFileBytes && !FPrompts->askOpenLarge(&FForm, path, file.size()))
         return false;
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        FPrompts->ShowError(&FForm,
+        FPrompts->showError(&FForm,
                             tr("Could not read “%1”: %2.").arg(Shown(path), file.errorString()));
         return false;
     }
@@ -211,7 +212,7 @@ bool DocumentFiles::Open(const QString &path) {
     auto result = DecodeTextFile(bytes, false);
     bool replaced = false;
     if (const auto *failure = std::get_if<DecodeFailure>(&result)) {
-        if (!FPrompts->AskOpenAnyway(&FForm, path, *failure))
+        if (!FPrompts->askOpenAnyway(&FForm, path, *failure))
             return false;
         result = DecodeTextFile(bytes, true);
         replaced = true;
@@ -220,60 +221,60 @@ bool DocumentFiles::Open(const QString &path) {
     auto &decoded = std::get<DecodedText>(result);
 
     FLoading = true;
-    FForm.txtSource()->SetText(decoded.text);
+    FForm.sourcePane()->setText(decoded.text);
     FLoading = false;
-    FForm.txtSource()->moveCursor(QTextCursor::Start);
+    FForm.sourcePane()->moveCursor(QTextCursor::Start);
     FSourcePath = info.absoluteFilePath();
     FTargetPath.clear();
     FFormat = decoded.format;
     // Text read with replacements is not what the file holds.
     FSourceModified = replaced;
-    UpdateTitle();
+    updateTitle();
     return true;
 }
 
-bool DocumentFiles::OpenWithDialog() {
+bool DocumentFiles::openWithDialog() {
     // The question about unsaved text comes once the file is chosen.
-    const QString path = FPrompts->OpenFileName(&FForm, SuggestedFolder());
-    return !path.isEmpty() && Open(path);
+    const QString path = FPrompts->openFileName(&FForm, suggestedFolder());
+    return !path.isEmpty() && open(path);
 }
 
-bool DocumentFiles::SaveTarget() {
-    return FTargetPath.isEmpty() ? SaveTargetAs() : SaveTargetTo(FTargetPath);
+bool DocumentFiles::saveTarget() {
+    return FTargetPath.isEmpty() ? saveTargetAs() : saveTargetTo(FTargetPath);
 }
 
-bool DocumentFiles::SaveTargetAs() {
-    const QString source = FSourcePath.isEmpty() ? UntitledPath() : FSourcePath;
-    const QString path = FPrompts->SaveFileName(&FForm, tr("Save target"),
-                                                ConvertedFileName(source, FForm.TargetScript()));
-    return !path.isEmpty() && SaveTargetTo(path);
+bool DocumentFiles::saveTargetAs() {
+    const QString source = FSourcePath.isEmpty() ? untitledPath() : FSourcePath;
+    const QString path = FPrompts->saveFileName(&FForm, tr("Save target"),
+                                                ConvertedFileName(source, FForm.targetScript()));
+    return !path.isEmpty() && saveTargetTo(path);
 }
 
-bool DocumentFiles::SaveSource() {
-    return FSourcePath.isEmpty() ? SaveSourceAs() : SaveSourceTo(FSourcePath);
+bool DocumentFiles::saveSource() {
+    return FSourcePath.isEmpty() ? saveSourceAs() : saveSourceTo(FSourcePath);
 }
 
-bool DocumentFiles::SaveSourceAs() {
+bool DocumentFiles::saveSourceAs() {
     const QString suggested = FSourcePath.isEmpty()
-                                  ? ConvertedFileName(UntitledPath(), FForm.SourceScript())
+                                  ? ConvertedFileName(untitledPath(), FForm.sourceScript())
                                   : FSourcePath;
-    const QString path = FPrompts->SaveFileName(&FForm, tr("Save source"), suggested);
-    return !path.isEmpty() && SaveSourceTo(path);
+    const QString path = FPrompts->saveFileName(&FForm, tr("Save source"), suggested);
+    return !path.isEmpty() && saveSourceTo(path);
 }
 
-void DocumentFiles::CopyTarget() {
-    QString text = FForm.txtTarget1()->Text();
+void DocumentFiles::copyTarget() {
+    QString text = FForm.targetPane()->text();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QGuiApplication::clipboard()->setText(text);
 }
 
-bool DocumentFiles::MayReplaceSource() {
+bool DocumentFiles::mayReplaceSource() {
     if (!FSourceModified)
         return true;
     const QString name = FSourcePath.isEmpty() ? QString() : QFileInfo(FSourcePath).fileName();
-    switch (FPrompts->AskUnsaved(&FForm, name)) {
+    switch (FPrompts->askUnsaved(&FForm, name)) {
     case DocumentPrompts::UnsavedAnswer::Save:
-        return SaveSource();
+        return saveSource();
     case DocumentPrompts::UnsavedAnswer::Discard:
         return true;
     case DocumentPrompts::UnsavedAnswer::Cancel:
@@ -284,13 +285,13 @@ bool DocumentFiles::MayReplaceSource() {
 
 bool DocumentFiles::eventFilter(QObject *watched, QEvent *event) {
     if (watched == &FForm && event->type() == QEvent::Close) {
-        if (!MayReplaceSource()) {
+        if (!mayReplaceSource()) {
             event->ignore();
             return true;
         }
         return false;
     }
-    if (watched != FForm.txtSource()->viewport() && watched != FForm.txtTarget1()->viewport())
+    if (watched != FForm.sourcePane()->viewport() && watched != FForm.targetPane()->viewport())
         return false;
     switch (event->type()) {
     case QEvent::DragEnter:
@@ -307,7 +308,7 @@ bool DocumentFiles::eventFilter(QObject *watched, QEvent *event) {
         if (path.isEmpty())
             return false;
         drop->acceptProposedAction();
-        Open(path);
+        open(path);
         return true;
     }
     default:
@@ -315,7 +316,7 @@ bool DocumentFiles::eventFilter(QObject *watched, QEvent *event) {
     }
 }
 
-bool DocumentFiles::WriteFile(const QString &path, const QString &memoText) {
+bool DocumentFiles::writeFile(const QString &path, const QString &memoText) {
     const QByteArray bytes = EncodeTextFile(memoText, FFormat);
     // Written beside the file and renamed over it only when complete: a failure leaves the
     // file as it was.
@@ -330,35 +331,35 @@ bool DocumentFiles::WriteFile(const QString &path, const QString &memoText) {
     }
     if (written && file.commit())
         return true;
-    FPrompts->ShowError(&FForm, tr("Could not save “%1”: %2. The file was left as it was.")
+    FPrompts->showError(&FForm, tr("Could not save “%1”: %2. The file was left as it was.")
                                     .arg(Shown(path), file.errorString()));
     return false;
 }
 
-bool DocumentFiles::SaveSourceTo(const QString &path) {
-    if (!WriteFile(path, FForm.txtSource()->Text()))
+bool DocumentFiles::saveSourceTo(const QString &path) {
+    if (!writeFile(path, FForm.sourcePane()->text()))
         return false;
     FSourcePath = QFileInfo(path).absoluteFilePath();
     FSourceModified = false;
-    UpdateTitle();
+    updateTitle();
     return true;
 }
 
-bool DocumentFiles::SaveTargetTo(const QString &path) {
-    if (!WriteFile(path, FForm.txtTarget1()->Text()))
+bool DocumentFiles::saveTargetTo(const QString &path) {
+    if (!writeFile(path, FForm.targetPane()->text()))
         return false;
     FTargetPath = QFileInfo(path).absoluteFilePath();
     return true;
 }
 
-void DocumentFiles::SourceChanged() {
+void DocumentFiles::sourceChanged() {
     if (FLoading || FSourceModified)
         return;
     FSourceModified = true;
-    UpdateTitle();
+    updateTitle();
 }
 
-void DocumentFiles::UpdateTitle() {
+void DocumentFiles::updateTitle() {
     // "[*]" shows as "*" while modified; the desktop adds " — Lumaret" after a file's name.
     const QString name =
         FSourcePath.isEmpty() ? QStringLiteral("Lumaret") : QFileInfo(FSourcePath).fileName();
@@ -367,11 +368,11 @@ void DocumentFiles::UpdateTitle() {
     FForm.setWindowModified(FSourceModified);
 }
 
-QString DocumentFiles::UntitledPath() const {
-    return SuggestedFolder() + u'/' + tr("untitled") + QStringLiteral(".txt");
+QString DocumentFiles::untitledPath() const {
+    return suggestedFolder() + u'/' + tr("untitled") + QStringLiteral(".txt");
 }
 
-QString DocumentFiles::SuggestedFolder() const {
+QString DocumentFiles::suggestedFolder() const {
     return FSourcePath.isEmpty() ? QDir::homePath() : QFileInfo(FSourcePath).absolutePath();
 }
 

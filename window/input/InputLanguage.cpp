@@ -27,9 +27,9 @@ keyboard::LayoutScript LayoutScriptOf(engine::ScriptKind script) {
 InputLanguage::InputLanguage(keyboard::KeyboardBackend &backend, QAbstractButton *keyboardButton,
                              QObject *parent)
     : QObject(parent), FBackend(&backend), FSwitcher(backend), FKeyboardButton(keyboardButton) {
-    connect(&FSwitcher, &keyboard::LayoutSwitcher::ProblemChanged, this,
-            &InputLanguage::ShowProblem);
-    ShowProblem();
+    connect(&FSwitcher, &keyboard::LayoutSwitcher::problemChanged, this,
+            &InputLanguage::showProblem);
+    showProblem();
     controls::SetKeyboardLanguageNameProvider([backend = FBackend] {
         return backend ? keyboard::ActiveLayoutEnglishName(*backend) : QString();
     });
@@ -39,19 +39,19 @@ InputLanguage::~InputLanguage() {
     controls::SetKeyboardLanguageNameProvider({});
 }
 
-void InputLanguage::SelectFor(engine::ScriptKind script) {
-    FSwitcher.Select(LayoutScriptOf(script));
+void InputLanguage::selectFor(engine::ScriptKind script) {
+    FSwitcher.select(LayoutScriptOf(script));
 }
 
-void InputLanguage::SetKeyboardButtonTip(const QString &tip) {
+void InputLanguage::setKeyboardButtonTip(const QString &tip) {
     FKeyboardButtonTip = tip;
-    ShowProblem();
+    showProblem();
 }
 
-void InputLanguage::ShowProblem() {
+void InputLanguage::showProblem() {
     if (!FKeyboardButton)
         return;
-    const QString problem = FSwitcher.Problem();
+    const QString problem = FSwitcher.problem();
     QString tip = FKeyboardButtonTip;
     if (!problem.isEmpty())
         tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + problem;

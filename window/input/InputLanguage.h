@@ -25,14 +25,14 @@ class InputLanguage : public QObject {
     ~InputLanguage() override;
 
     /// The pane with the focus writes `script`; Latin Kavro is typed on a Latin keyboard.
-    void SelectFor(engine::ScriptKind script);
+    void selectFor(engine::ScriptKind script);
     /// The keyboard button's own tooltip; what keeps a pane from its layout follows it.
-    void SetKeyboardButtonTip(const QString &tip);
+    void setKeyboardButtonTip(const QString &tip);
 
-    [[nodiscard]] keyboard::LayoutSwitcher &Switcher() { return FSwitcher; }
+    [[nodiscard]] keyboard::LayoutSwitcher &switcher() { return FSwitcher; }
 
   private:
-    void ShowProblem();
+    void showProblem();
 
     QPointer<keyboard::KeyboardBackend> FBackend;
     keyboard::LayoutSwitcher FSwitcher;

@@ -13,17 +13,17 @@ MirroredRow::MirroredRow(QWidget &row) : QObject(&row), FRow(row) {
             FHomes.push_back({control, control->x()});
     }
     row.installEventFilter(this);
-    Apply();
+    apply();
 }
 
 bool MirroredRow::eventFilter(QObject *watched, QEvent *event) {
     if (watched == &FRow &&
         (event->type() == QEvent::Resize || event->type() == QEvent::LayoutDirectionChange))
-        Apply();
+        apply();
     return QObject::eventFilter(watched, event);
 }
 
-void MirroredRow::Apply() {
+void MirroredRow::apply() {
     const bool mirrored = FRow.isRightToLeft();
     for (const Home &home : FHomes) {
         if (!home.Control)

@@ -23,7 +23,7 @@ class MirroredRow : public QObject {
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
-    void Apply();
+    void apply();
 
     struct Home {
         QPointer<QWidget> Control;

@@ -16,7 +16,7 @@
 
 namespace lumaret::window {
 
-using controls::TAbjMemo;
+using controls::ScriptMemo;
 using engine::ScriptKind;
 
 namespace {
@@ -39,47 +39,47 @@ std::pair<qsizetype, qsizetype> CommonEnds(QStringView a, QStringView b) {
 }
 
 // Length of Text, which counts each line break as CR LF.
-int TextLength(const TAbjMemo &memo) {
+int textLength(const ScriptMemo &memo) {
     const QTextDocument *document = memo.document();
     return document->characterCount() - 1 + document->blockCount() - 1;
 }
 
 } // namespace
 
-LivePass::LivePass(TAbjMemo &source, TAbjMemo &target, QObject *parent)
+LivePass::LivePass(ScriptMemo &source, ScriptMemo &target, QObject *parent)
     : QObject(parent), FSource(source), FTarget(target) {
     // Where each change lands, so that the pass reconverts just those lines. The document
-    // reports a change before the memo's OnChange, which runs the pass.
-    connect(FSource.document(), &QTextDocument::contentsChange, this, &LivePass::NoteSourceChange);
-    connect(FTarget.document(), &QTextDocument::contentsChange, this, &LivePass::NoteTargetChange);
-    connect(&FSource, &TAbjMemo::TextAboutToBeInserted, this, &LivePass::PrepareForInsertion);
+    // reports a change before the memo's changed, which runs the pass.
+    connect(FSource.document(), &QTextDocument::contentsChange, this, &LivePass::noteSourceChange);
+    connect(FTarget.document(), &QTextDocument::contentsChange, this, &LivePass::noteTargetChange);
+    connect(&FSource, &ScriptMemo::textAboutToBeInserted, this, &LivePass::prepareForInsertion);
 }
 
-void LivePass::ExpectScripts(ScriptKind sourceScript, ScriptKind targetScript,
+void LivePass::expectScripts(ScriptKind sourceScript, ScriptKind targetScript,
                              engine::LetterSet letters) {
     FExpected = FilledScripts{sourceScript, targetScript, letters};
 }
 
-void LivePass::Run(const TAbjMemo &sourceMemo, ScriptKind sourceScript, ScriptKind targetScript,
+void LivePass::run(const ScriptMemo &sourceMemo, ScriptKind sourceScript, ScriptKind targetScript,
                    engine::LetterSet letters) {
     const FilledScripts scripts{sourceScript, targetScript, letters};
     FLetters = letters;
     FExpected = scripts;
     const bool known = &sourceMemo == &FSource && FFilled == scripts && !FTargetEdited;
-    std::unique_ptr<QTextDocument> prepared = TakePrepared(sourceMemo, sourceScript, targetScript);
+    std::unique_ptr<QTextDocument> prepared = takePrepared(sourceMemo, sourceScript, targetScript);
     // With nothing changed since the last pass the target holds its result already.
     if (prepared || !known || FChangeStart >= 0) {
         FFillingTarget = true;
         std::optional<Replaced> replaced;
         if (prepared) {
             const int lines = prepared->blockCount();
-            AdoptTarget(std::move(prepared));
+            adoptTarget(std::move(prepared));
             replaced = Replaced{0, FTargetLines, lines};
         } else if (known) {
-            replaced = PatchTarget(sourceScript, targetScript);
+            replaced = patchTarget(sourceScript, targetScript);
         }
         if (!replaced) {
-            FillWholeTarget(sourceMemo, sourceScript, targetScript);
+            fillWholeTarget(sourceMemo, sourceScript, targetScript);
             replaced = Replaced{0, FTargetLines, FTarget.document()->blockCount()};
         }
         FFillingTarget = false;
@@ -88,23 +88,23 @@ void LivePass::Run(const TAbjMemo &sourceMemo, ScriptKind sourceScript, ScriptKi
         FChangeStart = -1;
         FTargetEdited = false;
         FTargetLines = FTarget.document()->blockCount();
-        PlaceTargetCaret();
-        emit LinesReplaced(replaced->First, replaced->OldCount, replaced->NewCount);
+        placeTargetCaret();
+        emit linesReplaced(replaced->First, replaced->OldCount, replaced->NewCount);
         return;
     }
-    PlaceTargetCaret();
+    placeTargetCaret();
 }
 
-std::optional<LivePass::FilledScripts> LivePass::CurrentScripts() const {
+std::optional<LivePass::FilledScripts> LivePass::currentScripts() const {
     if (FTargetEdited || FChangeStart >= 0)
         return std::nullopt;
     return FFilled;
 }
 
-void LivePass::PlaceTargetCaret() {
+void LivePass::placeTargetCaret() {
     // The caret stands before the target's last character; an empty target keeps it. Put
     // there by the last pass, it is there still unless this pass changed the end.
-    const int length = TextLength(FTarget);
+    const int length = textLength(FTarget);
     const QTextCursor caret = FTarget.textCursor();
     const int beforeLast = FTarget.document()->characterCount() - 2;
     if (length == 0 || (!caret.hasSelection() && caret.position() == beforeLast))
@@ -115,11 +115,11 @@ void LivePass::PlaceTargetCaret() {
     QScrollBar *across = FTarget.horizontalScrollBar();
     const int left = across->value();
     const QSignalBlocker quiet(across);
-    FTarget.SetSelStart(length - 1);
+    FTarget.setSelectionStart(length - 1);
     across->setValue(left);
 }
 
-void LivePass::NoteSourceChange(int position, int removed, int added) {
+void LivePass::noteSourceChange(int position, int removed, int added) {
     if (FChangeStart < 0) {
         FChangeStart = position;
         FChangeEnd = position + added;
@@ -133,7 +133,7 @@ void LivePass::NoteSourceChange(int position, int removed, int added) {
     FChangeEnd = end + added - removed;
 }
 
-void LivePass::PrepareForInsertion(int from, int to, const QString &text) {
+void LivePass::prepareForInsertion(int from, int to, const QString &text) {
     // Below this many characters the target takes the lines as fast as a thread starts.
     constexpr qsizetype kPreparedMinimum = 32 * 1024;
     FPrepared = {};
@@ -141,13 +141,13 @@ void LivePass::PrepareForInsertion(int from, int to, const QString &text) {
         text.size() < kPreparedMinimum)
         return;
     try {
-        FPrepared = PrepareTarget(text, FExpected->Source, FExpected->Target, FExpected->Letters);
+        FPrepared = PrepareTarget(text, FExpected->Source, FExpected->Target, FExpected->letterSet);
     } catch (const std::system_error &) {
         // No thread to be had: the pass builds the target itself, as for a smaller paste.
     }
 }
 
-std::unique_ptr<QTextDocument> LivePass::TakePrepared(const TAbjMemo &sourceMemo,
+std::unique_ptr<QTextDocument> LivePass::takePrepared(const ScriptMemo &sourceMemo,
                                                       ScriptKind sourceScript,
                                                       ScriptKind targetScript) {
     if (!FPrepared.valid())
@@ -163,23 +163,23 @@ std::unique_ptr<QTextDocument> LivePass::TakePrepared(const TAbjMemo &sourceMemo
     const QTextDocument *source = FSource.document();
     if (!prepared.Document || &sourceMemo != &FSource || FChangeStart < 0 ||
         prepared.Source != sourceScript || prepared.Target != targetScript ||
-        prepared.Letters != FLetters || prepared.Document->blockCount() != source->blockCount() ||
-        !prepared.Matches(*source))
+        prepared.letterSet != FLetters || prepared.Document->blockCount() != source->blockCount() ||
+        !prepared.matches(*source))
         return nullptr;
     return std::move(prepared.Document);
 }
 
-void LivePass::AdoptTarget(std::unique_ptr<QTextDocument> document) {
-    FTarget.AdoptDocument(std::move(document));
-    connect(FTarget.document(), &QTextDocument::contentsChange, this, &LivePass::NoteTargetChange);
+void LivePass::adoptTarget(std::unique_ptr<QTextDocument> document) {
+    FTarget.adoptDocument(std::move(document));
+    connect(FTarget.document(), &QTextDocument::contentsChange, this, &LivePass::noteTargetChange);
 }
 
-void LivePass::NoteTargetChange() {
+void LivePass::noteTargetChange() {
     if (!FFillingTarget)
         FTargetEdited = true;
 }
 
-std::optional<LivePass::Replaced> LivePass::PatchTarget(ScriptKind sourceScript,
+std::optional<LivePass::Replaced> LivePass::patchTarget(ScriptKind sourceScript,
                                                         ScriptKind targetScript) {
     // A source block is a line of Text (Text joins the blocks with CR LF, and no block holds
     // a CR or LF), so the target's block i is always ConvertLine of the source's block i.
@@ -243,9 +243,9 @@ std::optional<LivePass::Replaced> LivePass::PatchTarget(ScriptKind sourceScript,
     return Replaced{first, lastOld - first + 1, lastChanged.blockNumber() - first + 1};
 }
 
-void LivePass::FillWholeTarget(const TAbjMemo &sourceMemo, ScriptKind sourceScript,
+void LivePass::fillWholeTarget(const ScriptMemo &sourceMemo, ScriptKind sourceScript,
                                ScriptKind targetScript) {
-    const QString text = sourceMemo.Text();
+    const QString text = sourceMemo.text();
     QString converted =
         ToQString(engine::ConvertWholeText(Utf16(text), sourceScript, targetScript, FLetters));
     converted.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

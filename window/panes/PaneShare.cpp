@@ -11,17 +11,17 @@ namespace lumaret::window {
 PaneShare::PaneShare(QSplitter &splitter, int first, int second)
     : QObject(&splitter), FSplitter(splitter), FShare(double(first) / (first + second)) {
     // Only the user's moves count: a share squeezed by a small window is not the user's.
-    connect(&FSplitter, &QSplitter::splitterMoved, this, &PaneShare::Record);
+    connect(&FSplitter, &QSplitter::splitterMoved, this, &PaneShare::record);
 }
 
-void PaneShare::Record() {
+void PaneShare::record() {
     const QList<int> sizes = FSplitter.sizes();
     if (sizes.size() != 2 || sizes[0] + sizes[1] <= 0)
         return;
     FShare = double(sizes[0]) / (sizes[0] + sizes[1]);
 }
 
-void PaneShare::Restore() {
+void PaneShare::restore() {
     const QList<int> sizes = FSplitter.sizes();
     if (sizes.size() != 2)
         return;

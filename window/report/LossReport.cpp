@@ -25,7 +25,7 @@ QString CharacterText(char32_t c) {
 }
 
 // Selects the first cursor after `last` in `places` (in the order of the text), or the first.
-bool SelectAfter(controls::TAbjMemo &memo, const std::vector<QTextCursor> &places,
+bool SelectAfter(controls::ScriptMemo &memo, const std::vector<QTextCursor> &places,
                  QTextCursor &last) {
     if (places.empty())
         return false;
@@ -44,22 +44,22 @@ bool SelectAfter(controls::TAbjMemo &memo, const std::vector<QTextCursor> &place
 
 } // namespace
 
-LossReport::LossReport(LivePass &pass, controls::TAbjMemo &source, controls::TAbjMemo &target,
+LossReport::LossReport(LivePass &pass, controls::ScriptMemo &source, controls::ScriptMemo &target,
                        QObject *parent)
     : QObject(parent), FPass(pass), FSource(source), FTarget(target) {
-    connect(&FPass, &LivePass::LinesReplaced, this, &LossReport::Replace);
+    connect(&FPass, &LivePass::linesReplaced, this, &LossReport::replace);
     // The pane gets the marks of the lines in view and around them only: it looks at every
     // mark it holds whenever it paints or the marks change. They are set once the event at
     // hand is done: a pass may run inside an edit of the source, whose document must not
     // gain or lose cursors until the edit is finished.
     FMarksLater.setSingleShot(true);
     FMarksLater.setInterval(0);
-    connect(&FMarksLater, &QTimer::timeout, this, &LossReport::ShowMarks);
+    connect(&FMarksLater, &QTimer::timeout, this, &LossReport::showMarks);
     connect(FSource.verticalScrollBar(), &QScrollBar::valueChanged, &FMarksLater,
             qOverload<>(&QTimer::start));
 }
 
-std::vector<int> LossReport::LinesNotReturning() const {
+std::vector<int> LossReport::linesNotReturning() const {
     std::vector<int> lines;
     for (std::size_t i = 0; i < FLines.size(); ++i)
         if (FLines[i] && !FLines[i]->Returns)
@@ -67,7 +67,7 @@ std::vector<int> LossReport::LinesNotReturning() const {
     return lines;
 }
 
-QString LossReport::LossText() const {
+QString LossReport::lossText() const {
     if (FLost == 0)
         return tr("All converted");
     std::vector<std::pair<char32_t, int>> counts(FByCharacter.begin(), FByCharacter.end());
@@ -84,7 +84,7 @@ QString LossReport::LossText() const {
     return count + parts.join(QStringLiteral(", "));
 }
 
-QString LossReport::RoundTripText() const {
+QString LossReport::roundTripText() const {
     if (FNotReturning == 0)
         return tr("Converts back exactly");
     const auto first = std::find_if(FLines.begin(), FLines.end(),
@@ -95,7 +95,7 @@ QString LossReport::RoundTripText() const {
     return tr("Does not convert back: line %1 and %2 more").arg(line).arg(FNotReturning - 1);
 }
 
-QTextCharFormat LossReport::MarkFormat() const {
+QTextCharFormat LossReport::markFormat() const {
     QTextCharFormat format;
     format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
     // Red that stands out from the pane's background, light or dark.
@@ -105,11 +105,11 @@ QTextCharFormat LossReport::MarkFormat() const {
     return format;
 }
 
-void LossReport::AppendMarks(int from, int to, QList<QTextEdit::ExtraSelection> &marks) const {
-    const QTextCharFormat format = MarkFormat();
+void LossReport::appendMarks(int from, int to, QList<QTextEdit::ExtraSelection> &marks) const {
+    const QTextCharFormat format = markFormat();
     QTextBlock block = FSource.document()->findBlockByNumber(from);
     for (int i = from; i <= to && block.isValid(); ++i, block = block.next()) {
-        const Line *line = FLines[static_cast<std::size_t>(i)].get();
+        const LineLosses *line = FLines[static_cast<std::size_t>(i)].get();
         if (!line)
             continue;
         for (std::size_t k = 0; k < line->Offsets.size(); ++k) {
@@ -126,23 +126,23 @@ void LossReport::AppendMarks(int from, int to, QList<QTextEdit::ExtraSelection> 
     }
 }
 
-QList<QTextEdit::ExtraSelection> LossReport::Marks() const {
+QList<QTextEdit::ExtraSelection> LossReport::marks() const {
     QList<QTextEdit::ExtraSelection> marks;
-    AppendMarks(0, static_cast<int>(FLines.size()) - 1, marks);
+    appendMarks(0, static_cast<int>(FLines.size()) - 1, marks);
     return marks;
 }
 
-void LossReport::SelectNextLoss() {
+void LossReport::selectNextLoss() {
     std::vector<QTextCursor> places;
-    for (const auto &mark : Marks())
+    for (const auto &mark : marks())
         places.push_back(mark.cursor);
     SelectAfter(FSource, places, FLastLoss);
 }
 
-void LossReport::SelectNextNotReturning() {
+void LossReport::selectNextNotReturning() {
     std::vector<QTextCursor> lines;
     const QTextDocument *document = FSource.document();
-    for (const int i : LinesNotReturning()) {
+    for (const int i : linesNotReturning()) {
         const QTextBlock block = document->findBlockByNumber(i);
         QTextCursor cursor(block);
         cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
@@ -151,8 +151,8 @@ void LossReport::SelectNextNotReturning() {
     SelectAfter(FSource, lines, FLastLine);
 }
 
-LossReport::LinePtr LossReport::Measure(int number) const {
-    const auto &filled = FPass.Filled();
+LossReport::LinePtr LossReport::measure(int number) const {
+    const auto &filled = FPass.filled();
     const QTextBlock block = FSource.document()->findBlockByNumber(number);
     if (!filled || !block.isValid())
         return nullptr;
@@ -160,18 +160,18 @@ LossReport::LinePtr LossReport::Measure(int number) const {
     const std::u16string_view units = Utf16(text);
     thread_local std::vector<engine::LossPlace> losses;
     losses.clear();
-    engine::AppendLineLosses(units, filled->Source, filled->Target, filled->Letters,
+    engine::AppendLineLosses(units, filled->Source, filled->Target, filled->letterSet,
                              static_cast<std::size_t>(number), losses);
     bool returns = true;
     const QTextBlock converted = FTarget.document()->findBlockByNumber(number);
     if (converted.isValid()) {
         const QString target = converted.text();
         returns = engine::ConvertLine(Utf16(target), filled->Target, filled->Source,
-                                      filled->Letters) == units;
+                                      filled->letterSet) == units;
     }
     if (losses.empty() && returns)
         return nullptr;
-    auto line = std::make_unique<Line>();
+    auto line = std::make_unique<LineLosses>();
     line->Returns = returns;
     // Columns count characters; the pane counts code units.
     std::size_t unit = 0, column = 0;
@@ -184,7 +184,7 @@ LossReport::LinePtr LossReport::Measure(int number) const {
     return line;
 }
 
-void LossReport::Count(const Line *line, int sign) {
+void LossReport::count(const LineLosses *line, int sign) {
     if (!line)
         return;
     for (const char32_t c : line->Characters) {
@@ -197,7 +197,7 @@ void LossReport::Count(const Line *line, int sign) {
     FNotReturning += line->Returns ? 0 : sign;
 }
 
-void LossReport::Replace(int first, int oldCount, int newCount) {
+void LossReport::replace(int first, int oldCount, int newCount) {
     const int blocks = FSource.document()->blockCount();
     const bool whole = first < 0 || oldCount < 0 ||
                        static_cast<std::size_t>(first + oldCount) > FLines.size() ||
@@ -215,30 +215,30 @@ void LossReport::Replace(int first, int oldCount, int newCount) {
     const int kept = std::min(oldCount, newCount);
     for (int i = 0; i < kept; ++i) {
         LinePtr &line = FLines[static_cast<std::size_t>(first + i)];
-        Count(line.get(), -1);
-        line = Measure(first + i);
-        Count(line.get(), +1);
+        count(line.get(), -1);
+        line = measure(first + i);
+        count(line.get(), +1);
     }
     const auto at = FLines.begin() + first + kept;
     if (oldCount > kept) {
         for (auto it = at; it != at + (oldCount - kept); ++it)
-            Count(it->get(), -1);
+            count(it->get(), -1);
         FLines.erase(at, at + (oldCount - kept));
     } else if (newCount > kept) {
         std::vector<LinePtr> fresh;
         fresh.reserve(static_cast<std::size_t>(newCount - kept));
         for (int i = kept; i < newCount; ++i) {
-            fresh.push_back(Measure(first + i));
-            Count(fresh.back().get(), +1);
+            fresh.push_back(measure(first + i));
+            count(fresh.back().get(), +1);
         }
         FLines.insert(at, std::make_move_iterator(fresh.begin()),
                       std::make_move_iterator(fresh.end()));
     }
     FMarksLater.start();
-    emit Changed();
+    emit changed();
 }
 
-void LossReport::ShowMarks() {
+void LossReport::showMarks() {
     // The lines in view, and as many again before and after them.
     const QWidget *view = FSource.viewport();
     const int top = FSource.cursorForPosition(QPoint(0, 0)).blockNumber();
@@ -252,7 +252,7 @@ void LossReport::ShowMarks() {
     for (const auto &selection : held)
         (selection.format.hasProperty(kLossMark) ? shown : selections).append(selection);
     const qsizetype others = selections.size();
-    AppendMarks(from, to, selections);
+    appendMarks(from, to, selections);
     // The pane's own cursors move with its text: where they stand on the places already, an
     // edit or a scroll changed nothing the pane shows, and it is not repainted for them.
     const auto same = [](const QTextEdit::ExtraSelection &a, const QTextEdit::ExtraSelection &b) {

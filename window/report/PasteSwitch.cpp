@@ -19,25 +19,25 @@ bool IsLatinAlphabet(engine::ScriptKind script) {
 
 } // namespace
 
-PasteSwitch::PasteSwitch(controls::TAbjMemo &source, std::function<engine::ScriptKind()> current,
+PasteSwitch::PasteSwitch(controls::ScriptMemo &source, std::function<engine::ScriptKind()> current,
                          std::function<void(engine::ScriptKind)> switchTo, QObject *parent)
     : QObject(parent), FSource(source), FCurrent(std::move(current)),
       FSwitchTo(std::move(switchTo)) {
     // The paste reaches the document first (once, or twice when the memo adapts the text),
-    // then OnPaste comes.
+    // then pasted comes.
     connect(FSource.document(), &QTextDocument::contentsChange, this,
             [this](int position, int removed, int added) {
                 const QTextDocument *document = FSource.document();
                 const int before = document->characterCount() - 1 - added + removed;
                 FWhole = position == 0 && before <= removed;
                 if (document->isEmpty())
-                    emit Emptied();
+                    emit emptied();
             });
-    connect(&FSource, &controls::TAbjMemo::OnPaste, this,
-            [this](QObject *, const QString &text) { Pasted(text); });
+    connect(&FSource, &controls::ScriptMemo::pasted, this,
+            [this](QObject *, const QString &text) { pasted(text); });
 }
 
-void PasteSwitch::Pasted(const QString &text) {
+void PasteSwitch::pasted(const QString &text) {
     if (!FWhole)
         return;
     engine::LetterCount count;
@@ -51,10 +51,10 @@ void PasteSwitch::Pasted(const QString &text) {
         return;
     FBefore = current;
     FSwitchTo(*guess.script);
-    emit Switched(current, *guess.script);
+    emit switched(current, *guess.script);
 }
 
-void PasteSwitch::Undo() {
+void PasteSwitch::undo() {
     if (!FBefore)
         return;
     FSwitchTo(*FBefore);

@@ -54,40 +54,40 @@ StatusLine::StatusLine(LossReport &report, QWidget *parent) : QWidget(parent), F
     row->addStretch(1);
     row->addWidget(FSwitchNote);
     row->addWidget(FUndoSwitch);
-    HideSwitch();
+    hideSwitch();
 
-    connect(FLoss, &QToolButton::clicked, this, [this] { FReport.SelectNextLoss(); });
-    connect(FRoundTrip, &QToolButton::clicked, this, [this] { FReport.SelectNextNotReturning(); });
+    connect(FLoss, &QToolButton::clicked, this, [this] { FReport.selectNextLoss(); });
+    connect(FRoundTrip, &QToolButton::clicked, this, [this] { FReport.selectNextNotReturning(); });
     connect(FUndoSwitch, &QToolButton::clicked, this, [this] {
-        HideSwitch();
-        emit UndoSwitch();
+        hideSwitch();
+        emit undoSwitch();
     });
-    connect(&FReport, &LossReport::Changed, this, &StatusLine::Refresh);
-    Refresh();
+    connect(&FReport, &LossReport::changed, this, &StatusLine::refreshText);
+    refreshText();
 }
 
-void StatusLine::ShowSwitch(engine::ScriptKind from, engine::ScriptKind to) {
+void StatusLine::showSwitch(engine::ScriptKind from, engine::ScriptKind to) {
     FSwitchNote->setText(tr("The pasted text is %1: the source switched from %2")
                              .arg(ScriptName(to), ScriptName(from)));
     FSwitchNote->show();
     FUndoSwitch->show();
 }
 
-void StatusLine::HideSwitch() {
+void StatusLine::hideSwitch() {
     FSwitchNote->hide();
     FUndoSwitch->hide();
 }
 
-void StatusLine::Refresh() {
+void StatusLine::refreshText() {
     // Only what changed is set: a label set to the same text still lays the line out again.
-    const QString loss = FReport.LossText();
+    const QString loss = FReport.lossText();
     if (FLoss->text() != loss)
         FLoss->setText(loss);
-    FLoss->setEnabled(FReport.LostCount() > 0);
-    const QString trip = FReport.RoundTripText();
+    FLoss->setEnabled(FReport.lostCount() > 0);
+    const QString trip = FReport.roundTripText();
     if (FRoundTrip->text() != trip)
         FRoundTrip->setText(trip);
-    FRoundTrip->setEnabled(FReport.NotReturningCount() > 0);
+    FRoundTrip->setEnabled(FReport.notReturningCount() > 0);
 }
 
 } // namespace lumaret::window

@@ -21,21 +21,21 @@ class StatusLine : public QWidget {
   public:
     StatusLine(LossReport &report, QWidget *parent = nullptr);
 
-    [[nodiscard]] QToolButton *LossPart() const noexcept { return FLoss; }
-    [[nodiscard]] QToolButton *RoundTripPart() const noexcept { return FRoundTrip; }
-    [[nodiscard]] QLabel *SwitchNote() const noexcept { return FSwitchNote; }
-    [[nodiscard]] QToolButton *UndoSwitchButton() const noexcept { return FUndoSwitch; }
+    [[nodiscard]] QToolButton *lossPart() const noexcept { return FLoss; }
+    [[nodiscard]] QToolButton *roundTripPart() const noexcept { return FRoundTrip; }
+    [[nodiscard]] QLabel *switchNote() const noexcept { return FSwitchNote; }
+    [[nodiscard]] QToolButton *undoSwitchButton() const noexcept { return FUndoSwitch; }
 
     /// Says that a paste switched the source script from `from` to `to`, with the undo button.
-    void ShowSwitch(engine::ScriptKind from, engine::ScriptKind to);
+    void showSwitch(engine::ScriptKind from, engine::ScriptKind to);
     /// Takes the note of the switch away.
-    void HideSwitch();
+    void hideSwitch();
 
   signals:
-    void UndoSwitch();
+    void undoSwitch();
 
   private:
-    void Refresh();
+    void refreshText();
 
     LossReport &FReport;
     QToolButton *FLoss = nullptr;

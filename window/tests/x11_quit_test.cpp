@@ -42,7 +42,7 @@ bool WaitFor(const std::function<bool()> &done, int milliseconds = 10000) {
 class RunningProgram : public ::testing::Test {
   protected:
     void SetUp() override {
-        FDisplay = XOpenDisplay(gServer.DisplayName().c_str());
+        FDisplay = XOpenDisplay(gServer.displayName().c_str());
         ASSERT_NE(FDisplay, nullptr);
         Lock(0);
         FProgram = SpawnProgram({LUMARET_PROGRAM}, -1);
@@ -165,12 +165,12 @@ int main(int argc, char **argv) {
         return RUN_ALL_TESTS();
     // A window that goes away between finding and focusing it is no reason to end the tests.
     XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
-    if (const std::string error = gServer.Start(); !error.empty()) {
+    if (const std::string error = gServer.start(); !error.empty()) {
         std::fprintf(stderr, "cannot start an X server for the program: %s\n", error.c_str());
         return 1;
     }
     const lumaret::keyboard::testing::RunResult keymap =
-        lumaret::keyboard::testing::RunProgram({"setxkbmap", "-display", gServer.DisplayName(),
+        lumaret::keyboard::testing::RunProgram({"setxkbmap", "-display", gServer.displayName(),
                                                 "-layout", "us,ara,ma", "-variant", ",,tifinagh"});
     if (!keymap.error.empty() || keymap.exitCode != 0) {
         std::fprintf(stderr, "setxkbmap failed: %s\n", keymap.error.c_str());
@@ -179,16 +179,16 @@ int main(int argc, char **argv) {
     // The program under test finds the server and a session bus of its own with no desktop on
     // it, so the X11 backend serves it. With no bus at all, libdbus would try to start one
     // for the toolkit's accessibility and leak what it read on the way.
-    if (const std::string error = gBus.Start(); !error.empty()) {
+    if (const std::string error = gBus.start(); !error.empty()) {
         std::fprintf(stderr, "cannot start a session bus for the program: %s\n", error.c_str());
         return 1;
     }
-    setenv("DISPLAY", gServer.DisplayName().c_str(), 1);
+    setenv("DISPLAY", gServer.displayName().c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
-    setenv("DBUS_SESSION_BUS_ADDRESS", gBus.Address().c_str(), 1);
+    setenv("DBUS_SESSION_BUS_ADDRESS", gBus.address().c_str(), 1);
     unsetenv("XDG_RUNTIME_DIR");
     const int result = RUN_ALL_TESTS();
-    gServer.Stop();
-    gBus.Stop();
+    gServer.stop();
+    gBus.stop();
     return result;
 }
