@@ -44,7 +44,7 @@ QString ScriptEditBase::adjustIncomingText(const QString &text) const {
 
 TextFilterOptions ScriptEditBase::filterOptions() const {
     TextFilterOptions options = ScriptMemoBase::filterOptions();
-    options.maxNumber = FMaxNumber;
+    options.maxNumber = m_maxNumber;
     return options;
 }
 

@@ -18,13 +18,13 @@ class ScriptEditBase : public ScriptMemoBase {
     using ScriptMemoBase::setNumbersOnly;
 
     /// Upper bound of the numbers-only filter; 0 or less means none.
-    [[nodiscard]] double maxNumber() const noexcept { return FMaxNumber; }
+    [[nodiscard]] double maxNumber() const noexcept { return m_maxNumber; }
     /// Stores the bound; it takes effect at the next change of the text.
-    void setMaxNumber(double value) { FMaxNumber = value; }
+    void setMaxNumber(double value) { m_maxNumber = value; }
     /// A lower bound, stored only.
-    [[nodiscard]] double minNumber() const noexcept { return FMinNumber; }
+    [[nodiscard]] double minNumber() const noexcept { return m_minNumber; }
     /// Stores the lower bound.
-    void setMinNumber(double value) { FMinNumber = value; }
+    void setMinNumber(double value) { m_minNumber = value; }
 
     /// The trimmed text read as a number (0 when it is none), rounded half to even; the low
     /// 32 bits of the 64-bit result.
@@ -45,8 +45,8 @@ class ScriptEditBase : public ScriptMemoBase {
   private:
     void fitHeight();
 
-    double FMaxNumber = 0;
-    double FMinNumber = 0;
+    double m_maxNumber = 0;
+    double m_minNumber = 0;
 };
 
 } // namespace lumaret::controls

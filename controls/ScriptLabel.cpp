@@ -46,34 +46,34 @@ LabelRects LabelPaintRects(LabelRect client, int borderWidth, bool vericalCenter
 
 ScriptLabel::ScriptLabel(QWidget *parent) : QLabel(parent) {
     if (parent)
-        FTabOrder = int(parent->children().size());
+        m_tabOrder = int(parent->children().size());
 }
 
 void ScriptLabel::setShadowColor(const QColor &value) {
-    if (value == FShadowColor)
+    if (value == m_shadowColor)
         return;
-    FShadowColor = value;
+    m_shadowColor = value;
     update();
 }
 
 void ScriptLabel::setBorder(bool value) {
-    if (value == FBorder)
+    if (value == m_border)
         return;
-    FBorder = value;
+    m_border = value;
     update();
 }
 
 void ScriptLabel::setBorderColor(const QColor &value) {
-    if (value == FBorderColor)
+    if (value == m_borderColor)
         return;
-    FBorderColor = value;
+    m_borderColor = value;
     update();
 }
 
 void ScriptLabel::setBorderWidth(int value) {
-    if (value == FBorderWidth)
+    if (value == m_borderWidth)
         return;
-    FBorderWidth = value;
+    m_borderWidth = value;
     update();
 }
 
@@ -85,9 +85,9 @@ void ScriptLabel::setVerticalCenter(bool value) {
 }
 
 void ScriptLabel::setSelected(bool value) {
-    if (value == FSelected)
+    if (value == m_selected)
         return;
-    FSelected = value;
+    m_selected = value;
     if (value && parentWidget()) {
         for (QObject *child : parentWidget()->children()) {
             auto *sibling = qobject_cast<ScriptLabel *>(child);
@@ -99,37 +99,37 @@ void ScriptLabel::setSelected(bool value) {
 }
 
 void ScriptLabel::setTextAlignment(TextAlignment value) {
-    if (value == FAlignment)
+    if (value == m_textAlignment)
         return;
-    FAlignment = value;
+    m_textAlignment = value;
     update();
 }
 
 void ScriptLabel::setBiDiMode(BiDiMode value) {
-    if (value == FBiDiMode)
+    if (value == m_biDiMode)
         return;
-    FBiDiMode = value;
+    m_biDiMode = value;
     update();
 }
 
 void ScriptLabel::setShowAccelChar(bool value) {
-    if (value == FShowAccelChar)
+    if (value == m_showAccelChar)
         return;
-    FShowAccelChar = value;
+    m_showAccelChar = value;
     update();
 }
 
 void ScriptLabel::setTransparent(bool value) {
-    if (value == FTransparent)
+    if (value == m_transparent)
         return;
-    FTransparent = value;
+    m_transparent = value;
     update();
 }
 
 void ScriptLabel::setColor(const QColor &value) {
-    if (value == FColor)
+    if (value == m_color)
         return;
-    FColor = value;
+    m_color = value;
     update();
 }
 
@@ -148,10 +148,10 @@ int ScriptLabel::textFlags() const {
     int flags = Qt::AlignTop | Qt::TextDontClip;
     if (wordWrap())
         flags |= Qt::TextWordWrap;
-    if (FShowAccelChar)
+    if (m_showAccelChar)
         flags |= Qt::TextShowMnemonic;
-    const bool mirrored = FBiDiMode == bdRightToLeft;
-    switch (FAlignment) {
+    const bool mirrored = m_biDiMode == bdRightToLeft;
+    switch (m_textAlignment) {
     case taLeftJustify:
         flags |= mirrored ? Qt::AlignRight : Qt::AlignLeft;
         break;
@@ -169,10 +169,10 @@ int ScriptLabel::textFlags() const {
 void ScriptLabel::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     const QRect client = rect();
-    if (!FTransparent)
-        painter.fillRect(client, FColor.isValid() ? FColor : palette().color(QPalette::Window));
+    if (!m_transparent)
+        painter.fillRect(client, m_color.isValid() ? m_color : palette().color(QPalette::Window));
     painter.setBrush(Qt::NoBrush);
-    if (FBiDiMode == bdRightToLeft)
+    if (m_biDiMode == bdRightToLeft)
         painter.setLayoutDirection(Qt::RightToLeft);
     painter.setFont(font());
 
@@ -183,10 +183,10 @@ void ScriptLabel::paintEvent(QPaintEvent *) {
     const LabelRects r =
         LabelPaintRects({client.left(), client.top(), client.left() + client.width(),
                          client.top() + client.height()},
-                        FBorderWidth, m_verticalCenter, textHeight);
+                        m_borderWidth, m_verticalCenter, textHeight);
 
-    if (FShadowColor.isValid()) {
-        painter.setPen(FShadowColor);
+    if (m_shadowColor.isValid()) {
+        painter.setPen(m_shadowColor);
         painter.drawText(ToQRect(r.Shadow), flags, caption);
     }
     painter.setPen(isEnabled() ? fontColor()
@@ -201,12 +201,12 @@ void ScriptLabel::paintEvent(QPaintEvent *) {
         painter.drawRect(QRectF(client).adjusted(2, 2, -2, -2));
     }
 
-    if (FBorder) {
-        QPen pen(FBorderColor, FBorderWidth);
+    if (m_border) {
+        QPen pen(m_borderColor, m_borderWidth);
         pen.setJoinStyle(Qt::MiterJoin);
         painter.setPen(pen);
         painter.drawRect(OutlineRect(r.Frame));
-        if (FSelected) {
+        if (m_selected) {
             pen.setColor(Qt::blue);
             painter.setPen(pen);
             painter.drawRect(OutlineRect(r.SelectedFrame));
@@ -216,15 +216,15 @@ void ScriptLabel::paintEvent(QPaintEvent *) {
 
 void ScriptLabel::enterEvent(QEnterEvent *e) {
     QLabel::enterEvent(e);
-    FMouseInside = true;
+    m_mouseInside = true;
     emit mouseEntered(this);
 }
 
 void ScriptLabel::leaveEvent(QEvent *e) {
     QLabel::leaveEvent(e);
-    if (!FMouseInside)
+    if (!m_mouseInside)
         return;
-    FMouseInside = false;
+    m_mouseInside = false;
     handleMouseLeave();
 }
 
@@ -236,16 +236,16 @@ void ScriptLabel::mousePressEvent(QMouseEvent *e) {
     QLabel::mousePressEvent(e);
     e->accept(); // keep the release here, for activated
     if (e->button() == Qt::LeftButton)
-        FPressed = true;
+        m_pressed = true;
     emit mousePressed(this, e->button(), e->modifiers(), e->position().toPoint());
 }
 
 void ScriptLabel::mouseReleaseEvent(QMouseEvent *e) {
     QLabel::mouseReleaseEvent(e);
     const bool click =
-        FPressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+        m_pressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
     if (e->button() == Qt::LeftButton)
-        FPressed = false;
+        m_pressed = false;
     if (click)
         emit activated(this);
 }

@@ -50,24 +50,24 @@ class ScriptLabel : public QLabel {
     Q_PROPERTY(QColor color READ color WRITE setColor)
     Q_PROPERTY(QColor fontColor READ fontColor WRITE setFontColor)
     // Data-binding attributes for forms: stored only.
-    Q_PROPERTY(QString FieldName MEMBER FFieldName)
-    Q_PROPERTY(bool TabStop MEMBER FTabStop)
-    Q_PROPERTY(int TabOrder MEMBER FTabOrder)
-    Q_PROPERTY(QString CaptionA MEMBER FCaptionA)
-    Q_PROPERTY(QString CaptionL MEMBER FCaptionL)
-    Q_PROPERTY(QString RecordSource MEMBER FRecordSource)
-    Q_PROPERTY(QString Title MEMBER FTitle)
-    Q_PROPERTY(QString Description MEMBER FDescription)
-    Q_PROPERTY(QString DefaultValue MEMBER FDefaultValue)
-    Q_PROPERTY(QString LookupControl MEMBER FLookupControl)
-    Q_PROPERTY(QString LookupSourceName MEMBER FLookupSourceName)
-    Q_PROPERTY(bool FieldReadOnly MEMBER FFieldReadOnly)
-    Q_PROPERTY(bool ReadOnly MEMBER FReadOnly)
-    Q_PROPERTY(bool KeepLastValue MEMBER FKeepLastValue)
-    Q_PROPERTY(bool NumberOnly MEMBER FNumberOnly)
-    Q_PROPERTY(int Size MEMBER FSize)
-    Q_PROPERTY(int FieldType MEMBER FFieldType)
-    Q_PROPERTY(int maxNumber MEMBER FMaxNumber)
+    Q_PROPERTY(QString FieldName MEMBER m_fieldName)
+    Q_PROPERTY(bool TabStop MEMBER m_tabStop)
+    Q_PROPERTY(int TabOrder MEMBER m_tabOrder)
+    Q_PROPERTY(QString CaptionA MEMBER m_captionA)
+    Q_PROPERTY(QString CaptionL MEMBER m_captionL)
+    Q_PROPERTY(QString RecordSource MEMBER m_recordSource)
+    Q_PROPERTY(QString Title MEMBER m_title)
+    Q_PROPERTY(QString Description MEMBER m_description)
+    Q_PROPERTY(QString DefaultValue MEMBER m_defaultValue)
+    Q_PROPERTY(QString LookupControl MEMBER m_lookupControl)
+    Q_PROPERTY(QString LookupSourceName MEMBER m_lookupSourceName)
+    Q_PROPERTY(bool FieldReadOnly MEMBER m_fieldReadOnly)
+    Q_PROPERTY(bool ReadOnly MEMBER m_readOnly)
+    Q_PROPERTY(bool KeepLastValue MEMBER m_keepLastValue)
+    Q_PROPERTY(bool NumberOnly MEMBER m_numberOnly)
+    Q_PROPERTY(int Size MEMBER m_size)
+    Q_PROPERTY(int FieldType MEMBER m_fieldType)
+    Q_PROPERTY(int maxNumber MEMBER m_maxNumber)
 
   public:
     /// Creates an empty label; TabOrder becomes the number of the parent's children.
@@ -79,19 +79,19 @@ class ScriptLabel : public QLabel {
     void setCaption(const QString &value) { setText(value); }
 
     /// Colour of the shadow; an invalid colour draws none.
-    [[nodiscard]] QColor shadowColor() const { return FShadowColor; }
+    [[nodiscard]] QColor shadowColor() const { return m_shadowColor; }
     /// Stores the colour and repaints when it changed.
     void setShadowColor(const QColor &value);
     /// Whether a frame is drawn around the label.
-    [[nodiscard]] bool border() const noexcept { return FBorder; }
+    [[nodiscard]] bool border() const noexcept { return m_border; }
     /// Stores the switch and repaints when it changed.
     void setBorder(bool value);
     /// Colour of the frame.
-    [[nodiscard]] QColor borderColor() const { return FBorderColor; }
+    [[nodiscard]] QColor borderColor() const { return m_borderColor; }
     /// Stores the colour and repaints when it changed.
     void setBorderColor(const QColor &value);
     /// Pen width of the frames, and the inset of the caption from the edges.
-    [[nodiscard]] int borderWidth() const noexcept { return FBorderWidth; }
+    [[nodiscard]] int borderWidth() const noexcept { return m_borderWidth; }
     /// Stores the width and repaints when it changed.
     void setBorderWidth(int value);
     /// Whether the caption block is centred vertically.
@@ -99,28 +99,28 @@ class ScriptLabel : public QLabel {
     /// Stores the switch and repaints when it changed.
     void setVerticalCenter(bool value);
     /// Whether the blue selection frame is drawn (together with Border).
-    [[nodiscard]] bool selected() const noexcept { return FSelected; }
+    [[nodiscard]] bool selected() const noexcept { return m_selected; }
     /// Stores the state; selecting clears Selected on every sibling ScriptLabel.
     void setSelected(bool value);
 
     /// Horizontal alignment of the caption (mirrored under bdRightToLeft).
-    [[nodiscard]] TextAlignment textAlignment() const noexcept { return FAlignment; }
+    [[nodiscard]] TextAlignment textAlignment() const noexcept { return m_textAlignment; }
     /// Stores the alignment and repaints.
     void setTextAlignment(TextAlignment value);
     /// Reading order; bdRightToLeft reads right to left and mirrors the alignment.
-    [[nodiscard]] BiDiMode biDiMode() const noexcept { return FBiDiMode; }
+    [[nodiscard]] BiDiMode biDiMode() const noexcept { return m_biDiMode; }
     /// Stores the mode and repaints.
     void setBiDiMode(BiDiMode value);
     /// Whether "&" marks an accelerator instead of standing for itself.
-    [[nodiscard]] bool showAccelChar() const noexcept { return FShowAccelChar; }
+    [[nodiscard]] bool showAccelChar() const noexcept { return m_showAccelChar; }
     /// Stores the switch and repaints.
     void setShowAccelChar(bool value);
     /// Whether the background is left unpainted.
-    [[nodiscard]] bool transparent() const noexcept { return FTransparent; }
+    [[nodiscard]] bool transparent() const noexcept { return m_transparent; }
     /// Stores the switch and repaints.
     void setTransparent(bool value);
     /// Background colour; invalid means the palette's window colour.
-    [[nodiscard]] QColor color() const { return FColor; }
+    [[nodiscard]] QColor color() const { return m_color; }
     /// Stores the colour and repaints.
     void setColor(const QColor &value);
     /// Colour of the caption (the palette's window-text colour).
@@ -157,38 +157,38 @@ class ScriptLabel : public QLabel {
   private:
     [[nodiscard]] int textFlags() const;
 
-    QColor FShadowColor;
-    bool FBorder = false;
-    QColor FBorderColor = QColor(0x80, 0x80, 0x80);
-    int FBorderWidth = 1;
+    QColor m_shadowColor;
+    bool m_border = false;
+    QColor m_borderColor = QColor(0x80, 0x80, 0x80);
+    int m_borderWidth = 1;
     bool m_verticalCenter = false;
-    bool FSelected = false;
-    TextAlignment FAlignment = taLeftJustify;
-    BiDiMode FBiDiMode = bdLeftToRight;
-    bool FShowAccelChar = true;
-    bool FTransparent = false;
-    QColor FColor;
-    bool FMouseInside = false;
-    bool FPressed = false;
+    bool m_selected = false;
+    TextAlignment m_textAlignment = taLeftJustify;
+    BiDiMode m_biDiMode = bdLeftToRight;
+    bool m_showAccelChar = true;
+    bool m_transparent = false;
+    QColor m_color;
+    bool m_mouseInside = false;
+    bool m_pressed = false;
 
-    QString FFieldName;
-    bool FTabStop = false;
-    int FTabOrder = 0;
-    QString FCaptionA;
-    QString FCaptionL;
-    QString FRecordSource;
-    QString FTitle;
-    QString FDescription;
-    QString FDefaultValue;
-    QString FLookupControl;
-    QString FLookupSourceName;
-    bool FFieldReadOnly = false;
-    bool FReadOnly = false;
-    bool FKeepLastValue = false;
-    bool FNumberOnly = false;
-    int FSize = 0;
-    int FFieldType = 0;
-    int FMaxNumber = 0;
+    QString m_fieldName;
+    bool m_tabStop = false;
+    int m_tabOrder = 0;
+    QString m_captionA;
+    QString m_captionL;
+    QString m_recordSource;
+    QString m_title;
+    QString m_description;
+    QString m_defaultValue;
+    QString m_lookupControl;
+    QString m_lookupSourceName;
+    bool m_fieldReadOnly = false;
+    bool m_readOnly = false;
+    bool m_keepLastValue = false;
+    bool m_numberOnly = false;
+    int m_size = 0;
+    int m_fieldType = 0;
+    int m_maxNumber = 0;
 };
 
 } // namespace lumaret::controls

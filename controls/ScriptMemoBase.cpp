@@ -74,16 +74,16 @@ ScriptMemoBase::ScriptMemoBase(QWidget *parent) : QPlainTextEdit(parent) {
 ScriptMemoBase::~ScriptMemoBase() = default;
 
 void ScriptMemoBase::installLayout(QTextDocument *document) {
-    FLayout = new detail::AlignedTextLayout(document);
-    document->setDocumentLayout(FLayout);
-    FDocumentWidth = 0;
+    m_layout = new detail::AlignedTextLayout(document);
+    document->setDocumentLayout(m_layout);
+    m_documentWidth = 0;
     // A line wider than all before it moves every right-aligned or centred line: repaint them
     // all. Left-aligned and wrapped lines stay where they are, so only the edit repaints.
-    connect(FLayout, &QAbstractTextDocumentLayout::documentSizeChanged, this,
+    connect(m_layout, &QAbstractTextDocumentLayout::documentSizeChanged, this,
             [this](const QSizeF &size) {
-                if (size.width() != FDocumentWidth) {
-                    FDocumentWidth = size.width();
-                    if (FLayout->movesLines())
+                if (size.width() != m_documentWidth) {
+                    m_documentWidth = size.width();
+                    if (m_layout->movesLines())
                         viewport()->update();
                 }
             });
@@ -98,12 +98,12 @@ void ScriptMemoBase::adoptDocument(std::unique_ptr<QTextDocument> document) {
     adopted->setDefaultTextOption(old->defaultTextOption());
     adopted->setDocumentMargin(old->documentMargin());
     adopted->setUndoRedoEnabled(old->isUndoRedoEnabled());
-    const qreal rowAscent = FLayout->rowAscent();
-    const qreal rowHeight = FLayout->rowHeight();
+    const qreal rowAscent = m_layout->rowAscent();
+    const qreal rowHeight = m_layout->rowHeight();
     installLayout(adopted);
     // Rows as high as the old ones, so that they still stand level with another pane's.
-    FLayout->setRowMetrics(rowAscent, rowHeight);
-    FPasteRevision = -1;
+    m_layout->setRowMetrics(rowAscent, rowHeight);
+    m_pasteRevision = -1;
     setDocument(adopted);
     delete old;
 }
@@ -111,67 +111,67 @@ void ScriptMemoBase::adoptDocument(std::unique_ptr<QTextDocument> document) {
 // Direction
 
 bool ScriptMemoBase::rightToLeft() {
-    FRightToLeft = isShownRightToLeft();
-    return FRightToLeft;
+    m_rightToLeft = isShownRightToLeft();
+    return m_rightToLeft;
 }
 
 void ScriptMemoBase::setRightToLeft(bool value) {
-    if (value == FRightToLeft)
+    if (value == m_rightToLeft)
         return;
     applyRightToLeftStyle(value);
-    FRightToLeft = value;
+    m_rightToLeft = value;
     syncBiDiMode();
     setSelectionStart(textLength());
 }
 
 bool ScriptMemoBase::isShownRightToLeft() const noexcept {
-    return (FExStyle & kStyleRight) != 0;
+    return (m_exStyle & kStyleRight) != 0;
 }
 
 void ScriptMemoBase::applyRightToLeftStyle(bool value) {
     if (value)
-        FExStyle |= kStyleRightToLeft;
+        m_exStyle |= kStyleRightToLeft;
     else
-        FExStyle &= ~kStyleRightToLeft;
+        m_exStyle &= ~kStyleRightToLeft;
     applyWindowStyle();
 }
 
 void ScriptMemoBase::syncBiDiMode() {
-    if (FRightToLeft && FBiDiMode != bdRightToLeft)
+    if (m_rightToLeft && m_biDiMode != bdRightToLeft)
         setBiDiMode(bdRightToLeft);
-    else if (!FRightToLeft && FBiDiMode != bdLeftToRight)
+    else if (!m_rightToLeft && m_biDiMode != bdLeftToRight)
         setBiDiMode(bdLeftToRight);
 }
 
 void ScriptMemoBase::setBiDiMode(BiDiMode value) {
-    if (value != FBiDiMode) {
-        FBiDiMode = value;
-        FExStyle = StyleFor(value);
+    if (value != m_biDiMode) {
+        m_biDiMode = value;
+        m_exStyle = StyleFor(value);
         applyWindowStyle();
         refreshRightToLeft();
     }
-    setRightToLeft(FBiDiMode == bdRightToLeft);
+    setRightToLeft(m_biDiMode == bdRightToLeft);
 }
 
 void ScriptMemoBase::refreshRightToLeft() {
-    FRightToLeft = isShownRightToLeft();
+    m_rightToLeft = isShownRightToLeft();
     emit directionChanged(this);
 }
 
 void ScriptMemoBase::applyWindowStyle() {
-    setLayoutDirection((FExStyle & kStyleLeftScrollBar) ? Qt::RightToLeft : Qt::LeftToRight);
+    setLayoutDirection((m_exStyle & kStyleLeftScrollBar) ? Qt::RightToLeft : Qt::LeftToRight);
 
     // The plain-text layout takes the alignment literally, so a right-to-left paragraph
     // needs an explicit right alignment; the style mirrors the chosen alignment.
-    const bool mirrored = (FExStyle & kStyleRight) != 0;
+    const bool mirrored = (m_exStyle & kStyleRight) != 0;
     Qt::Alignment alignment = Qt::AlignHCenter;
-    if (FAlignment == taLeftJustify)
+    if (m_textAlignment == taLeftJustify)
         alignment = mirrored ? Qt::AlignRight : Qt::AlignLeft;
-    else if (FAlignment == taRightJustify)
+    else if (m_textAlignment == taRightJustify)
         alignment = mirrored ? Qt::AlignLeft : Qt::AlignRight;
     alignment |= Qt::AlignAbsolute;
     const Qt::LayoutDirection direction =
-        (FExStyle & kStyleRtlReading) ? Qt::RightToLeft : Qt::LeftToRight;
+        (m_exStyle & kStyleRtlReading) ? Qt::RightToLeft : Qt::LeftToRight;
 
     // Keep the stored option: it holds the wrap mode.
     QTextOption option = document()->defaultTextOption();
@@ -185,31 +185,31 @@ void ScriptMemoBase::applyWindowStyle() {
 // Switches
 
 void ScriptMemoBase::setAutoBiDi(bool value) {
-    FAutoBiDI = value;
+    m_autoBiDi = value;
     if (value && !document()->isEmpty())
         setRightToLeft(IsRightToLeftText(textHead()));
 }
 
 void ScriptMemoBase::setNoKashida(bool value) {
-    if (value == FNoKashida)
+    if (value == m_noKashida)
         return;
-    FNoKashida = value;
+    m_noKashida = value;
     if (value)
         filterTextNow();
 }
 
 void ScriptMemoBase::setNoSpace(bool value) {
-    if (value == FNoSpace)
+    if (value == m_noSpace)
         return;
-    FNoSpace = value;
+    m_noSpace = value;
     if (value)
         filterTextNow();
 }
 
 void ScriptMemoBase::setNumbersOnly(bool value) {
-    if (value == FNumbersOnly)
+    if (value == m_numbersOnly)
         return;
-    FNumbersOnly = value;
+    m_numbersOnly = value;
     if (value)
         setText(FilterNumberText(text(), filterOptions()));
 }
@@ -220,16 +220,16 @@ void ScriptMemoBase::filterTextNow() {
 
 TextFilterOptions ScriptMemoBase::filterOptions() const {
     TextFilterOptions options;
-    options.noKashida = FNoKashida;
-    options.noSpace = FNoSpace;
-    options.numbersOnly = FNumbersOnly;
+    options.noKashida = m_noKashida;
+    options.noSpace = m_noSpace;
+    options.numbersOnly = m_numbersOnly;
     return options;
 }
 
 void ScriptMemoBase::setTextHint(const QString &value) {
-    if (value == FTextHint)
+    if (value == m_textHint)
         return;
-    FTextHint = value;
+    m_textHint = value;
     applyTextHint(value);
 }
 
@@ -242,9 +242,9 @@ QString ScriptMemoBase::keyboardLanguageName() const {
 }
 
 void ScriptMemoBase::setTextAlignment(TextAlignment value) {
-    if (value == FAlignment)
+    if (value == m_textAlignment)
         return;
-    FAlignment = value;
+    m_textAlignment = value;
     applyWindowStyle();
 }
 
@@ -437,19 +437,19 @@ void ScriptMemoBase::setCaretColumn(int value) {
 // Repainting and scrolling
 
 void ScriptMemoBase::beginUpdate() {
-    if (FUpdateCount++ == 0)
+    if (m_updateCount++ == 0)
         setUpdatesEnabled(false);
 }
 
 void ScriptMemoBase::endUpdate() {
-    if (FUpdateCount == 0 || --FUpdateCount > 0)
+    if (m_updateCount == 0 || --m_updateCount > 0)
         return;
     setUpdatesEnabled(true);
     checkVerticalScroll(); // scrolling while repainting was off reported nothing
 }
 
 void ScriptMemoBase::setRowMetrics(qreal ascent, qreal height) {
-    if (!FLayout->setRowMetrics(ascent, height))
+    if (!m_layout->setRowMetrics(ascent, height))
         return;
     // Every block's height changes: lay them out again, with the scroll range and the view.
     document()->markContentsDirty(0, document()->characterCount());
@@ -469,9 +469,9 @@ void ScriptMemoBase::lineScroll(int lines) {
 
 void ScriptMemoBase::checkVerticalScroll() {
     const int line = firstVisibleLine();
-    if (line == FLastFirstLine)
+    if (line == m_lastFirstLine)
         return;
-    FLastFirstLine = line;
+    m_lastFirstLine = line;
     handleVerticalScroll(line);
 }
 
@@ -483,7 +483,7 @@ void ScriptMemoBase::handleVerticalScroll(int position) {
 
 void ScriptMemoBase::handleChange() {
     emit changed(this);
-    if (FAutoBiDI && !document()->isEmpty())
+    if (m_autoBiDi && !document()->isEmpty())
         setRightToLeft(IsRightToLeftText(textHead()));
     const TextFilterOptions options = filterOptions();
     if (options.noKashida || options.noSpace || options.numbersOnly) {
@@ -497,14 +497,14 @@ void ScriptMemoBase::handleChange() {
 // Edit commands
 
 void ScriptMemoBase::cut() {
-    FCutting = true;
+    m_cutting = true;
     QPlainTextEdit::cut();
-    FCutting = false;
+    m_cutting = false;
     emit cutDone(this);
 }
 
 void ScriptMemoBase::copy() {
-    if (FNoCopy) {
+    if (m_noCopy) {
         QGuiApplication::clipboard()->clear();
         return;
     }
@@ -534,18 +534,18 @@ void ScriptMemoBase::clearSelection() {
 QMimeData *ScriptMemoBase::createMimeDataFromSelection() const {
     // Every copy of the selection comes here: the copy command, the selection clipboard of
     // X11 and dragging. Under noCopy none of them gets the text; only a cut does.
-    if (FNoCopy && !FCutting)
+    if (m_noCopy && !m_cutting)
         return nullptr;
     return QPlainTextEdit::createMimeDataFromSelection();
 }
 
 bool ScriptMemoBase::canInsertFromMimeData(const QMimeData *source) const {
-    return !FNoPaste && QPlainTextEdit::canInsertFromMimeData(source);
+    return !m_noPaste && QPlainTextEdit::canInsertFromMimeData(source);
 }
 
 void ScriptMemoBase::insertFromMimeData(const QMimeData *source) {
     // Pastes (keys, menu, paste()), drops and the X11 middle-button paste all come here.
-    if (FNoPaste || !source)
+    if (m_noPaste || !source)
         return;
     const bool fromClipboard =
         source == QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
@@ -564,16 +564,16 @@ void ScriptMemoBase::insertPastedText(const QString &text) {
     // builds them once. The edit block keeps the paste one undo step of its own, apart from
     // the typing before it, as the fragment did.
     QTextCursor cursor = textCursor();
-    FPasteStart = cursor.selectionStart();
+    m_pasteStart = cursor.selectionStart();
     if (text.isEmpty())
         return; // an empty fragment left a selection in place too
-    emit textAboutToBeInserted(FPasteStart, cursor.selectionEnd(), text);
+    emit textAboutToBeInserted(m_pasteStart, cursor.selectionEnd(), text);
     cursor.beginEditBlock();
     insertPlainText(text);
     cursor.endEditBlock();
     ensureCursorVisible();
-    FPasteInserted = text;
-    FPasteRevision = document()->revision();
+    m_pasteInserted = text;
+    m_pasteRevision = document()->revision();
 }
 
 void ScriptMemoBase::handlePaste() {
@@ -584,16 +584,16 @@ void ScriptMemoBase::handlePaste() {
     // not replace what stands before the caret.
     if (!data || !data->hasText())
         return;
-    FPastedText = GetClipboardUnicodeText();
-    const QString wanted = ToDocumentText(adjustIncomingText(FPastedText));
+    m_pastedText = GetClipboardUnicodeText();
+    const QString wanted = ToDocumentText(adjustIncomingText(m_pastedText));
     QTextCursor inserted = textCursor();
     const int end = inserted.position();
     // Mostly the paste has just put this very text before the caret and nothing has changed
     // the document since: then there is no need to read a large paste back to compare.
-    const bool inPlace = document()->revision() == FPasteRevision && !inserted.hasSelection() &&
-                         end == FPasteStart + wanted.size() && wanted == FPasteInserted;
-    FPasteInserted.clear();
-    inserted.setPosition(std::min(FPasteStart, end));
+    const bool inPlace = document()->revision() == m_pasteRevision && !inserted.hasSelection() &&
+                         end == m_pasteStart + wanted.size() && wanted == m_pasteInserted;
+    m_pasteInserted.clear();
+    inserted.setPosition(std::min(m_pasteStart, end));
     inserted.setPosition(end, QTextCursor::KeepAnchor);
     if (!inPlace && DocumentSelection(inserted) != wanted) {
         inserted.joinPreviousEditBlock(); // one undo step with the paste itself
@@ -601,14 +601,14 @@ void ScriptMemoBase::handlePaste() {
         inserted.endEditBlock();
         setTextCursor(inserted);
     }
-    emit pasted(this, FPastedText);
+    emit pasted(this, m_pastedText);
 }
 
 // Events
 
 void ScriptMemoBase::keyPressEvent(QKeyEvent *e) {
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        if (!FWantReturns) {
+        if (!m_wantReturns) {
             e->ignore(); // dropped here; the parent (a dialog's default button) may take it
             return;
         }
@@ -655,22 +655,22 @@ void ScriptMemoBase::contextMenuEvent(QContextMenuEvent *e) {
 
 void ScriptMemoBase::enterEvent(QEnterEvent *e) {
     QPlainTextEdit::enterEvent(e);
-    if (FMouseInside)
+    if (m_mouseInside)
         return;
-    FMouseInside = true;
+    m_mouseInside = true;
     handleMouseEnter();
 }
 
 void ScriptMemoBase::leaveEvent(QEvent *e) {
     QPlainTextEdit::leaveEvent(e);
-    if (!FMouseInside)
+    if (!m_mouseInside)
         return;
-    FMouseInside = false;
+    m_mouseInside = false;
     handleMouseLeave();
 }
 
 void ScriptMemoBase::handleMouseEnter() {
-    if (FAutoFocus && isEnabled() && isVisible() && focusPolicy() != Qt::NoFocus)
+    if (m_autoFocus && isEnabled() && isVisible() && focusPolicy() != Qt::NoFocus)
         setFocus(Qt::MouseFocusReason);
     emit mouseEntered(this);
 }

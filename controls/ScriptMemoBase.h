@@ -37,9 +37,9 @@ class ScriptMemoBase : public QPlainTextEdit {
     Q_PROPERTY(QString keyboardLanguageName READ keyboardLanguageName)
     Q_PROPERTY(
         lumaret::controls::TextAlignment textAlignment READ textAlignment WRITE setTextAlignment)
-    Q_PROPERTY(QString TagStr MEMBER FTagStr)
-    Q_PROPERTY(QString DataSource MEMBER FDataSource)
-    Q_PROPERTY(QString DataField MEMBER FDataField)
+    Q_PROPERTY(QString TagStr MEMBER m_tagStr)
+    Q_PROPERTY(QString DataSource MEMBER m_dataSource)
+    Q_PROPERTY(QString DataField MEMBER m_dataField)
     Q_PROPERTY(QString text READ text WRITE setText)
     Q_PROPERTY(bool wordWrap READ wordWrap WRITE setWordWrap)
     Q_PROPERTY(bool wantReturns READ wantReturns WRITE setWantReturns)
@@ -61,35 +61,35 @@ class ScriptMemoBase : public QPlainTextEdit {
     [[nodiscard]] bool isShownRightToLeft() const noexcept;
 
     /// The reading order and alignment mode.
-    [[nodiscard]] BiDiMode biDiMode() const noexcept { return FBiDiMode; }
+    [[nodiscard]] BiDiMode biDiMode() const noexcept { return m_biDiMode; }
     /// Applies the mode's styles, raises directionChanged, then sets rightToLeft to match.
     virtual void setBiDiMode(BiDiMode value);
 
     /// Whether each change of the text sets rightToLeft from the text's first letter.
-    [[nodiscard]] bool autoBiDi() const noexcept { return FAutoBiDI; }
+    [[nodiscard]] bool autoBiDi() const noexcept { return m_autoBiDi; }
     /// Stores the switch and, when on, sets rightToLeft from the current text.
     void setAutoBiDi(bool value);
 
     /// Whether copy commands empty the clipboard instead of copying.
-    [[nodiscard]] bool noCopy() const noexcept { return FNoCopy; }
+    [[nodiscard]] bool noCopy() const noexcept { return m_noCopy; }
     /// Stores the copy block.
-    void setNoCopy(bool value) { FNoCopy = value; }
+    void setNoCopy(bool value) { m_noCopy = value; }
     /// Whether paste commands and drops are ignored.
-    [[nodiscard]] bool noPaste() const noexcept { return FNoPaste; }
+    [[nodiscard]] bool noPaste() const noexcept { return m_noPaste; }
     /// Stores the paste block.
-    void setNoPaste(bool value) { FNoPaste = value; }
+    void setNoPaste(bool value) { m_noPaste = value; }
 
     /// Whether the typing filter removes U+0640 ARABIC TATWEEL.
-    [[nodiscard]] bool noKashida() const noexcept { return FNoKashida; }
+    [[nodiscard]] bool noKashida() const noexcept { return m_noKashida; }
     /// Stores the switch and, when on, filters the text at once.
     void setNoKashida(bool value);
     /// Whether the typing filter collapses runs of spaces.
-    [[nodiscard]] bool noSpace() const noexcept { return FNoSpace; }
+    [[nodiscard]] bool noSpace() const noexcept { return m_noSpace; }
     /// Stores the switch and, when on, filters the text at once.
     void setNoSpace(bool value);
 
     /// The cue banner shown while the control is empty.
-    [[nodiscard]] QString textHint() const { return FTextHint; }
+    [[nodiscard]] QString textHint() const { return m_textHint; }
     /// Stores and shows a new cue banner.
     void setTextHint(const QString &value);
 
@@ -97,7 +97,7 @@ class ScriptMemoBase : public QPlainTextEdit {
     [[nodiscard]] QString keyboardLanguageName() const;
 
     /// Left, right or centred text (mirrored while right-to-left).
-    [[nodiscard]] TextAlignment textAlignment() const noexcept { return FAlignment; }
+    [[nodiscard]] TextAlignment textAlignment() const noexcept { return m_textAlignment; }
     /// Stores and applies the alignment.
     void setTextAlignment(TextAlignment value);
 
@@ -116,9 +116,9 @@ class ScriptMemoBase : public QPlainTextEdit {
     /// Switches wrapping.
     void setWordWrap(bool value);
     /// Whether Enter inserts a line break (otherwise the key goes to the parent).
-    [[nodiscard]] bool wantReturns() const noexcept { return FWantReturns; }
+    [[nodiscard]] bool wantReturns() const noexcept { return m_wantReturns; }
     /// Stores the Enter switch.
-    void setWantReturns(bool value) { FWantReturns = value; }
+    void setWantReturns(bool value) { m_wantReturns = value; }
 
     /// Start of the selection, or the caret position.
     [[nodiscard]] int selectionStart() const;
@@ -221,11 +221,11 @@ class ScriptMemoBase : public QPlainTextEdit {
     /// Puts the caret value characters after the start of its line.
     void setCaretColumn(int value);
     /// Whether the control takes the focus when the mouse enters it.
-    [[nodiscard]] bool autoFocus() const noexcept { return FAutoFocus; }
+    [[nodiscard]] bool autoFocus() const noexcept { return m_autoFocus; }
     /// Stores the switch.
-    void setAutoFocus(bool value) { FAutoFocus = value; }
+    void setAutoFocus(bool value) { m_autoFocus = value; }
     /// Whether the typing filter keeps only a number (edit fields only).
-    [[nodiscard]] bool numbersOnly() const noexcept { return FNumbersOnly; }
+    [[nodiscard]] bool numbersOnly() const noexcept { return m_numbersOnly; }
     /// Stores the switch and, when on, filters the text at once.
     void setNumbersOnly(bool value);
 
@@ -272,32 +272,32 @@ class ScriptMemoBase : public QPlainTextEdit {
     [[nodiscard]] int textLength() const;
     [[nodiscard]] int lastLineIndex() const;
 
-    detail::AlignedTextLayout *FLayout = nullptr;
-    int FExStyle = 0; // the right, right-to-left-reading and left-scroll-bar style bits
-    bool FRightToLeft = false;
-    BiDiMode FBiDiMode = bdLeftToRight;
-    TextAlignment FAlignment = taLeftJustify;
-    bool FAutoBiDI = false;
-    bool FNoCopy = false;
-    bool FNoPaste = false;
-    bool FNoKashida = false;
-    bool FNoSpace = false;
-    bool FNumbersOnly = false;
-    bool FAutoFocus = false;
-    bool FWantReturns = true;
-    bool FCutting = false;
-    bool FMouseInside = false;
-    int FUpdateCount = 0;
-    int FLastFirstLine = 0;
-    int FPasteStart = 0;
-    int FPasteRevision = -1; // the document's revision right after the last paste's insertion
-    QString FPasteInserted;  // what that insertion put in, in the document's line breaks
-    qreal FDocumentWidth = 0;
-    QString FTextHint;
-    QString FPastedText;
-    QString FTagStr;
-    QString FDataSource;
-    QString FDataField;
+    detail::AlignedTextLayout *m_layout = nullptr;
+    int m_exStyle = 0; // the right, right-to-left-reading and left-scroll-bar style bits
+    bool m_rightToLeft = false;
+    BiDiMode m_biDiMode = bdLeftToRight;
+    TextAlignment m_textAlignment = taLeftJustify;
+    bool m_autoBiDi = false;
+    bool m_noCopy = false;
+    bool m_noPaste = false;
+    bool m_noKashida = false;
+    bool m_noSpace = false;
+    bool m_numbersOnly = false;
+    bool m_autoFocus = false;
+    bool m_wantReturns = true;
+    bool m_cutting = false;
+    bool m_mouseInside = false;
+    int m_updateCount = 0;
+    int m_lastFirstLine = 0;
+    int m_pasteStart = 0;
+    int m_pasteRevision = -1; // the document's revision right after the last paste's insertion
+    QString m_pasteInserted;  // what that insertion put in, in the document's line breaks
+    qreal m_documentWidth = 0;
+    QString m_textHint;
+    QString m_pastedText;
+    QString m_tagStr;
+    QString m_dataSource;
+    QString m_dataField;
 };
 
 } // namespace lumaret::controls

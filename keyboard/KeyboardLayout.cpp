@@ -27,44 +27,44 @@ QString MatchKey(QStringView text) {
 KeyboardLayout::KeyboardLayout(QObject *owner) : KeyboardLayout(DefaultKeyboardBackend(), owner) {}
 
 KeyboardLayout::KeyboardLayout(KeyboardBackend &backend, QObject *owner)
-    : QObject(owner), FBackend(&backend) {
+    : QObject(owner), m_backend(&backend) {
     // Right-to-left text needs nothing switched on: Qt lays it out by itself.
     selectLayout(QString(), LOCALE_SENGLANGUAGE);
     hook();
 }
 
 KeyboardLayout::~KeyboardLayout() {
-    QObject::disconnect(FHook);
+    QObject::disconnect(m_hook);
 }
 
 void KeyboardLayout::setLayoutName(const QString &value) {
-    writeName(FLayoutName, value, LOCALE_ILANGUAGE);
+    writeName(m_layoutName, value, LOCALE_ILANGUAGE);
 }
 void KeyboardLayout::setLocalizedName(const QString &value) {
-    writeName(FLocalizedName, value, LOCALE_SLANGUAGE);
+    writeName(m_localizedName, value, LOCALE_SLANGUAGE);
 }
 void KeyboardLayout::setEnglishName(const QString &value) {
-    writeName(FEnglishName, value, LOCALE_SENGLANGUAGE);
+    writeName(m_englishName, value, LOCALE_SENGLANGUAGE);
 }
 void KeyboardLayout::setAbbreviatedName(const QString &value) {
-    writeName(FAbbreviatedName, value, LOCALE_SABBREVLANGNAME);
+    writeName(m_abbreviatedName, value, LOCALE_SABBREVLANGNAME);
 }
 void KeyboardLayout::setNativeName(const QString &value) {
-    writeName(FNativeName, value, LOCALE_SNATIVELANGNAME);
+    writeName(m_nativeName, value, LOCALE_SNATIVELANGNAME);
 }
 
 void KeyboardLayout::writeName(QString &field, const QString &value, LocaleInfoType type) {
     field = value;
     // A write from inside a selection (a handler the switch runs) only stores.
-    if (!FUpdating)
+    if (!m_updating)
         selectLayout(value, type);
     emit changed(this);
 }
 
 void KeyboardLayout::selectLayout(const QString &name, LocaleInfoType type) {
-    FUpdating = true;
-    const QList<KeyboardGroup> groups = FBackend ? FBackend->groups() : QList<KeyboardGroup>();
-    int active = FBackend ? FBackend->activeGroup() : -1;
+    m_updating = true;
+    const QList<KeyboardGroup> groups = m_backend ? m_backend->groups() : QList<KeyboardGroup>();
+    int active = m_backend ? m_backend->activeGroup() : -1;
 
     const QString wanted = MatchKey(name);
     if (!wanted.isEmpty()) {
@@ -76,8 +76,8 @@ void KeyboardLayout::selectLayout(const QString &name, LocaleInfoType type) {
             // still reach every program on it.
             if (groups[i].index != active)
                 // Describe what is really active when the switch fails, not what was asked for.
-                active = FBackend->activateGroup(groups[i].index) ? groups[i].index
-                                                                  : FBackend->activeGroup();
+                active = m_backend->activateGroup(groups[i].index) ? groups[i].index
+                                                                   : m_backend->activeGroup();
             break;
         }
     }
@@ -86,27 +86,27 @@ void KeyboardLayout::selectLayout(const QString &name, LocaleInfoType type) {
     const auto found = std::find_if(groups.begin(), groups.end(),
                                     [active](const KeyboardGroup &g) { return g.index == active; });
     const LanguageNames names = found != groups.end() ? namesFor(*found) : LanguageNames();
-    FLayoutName = names.layoutName;
-    FLocalizedName = names.localizedName;
-    FEnglishName = names.englishName;
-    FAbbreviatedName = names.abbreviatedName;
-    FNativeName = names.nativeName;
-    FUpdating = false;
+    m_layoutName = names.layoutName;
+    m_localizedName = names.localizedName;
+    m_englishName = names.englishName;
+    m_abbreviatedName = names.abbreviatedName;
+    m_nativeName = names.nativeName;
+    m_updating = false;
 }
 
 void KeyboardLayout::handleAppMessage() {
     // Off the hook while refreshing, so a switch that a handler of changed makes is not
     // answered from inside that handler.
-    QObject::disconnect(FHook);
+    QObject::disconnect(m_hook);
     selectLayout(QString(), LOCALE_SENGLANGUAGE);
     emit changed(this);
     hook();
 }
 
 void KeyboardLayout::hook() {
-    if (FBackend)
-        FHook =
-            connect(FBackend, &KeyboardBackend::changed, this, &KeyboardLayout::handleAppMessage);
+    if (m_backend)
+        m_hook =
+            connect(m_backend, &KeyboardBackend::changed, this, &KeyboardLayout::handleAppMessage);
 }
 
 } // namespace lumaret::keyboard

@@ -31,11 +31,11 @@ class KeyboardLayout : public QObject {
     explicit KeyboardLayout(KeyboardBackend &backend, QObject *owner = nullptr);
     ~KeyboardLayout() override;
 
-    QString layoutName() const { return FLayoutName; }
-    QString localizedName() const { return FLocalizedName; }
-    QString englishName() const { return FEnglishName; }
-    QString abbreviatedName() const { return FAbbreviatedName; }
-    QString nativeName() const { return FNativeName; }
+    QString layoutName() const { return m_layoutName; }
+    QString localizedName() const { return m_localizedName; }
+    QString englishName() const { return m_englishName; }
+    QString abbreviatedName() const { return m_abbreviatedName; }
+    QString nativeName() const { return m_nativeName; }
 
     /// Each writer stores the text, selects the matching layout (not while a selection runs)
     /// and raises changed, whether or not a layout matched.
@@ -57,14 +57,14 @@ class KeyboardLayout : public QObject {
     void selectLayout(const QString &name, LocaleInfoType type);
     void hook();
 
-    QPointer<KeyboardBackend> FBackend;
-    QMetaObject::Connection FHook;
-    bool FUpdating = false;
-    QString FLayoutName;
-    QString FLocalizedName;
-    QString FEnglishName;
-    QString FAbbreviatedName;
-    QString FNativeName;
+    QPointer<KeyboardBackend> m_backend;
+    QMetaObject::Connection m_hook;
+    bool m_updating = false;
+    QString m_layoutName;
+    QString m_localizedName;
+    QString m_englishName;
+    QString m_abbreviatedName;
+    QString m_nativeName;
 };
 
 } // namespace lumaret::keyboard

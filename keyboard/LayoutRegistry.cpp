@@ -27,18 +27,18 @@ LayoutRegistry::LayoutRegistry() {
             for (rxkb_iso639_code *c = rxkb_layout_get_iso639_first(l); c;
                  c = rxkb_iso639_code_next(c))
                 entry.iso639.append(QString::fromUtf8(rxkb_iso639_code_get_code(c)));
-            FLayouts.insert(name);
-            FVariants.insert(name, entry);
-            FEntries.insert(entryKey(name, entry.variant), std::move(entry));
+            m_layouts.insert(name);
+            m_variants.insert(name, entry);
+            m_entries.insert(entryKey(name, entry.variant), std::move(entry));
         }
     }
     rxkb_context_unref(context);
 }
 
 RegistryEntry LayoutRegistry::find(const QString &layout, const QString &variant) const {
-    if (auto it = FEntries.find(entryKey(layout, variant)); it != FEntries.end())
+    if (auto it = m_entries.find(entryKey(layout, variant)); it != m_entries.end())
         return *it;
-    RegistryEntry entry = FEntries.value(entryKey(layout, QString()));
+    RegistryEntry entry = m_entries.value(entryKey(layout, QString()));
     entry.variant = variant;
     return entry;
 }
@@ -56,7 +56,8 @@ QString Translated(const QString &description) {
 
 RegistryEntry LayoutRegistry::findByDescription(const QString &layout,
                                                 const QString &description) const {
-    for (auto it = FVariants.constFind(layout); it != FVariants.cend() && it.key() == layout; ++it)
+    for (auto it = m_variants.constFind(layout); it != m_variants.cend() && it.key() == layout;
+         ++it)
         if (it->description == description || Translated(it->description) == description)
             return *it;
     return find(layout, QString());

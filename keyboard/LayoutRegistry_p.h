@@ -20,7 +20,7 @@ class LayoutRegistry {
     /// The registry of the system's keyboard data. User-interface thread only.
     static const LayoutRegistry &system();
 
-    bool isLayout(const QString &name) const { return FLayouts.contains(name); }
+    bool isLayout(const QString &name) const { return m_layouts.contains(name); }
 
     /// The variant's entry, or the layout's when the registry does not know the variant.
     RegistryEntry find(const QString &layout, const QString &variant) const;
@@ -33,9 +33,9 @@ class LayoutRegistry {
     LayoutRegistry();
     static QString entryKey(const QString &layout, const QString &variant);
 
-    QSet<QString> FLayouts;
-    QHash<QString, RegistryEntry> FEntries;
-    QMultiHash<QString, RegistryEntry> FVariants; // every entry of a layout, by layout
+    QSet<QString> m_layouts;
+    QHash<QString, RegistryEntry> m_entries;
+    QMultiHash<QString, RegistryEntry> m_variants; // every entry of a layout, by layout
 };
 
 } // namespace lumaret::keyboard

@@ -6,14 +6,14 @@
 namespace lumaret::keyboard {
 
 LayoutSwitcher::LayoutSwitcher(KeyboardBackend &backend, QObject *parent)
-    : QObject(parent), FBackend(&backend) {
-    FStartGroup = FRemembered = backend.activeGroup();
+    : QObject(parent), m_backend(&backend) {
+    m_startGroup = m_remembered = backend.activeGroup();
     // A new key map or a vanished service changes what can be offered, not what is selected.
     connect(&backend, &KeyboardBackend::changed, this, &LayoutSwitcher::updateProblem);
     if (qGuiApp) {
         // A window that starts behind the one the user types in (a window manager's focus
         // stealing prevention) must not switch that one's layout.
-        FActive = qGuiApp->applicationState() == Qt::ApplicationActive;
+        m_active = qGuiApp->applicationState() == Qt::ApplicationActive;
         connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
                 &LayoutSwitcher::applicationStateChanged);
         connect(qGuiApp, &QCoreApplication::aboutToQuit, this, &LayoutSwitcher::quit);
@@ -25,23 +25,23 @@ LayoutSwitcher::~LayoutSwitcher() {
 }
 
 void LayoutSwitcher::select(LayoutScript script) {
-    if (FQuit)
+    if (m_quit)
         return;
-    FWanted = script;
+    m_wanted = script;
     updateProblem();
-    if (FActive)
+    if (m_active)
         switchTo(groupFor(script));
 }
 
 int LayoutSwitcher::groupFor(LayoutScript script) const {
-    if (!FBackend || script == LayoutScript::Unknown || script == LayoutScript::Other)
+    if (!m_backend || script == LayoutScript::Unknown || script == LayoutScript::Other)
         return -1;
-    const QList<KeyboardGroup> groups = FBackend->groups();
+    const QList<KeyboardGroup> groups = m_backend->groups();
     int first = -1;
     for (const KeyboardGroup &group : groups) {
         if (group.script != script)
             continue;
-        if (group.index == FStartGroup)
+        if (group.index == m_startGroup)
             return group.index;
         if (first < 0)
             first = group.index;
@@ -50,25 +50,25 @@ int LayoutSwitcher::groupFor(LayoutScript script) const {
 }
 
 void LayoutSwitcher::activate() {
-    if (FQuit || !FBackend)
+    if (m_quit || !m_backend)
         return;
-    if (!FActive) {
-        FActive = true;
-        FRemembered = FBackend->activeGroup();
+    if (!m_active) {
+        m_active = true;
+        m_remembered = m_backend->activeGroup();
     }
-    switchTo(groupFor(FWanted));
+    switchTo(groupFor(m_wanted));
 }
 
 void LayoutSwitcher::deactivate() {
-    if (!FActive)
+    if (!m_active)
         return;
-    FActive = false;
-    switchTo(FRemembered);
+    m_active = false;
+    switchTo(m_remembered);
 }
 
 void LayoutSwitcher::quit() {
     deactivate();
-    FQuit = true;
+    m_quit = true;
 }
 
 void LayoutSwitcher::applicationStateChanged(Qt::ApplicationState state) {
@@ -81,9 +81,9 @@ void LayoutSwitcher::applicationStateChanged(Qt::ApplicationState state) {
 void LayoutSwitcher::switchTo(int group) {
     // Each switch reaches every program on the display and its layout indicator: none for
     // nothing.
-    if (!FBackend || group < 0 || group == FBackend->activeGroup())
+    if (!m_backend || group < 0 || group == m_backend->activeGroup())
         return;
-    FBackend->activateGroup(group);
+    m_backend->activateGroup(group);
 }
 
 QString LayoutSwitcher::noLayoutProblem(LayoutScript script) {
@@ -104,15 +104,15 @@ QString LayoutSwitcher::noLayoutProblem(LayoutScript script) {
 
 void LayoutSwitcher::updateProblem() {
     QString problem;
-    if (!FBackend || !FBackend->canSwitch())
+    if (!m_backend || !m_backend->canSwitch())
         problem = tr("Switching the keyboard layout is not available on this desktop; "
                      "choose it with the desktop's own layout switcher");
-    else if (groupFor(FWanted) < 0)
-        problem = noLayoutProblem(FWanted);
-    if (problem == FProblem)
+    else if (groupFor(m_wanted) < 0)
+        problem = noLayoutProblem(m_wanted);
+    if (problem == m_problem)
         return;
-    FProblem = problem;
-    emit problemChanged(FProblem);
+    m_problem = problem;
+    emit problemChanged(m_problem);
 }
 
 } // namespace lumaret::keyboard

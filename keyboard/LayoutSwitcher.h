@@ -40,7 +40,7 @@ class LayoutSwitcher : public QObject {
     void quit();
 
     /// For the user: why the pane gets no layout of its script; empty when it gets one.
-    [[nodiscard]] QString problem() const { return FProblem; }
+    [[nodiscard]] QString problem() const { return m_problem; }
 
   signals:
     void problemChanged(const QString &problem);
@@ -51,13 +51,13 @@ class LayoutSwitcher : public QObject {
     void updateProblem();
     [[nodiscard]] static QString noLayoutProblem(LayoutScript script);
 
-    QPointer<KeyboardBackend> FBackend;
-    LayoutScript FWanted = LayoutScript::Unknown;
-    int FStartGroup = -1;
-    int FRemembered = -1;
-    bool FActive = true;
-    bool FQuit = false;
-    QString FProblem;
+    QPointer<KeyboardBackend> m_backend;
+    LayoutScript m_wanted = LayoutScript::Unknown;
+    int m_startGroup = -1;
+    int m_remembered = -1;
+    bool m_active = true;
+    bool m_quit = false;
+    QString m_problem;
 };
 
 } // namespace lumaret::keyboard

@@ -56,69 +56,70 @@ std::unique_ptr<PlasmaKeyboardBackend> PlasmaKeyboardBackend::create(const QDBus
     return std::unique_ptr<PlasmaKeyboardBackend>(new PlasmaKeyboardBackend(bus));
 }
 
-PlasmaKeyboardBackend::PlasmaKeyboardBackend(const QDBusConnection &bus) : FBus(bus) {
+PlasmaKeyboardBackend::PlasmaKeyboardBackend(const QDBusConnection &bus) : m_bus(bus) {
     registerTypes();
     const QString service = QLatin1String(kService), path = QLatin1String(kPath),
                   interface = QLatin1String(kInterface);
-    FBus.connect(service, path, interface, QStringLiteral("layoutChanged"), this,
-                 SLOT(layoutChanged(uint)));
-    FBus.connect(service, path, interface, QStringLiteral("layoutListChanged"), this,
-                 SLOT(layoutListChanged()));
-    FWatcher =
-        new QDBusServiceWatcher(service, FBus, QDBusServiceWatcher::WatchForOwnerChange, this);
-    connect(FWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+    m_bus.connect(service, path, interface, QStringLiteral("layoutChanged"), this,
+                  SLOT(layoutChanged(uint)));
+    m_bus.connect(service, path, interface, QStringLiteral("layoutListChanged"), this,
+                  SLOT(layoutListChanged()));
+    m_watcher =
+        new QDBusServiceWatcher(service, m_bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(m_watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString &, const QString &, const QString &newOwner) {
                 serviceOwnerChanged(newOwner);
             });
     readLayouts();
-    FLastGroup = activeGroup();
+    m_lastGroup = activeGroup();
 }
 
 int PlasmaKeyboardBackend::activeGroup() const {
-    if (!FPresent)
+    if (!m_present)
         return -1;
-    const QDBusReply<uint> reply = Call(FBus, QStringLiteral("getLayout"));
-    return reply.isValid() && reply.value() < uint(FGroups.size()) ? int(reply.value()) : -1;
+    const QDBusReply<uint> reply = Call(m_bus, QStringLiteral("getLayout"));
+    return reply.isValid() && reply.value() < uint(m_groups.size()) ? int(reply.value()) : -1;
 }
 
 bool PlasmaKeyboardBackend::activateGroup(int index) {
-    if (!FPresent || index < 0 || index >= FGroups.size())
+    if (!m_present || index < 0 || index >= m_groups.size())
         return false;
     const QDBusReply<bool> reply =
-        Call(FBus, QStringLiteral("setLayout"), {QVariant::fromValue(uint(index))});
+        Call(m_bus, QStringLiteral("setLayout"), {QVariant::fromValue(uint(index))});
     if (!reply.isValid() || !reply.value())
         return false;
     // The desktop announces our own switch too; that echo is not news.
-    FLastGroup = index;
+    m_lastGroup = index;
     return true;
 }
 
 void PlasmaKeyboardBackend::layoutChanged(uint index) {
-    if (int(index) == FLastGroup)
+    if (int(index) == m_lastGroup)
         return;
-    FLastGroup = int(index);
+    m_lastGroup = int(index);
     emit changed();
 }
 
 void PlasmaKeyboardBackend::layoutListChanged() {
     readLayouts();
-    FLastGroup = activeGroup();
+    m_lastGroup = activeGroup();
     emit changed();
 }
 
 void PlasmaKeyboardBackend::serviceOwnerChanged(const QString &newOwner) {
-    FPresent = !newOwner.isEmpty();
-    if (FPresent)
+    m_present = !newOwner.isEmpty();
+    if (m_present)
         readLayouts();
     else
-        FGroups.clear();
-    FLastGroup = activeGroup();
+        m_groups.clear();
+    m_lastGroup = activeGroup();
     emit changed();
 }
 
 void PlasmaKeyboardBackend::readLayouts() {
-    FGroups.clear();
-    const QDBusReply<QList<PlasmaLayoutNames>> reply = Call(FBus, QStringLiteral("getLayoutsList"));
+    m_groups.clear();
+    const QDBusReply<QList<PlasmaLayoutNames>> reply =
+        Call(m_bus, QStringLiteral("getLayoutsList"));
     if (!reply.isValid())
         return;
     const LayoutRegistry &registry = LayoutRegistry::system();
@@ -134,7 +135,7 @@ void PlasmaKeyboardBackend::readLayouts() {
         group.description = layouts[i].longName;
         group.iso639 = entry.iso639;
         group.script = ScriptOfLayout(group.layout, group.variant);
-        FGroups.append(std::move(group));
+        m_groups.append(std::move(group));
     }
 }
 

@@ -44,12 +44,12 @@ class X11KeyboardBackend : public KeyboardBackend, public QAbstractNativeEventFi
     void stateChanged(int group);
     void keyboardReplaced();
 
-    _XDisplay *FDisplay;
-    std::uint8_t FXkbEventBase;
-    int FLastGroup = -1;
-    QList<KeyboardGroup> FLastGroups;
+    _XDisplay *m_display;
+    std::uint8_t m_xkbEventBase;
+    int m_lastGroup = -1;
+    QList<KeyboardGroup> m_lastGroups;
     // Groups we locked whose state events have not come back yet.
-    std::deque<int> FEchoes;
+    std::deque<int> m_echoes;
 };
 
 } // namespace lumaret::keyboard

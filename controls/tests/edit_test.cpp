@@ -24,12 +24,12 @@ class EditTest : public testing::Test {
         edit->show();
         QCoreApplication::processEvents();
     }
-    void TearDown() override { QLocale::setDefault(FSaved); }
+    void TearDown() override { QLocale::setDefault(m_saved); }
 
     std::unique_ptr<ScriptEdit> edit;
 
   private:
-    QLocale FSaved = QLocale();
+    QLocale m_saved = QLocale();
 };
 
 struct IntegerCase {

@@ -37,10 +37,10 @@ template <class T> std::string CaseName(const testing::TestParamInfo<T> &info) {
 class LocaleGuard {
   public:
     explicit LocaleGuard(const QLocale &locale) { QLocale::setDefault(locale); }
-    ~LocaleGuard() { QLocale::setDefault(FSaved); }
+    ~LocaleGuard() { QLocale::setDefault(m_saved); }
 
   private:
-    QLocale FSaved = QLocale();
+    QLocale m_saved = QLocale();
 };
 
 } // namespace

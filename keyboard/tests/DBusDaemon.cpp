@@ -18,19 +18,19 @@ std::string DBusDaemon::start() {
     // Its complaints about limits it may not raise are no concern of the tests.
     const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
     // The daemon prints its address to this descriptor once it listens.
-    FPid = SpawnProgram({"dbus-daemon", "--session", "--nofork", "--nopidfile",
-                         "--print-address=" + std::to_string(ready[1])},
-                        quiet);
+    m_pid = SpawnProgram({"dbus-daemon", "--session", "--nofork", "--nopidfile",
+                          "--print-address=" + std::to_string(ready[1])},
+                         quiet);
     close(ready[1]);
     if (quiet >= 0)
         close(quiet);
-    if (FPid < 0) {
+    if (m_pid < 0) {
         close(ready[0]);
         return std::string("fork: ") + std::strerror(errno);
     }
-    FAddress = ReadLineFrom(ready[0], 20000);
+    m_address = ReadLineFrom(ready[0], 20000);
     close(ready[0]);
-    if (FAddress.empty()) {
+    if (m_address.empty()) {
         stop();
         return "dbus-daemon printed no address (is it installed?)";
     }
@@ -38,7 +38,7 @@ std::string DBusDaemon::start() {
 }
 
 void DBusDaemon::stop() {
-    StopProgram(FPid);
+    StopProgram(m_pid);
 }
 
 } // namespace lumaret::keyboard::testing

@@ -19,11 +19,11 @@ class DBusDaemon {
     std::string start();
     void stop();
     /// The address clients connect to, valid after Start().
-    const std::string &address() const { return FAddress; }
+    const std::string &address() const { return m_address; }
 
   private:
-    pid_t FPid = -1;
-    std::string FAddress;
+    pid_t m_pid = -1;
+    std::string m_address;
 };
 
 } // namespace lumaret::keyboard::testing

@@ -76,49 +76,49 @@ const LayoutSetCase kLayoutSets[] = {
 class LayoutSet : public ::testing::TestWithParam<LayoutSetCase> {
   protected:
     void SetUp() override {
-        FOutside = XOpenDisplay(TestServer().displayName().c_str());
-        ASSERT_NE(FOutside, nullptr);
+        m_outside = XOpenDisplay(TestServer().displayName().c_str());
+        ASSERT_NE(m_outside, nullptr);
         ASSERT_EQ(SetKeymap(GetParam().keymap), "");
         Lock(GetParam().start);
-        FBackend = createKeyboardBackend();
-        ASSERT_NE(dynamic_cast<X11KeyboardBackend *>(FBackend.get()), nullptr);
+        m_backend = createKeyboardBackend();
+        ASSERT_NE(dynamic_cast<X11KeyboardBackend *>(m_backend.get()), nullptr);
     }
 
     void TearDown() override {
-        FBackend.reset();
-        if (FOutside) {
+        m_backend.reset();
+        if (m_outside) {
             EXPECT_EQ(SetKeymap(testing::kTestLayout), "");
             Lock(0);
-            XCloseDisplay(FOutside);
+            XCloseDisplay(m_outside);
         }
     }
 
     int ServerGroup() const {
         XkbStateRec state{};
-        XkbGetState(FOutside, XkbUseCoreKbd, &state);
+        XkbGetState(m_outside, XkbUseCoreKbd, &state);
         return state.group;
     }
 
     // Another program, or the user's own shortcut, switching the layout.
     void Lock(int group) {
-        XkbLockGroup(FOutside, XkbUseCoreKbd, unsigned(group));
-        XSync(FOutside, False);
+        XkbLockGroup(m_outside, XkbUseCoreKbd, unsigned(group));
+        XSync(m_outside, False);
     }
 
-    Display *FOutside = nullptr;
-    std::unique_ptr<KeyboardBackend> FBackend;
+    Display *m_outside = nullptr;
+    std::unique_ptr<KeyboardBackend> m_backend;
 };
 
 TEST_P(LayoutSet, ScriptsComeFromWhatTheKeysType) {
     std::vector<LayoutScript> scripts;
-    for (const KeyboardGroup &group : FBackend->groups())
+    for (const KeyboardGroup &group : m_backend->groups())
         scripts.push_back(group.script);
     EXPECT_EQ(scripts, GetParam().scripts);
 }
 
 TEST_P(LayoutSet, EachPaneSelectsItsScriptAndTheStartLayoutComesBack) {
     const LayoutSetCase &c = GetParam();
-    auto switcher = std::make_unique<LayoutSwitcher>(*FBackend);
+    auto switcher = std::make_unique<LayoutSwitcher>(*m_backend);
     switcher->activate(); // the window gets the focus
     int expected = c.start;
     for (const auto &[script, group, name] :
@@ -152,7 +152,7 @@ class Activation : public LayoutSet {};
 
 // The layout put back is the one the user had when coming to the window, not the one at start.
 TEST_P(Activation, RemembersTheLayoutInUseWhenActivated) {
-    LayoutSwitcher switcher(*FBackend);
+    LayoutSwitcher switcher(*m_backend);
     switcher.activate();
     switcher.select(Arabic);
     ASSERT_EQ(ServerGroup(), 1);

@@ -113,13 +113,13 @@ std::string XvfbServer::start() {
         unlink(logPath);
     // The server writes the display number it found free to this descriptor once it is ready.
     fcntl(ready[1], F_SETFD, 0);
-    FPid = SpawnProgram({"Xvfb", "-displayfd", std::to_string(ready[1]), "-nolisten", "tcp",
-                         // Without -noreset the server resets, and forgets its keymap, whenever its
-                         // last client leaves.
-                         "-noreset", "-screen", "0", "640x480x24"},
-                        log);
+    m_pid = SpawnProgram({"Xvfb", "-displayfd", std::to_string(ready[1]), "-nolisten", "tcp",
+                          // Without -noreset the server resets, and forgets its keymap, whenever
+                          // its last client leaves.
+                          "-noreset", "-screen", "0", "640x480x24"},
+                         log);
     close(ready[1]);
-    if (FPid < 0) {
+    if (m_pid < 0) {
         close(ready[0]);
         if (log >= 0)
             close(log);
@@ -131,9 +131,9 @@ std::string XvfbServer::start() {
     if (number.empty()) {
         int status = 0;
         std::string why = "Xvfb was not ready in time";
-        if (waitpid(FPid, &status, WNOHANG) == FPid) {
+        if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
             why = "Xvfb " + ExitText(status);
-            FPid = -1;
+            m_pid = -1;
         }
         if (log >= 0) {
             why += "; its output:\n" + ReadAll(log);
@@ -144,19 +144,19 @@ std::string XvfbServer::start() {
     }
     if (log >= 0)
         close(log);
-    FDisplayName.assign(1, ':').append(number);
+    m_displayName.assign(1, ':').append(number);
 
-    Display *probe = XOpenDisplay(FDisplayName.c_str());
+    Display *probe = XOpenDisplay(m_displayName.c_str());
     if (!probe) {
         stop();
-        return "Xvfb announced display " + FDisplayName + " but refuses connections";
+        return "Xvfb announced display " + m_displayName + " but refuses connections";
     }
     XCloseDisplay(probe);
     return {};
 }
 
 void XvfbServer::stop() {
-    StopProgram(FPid);
+    StopProgram(m_pid);
 }
 
 RunResult RunProgram(const std::vector<std::string> &argv) {

@@ -22,11 +22,11 @@ class XvfbServer {
     /// Terminates the server and reaps it.
     void stop();
     /// ":N", valid after Start().
-    const std::string &displayName() const { return FDisplayName; }
+    const std::string &displayName() const { return m_displayName; }
 
   private:
-    pid_t FPid = -1;
-    std::string FDisplayName;
+    pid_t m_pid = -1;
+    std::string m_displayName;
 };
 
 /// Starts a program that dies with the test process; its output goes to quietFd when that is

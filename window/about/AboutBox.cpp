@@ -129,7 +129,7 @@ QPoint AboutBoxPosition(QPoint mainTopLeft, QSize boxSize, QRect screen) noexcep
 
 AboutBox::AboutBox(QWidget *mainWindow)
     : QDialog(mainWindow, Qt::Dialog | Qt::FramelessWindowHint),
-      FUrlOpener([](const QUrl &url) { return QDesktopServices::openUrl(url); }) {
+      m_urlOpener([](const QUrl &url) { return QDesktopServices::openUrl(url); }) {
     // Under X11 a drop shadow is the compositor's to draw; nothing here turns it off.
     setObjectName(QStringLiteral("frm_T_About"));
     setFixedSize(304, 364);
@@ -237,10 +237,10 @@ void AboutBox::changeEvent(QEvent *event) {
     QDialog::changeEvent(event);
     // The owner's palette changed (a new theme): colour the box anew. The box's own
     // palette, set here, changes it too; that change needs no second pass.
-    if (event->type() == QEvent::PaletteChange && !FColouring) {
-        FColouring = true;
+    if (event->type() == QEvent::PaletteChange && !m_colouring) {
+        m_colouring = true;
         applyColours();
-        FColouring = false;
+        m_colouring = false;
     }
 }
 
@@ -254,13 +254,13 @@ ScriptLabel *AboutBox::addLabel(const char *name, QRect geometry, const QString 
 }
 
 void AboutBox::setWebAddress(const QString &value) {
-    FWebAddress = value;
+    m_webAddress = value;
     m_webLink->setCaption(IsWebAddress(value) ? WebAddressCaption(QUrl(value, QUrl::StrictMode))
                                               : value);
 }
 
 void AboutBox::setUrlOpener(UrlOpener opener) {
-    FUrlOpener = std::move(opener);
+    m_urlOpener = std::move(opener);
 }
 
 void AboutBox::setVisible(bool visible) {
@@ -313,8 +313,8 @@ void AboutBox::plainWebLink() {
 
 void AboutBox::openWebAddress() {
     // Only a web page ever goes to the desktop's handler, whatever the build set.
-    if (IsWebAddress(FWebAddress) && FUrlOpener)
-        FUrlOpener(QUrl(FWebAddress, QUrl::StrictMode));
+    if (IsWebAddress(m_webAddress) && m_urlOpener)
+        m_urlOpener(QUrl(m_webAddress, QUrl::StrictMode));
 }
 
 } // namespace lumaret::window

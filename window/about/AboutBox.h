@@ -47,7 +47,7 @@ class AboutBox : public QDialog {
     explicit AboutBox(QWidget *mainWindow = nullptr);
 
     /// The address the link opens.
-    [[nodiscard]] QString webAddress() const { return FWebAddress; }
+    [[nodiscard]] QString webAddress() const { return m_webAddress; }
     /// Sets the address and its caption; an address that is not http:// or https:// is shown
     /// but never opened.
     void setWebAddress(const QString &value);
@@ -72,14 +72,14 @@ class AboutBox : public QDialog {
     void applyColours();
     void mirrorForRightToLeft();
 
-    QString FWebAddress;
-    UrlOpener FUrlOpener;
+    QString m_webAddress;
+    UrlOpener m_urlOpener;
     controls::ScriptLabel *m_nameLabel = nullptr;
     controls::ScriptLabel *m_versionLabel = nullptr;
     controls::ScriptLabel *m_webLink = nullptr;
     controls::ScriptEdit *m_mailAddress = nullptr;
     QPushButton *m_okButton = nullptr;
-    bool FColouring = false;
+    bool m_colouring = false;
 };
 
 } // namespace lumaret::window

@@ -53,57 +53,63 @@ class MainWindow : public QWidget {
     /// view with the source's.
     void convertText(controls::ScriptMemo *sourceMemo);
 
-    [[nodiscard]] engine::ScriptKind sourceScript() const noexcept { return FSourceScript; }
-    [[nodiscard]] engine::ScriptKind targetScript() const noexcept { return FTargetScript; }
+    [[nodiscard]] engine::ScriptKind sourceScript() const noexcept { return m_sourceScript; }
+    [[nodiscard]] engine::ScriptKind targetScript() const noexcept { return m_targetScript; }
     /// The letter set of the conversion, which lettersButton chooses.
-    [[nodiscard]] engine::LetterSet letterSet() const noexcept { return FLetterSet; }
+    [[nodiscard]] engine::LetterSet letterSet() const noexcept { return m_letterSet; }
     /// The memo that last received the focus.
-    [[nodiscard]] controls::ScriptMemo *activePane() const noexcept { return FActiveMemo; }
+    [[nodiscard]] controls::ScriptMemo *activePane() const noexcept { return m_activePane; }
 
     /// The window's file commands: open, save, copy, and the question before text is lost.
-    [[nodiscard]] DocumentFiles *files() const noexcept { return FFiles.get(); }
+    [[nodiscard]] DocumentFiles *files() const noexcept { return m_files.get(); }
     /// What the conversion lost, and the line under the panes that says so.
-    [[nodiscard]] LossReport *losses() const noexcept { return FLossReport.get(); }
-    [[nodiscard]] StatusLine *statusLine() const noexcept { return FStatusLine; }
+    [[nodiscard]] LossReport *losses() const noexcept { return m_lossReport.get(); }
+    [[nodiscard]] StatusLine *statusLine() const noexcept { return m_statusLine; }
 
     // The controls, all owned by the window; for the tests and the benchmark.
-    [[nodiscard]] QWidget *toolRow() const noexcept { return Fpnl_Top; }
-    [[nodiscard]] FlatButton *zoomInButton() const noexcept { return Fbt_Zoom_In; }
-    [[nodiscard]] FlatButton *zoomOutButton() const noexcept { return Fbt_zoom_Out; }
-    [[nodiscard]] FlatButton *wrapButton() const noexcept { return Fbt_Wrap_Text; }
-    [[nodiscard]] FlatButton *lettersButton() const noexcept { return Fbt_Extended_Letters; }
-    [[nodiscard]] controls::ScriptLabel *convertLabel() const noexcept { return Flbl_Convert; }
-    [[nodiscard]] FlatButton *swapButton() const noexcept { return FbtSwap_Text; }
-    [[nodiscard]] controls::ScriptLabel *aboutLabel() const noexcept { return Flbl_About; }
-    [[nodiscard]] QSplitter *splitter() const noexcept { return Fspl; }
-    [[nodiscard]] QWidget *sourceButtonRow() const noexcept { return FPanel2; }
-    [[nodiscard]] FlatButton *sourceArabicButton() const noexcept { return Fbt_Source_Arabic; }
-    [[nodiscard]] FlatButton *sourceLatinButton() const noexcept { return Fbt_Source_Latin; }
-    [[nodiscard]] FlatButton *sourceTifinaghButton() const noexcept { return Fbt_Source_Tifinagh; }
-    [[nodiscard]] FlatButton *sourceKavroButton() const noexcept { return Fbt_Source_Kavro; }
-    [[nodiscard]] QComboBox *sourceScriptList() const noexcept { return Fcmb_Source; }
-    [[nodiscard]] controls::ScriptMemo *sourcePane() const noexcept { return FtxtSource; }
-    [[nodiscard]] FlatButton *targetArabicButton() const noexcept { return Fbt_Target_Arabic; }
-    [[nodiscard]] FlatButton *targetLatinButton() const noexcept { return Fbt_Target_Latin; }
-    [[nodiscard]] FlatButton *targetTifinaghButton() const noexcept { return Fbt_Target_Tifinagh; }
-    [[nodiscard]] FlatButton *targetKavroButton() const noexcept { return Fbt_Target_Kavro; }
-    [[nodiscard]] QComboBox *targetScriptList() const noexcept { return Fcmb_Target1; }
-    [[nodiscard]] controls::ScriptMemo *targetPane() const noexcept { return FtxtTarget1; }
-    [[nodiscard]] CharacterPalette *tifinaghPalette() const noexcept { return Fpnl_Tamz_Char; }
-    [[nodiscard]] CharacterPalette *arabicPalette() const noexcept { return Fpnl_Arabic_Char; }
-    [[nodiscard]] CharacterPalette *latinPalette() const noexcept { return Fpnl_Latin_Char; }
-    [[nodiscard]] QWidget *bottomRow() const noexcept { return FPanel4; }
-    [[nodiscard]] QToolButton *keyboardButton() const noexcept { return FToolButton1; }
-    [[nodiscard]] keyboard::KeyboardLayout *keyboardLayout() const noexcept {
-        return FKeyboardLayout1;
+    [[nodiscard]] QWidget *toolRow() const noexcept { return m_toolRow; }
+    [[nodiscard]] FlatButton *zoomInButton() const noexcept { return m_zoomInButton; }
+    [[nodiscard]] FlatButton *zoomOutButton() const noexcept { return m_zoomOutButton; }
+    [[nodiscard]] FlatButton *wrapButton() const noexcept { return m_wrapButton; }
+    [[nodiscard]] FlatButton *lettersButton() const noexcept { return m_lettersButton; }
+    [[nodiscard]] controls::ScriptLabel *convertLabel() const noexcept { return m_convertLabel; }
+    [[nodiscard]] FlatButton *swapButton() const noexcept { return m_swapButton; }
+    [[nodiscard]] controls::ScriptLabel *aboutLabel() const noexcept { return m_aboutLabel; }
+    [[nodiscard]] QSplitter *splitter() const noexcept { return m_splitter; }
+    [[nodiscard]] QWidget *sourceButtonRow() const noexcept { return m_sourceButtonRow; }
+    [[nodiscard]] FlatButton *sourceArabicButton() const noexcept { return m_sourceArabicButton; }
+    [[nodiscard]] FlatButton *sourceLatinButton() const noexcept { return m_sourceLatinButton; }
+    [[nodiscard]] FlatButton *sourceTifinaghButton() const noexcept {
+        return m_sourceTifinaghButton;
     }
-    [[nodiscard]] QMenuBar *editMenuBar() const noexcept { return FMainMenu1; }
-    [[nodiscard]] QMenu *editMenu() const noexcept { return Fmnu_Edit; }
-    [[nodiscard]] QAction *upperCaseAction() const noexcept { return FMNU_uPPERCASE; }
-    [[nodiscard]] QAction *lowerCaseAction() const noexcept { return Fmnu_Lowercase; }
-    [[nodiscard]] QAction *arabicPaletteAction() const noexcept { return Fmnu_Kb_Arabic; }
-    [[nodiscard]] QAction *latinPaletteAction() const noexcept { return Fmnu_Kb_Latin; }
-    [[nodiscard]] QAction *tifinaghPaletteAction() const noexcept { return Fmnu_Kb_Tifinagh; }
+    [[nodiscard]] FlatButton *sourceKavroButton() const noexcept { return m_sourceKavroButton; }
+    [[nodiscard]] QComboBox *sourceScriptList() const noexcept { return m_sourceScriptList; }
+    [[nodiscard]] controls::ScriptMemo *sourcePane() const noexcept { return m_sourcePane; }
+    [[nodiscard]] FlatButton *targetArabicButton() const noexcept { return m_targetArabicButton; }
+    [[nodiscard]] FlatButton *targetLatinButton() const noexcept { return m_targetLatinButton; }
+    [[nodiscard]] FlatButton *targetTifinaghButton() const noexcept {
+        return m_targetTifinaghButton;
+    }
+    [[nodiscard]] FlatButton *targetKavroButton() const noexcept { return m_targetKavroButton; }
+    [[nodiscard]] QComboBox *targetScriptList() const noexcept { return m_targetScriptList; }
+    [[nodiscard]] controls::ScriptMemo *targetPane() const noexcept { return m_targetPane; }
+    [[nodiscard]] CharacterPalette *tifinaghPalette() const noexcept { return m_tifinaghPalette; }
+    [[nodiscard]] CharacterPalette *arabicPalette() const noexcept { return m_arabicPalette; }
+    [[nodiscard]] CharacterPalette *latinPalette() const noexcept { return m_latinPalette; }
+    [[nodiscard]] QWidget *bottomRow() const noexcept { return m_bottomRow; }
+    [[nodiscard]] QToolButton *keyboardButton() const noexcept { return m_keyboardButton; }
+    [[nodiscard]] keyboard::KeyboardLayout *keyboardLayout() const noexcept {
+        return m_keyboardLayout;
+    }
+    [[nodiscard]] QMenuBar *editMenuBar() const noexcept { return m_editMenuBar; }
+    [[nodiscard]] QMenu *editMenu() const noexcept { return m_editMenu; }
+    [[nodiscard]] QAction *upperCaseAction() const noexcept { return m_upperCaseAction; }
+    [[nodiscard]] QAction *lowerCaseAction() const noexcept { return m_lowerCaseAction; }
+    [[nodiscard]] QAction *arabicPaletteAction() const noexcept { return m_arabicPaletteAction; }
+    [[nodiscard]] QAction *latinPaletteAction() const noexcept { return m_latinPaletteAction; }
+    [[nodiscard]] QAction *tifinaghPaletteAction() const noexcept {
+        return m_tifinaghPaletteAction;
+    }
 
   protected:
     void showEvent(QShowEvent *event) override;
@@ -160,63 +166,63 @@ class MainWindow : public QWidget {
     void lowerCaseSelection();
 
     // The controls, all owned by the window.
-    QWidget *Fpnl_Top = nullptr;
-    FlatButton *Fbt_Zoom_In = nullptr;
-    FlatButton *Fbt_zoom_Out = nullptr;
-    FlatButton *Fbt_Wrap_Text = nullptr;
-    FlatButton *Fbt_Extended_Letters = nullptr;
-    controls::ScriptLabel *Flbl_Convert = nullptr;
-    FlatButton *FbtSwap_Text = nullptr;
-    controls::ScriptLabel *Flbl_About = nullptr;
-    QSplitter *Fspl = nullptr;
-    QWidget *Fpnl_Source_Host = nullptr;
-    QWidget *FPanel2 = nullptr;
-    FlatButton *Fbt_Source_Arabic = nullptr;
-    FlatButton *Fbt_Source_Latin = nullptr;
-    FlatButton *Fbt_Source_Tifinagh = nullptr;
-    FlatButton *Fbt_Source_Kavro = nullptr;
-    QComboBox *Fcmb_Source = nullptr;
-    controls::ScriptMemo *FtxtSource = nullptr;
-    QWidget *Fpnl_Tifinagh_Host = nullptr;
-    QWidget *FPanel3 = nullptr;
-    FlatButton *Fbt_Target_Arabic = nullptr;
-    FlatButton *Fbt_Target_Latin = nullptr;
-    FlatButton *Fbt_Target_Tifinagh = nullptr;
-    FlatButton *Fbt_Target_Kavro = nullptr;
-    QComboBox *Fcmb_Target1 = nullptr;
-    controls::ScriptMemo *FtxtTarget1 = nullptr;
-    CharacterPalette *Fpnl_Tamz_Char = nullptr;
-    CharacterPalette *Fpnl_Arabic_Char = nullptr;
-    CharacterPalette *Fpnl_Latin_Char = nullptr;
-    QWidget *FPanel4 = nullptr;
-    QToolBar *FToolBar1 = nullptr;
-    QToolButton *FToolButton1 = nullptr;
-    keyboard::KeyboardLayout *FKeyboardLayout1 = nullptr;
-    QMenuBar *FMainMenu1 = nullptr;
-    QMenu *Fmnu_Edit = nullptr;
-    QMenu *FCaseTools1 = nullptr;
-    QAction *FMNU_uPPERCASE = nullptr;
-    QAction *Fmnu_Lowercase = nullptr;
-    QMenu *Fpop_Keypoard = nullptr;
-    QAction *Fmnu_Kb_Arabic = nullptr;
-    QAction *Fmnu_Kb_Latin = nullptr;
-    QAction *Fmnu_Kb_Tifinagh = nullptr;
+    QWidget *m_toolRow = nullptr;
+    FlatButton *m_zoomInButton = nullptr;
+    FlatButton *m_zoomOutButton = nullptr;
+    FlatButton *m_wrapButton = nullptr;
+    FlatButton *m_lettersButton = nullptr;
+    controls::ScriptLabel *m_convertLabel = nullptr;
+    FlatButton *m_swapButton = nullptr;
+    controls::ScriptLabel *m_aboutLabel = nullptr;
+    QSplitter *m_splitter = nullptr;
+    QWidget *m_sourceColumn = nullptr;
+    QWidget *m_sourceButtonRow = nullptr;
+    FlatButton *m_sourceArabicButton = nullptr;
+    FlatButton *m_sourceLatinButton = nullptr;
+    FlatButton *m_sourceTifinaghButton = nullptr;
+    FlatButton *m_sourceKavroButton = nullptr;
+    QComboBox *m_sourceScriptList = nullptr;
+    controls::ScriptMemo *m_sourcePane = nullptr;
+    QWidget *m_targetColumn = nullptr;
+    QWidget *m_targetButtonRow = nullptr;
+    FlatButton *m_targetArabicButton = nullptr;
+    FlatButton *m_targetLatinButton = nullptr;
+    FlatButton *m_targetTifinaghButton = nullptr;
+    FlatButton *m_targetKavroButton = nullptr;
+    QComboBox *m_targetScriptList = nullptr;
+    controls::ScriptMemo *m_targetPane = nullptr;
+    CharacterPalette *m_tifinaghPalette = nullptr;
+    CharacterPalette *m_arabicPalette = nullptr;
+    CharacterPalette *m_latinPalette = nullptr;
+    QWidget *m_bottomRow = nullptr;
+    QToolBar *m_keyboardBar = nullptr;
+    QToolButton *m_keyboardButton = nullptr;
+    keyboard::KeyboardLayout *m_keyboardLayout = nullptr;
+    QMenuBar *m_editMenuBar = nullptr;
+    QMenu *m_editMenu = nullptr;
+    QMenu *m_caseMenu = nullptr;
+    QAction *m_upperCaseAction = nullptr;
+    QAction *m_lowerCaseAction = nullptr;
+    QMenu *m_paletteMenu = nullptr;
+    QAction *m_arabicPaletteAction = nullptr;
+    QAction *m_latinPaletteAction = nullptr;
+    QAction *m_tifinaghPaletteAction = nullptr;
 
-    engine::ScriptKind FSourceScript = engine::ScriptKind::skArabic;
-    engine::ScriptKind FTargetScript = engine::ScriptKind::skArabic;
-    engine::LetterSet FLetterSet = engine::LetterSet::Classic;
-    controls::ScriptMemo *FActiveMemo = nullptr;
+    engine::ScriptKind m_sourceScript = engine::ScriptKind::skArabic;
+    engine::ScriptKind m_targetScript = engine::ScriptKind::skArabic;
+    engine::LetterSet m_letterSet = engine::LetterSet::Classic;
+    controls::ScriptMemo *m_activePane = nullptr;
 
-    std::unique_ptr<LivePass> FLivePass;
-    std::unique_ptr<LossReport> FLossReport; // follows the pass, so it goes first
-    StatusLine *FStatusLine = nullptr;
-    std::unique_ptr<PasteSwitch> FPasteSwitch;
-    std::unique_ptr<CounterpartHighlight> FCounterpart;
-    std::unique_ptr<PaneView> FPaneView;
-    PaneShare *FPaneShare = nullptr; // owned by the splitter
-    int FSwapOffset = 0;             // the swap button's left edge from the splitter's
-    std::unique_ptr<InputLanguage> FInputLanguage;
-    std::unique_ptr<DocumentFiles> FFiles;
+    std::unique_ptr<LivePass> m_livePass;
+    std::unique_ptr<LossReport> m_lossReport; // follows the pass, so it goes first
+    StatusLine *m_statusLine = nullptr;
+    std::unique_ptr<PasteSwitch> m_pasteSwitch;
+    std::unique_ptr<CounterpartHighlight> m_counterpartOf;
+    std::unique_ptr<PaneView> m_paneView;
+    PaneShare *m_paneShare = nullptr; // owned by the splitter
+    int m_swapOffset = 0;             // the swap button's left edge from the splitter's
+    std::unique_ptr<InputLanguage> m_inputLanguage;
+    std::unique_ptr<DocumentFiles> m_files;
 };
 
 } // namespace lumaret::window

@@ -125,15 +125,15 @@ std::unique_ptr<DocumentPrompts> MakeDialogPrompts() {
 }
 
 DocumentFiles::DocumentFiles(MainWindow &form)
-    : FForm(form), FDialogs(MakeDialogPrompts()), FPrompts(FDialogs.get()) {
+    : m_form(form), m_dialogs(MakeDialogPrompts()), m_prompts(m_dialogs.get()) {
     setObjectName(QStringLiteral("Files"));
     buildCommands();
-    connect(FForm.sourcePane(), &controls::ScriptMemo::changed, this,
+    connect(m_form.sourcePane(), &controls::ScriptMemo::changed, this,
             &DocumentFiles::sourceChanged);
-    FForm.installEventFilter(this);
+    m_form.installEventFilter(this);
     // A file dropped onto either pane opens into the source.
-    FForm.sourcePane()->viewport()->installEventFilter(this);
-    FForm.targetPane()->viewport()->installEventFilter(this);
+    m_form.sourcePane()->viewport()->installEventFilter(this);
+    m_form.targetPane()->viewport()->installEventFilter(this);
     updateTitle();
 }
 
@@ -142,47 +142,47 @@ DocumentFiles::~DocumentFiles() = default;
 void DocumentFiles::buildCommands() {
     const auto command = [this](const char *name, const QString &text, QKeySequence shortcut,
                                 auto slot) {
-        auto *action = new QAction(text, &FForm);
+        auto *action = new QAction(text, &m_form);
         action->setObjectName(QLatin1StringView(name));
         action->setShortcut(shortcut);
         connect(action, &QAction::triggered, this, slot);
-        FForm.addAction(action);
+        m_form.addAction(action);
         return action;
     };
-    Fact_Open = command("act_Open", tr("&Open…"), QKeySequence(Qt::CTRL | Qt::Key_O),
-                        &DocumentFiles::openWithDialog);
-    Fact_Save_Target = command("act_Save_Target", tr("&Save target"),
-                               QKeySequence(Qt::CTRL | Qt::Key_S), &DocumentFiles::saveTarget);
-    Fact_Save_Target_As =
+    m_openAction = command("act_Open", tr("&Open…"), QKeySequence(Qt::CTRL | Qt::Key_O),
+                           &DocumentFiles::openWithDialog);
+    m_saveTargetAction = command("act_Save_Target", tr("&Save target"),
+                                 QKeySequence(Qt::CTRL | Qt::Key_S), &DocumentFiles::saveTarget);
+    m_saveTargetAsAction =
         command("act_Save_Target_As", tr("Save target &as…"),
                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &DocumentFiles::saveTargetAs);
-    Fact_Save_Source =
+    m_saveSourceAction =
         command("act_Save_Source", tr("Save s&ource"), {}, &DocumentFiles::saveSource);
-    Fact_Save_Source_As =
+    m_saveSourceAsAction =
         command("act_Save_Source_As", tr("Save source as…"), {}, &DocumentFiles::saveSourceAs);
-    Fact_Copy_Target =
+    m_copyTargetAction =
         command("act_Copy_Target", tr("&Copy target"),
                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &DocumentFiles::copyTarget);
 
-    Fpop_Save = new QMenu(&FForm);
-    Fpop_Save->setObjectName(QStringLiteral("pop_Save"));
-    Fpop_Save->addActions({Fact_Save_Target, Fact_Save_Target_As});
-    Fpop_Save->addSeparator();
-    Fpop_Save->addActions({Fact_Save_Source, Fact_Save_Source_As});
+    m_saveMenu = new QMenu(&m_form);
+    m_saveMenu->setObjectName(QStringLiteral("pop_Save"));
+    m_saveMenu->addActions({m_saveTargetAction, m_saveTargetAsAction});
+    m_saveMenu->addSeparator();
+    m_saveMenu->addActions({m_saveSourceAction, m_saveSourceAsAction});
 
     // Beside "About ...", at the right end of the tool row, clear of the swap button that
     // moves with the splitter.
-    QWidget *row = FForm.toolRow();
-    Fbt_Open = CommandButton(row, "bt_Open", pictures::kOpen, Fact_Open, 22);
-    Fbt_Save = CommandButton(row, "bt_Save", pictures::kSave, Fact_Save_Target, 32);
-    Fbt_Save->setPopupMode(QToolButton::MenuButtonPopup);
-    Fbt_Save->setMenu(Fpop_Save);
-    Fbt_Copy_Target = CommandButton(row, "bt_Copy_Target", pictures::kCopy, Fact_Copy_Target, 22);
+    QWidget *row = m_form.toolRow();
+    m_openButton = CommandButton(row, "bt_Open", pictures::kOpen, m_openAction, 22);
+    m_saveButton = CommandButton(row, "bt_Save", pictures::kSave, m_saveTargetAction, 32);
+    m_saveButton->setPopupMode(QToolButton::MenuButtonPopup);
+    m_saveButton->setMenu(m_saveMenu);
+    m_copyButton = CommandButton(row, "bt_Copy_Target", pictures::kCopy, m_copyTargetAction, 22);
     auto *layout = qobject_cast<QBoxLayout *>(row->layout());
-    const int aboutAt = layout->indexOf(FForm.aboutLabel());
-    layout->insertWidget(aboutAt, Fbt_Copy_Target);
-    layout->insertWidget(aboutAt, Fbt_Save);
-    layout->insertWidget(aboutAt, Fbt_Open);
+    const int aboutAt = layout->indexOf(m_form.aboutLabel());
+    layout->insertWidget(aboutAt, m_copyButton);
+    layout->insertWidget(aboutAt, m_saveButton);
+    layout->insertWidget(aboutAt, m_openButton);
     layout->insertSpacing(aboutAt + 3, 12);
 }
 
@@ -192,27 +192,28 @@ bool DocumentFiles::open(const QString &path) {
     const QFileInfo info(path);
     QFile file(path);
     if (info.exists() && !info.isFile()) {
-        FPrompts->showError(&FForm, tr("Could not open “%1”: it is not a file.").arg(Shown(path)));
+        m_prompts->showError(&m_form,
+                             tr("Could not open “%1”: it is not a file.").arg(Shown(path)));
         return false;
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        FPrompts->showError(&FForm,
-                            tr("Could not open “%1”: %2.").arg(Shown(path), file.errorString()));
+        m_prompts->showError(&m_form,
+                             tr("Could not open “%1”: %2.").arg(Shown(path), file.errorString()));
         return false;
     }
-    if (file.size() > LargeFileBytes && !FPrompts->askOpenLarge(&FForm, path, file.size()))
+    if (file.size() > LargeFileBytes && !m_prompts->askOpenLarge(&m_form, path, file.size()))
         return false;
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        FPrompts->showError(&FForm,
-                            tr("Could not read “%1”: %2.").arg(Shown(path), file.errorString()));
+        m_prompts->showError(&m_form,
+                             tr("Could not read “%1”: %2.").arg(Shown(path), file.errorString()));
         return false;
     }
 
     auto result = DecodeTextFile(bytes, false);
     bool replaced = false;
     if (const auto *failure = std::get_if<DecodeFailure>(&result)) {
-        if (!FPrompts->askOpenAnyway(&FForm, path, *failure))
+        if (!m_prompts->askOpenAnyway(&m_form, path, *failure))
             return false;
         result = DecodeTextFile(bytes, true);
         replaced = true;
@@ -220,59 +221,59 @@ bool DocumentFiles::open(const QString &path) {
     bytes = QByteArray();
     auto &decoded = std::get<DecodedText>(result);
 
-    FLoading = true;
-    FForm.sourcePane()->setText(decoded.text);
-    FLoading = false;
-    FForm.sourcePane()->moveCursor(QTextCursor::Start);
-    FSourcePath = info.absoluteFilePath();
-    FTargetPath.clear();
-    FFormat = decoded.format;
+    m_loading = true;
+    m_form.sourcePane()->setText(decoded.text);
+    m_loading = false;
+    m_form.sourcePane()->moveCursor(QTextCursor::Start);
+    m_sourcePath = info.absoluteFilePath();
+    m_targetPath.clear();
+    m_format = decoded.format;
     // Text read with replacements is not what the file holds.
-    FSourceModified = replaced;
+    m_sourceModified = replaced;
     updateTitle();
     return true;
 }
 
 bool DocumentFiles::openWithDialog() {
     // The question about unsaved text comes once the file is chosen.
-    const QString path = FPrompts->openFileName(&FForm, suggestedFolder());
+    const QString path = m_prompts->openFileName(&m_form, suggestedFolder());
     return !path.isEmpty() && open(path);
 }
 
 bool DocumentFiles::saveTarget() {
-    return FTargetPath.isEmpty() ? saveTargetAs() : saveTargetTo(FTargetPath);
+    return m_targetPath.isEmpty() ? saveTargetAs() : saveTargetTo(m_targetPath);
 }
 
 bool DocumentFiles::saveTargetAs() {
-    const QString source = FSourcePath.isEmpty() ? untitledPath() : FSourcePath;
-    const QString path = FPrompts->saveFileName(&FForm, tr("Save target"),
-                                                ConvertedFileName(source, FForm.targetScript()));
+    const QString source = m_sourcePath.isEmpty() ? untitledPath() : m_sourcePath;
+    const QString path = m_prompts->saveFileName(&m_form, tr("Save target"),
+                                                 ConvertedFileName(source, m_form.targetScript()));
     return !path.isEmpty() && saveTargetTo(path);
 }
 
 bool DocumentFiles::saveSource() {
-    return FSourcePath.isEmpty() ? saveSourceAs() : saveSourceTo(FSourcePath);
+    return m_sourcePath.isEmpty() ? saveSourceAs() : saveSourceTo(m_sourcePath);
 }
 
 bool DocumentFiles::saveSourceAs() {
-    const QString suggested = FSourcePath.isEmpty()
-                                  ? ConvertedFileName(untitledPath(), FForm.sourceScript())
-                                  : FSourcePath;
-    const QString path = FPrompts->saveFileName(&FForm, tr("Save source"), suggested);
+    const QString suggested = m_sourcePath.isEmpty()
+                                  ? ConvertedFileName(untitledPath(), m_form.sourceScript())
+                                  : m_sourcePath;
+    const QString path = m_prompts->saveFileName(&m_form, tr("Save source"), suggested);
     return !path.isEmpty() && saveSourceTo(path);
 }
 
 void DocumentFiles::copyTarget() {
-    QString text = FForm.targetPane()->text();
+    QString text = m_form.targetPane()->text();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QGuiApplication::clipboard()->setText(text);
 }
 
 bool DocumentFiles::mayReplaceSource() {
-    if (!FSourceModified)
+    if (!m_sourceModified)
         return true;
-    const QString name = FSourcePath.isEmpty() ? QString() : QFileInfo(FSourcePath).fileName();
-    switch (FPrompts->askUnsaved(&FForm, name)) {
+    const QString name = m_sourcePath.isEmpty() ? QString() : QFileInfo(m_sourcePath).fileName();
+    switch (m_prompts->askUnsaved(&m_form, name)) {
     case DocumentPrompts::UnsavedAnswer::Save:
         return saveSource();
     case DocumentPrompts::UnsavedAnswer::Discard:
@@ -284,14 +285,14 @@ bool DocumentFiles::mayReplaceSource() {
 }
 
 bool DocumentFiles::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == &FForm && event->type() == QEvent::Close) {
+    if (watched == &m_form && event->type() == QEvent::Close) {
         if (!mayReplaceSource()) {
             event->ignore();
             return true;
         }
         return false;
     }
-    if (watched != FForm.sourcePane()->viewport() && watched != FForm.targetPane()->viewport())
+    if (watched != m_form.sourcePane()->viewport() && watched != m_form.targetPane()->viewport())
         return false;
     switch (event->type()) {
     case QEvent::DragEnter:
@@ -317,7 +318,7 @@ bool DocumentFiles::eventFilter(QObject *watched, QEvent *event) {
 }
 
 bool DocumentFiles::writeFile(const QString &path, const QString &memoText) {
-    const QByteArray bytes = EncodeTextFile(memoText, FFormat);
+    const QByteArray bytes = EncodeTextFile(memoText, m_format);
     // Written beside the file and renamed over it only when complete: a failure leaves the
     // file as it was.
     QSaveFile file(path);
@@ -331,41 +332,41 @@ bool DocumentFiles::writeFile(const QString &path, const QString &memoText) {
     }
     if (written && file.commit())
         return true;
-    FPrompts->showError(&FForm, tr("Could not save “%1”: %2. The file was left as it was.")
-                                    .arg(Shown(path), file.errorString()));
+    m_prompts->showError(&m_form, tr("Could not save “%1”: %2. The file was left as it was.")
+                                      .arg(Shown(path), file.errorString()));
     return false;
 }
 
 bool DocumentFiles::saveSourceTo(const QString &path) {
-    if (!writeFile(path, FForm.sourcePane()->text()))
+    if (!writeFile(path, m_form.sourcePane()->text()))
         return false;
-    FSourcePath = QFileInfo(path).absoluteFilePath();
-    FSourceModified = false;
+    m_sourcePath = QFileInfo(path).absoluteFilePath();
+    m_sourceModified = false;
     updateTitle();
     return true;
 }
 
 bool DocumentFiles::saveTargetTo(const QString &path) {
-    if (!writeFile(path, FForm.targetPane()->text()))
+    if (!writeFile(path, m_form.targetPane()->text()))
         return false;
-    FTargetPath = QFileInfo(path).absoluteFilePath();
+    m_targetPath = QFileInfo(path).absoluteFilePath();
     return true;
 }
 
 void DocumentFiles::sourceChanged() {
-    if (FLoading || FSourceModified)
+    if (m_loading || m_sourceModified)
         return;
-    FSourceModified = true;
+    m_sourceModified = true;
     updateTitle();
 }
 
 void DocumentFiles::updateTitle() {
     // "[*]" shows as "*" while modified; the desktop adds " — Lumaret" after a file's name.
     const QString name =
-        FSourcePath.isEmpty() ? QStringLiteral("Lumaret") : QFileInfo(FSourcePath).fileName();
-    FForm.setWindowTitle(FSourcePath.isEmpty() && !FSourceModified ? name
-                                                                   : QStringLiteral("[*]") + name);
-    FForm.setWindowModified(FSourceModified);
+        m_sourcePath.isEmpty() ? QStringLiteral("Lumaret") : QFileInfo(m_sourcePath).fileName();
+    m_form.setWindowTitle(
+        m_sourcePath.isEmpty() && !m_sourceModified ? name : QStringLiteral("[*]") + name);
+    m_form.setWindowModified(m_sourceModified);
 }
 
 QString DocumentFiles::untitledPath() const {
@@ -373,7 +374,7 @@ QString DocumentFiles::untitledPath() const {
 }
 
 QString DocumentFiles::suggestedFolder() const {
-    return FSourcePath.isEmpty() ? QDir::homePath() : QFileInfo(FSourcePath).absolutePath();
+    return m_sourcePath.isEmpty() ? QDir::homePath() : QFileInfo(m_sourcePath).absolutePath();
 }
 
 } // namespace lumaret::window

@@ -58,7 +58,7 @@ class DocumentFiles : public QObject {
     ~DocumentFiles() override;
 
     /// Replaces the dialogs (for tests); prompts must outlive this object.
-    void setPrompts(DocumentPrompts &prompts) { FPrompts = &prompts; }
+    void setPrompts(DocumentPrompts &prompts) { m_prompts = &prompts; }
 
     /// Reads path into the source pane, after the question about unsaved text, the one
     /// about a large file, and, for ill-formed text, the offer to open it anyway. False
@@ -78,24 +78,24 @@ class DocumentFiles : public QObject {
     /// Asks Save, Discard or Cancel when the source has unsaved text; true when it may go.
     bool mayReplaceSource();
 
-    [[nodiscard]] QString sourcePath() const { return FSourcePath; }
-    [[nodiscard]] QString targetPath() const { return FTargetPath; }
+    [[nodiscard]] QString sourcePath() const { return m_sourcePath; }
+    [[nodiscard]] QString targetPath() const { return m_targetPath; }
     /// The file's form, which saving uses for both panes: UTF-8 and LF for typed text.
-    [[nodiscard]] TextFormat format() const { return FFormat; }
+    [[nodiscard]] TextFormat format() const { return m_format; }
     /// Whether the source holds text typed or changed since it was last opened or saved.
-    [[nodiscard]] bool sourceModified() const { return FSourceModified; }
+    [[nodiscard]] bool sourceModified() const { return m_sourceModified; }
 
     // The commands' controls, all owned by the window; for the tests.
-    [[nodiscard]] FlatButton *openButton() const noexcept { return Fbt_Open; }
-    [[nodiscard]] FlatButton *saveButton() const noexcept { return Fbt_Save; }
-    [[nodiscard]] FlatButton *copyButton() const noexcept { return Fbt_Copy_Target; }
-    [[nodiscard]] QMenu *saveMenu() const noexcept { return Fpop_Save; }
-    [[nodiscard]] QAction *openAction() const noexcept { return Fact_Open; }
-    [[nodiscard]] QAction *saveTargetAction() const noexcept { return Fact_Save_Target; }
-    [[nodiscard]] QAction *saveTargetAsAction() const noexcept { return Fact_Save_Target_As; }
-    [[nodiscard]] QAction *saveSourceAction() const noexcept { return Fact_Save_Source; }
-    [[nodiscard]] QAction *saveSourceAsAction() const noexcept { return Fact_Save_Source_As; }
-    [[nodiscard]] QAction *copyTargetAction() const noexcept { return Fact_Copy_Target; }
+    [[nodiscard]] FlatButton *openButton() const noexcept { return m_openButton; }
+    [[nodiscard]] FlatButton *saveButton() const noexcept { return m_saveButton; }
+    [[nodiscard]] FlatButton *copyButton() const noexcept { return m_copyButton; }
+    [[nodiscard]] QMenu *saveMenu() const noexcept { return m_saveMenu; }
+    [[nodiscard]] QAction *openAction() const noexcept { return m_openAction; }
+    [[nodiscard]] QAction *saveTargetAction() const noexcept { return m_saveTargetAction; }
+    [[nodiscard]] QAction *saveTargetAsAction() const noexcept { return m_saveTargetAsAction; }
+    [[nodiscard]] QAction *saveSourceAction() const noexcept { return m_saveSourceAction; }
+    [[nodiscard]] QAction *saveSourceAsAction() const noexcept { return m_saveSourceAsAction; }
+    [[nodiscard]] QAction *copyTargetAction() const noexcept { return m_copyTargetAction; }
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -111,24 +111,24 @@ class DocumentFiles : public QObject {
     /// Where a text without a file would be saved, before the script is added to its name.
     [[nodiscard]] QString untitledPath() const;
 
-    MainWindow &FForm;
-    FlatButton *Fbt_Open = nullptr;
-    FlatButton *Fbt_Save = nullptr;
-    FlatButton *Fbt_Copy_Target = nullptr;
-    QMenu *Fpop_Save = nullptr;
-    QAction *Fact_Open = nullptr;
-    QAction *Fact_Save_Target = nullptr;
-    QAction *Fact_Save_Target_As = nullptr;
-    QAction *Fact_Save_Source = nullptr;
-    QAction *Fact_Save_Source_As = nullptr;
-    QAction *Fact_Copy_Target = nullptr;
-    std::unique_ptr<DocumentPrompts> FDialogs;
-    DocumentPrompts *FPrompts;
-    QString FSourcePath;
-    QString FTargetPath;
-    TextFormat FFormat;
-    bool FSourceModified = false;
-    bool FLoading = false;
+    MainWindow &m_form;
+    FlatButton *m_openButton = nullptr;
+    FlatButton *m_saveButton = nullptr;
+    FlatButton *m_copyButton = nullptr;
+    QMenu *m_saveMenu = nullptr;
+    QAction *m_openAction = nullptr;
+    QAction *m_saveTargetAction = nullptr;
+    QAction *m_saveTargetAsAction = nullptr;
+    QAction *m_saveSourceAction = nullptr;
+    QAction *m_saveSourceAsAction = nullptr;
+    QAction *m_copyTargetAction = nullptr;
+    std::unique_ptr<DocumentPrompts> m_dialogs;
+    DocumentPrompts *m_prompts;
+    QString m_sourcePath;
+    QString m_targetPath;
+    TextFormat m_format;
+    bool m_sourceModified = false;
+    bool m_loading = false;
 };
 
 } // namespace lumaret::window

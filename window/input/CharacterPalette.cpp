@@ -61,11 +61,11 @@ void CharacterPalette::buildKeys() {
     const KeyPalette &palette = *m_keyPalette;
     const QFont restFont = PaletteKeyFont(palette.FontPixels);
     const QFont hoverFont = PaletteKeyFont(palette.FontPixels + kKeyGrowth);
-    FKeyHeight = std::max(kKeyHeight, CaptionLineHeight(palette, restFont) + kKeyInsets);
+    m_keyHeight = std::max(kKeyHeight, CaptionLineHeight(palette, restFont) + kKeyInsets);
     const bool twoRows = std::any_of(palette.Keys.begin(), palette.Keys.end(),
                                      [](const PaletteKey &k) { return k.Top >= kSecondRowTop; });
     // Taller keys push the second row down; the panel holds them and a hovered key too.
-    const int grownRows = (FKeyHeight - kKeyHeight) * (twoRows ? 2 : 1);
+    const int grownRows = (m_keyHeight - kKeyHeight) * (twoRows ? 2 : 1);
     setFixedHeight(
         std::max(palette.Height + grownRows, CaptionLineHeight(palette, hoverFont) + kKeyInsets));
     for (const PaletteKey &k : palette.Keys) {
@@ -120,10 +120,10 @@ void CharacterPalette::changeEvent(QEvent *event) {
 QRect CharacterPalette::keyHome(const QObject *key) const {
     for (const PaletteKey &k : m_keyPalette->Keys) {
         if (key->objectName() == QLatin1StringView(k.Name)) {
-            const int top = k.Top + (k.Top >= kSecondRowTop ? FKeyHeight - kKeyHeight : 0);
+            const int top = k.Top + (k.Top >= kSecondRowTop ? m_keyHeight - kKeyHeight : 0);
             // A right-to-left interface starts the rows at the right edge.
             const int left = isRightToLeft() ? width() - k.Left - kKeyWidth : k.Left;
-            return {left, top, kKeyWidth, FKeyHeight};
+            return {left, top, kKeyWidth, m_keyHeight};
         }
     }
     return {};

@@ -45,7 +45,7 @@ class CharacterPalette : public QWidget {
     void buildKeys();
 
     const KeyPalette *m_keyPalette;
-    int FKeyHeight = 34; // at rest, tall enough for the real line of every caption
+    int m_keyHeight = 34; // at rest, tall enough for the real line of every caption
 };
 
 } // namespace lumaret::window

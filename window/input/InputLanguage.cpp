@@ -26,11 +26,11 @@ keyboard::LayoutScript LayoutScriptOf(engine::ScriptKind script) {
 
 InputLanguage::InputLanguage(keyboard::KeyboardBackend &backend, QAbstractButton *keyboardButton,
                              QObject *parent)
-    : QObject(parent), FBackend(&backend), FSwitcher(backend), FKeyboardButton(keyboardButton) {
-    connect(&FSwitcher, &keyboard::LayoutSwitcher::problemChanged, this,
+    : QObject(parent), m_backend(&backend), m_switcher(backend), m_keyboardButton(keyboardButton) {
+    connect(&m_switcher, &keyboard::LayoutSwitcher::problemChanged, this,
             &InputLanguage::showProblem);
     showProblem();
-    controls::SetKeyboardLanguageNameProvider([backend = FBackend] {
+    controls::SetKeyboardLanguageNameProvider([backend = m_backend] {
         return backend ? keyboard::ActiveLayoutEnglishName(*backend) : QString();
     });
 }
@@ -40,22 +40,22 @@ InputLanguage::~InputLanguage() {
 }
 
 void InputLanguage::selectFor(engine::ScriptKind script) {
-    FSwitcher.select(LayoutScriptOf(script));
+    m_switcher.select(LayoutScriptOf(script));
 }
 
 void InputLanguage::setKeyboardButtonTip(const QString &tip) {
-    FKeyboardButtonTip = tip;
+    m_keyboardButtonTip = tip;
     showProblem();
 }
 
 void InputLanguage::showProblem() {
-    if (!FKeyboardButton)
+    if (!m_keyboardButton)
         return;
-    const QString problem = FSwitcher.problem();
-    QString tip = FKeyboardButtonTip;
+    const QString problem = m_switcher.problem();
+    QString tip = m_keyboardButtonTip;
     if (!problem.isEmpty())
         tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + problem;
-    FKeyboardButton->setToolTip(tip);
+    m_keyboardButton->setToolTip(tip);
 }
 
 } // namespace lumaret::window

@@ -29,15 +29,15 @@ class InputLanguage : public QObject {
     /// The keyboard button's own tooltip; what keeps a pane from its layout follows it.
     void setKeyboardButtonTip(const QString &tip);
 
-    [[nodiscard]] keyboard::LayoutSwitcher &switcher() { return FSwitcher; }
+    [[nodiscard]] keyboard::LayoutSwitcher &switcher() { return m_switcher; }
 
   private:
     void showProblem();
 
-    QPointer<keyboard::KeyboardBackend> FBackend;
-    keyboard::LayoutSwitcher FSwitcher;
-    QPointer<QAbstractButton> FKeyboardButton;
-    QString FKeyboardButtonTip;
+    QPointer<keyboard::KeyboardBackend> m_backend;
+    keyboard::LayoutSwitcher m_switcher;
+    QPointer<QAbstractButton> m_keyboardButton;
+    QString m_keyboardButtonTip;
 };
 
 } // namespace lumaret::window

@@ -18,7 +18,7 @@ namespace lumaret::window {
 
 using controls::ScriptMemo;
 
-KeyboardAccess::KeyboardAccess(MainWindow &form) : QObject(&form), FForm(form) {
+KeyboardAccess::KeyboardAccess(MainWindow &form) : QObject(&form), m_form(form) {
     // Reached with Tab; a click still leaves the focus in the pane.
     form.aboutLabel()->setFocusPolicy(Qt::TabFocus);
     setTabOrder();
@@ -44,48 +44,48 @@ void KeyboardAccess::setTabOrder() {
     // The source pane first, then its script buttons and the target's, the target pane, the
     // tool row with the file commands, the status line, the palette keys and the palette
     // button.
-    QList<QWidget *> order = {FForm.sourcePane(),
-                              FForm.sourceArabicButton(),
-                              FForm.sourceLatinButton(),
-                              FForm.sourceTifinaghButton(),
-                              FForm.sourceKavroButton(),
-                              FForm.targetArabicButton(),
-                              FForm.targetLatinButton(),
-                              FForm.targetTifinaghButton(),
-                              FForm.targetKavroButton(),
-                              FForm.targetPane(),
-                              FForm.zoomInButton(),
-                              FForm.zoomOutButton(),
-                              FForm.wrapButton(),
-                              FForm.lettersButton(),
-                              FForm.swapButton(),
-                              FForm.files()->openButton(),
-                              FForm.files()->saveButton(),
-                              FForm.files()->copyButton(),
-                              FForm.aboutLabel(),
-                              FForm.statusLine()->lossPart(),
-                              FForm.statusLine()->roundTripPart(),
-                              FForm.statusLine()->undoSwitchButton()};
-    for (QWidget *palette : {static_cast<QWidget *>(FForm.latinPalette()),
-                             static_cast<QWidget *>(FForm.arabicPalette()),
-                             static_cast<QWidget *>(FForm.tifinaghPalette())})
+    QList<QWidget *> order = {m_form.sourcePane(),
+                              m_form.sourceArabicButton(),
+                              m_form.sourceLatinButton(),
+                              m_form.sourceTifinaghButton(),
+                              m_form.sourceKavroButton(),
+                              m_form.targetArabicButton(),
+                              m_form.targetLatinButton(),
+                              m_form.targetTifinaghButton(),
+                              m_form.targetKavroButton(),
+                              m_form.targetPane(),
+                              m_form.zoomInButton(),
+                              m_form.zoomOutButton(),
+                              m_form.wrapButton(),
+                              m_form.lettersButton(),
+                              m_form.swapButton(),
+                              m_form.files()->openButton(),
+                              m_form.files()->saveButton(),
+                              m_form.files()->copyButton(),
+                              m_form.aboutLabel(),
+                              m_form.statusLine()->lossPart(),
+                              m_form.statusLine()->roundTripPart(),
+                              m_form.statusLine()->undoSwitchButton()};
+    for (QWidget *palette : {static_cast<QWidget *>(m_form.latinPalette()),
+                             static_cast<QWidget *>(m_form.arabicPalette()),
+                             static_cast<QWidget *>(m_form.tifinaghPalette())})
         for (QWidget *key : palette->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
             order.append(key);
-    order.append(FForm.keyboardButton());
+    order.append(m_form.keyboardButton());
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void KeyboardAccess::addShortcuts() {
     const auto add = [this](const QKeySequence &keys, auto action) {
-        auto *shortcut = new QShortcut(keys, &FForm);
+        auto *shortcut = new QShortcut(keys, &m_form);
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, action);
     };
     const std::array<FlatButton *, 3> sources = {
-        FForm.sourceArabicButton(), FForm.sourceLatinButton(), FForm.sourceTifinaghButton()};
+        m_form.sourceArabicButton(), m_form.sourceLatinButton(), m_form.sourceTifinaghButton()};
     const std::array<FlatButton *, 3> targets = {
-        FForm.targetArabicButton(), FForm.targetLatinButton(), FForm.targetTifinaghButton()};
+        m_form.targetArabicButton(), m_form.targetLatinButton(), m_form.targetTifinaghButton()};
     const std::array<Qt::Key, 3> digits = {Qt::Key_1, Qt::Key_2, Qt::Key_3};
     for (std::size_t i = 0; i < digits.size(); ++i) {
         // A click, as with the mouse: the same handler, and the focus goes to the source.
@@ -97,8 +97,8 @@ void KeyboardAccess::addShortcuts() {
     // Ctrl+= is Ctrl+plus without Shift on keyboards that put + over =.
     for (const QKeySequence &keys :
          {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)})
-        add(keys, [this] { FForm.zoomInButton()->click(); });
-    add(QKeySequence(QKeySequence::ZoomOut), [this] { FForm.zoomOutButton()->click(); });
+        add(keys, [this] { m_form.zoomInButton()->click(); });
+    add(QKeySequence(QKeySequence::ZoomOut), [this] { m_form.zoomOutButton()->click(); });
     add(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { resetZoom(); });
 }
 
@@ -106,10 +106,10 @@ void KeyboardAccess::resetZoom() {
     // Step by step through the zoom buttons, so that both panes move as a zoom moves them.
     const int start = PaneFont().pointSize();
     for (int guard = 0; guard < 64; ++guard) {
-        const int size = FForm.sourcePane()->font().pointSize();
+        const int size = m_form.sourcePane()->font().pointSize();
         if (size == start)
             break;
-        (size > start ? FForm.zoomOutButton() : FForm.zoomInButton())->click();
+        (size > start ? m_form.zoomOutButton() : m_form.zoomInButton())->click();
     }
 }
 
@@ -152,19 +152,19 @@ bool KeyboardAccess::eventFilter(QObject *watched, QEvent *event) {
 
 void KeyboardAccess::addPaneMenuItems(QObject *emitter, QMenu *menu) {
     menu->addSeparator();
-    menu->addAction(FForm.upperCaseAction());
-    menu->addAction(FForm.lowerCaseAction());
+    menu->addAction(m_form.upperCaseAction());
+    menu->addAction(m_form.lowerCaseAction());
     menu->addSeparator();
-    const bool source = emitter == FForm.sourcePane();
+    const bool source = emitter == m_form.sourcePane();
     QMenu *scripts =
         menu->addMenu(source ? QCoreApplication::translate("KeyboardAccess", "Source script")
                              : QCoreApplication::translate("KeyboardAccess", "Target script"));
     scripts->setObjectName(QStringLiteral("mnu_Pane_Scripts"));
     const std::array<FlatButton *, 4> buttons =
-        source ? std::array{FForm.sourceArabicButton(), FForm.sourceLatinButton(),
-                            FForm.sourceTifinaghButton(), FForm.sourceKavroButton()}
-               : std::array{FForm.targetArabicButton(), FForm.targetLatinButton(),
-                            FForm.targetTifinaghButton(), FForm.targetKavroButton()};
+        source ? std::array{m_form.sourceArabicButton(), m_form.sourceLatinButton(),
+                            m_form.sourceTifinaghButton(), m_form.sourceKavroButton()}
+               : std::array{m_form.targetArabicButton(), m_form.targetLatinButton(),
+                            m_form.targetTifinaghButton(), m_form.targetKavroButton()};
     for (FlatButton *button : buttons) {
         QAction *choice = scripts->addAction(button->text());
         choice->setObjectName(button->objectName());

@@ -34,7 +34,7 @@ class KeyboardAccess : public QObject {
     void addPaneMenuItems(QObject *emitter, QMenu *menu);
     void resetZoom();
 
-    MainWindow &FForm;
+    MainWindow &m_form;
 };
 
 } // namespace lumaret::window

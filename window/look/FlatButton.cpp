@@ -13,19 +13,19 @@ FlatButton::FlatButton(QWidget *parent) : QToolButton(parent) {
 }
 
 void FlatButton::setGroupIndex(int value) {
-    FGroupIndex = value;
+    m_groupIndex = value;
     setCheckable(value != 0);
 }
 
 void FlatButton::setOn(bool value) {
-    if (FGroupIndex == 0)
+    if (m_groupIndex == 0)
         return;
     setChecked(value);
     if (!value || !parentWidget())
         return;
     const auto siblings = parentWidget()->findChildren<FlatButton *>(Qt::FindDirectChildrenOnly);
     for (FlatButton *other : siblings)
-        if (other != this && other->FGroupIndex == FGroupIndex)
+        if (other != this && other->m_groupIndex == m_groupIndex)
             other->setChecked(false);
 }
 
@@ -33,7 +33,7 @@ void FlatButton::nextCheckState() {
     // Runs before clicked(): the handler sees the new state.
     if (!isChecked())
         setOn(true);
-    else if (FAllowAllUp)
+    else if (m_allowAllUp)
         setOn(false);
 }
 

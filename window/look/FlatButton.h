@@ -19,11 +19,11 @@ class FlatButton : public QToolButton {
     /// clicks, so that a click leaves the focus in the pane being typed in.
     explicit FlatButton(QWidget *parent = nullptr);
 
-    [[nodiscard]] int groupIndex() const noexcept { return FGroupIndex; }
+    [[nodiscard]] int groupIndex() const noexcept { return m_groupIndex; }
     /// 0 makes a plain push button; any other value a button that stays down.
     void setGroupIndex(int value);
-    [[nodiscard]] bool allowAllUp() const noexcept { return FAllowAllUp; }
-    void setAllowAllUp(bool value) { FAllowAllUp = value; }
+    [[nodiscard]] bool allowAllUp() const noexcept { return m_allowAllUp; }
+    void setAllowAllUp(bool value) { m_allowAllUp = value; }
 
     /// Whether the button is down.
     [[nodiscard]] bool isOn() const { return isChecked(); }
@@ -39,8 +39,8 @@ class FlatButton : public QToolButton {
     void paintEvent(QPaintEvent *event) override;
 
   private:
-    int FGroupIndex = 0;
-    bool FAllowAllUp = false;
+    int m_groupIndex = 0;
+    bool m_allowAllUp = false;
 };
 
 } // namespace lumaret::window

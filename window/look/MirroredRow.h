@@ -29,8 +29,8 @@ class MirroredRow : public QObject {
         QPointer<QWidget> Control;
         int Left;
     };
-    QWidget &FRow;
-    std::vector<Home> FHomes;
+    QWidget &m_row;
+    std::vector<Home> m_homes;
 };
 
 } // namespace lumaret::window

@@ -26,7 +26,7 @@ bool IsDark(const QColor &colour) {
 
 } // namespace
 
-ThemeColours::ThemeColours(MainWindow &form) : QObject(&form), FForm(form) {
+ThemeColours::ThemeColours(MainWindow &form) : QObject(&form), m_form(form) {
     apply();
     form.installEventFilter(this);
 }
@@ -51,30 +51,30 @@ QColor ThemeColours::aboutText(const QPalette &palette) {
 }
 
 bool ThemeColours::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == &FForm && event->type() == QEvent::PaletteChange)
+    if (watched == &m_form && event->type() == QEvent::PaletteChange)
         apply();
     return QObject::eventFilter(watched, event);
 }
 
 void ThemeColours::apply() {
-    const QPalette palette = FForm.palette();
+    const QPalette palette = m_form.palette();
     for (const char *row : {"Panel2", "Panel3"})
-        if (auto *panel = FForm.findChild<QWidget *>(QLatin1StringView(row)))
+        if (auto *panel = m_form.findChild<QWidget *>(QLatin1StringView(row)))
             FillBackground(panel, buttonRow(palette));
-    FillBackground(FForm.splitter()->handle(1), splitterAccent(palette));
-    FForm.aboutLabel()->setFontColor(aboutText(palette));
-    FForm.convertLabel()->setFontColor(palette.color(QPalette::Link));
+    FillBackground(m_form.splitter()->handle(1), splitterAccent(palette));
+    m_form.aboutLabel()->setFontColor(aboutText(palette));
+    m_form.convertLabel()->setFontColor(palette.color(QPalette::Link));
     // The tool pictures in colours that stand out on the buttons.
     const bool dark = IsDark(palette.color(QPalette::Button));
     const std::pair<QAbstractButton *, const char *> tools[] = {
-        {FForm.zoomInButton(), pictures::kZoomIn},
-        {FForm.zoomOutButton(), pictures::kZoomOut},
-        {FForm.wrapButton(), pictures::kWrap},
-        {FForm.swapButton(), pictures::kSwap},
-        {FForm.keyboardButton(), pictures::kKeyboard},
-        {FForm.files()->openButton(), pictures::kOpen},
-        {FForm.files()->saveButton(), pictures::kSave},
-        {FForm.files()->copyButton(), pictures::kCopy}};
+        {m_form.zoomInButton(), pictures::kZoomIn},
+        {m_form.zoomOutButton(), pictures::kZoomOut},
+        {m_form.wrapButton(), pictures::kWrap},
+        {m_form.swapButton(), pictures::kSwap},
+        {m_form.keyboardButton(), pictures::kKeyboard},
+        {m_form.files()->openButton(), pictures::kOpen},
+        {m_form.files()->saveButton(), pictures::kSave},
+        {m_form.files()->copyButton(), pictures::kCopy}};
     for (const auto &[button, picture] : tools)
         button->setIcon(SvgIcon(QLatin1StringView(picture), dark));
 }

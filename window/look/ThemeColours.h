@@ -36,7 +36,7 @@ class ThemeColours : public QObject {
   private:
     void apply();
 
-    MainWindow &FForm;
+    MainWindow &m_form;
 };
 
 } // namespace lumaret::window

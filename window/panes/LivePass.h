@@ -52,7 +52,7 @@ class LivePass : public QObject {
     };
     /// What the target was last filled with: the conversion of the source under these
     /// scripts and letter set. Before the first pass, nothing.
-    [[nodiscard]] const std::optional<FilledScripts> &filled() const noexcept { return FFilled; }
+    [[nodiscard]] const std::optional<FilledScripts> &filled() const noexcept { return m_filled; }
     /// The scripts under which each line of the target is now the conversion of the same
     /// line of the source; nothing before the first pass, while a change of the source waits
     /// for its pass, and after typing in the target.
@@ -84,22 +84,22 @@ class LivePass : public QObject {
     void fillWholeTarget(const controls::ScriptMemo &sourceMemo, engine::ScriptKind sourceScript,
                          engine::ScriptKind targetScript);
 
-    controls::ScriptMemo &FSource;
-    controls::ScriptMemo &FTarget;
+    controls::ScriptMemo &m_source;
+    controls::ScriptMemo &m_target;
 
     // What the target holds: the conversion of the source under these scripts, except
-    // for the source's changes since (FChangeStart, FChangeEnd) and typing in the target;
+    // for the source's changes since (m_changeStart, m_changeEnd) and typing in the target;
     // nothing after a pass over another memo.
-    std::optional<FilledScripts> FFilled;
-    std::optional<FilledScripts> FExpected;                  // the scripts of the coming passes
-    engine::LetterSet FLetters = engine::LetterSet::Classic; // that of the pass running
-    int FChangeStart = -1; // first source position changed since the last pass; -1: none
-    int FChangeEnd = 0;    // end of the changed stretch in the source as it is now
-    int FTargetLines = 1;  // the target's lines after the last pass; an empty one has one
-    bool FTargetEdited = false;
-    bool FFillingTarget = false;
+    std::optional<FilledScripts> m_filled;
+    std::optional<FilledScripts> m_expected;                    // the scripts of the coming passes
+    engine::LetterSet m_letterSet = engine::LetterSet::Classic; // that of the pass running
+    int m_changeStart = -1; // first source position changed since the last pass; -1: none
+    int m_changeEnd = 0;    // end of the changed stretch in the source as it is now
+    int m_targetLines = 1;  // the target's lines after the last pass; an empty one has one
+    bool m_targetEdited = false;
+    bool m_fillingTarget = false;
     // The target for a paste that replaces the whole source, built while the paste goes in.
-    std::future<PreparedTarget> FPrepared;
+    std::future<PreparedTarget> m_prepared;
 };
 
 } // namespace lumaret::window

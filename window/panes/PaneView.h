@@ -39,12 +39,12 @@ class PaneView {
     void limitTargetScroll();
     void levelRows();
 
-    controls::ScriptMemo &FSource;
-    controls::ScriptMemo &FTarget;
-    engine::ScriptKind FSourceScript = engine::ScriptKind::skArabic;
-    engine::ScriptKind FTargetScript = engine::ScriptKind::skArabic;
-    QObject FConnections; // ends the view's connections with the view
-    QTimer FSidewaysLater;
+    controls::ScriptMemo &m_source;
+    controls::ScriptMemo &m_target;
+    engine::ScriptKind m_sourceScript = engine::ScriptKind::skArabic;
+    engine::ScriptKind m_targetScript = engine::ScriptKind::skArabic;
+    QObject m_connections; // ends the view's connections with the view
+    QTimer m_sidewaysLater;
 };
 
 } // namespace lumaret::window

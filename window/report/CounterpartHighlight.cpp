@@ -119,28 +119,29 @@ void ScrollIntoView(ScriptMemo &memo, const QTextCursor &range) {
 
 CounterpartHighlight::CounterpartHighlight(ScriptMemo &source, ScriptMemo &target,
                                            const LivePass &pass, QObject *parent)
-    : QObject(parent), FSource(source), FTarget(target), FPass(pass), FFollowed(&source) {
-    for (ScriptMemo *memo : {&FSource, &FTarget}) {
+    : QObject(parent), m_source(source), m_target(target), m_pass(pass), m_followed(&source) {
+    for (ScriptMemo *memo : {&m_source, &m_target}) {
         connect(memo, &ScriptMemo::entered, this, &CounterpartHighlight::follow);
         connect(memo, &QPlainTextEdit::cursorPositionChanged, this, [this, memo] {
-            if (memo == FFollowed)
+            if (memo == m_followed)
                 followedCursorMoved();
         });
         connect(memo, &QPlainTextEdit::selectionChanged, this, [this, memo] {
-            if (memo == FFollowed)
+            if (memo == m_followed)
                 followedCursorMoved();
         });
         memo->installEventFilter(this);
         // After an edit the same selection may stand for something else.
         connect(memo->document(), &QTextDocument::contentsChange, this,
-                [this] { FComputed.reset(); });
+                [this] { m_computed.reset(); });
     }
     // An edit of the source moves its caret before its pass brings the target up to date;
     // the tints wait for the pass rather than vanish and come back within one keystroke.
-    connect(FSource.document(), &QTextDocument::contentsChange, this, [this] { FPassDue = true; });
+    connect(m_source.document(), &QTextDocument::contentsChange, this,
+            [this] { m_passDue = true; });
     // Typing leaves the views to the panes' own following of each other.
-    connect(&FPass, &LivePass::linesReplaced, this, [this] {
-        FPassDue = false;
+    connect(&m_pass, &LivePass::linesReplaced, this, [this] {
+        m_passDue = false;
         update(false);
     });
 }
@@ -159,35 +160,35 @@ QTextCursor CounterpartHighlight::tinted(const QPlainTextEdit &memo) {
 
 bool CounterpartHighlight::eventFilter(QObject *watched, QEvent *event) {
     // A new theme gives new tints.
-    if (event->type() == QEvent::PaletteChange && (watched == &FSource || watched == &FTarget))
+    if (event->type() == QEvent::PaletteChange && (watched == &m_source || watched == &m_target))
         update(false);
     return QObject::eventFilter(watched, event);
 }
 
 void CounterpartHighlight::follow(QObject *memo) {
-    if (memo == FFollowed)
+    if (memo == m_followed)
         return;
-    FFollowed = memo == &FTarget ? &FTarget : &FSource;
+    m_followed = memo == &m_target ? &m_target : &m_source;
     update(true);
 }
 
 void CounterpartHighlight::followedCursorMoved() {
     // A move often reports both the caret and the selection; once is enough.
-    const QTextCursor cursor = FFollowed->textCursor();
-    if (FComputed == Computed{FFollowed, cursor.selectionStart(), cursor.selectionEnd()})
+    const QTextCursor cursor = m_followed->textCursor();
+    if (m_computed == Computed{m_followed, cursor.selectionStart(), cursor.selectionEnd()})
         return;
     update(true);
 }
 
 void CounterpartHighlight::update(bool bringIntoView) {
-    if (FPassDue)
+    if (m_passDue)
         return;
-    ScriptMemo &other = FFollowed == &FSource ? FTarget : FSource;
-    const QTextCursor cursor = FFollowed->textCursor();
+    ScriptMemo &other = m_followed == &m_source ? m_target : m_source;
+    const QTextCursor cursor = m_followed->textCursor();
     const bool caretOnly = !cursor.hasSelection();
-    FComputed = Computed{FFollowed, cursor.selectionStart(), cursor.selectionEnd()};
+    m_computed = Computed{m_followed, cursor.selectionStart(), cursor.selectionEnd()};
     std::pair own(-1, -1), counterpart(-1, -1);
-    if (const std::optional<LivePass::FilledScripts> scripts = FPass.currentScripts()) {
+    if (const std::optional<LivePass::FilledScripts> scripts = m_pass.currentScripts()) {
         int start = cursor.selectionStart(), end = cursor.selectionEnd();
         if (caretOnly) {
             const QTextBlock block = cursor.block();
@@ -202,30 +203,30 @@ void CounterpartHighlight::update(bool bringIntoView) {
         // back: Qt works out a tint's shape across its whole line whenever it paints that
         // line, which is on every keystroke, and pairing the words costs about one conversion
         // of the line on top of the keystroke's own pass.
-        if (!bringIntoView && FFollowed->document()->findBlock(start).length() > kLongLine) {
-            SetTint(*FFollowed, -1, -1, false);
+        if (!bringIntoView && m_followed->document()->findBlock(start).length() > kLongLine) {
+            SetTint(*m_followed, -1, -1, false);
             SetTint(other, -1, -1, false);
             return;
         }
         if (start < end)
             counterpart = counterpartOf(start, end, *scripts);
     }
-    SetTint(*FFollowed, own.first, own.second, false);
+    SetTint(*m_followed, own.first, own.second, false);
     SetTint(other, counterpart.first, counterpart.second, !caretOnly);
     if (!bringIntoView || counterpart.first >= counterpart.second)
         return;
     // Once the pane has laid out what just changed: a line that a pass replaced may still
     // move, and a right-to-left pane's scroll range still grow, when its width follows it.
-    const bool queued = !FScrollTo.isNull();
-    FScrollTo = Stretch(other.document(), counterpart.first, counterpart.second);
-    FScrollIn = &other;
+    const bool queued = !m_scrollTo.isNull();
+    m_scrollTo = Stretch(other.document(), counterpart.first, counterpart.second);
+    m_scrollIn = &other;
     if (!queued)
         QMetaObject::invokeMethod(
             this,
             [this] {
-                if (FScrollTo.hasSelection())
-                    ScrollIntoView(*FScrollIn, FScrollTo);
-                FScrollTo = QTextCursor();
+                if (m_scrollTo.hasSelection())
+                    ScrollIntoView(*m_scrollIn, m_scrollTo);
+                m_scrollTo = QTextCursor();
             },
             Qt::QueuedConnection);
 }
@@ -233,8 +234,8 @@ void CounterpartHighlight::update(bool bringIntoView) {
 std::pair<int, int>
 CounterpartHighlight::counterpartOf(int start, int end,
                                     const LivePass::FilledScripts &scripts) const {
-    const bool fromSource = FFollowed == &FSource;
-    const QTextDocument *followed = FFollowed->document();
+    const bool fromSource = m_followed == &m_source;
+    const QTextDocument *followed = m_followed->document();
     const QTextBlock first = followed->findBlock(start), last = followed->findBlock(end);
     const auto convert = [scripts](std::u16string_view piece) {
         return engine::ConvertLine(piece, scripts.Source, scripts.Target, scripts.letterSet);
@@ -242,8 +243,8 @@ CounterpartHighlight::counterpartOf(int start, int end,
     // Line i of one pane is line i of the other; only the lines where the stretch begins
     // and ends need their words paired, those between are whole lines.
     const auto mapped = [&](const QTextBlock &block, engine::TextSpan span) {
-        const QTextBlock sourceLine = FSource.document()->findBlockByNumber(block.blockNumber());
-        const QTextBlock targetLine = FTarget.document()->findBlockByNumber(block.blockNumber());
+        const QTextBlock sourceLine = m_source.document()->findBlockByNumber(block.blockNumber());
+        const QTextBlock targetLine = m_target.document()->findBlockByNumber(block.blockNumber());
         if (!sourceLine.isValid() || !targetLine.isValid())
             return std::pair(-1, -1);
         const QString sourceText = sourceLine.text(), targetText = targetLine.text();

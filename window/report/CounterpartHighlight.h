@@ -51,10 +51,10 @@ class CounterpartHighlight : public QObject {
     [[nodiscard]] std::pair<int, int> counterpartOf(int start, int end,
                                                     const LivePass::FilledScripts &scripts) const;
 
-    controls::ScriptMemo &FSource;
-    controls::ScriptMemo &FTarget;
-    const LivePass &FPass;
-    controls::ScriptMemo *FFollowed; // the pane the user works in: the last that had the focus
+    controls::ScriptMemo &m_source;
+    controls::ScriptMemo &m_target;
+    const LivePass &m_pass;
+    controls::ScriptMemo *m_followed; // the pane the user works in: the last that had the focus
     // The selection the tints were last worked out for, while neither pane changed since.
     struct Computed {
         const controls::ScriptMemo *Followed;
@@ -62,10 +62,10 @@ class CounterpartHighlight : public QObject {
         int End;
         friend bool operator==(const Computed &, const Computed &) = default;
     };
-    std::optional<Computed> FComputed;
-    bool FPassDue = false; // the source changed and its pass has not run yet
-    QTextCursor FScrollTo; // the counterpart still to bring into view, in FScrollIn
-    controls::ScriptMemo *FScrollIn = nullptr;
+    std::optional<Computed> m_computed;
+    bool m_passDue = false; // the source changed and its pass has not run yet
+    QTextCursor m_scrollTo; // the counterpart still to bring into view, in m_scrollIn
+    controls::ScriptMemo *m_scrollIn = nullptr;
 };
 
 } // namespace lumaret::window

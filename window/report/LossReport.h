@@ -31,8 +31,8 @@ class LossReport : public QObject {
                QObject *parent = nullptr);
 
     /// Characters dropped or left unconverted in the whole source.
-    [[nodiscard]] int lostCount() const noexcept { return FLost; }
-    [[nodiscard]] int notReturningCount() const noexcept { return FNotReturning; }
+    [[nodiscard]] int lostCount() const noexcept { return m_lost; }
+    [[nodiscard]] int notReturningCount() const noexcept { return m_notReturning; }
     /// Lines (from 0) whose target does not convert back to them, in order.
     [[nodiscard]] std::vector<int> linesNotReturning() const;
     /// "All converted", or "3 characters not converted: ڭ ×2, ⵕ ×1".
@@ -54,7 +54,7 @@ class LossReport : public QObject {
     void changed();
 
   private:
-    // A line with something to report; a line without is null in FLines, so that an edit
+    // A line with something to report; a line without is null in m_lines, so that an edit
     // that adds or takes lines moves pointers only.
     struct LineLosses {
         std::vector<char32_t> Characters; // each loss's character
@@ -70,15 +70,15 @@ class LossReport : public QObject {
     // The marks of lines [from, to], selecting their characters.
     void appendMarks(int from, int to, QList<QTextEdit::ExtraSelection> &marks) const;
 
-    LivePass &FPass;
-    controls::ScriptMemo &FSource;
-    controls::ScriptMemo &FTarget;
-    std::vector<LinePtr> FLines;
-    std::map<char32_t, int> FByCharacter;
-    int FLost = 0;
-    int FNotReturning = 0;
-    QTimer FMarksLater;
-    QTextCursor FLastLoss, FLastLine; // where the last click went, moving with the text
+    LivePass &m_pass;
+    controls::ScriptMemo &m_source;
+    controls::ScriptMemo &m_target;
+    std::vector<LinePtr> m_lines;
+    std::map<char32_t, int> m_byCharacter;
+    int m_lost = 0;
+    int m_notReturning = 0;
+    QTimer m_marksLater;
+    QTextCursor m_lastLoss, m_lastLine; // where the last click went, moving with the text
 };
 
 } // namespace lumaret::window

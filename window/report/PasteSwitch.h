@@ -33,11 +33,11 @@ class PasteSwitch : public QObject {
   private:
     void pasted(const QString &text);
 
-    controls::ScriptMemo &FSource;
-    std::function<engine::ScriptKind()> FCurrent;
-    std::function<void(engine::ScriptKind)> FSwitchTo;
-    bool FWhole = false; // the last change replaced all of the source
-    std::optional<engine::ScriptKind> FBefore;
+    controls::ScriptMemo &m_source;
+    std::function<engine::ScriptKind()> m_current;
+    std::function<void(engine::ScriptKind)> m_switchTo;
+    bool m_whole = false; // the last change replaced all of the source
+    std::optional<engine::ScriptKind> m_before;
 };
 
 } // namespace lumaret::window

@@ -21,10 +21,10 @@ class StatusLine : public QWidget {
   public:
     StatusLine(LossReport &report, QWidget *parent = nullptr);
 
-    [[nodiscard]] QToolButton *lossPart() const noexcept { return FLoss; }
-    [[nodiscard]] QToolButton *roundTripPart() const noexcept { return FRoundTrip; }
-    [[nodiscard]] QLabel *switchNote() const noexcept { return FSwitchNote; }
-    [[nodiscard]] QToolButton *undoSwitchButton() const noexcept { return FUndoSwitch; }
+    [[nodiscard]] QToolButton *lossPart() const noexcept { return m_loss; }
+    [[nodiscard]] QToolButton *roundTripPart() const noexcept { return m_roundTrip; }
+    [[nodiscard]] QLabel *switchNote() const noexcept { return m_switchNote; }
+    [[nodiscard]] QToolButton *undoSwitchButton() const noexcept { return m_undoSwitch; }
 
     /// Says that a paste switched the source script from `from` to `to`, with the undo button.
     void showSwitch(engine::ScriptKind from, engine::ScriptKind to);
@@ -37,11 +37,11 @@ class StatusLine : public QWidget {
   private:
     void refreshText();
 
-    LossReport &FReport;
-    QToolButton *FLoss = nullptr;
-    QToolButton *FRoundTrip = nullptr;
-    QLabel *FSwitchNote = nullptr;
-    QToolButton *FUndoSwitch = nullptr;
+    LossReport &m_report;
+    QToolButton *m_loss = nullptr;
+    QToolButton *m_roundTrip = nullptr;
+    QLabel *m_switchNote = nullptr;
+    QToolButton *m_undoSwitch = nullptr;
 };
 
 } // namespace lumaret::window

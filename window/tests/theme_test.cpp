@@ -96,17 +96,17 @@ const ThemeCase kThemeCases[] = {
 class Theme : public WindowFixture, public ::testing::WithParamInterface<ThemeCase> {
   protected:
     void SetUp() override {
-        FSaved = QApplication::palette();
+        m_saved = QApplication::palette();
         QApplication::setPalette(GetParam().palette());
         WindowFixture::SetUp();
     }
     void TearDown() override {
         WindowFixture::TearDown();
-        QApplication::setPalette(FSaved);
+        QApplication::setPalette(m_saved);
     }
 
   private:
-    QPalette FSaved;
+    QPalette m_saved;
 };
 
 constexpr double kReadable = 4.5; // WCAG AA for ordinary text
