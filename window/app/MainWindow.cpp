@@ -142,7 +142,7 @@ MainWindow::MainWindow(keyboard::KeyboardBackend *keyboardBackend, QWidget *pare
     buildToolRow();
     buildPanes();
     m_livePass = std::make_unique<LivePass>(*m_sourcePane, *m_targetPane);
-    m_counterpartOf =
+    m_counterpart =
         std::make_unique<CounterpartHighlight>(*m_sourcePane, *m_targetPane, *m_livePass);
     m_paneView = std::make_unique<PaneView>(*m_sourcePane, *m_targetPane);
     buildBottomRow();

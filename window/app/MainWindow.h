@@ -217,7 +217,7 @@ class MainWindow : public QWidget {
     std::unique_ptr<LossReport> m_lossReport; // follows the pass, so it goes first
     StatusLine *m_statusLine = nullptr;
     std::unique_ptr<PasteSwitch> m_pasteSwitch;
-    std::unique_ptr<CounterpartHighlight> m_counterpartOf;
+    std::unique_ptr<CounterpartHighlight> m_counterpart;
     std::unique_ptr<PaneView> m_paneView;
     PaneShare *m_paneShare = nullptr; // owned by the splitter
     int m_swapOffset = 0;             // the swap button's left edge from the splitter's
