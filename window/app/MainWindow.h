@@ -3,7 +3,7 @@
 
 #include "controls/ScriptLabel.h"
 #include "controls/ScriptMemo.h"
-#include "engine/uTifinagh.h"
+#include "engine/convert.h"
 #include "keyboard/KeyboardLayout.h"
 #include "window/files/DocumentFiles.h"
 #include "window/input/CharacterPalette.h"

@@ -9,7 +9,7 @@
 namespace lumaret::window {
 namespace {
 
-using cliio::TextEncoding;
+using text::TextEncoding;
 
 const unsigned char *Bytes(QByteArrayView bytes) {
     return reinterpret_cast<const unsigned char *>(bytes.data());
@@ -30,7 +30,7 @@ DecodeFailure FailureAt(QStringView decodedBefore, QString what) {
     const QStringView lastLine = decodedBefore.mid(lineStart);
     const auto *begin = reinterpret_cast<const char16_t *>(lastLine.utf16());
     return {decodedBefore.left(lineStart).count(u'\n') + 1,
-            static_cast<qsizetype>(cliio::CountCodePoints(begin, begin + lastLine.size())) + 1,
+            static_cast<qsizetype>(text::CountCodePoints(begin, begin + lastLine.size())) + 1,
             std::move(what)};
 }
 
@@ -42,23 +42,23 @@ QString Hex(unsigned value, int digits) {
 } // namespace
 
 std::variant<DecodedText, DecodeFailure> DecodeTextFile(QByteArrayView bytes, bool lossy) {
-    const cliio::ByteOrderMark mark =
-        *cliio::DetectByteOrderMark(Bytes(bytes), static_cast<std::size_t>(bytes.size()), true);
+    const text::ByteOrderMark mark =
+        *text::DetectByteOrderMark(Bytes(bytes), static_cast<std::size_t>(bytes.size()), true);
     const QByteArrayView body = bytes.sliced(static_cast<qsizetype>(mark.length));
     const auto size = static_cast<std::size_t>(body.size());
 
     QString text(static_cast<qsizetype>(size), Qt::Uninitialized);
     auto *out = reinterpret_cast<char16_t *>(text.data());
-    cliio::DecodeResult decoded{};
+    text::DecodeResult decoded{};
     QString what;
     if (mark.encoding == TextEncoding::Utf8) {
-        decoded = cliio::DecodeUtf8(Bytes(body), size, out, lossy);
+        decoded = text::DecodeUtf8(Bytes(body), size, out, lossy);
         if (decoded.invalid)
             what = QCoreApplication::translate("TextFile", "invalid UTF-8 byte %1")
                        .arg(Hex(Bytes(body)[decoded.consumed], 2));
     } else {
         const bool bigEndian = mark.encoding == TextEncoding::Utf16BE;
-        decoded = cliio::DecodeUtf16(Bytes(body), size, bigEndian, out, lossy);
+        decoded = text::DecodeUtf16(Bytes(body), size, bigEndian, out, lossy);
         if (decoded.invalid) {
             const unsigned char *p = Bytes(body) + decoded.consumed;
             what = QCoreApplication::translate("TextFile", "unpaired UTF-16 surrogate %1")
@@ -88,16 +88,16 @@ QByteArray EncodeTextFile(const QString &text, const TextFormat &format) {
                                                   : QStringLiteral("\r"));
 
     const bool withMark = format.byteOrderMark || format.encoding != TextEncoding::Utf8;
-    const std::string_view mark = withMark ? cliio::ByteOrderMarkBytes(format.encoding) : "";
+    const std::string_view mark = withMark ? text::ByteOrderMarkBytes(format.encoding) : "";
     const auto units = static_cast<std::size_t>(lines.size());
-    QByteArray bytes(static_cast<qsizetype>(mark.size() + cliio::MaxEncodedSize(units)),
+    QByteArray bytes(static_cast<qsizetype>(mark.size() + text::MaxEncodedSize(units)),
                      Qt::Uninitialized);
     auto *out = reinterpret_cast<unsigned char *>(bytes.data());
     std::copy(mark.begin(), mark.end(), out);
     const std::size_t written =
-        cliio::Encode(format.encoding,
-                      std::u16string_view(reinterpret_cast<const char16_t *>(lines.utf16()), units),
-                      out + mark.size());
+        text::Encode(format.encoding,
+                     std::u16string_view(reinterpret_cast<const char16_t *>(lines.utf16()), units),
+                     out + mark.size());
     bytes.truncate(static_cast<qsizetype>(mark.size() + written));
     return bytes;
 }

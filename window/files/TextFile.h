@@ -3,8 +3,8 @@
 // converter's codec, so that the window reads and writes files exactly as lumaret-convert.
 #pragma once
 
-#include "cli/textcodec.h"
-#include "engine/uTifinagh.h"
+#include "engine/convert.h"
+#include "text/codec.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -18,7 +18,7 @@ enum class LineBreak { Lf, CrLf, Cr };
 
 /// How a text file is written; saving writes it back in the same form.
 struct TextFormat {
-    cliio::TextEncoding encoding = cliio::TextEncoding::Utf8;
+    text::TextEncoding encoding = text::TextEncoding::Utf8;
     bool byteOrderMark = false;
     LineBreak lineBreak = LineBreak::Lf;
 

@@ -14,8 +14,8 @@ namespace {
 using namespace std::string_view_literals;
 
 using namespace Qt::StringLiterals;
-using cliio::TextEncoding;
 using engine::ScriptKind;
+using text::TextEncoding;
 
 QByteArray Bytes(std::string_view s) {
     return QByteArray(s.data(), static_cast<qsizetype>(s.size()));

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/textcodec.h"
-#include "cli/textcodec_p.h"
-#include "testsupport.h"
+#include "tests/support/IcuCodec.h"
+#include "text/codec.h"
+#include "text/codec_p.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace lumaret::cliio {
+namespace lumaret::text {
 namespace {
 
 using Bytes = std::string;
@@ -84,12 +84,12 @@ TEST_P(Utf8Decoding, StrictStopsAtFirstBadByte) {
     EXPECT_EQ(strict, GetParam().lossy.substr(0, strict.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(CliCodec, Utf8Decoding, ::testing::ValuesIn(kUtf8Cases),
+INSTANTIATE_TEST_SUITE_P(TextCodec, Utf8Decoding, ::testing::ValuesIn(kUtf8Cases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // Random bytes drawn mostly from lead and continuation bytes hit every branch of the decoder,
 // including the block-wise ASCII path at every alignment.
-TEST(CliCodec, Utf8DecoderAgreesWithIcuOnRandomBytes) {
+TEST(TextCodec, Utf8DecoderAgreesWithIcuOnRandomBytes) {
     std::mt19937 random(12345);
     const unsigned char pool[] = {'a',  'b',  ' ',  '\n', 0x80, 0x8F, 0x9F, 0xA0, 0xBF,
                                   0xC0, 0xC2, 0xC9, 0xDF, 0xE0, 0xE1, 0xE2, 0xB4, 0xB5,
@@ -114,7 +114,7 @@ TEST(CliCodec, Utf8DecoderAgreesWithIcuOnRandomBytes) {
 
 // Mostly well-formed text, long enough for the block-wise vector path, with a few bytes
 // spoilt in some rounds; the vector path, the plain path and ICU must all agree.
-TEST(CliCodec, Utf8DecoderPathsAgreeWithIcuOnText) {
+TEST(TextCodec, Utf8DecoderPathsAgreeWithIcuOnText) {
     std::mt19937 random(2024);
     const char32_t pool[] = {U'a',   U' ',   U'\n',  U'.',   0x7F,    0x80,    0x263,   0x627,
                              0x651,  0x7FF,  0x800,  0x1E0D, 0x2D30,  0x2D5C,  0x2D6F,  0xD7FF,
@@ -166,7 +166,7 @@ TEST(CliCodec, Utf8DecoderPathsAgreeWithIcuOnText) {
     }
 }
 
-TEST(CliCodec, Utf8EncoderAgreesWithIcu) {
+TEST(TextCodec, Utf8EncoderAgreesWithIcu) {
     std::mt19937 random(777);
     const char16_t pool[] = {u'a',   u'Z',   u' ',   u'\r',  0x00E9, 0x025B, 0x0627, 0x1E0D, 0x2D5C,
                              0xD83D, 0xDE00, 0xDBFF, 0xDC00, 0xFFFD, 0xFFFF, 0x07FF, 0x0800};
@@ -241,7 +241,7 @@ TEST_P(Utf16Decoding, ReplacesOrStopsAtUnpairedSurrogates) {
     EXPECT_EQ(EncodeAll(encoding, c.units), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(CliCodec, Utf16Decoding,
+INSTANTIATE_TEST_SUITE_P(TextCodec, Utf16Decoding,
                          ::testing::Combine(::testing::ValuesIn(kUtf16Cases), ::testing::Bool()),
                          [](const auto &info) {
                              return std::string(std::get<0>(info.param).name) +
@@ -285,10 +285,10 @@ TEST_P(ByteOrderMarks, AreRecognisedOnlyWhenComplete) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(CliCodec, ByteOrderMarks, ::testing::ValuesIn(kMarkCases),
+INSTANTIATE_TEST_SUITE_P(TextCodec, ByteOrderMarks, ::testing::ValuesIn(kMarkCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST(CliCodec, FindsLineFeedsAtEveryPosition) {
+TEST(TextCodec, FindsLineFeedsAtEveryPosition) {
     for (std::size_t length = 0; length < 40; ++length) {
         for (std::size_t at = 0; at <= length; ++at) {
             std::u16string text(length, u'ⵜ');
@@ -300,7 +300,7 @@ TEST(CliCodec, FindsLineFeedsAtEveryPosition) {
     }
 }
 
-TEST(CliCodec, EncodingNames) {
+TEST(TextCodec, EncodingNames) {
     EXPECT_EQ(ParseEncodingName("UTF-8"), TextEncoding::Utf8);
     EXPECT_EQ(ParseEncodingName("utf16le"), TextEncoding::Utf16LE);
     EXPECT_EQ(ParseEncodingName("utf-16be"), TextEncoding::Utf16BE);
@@ -310,4 +310,4 @@ TEST(CliCodec, EncodingNames) {
 }
 
 } // namespace
-} // namespace lumaret::cliio
+} // namespace lumaret::text

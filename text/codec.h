@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Text encodings of the converter's files: byte-order marks, UTF-8 and UTF-16 to UTF-16 code
+// Text encodings of files and streams: byte-order marks, UTF-8 and UTF-16 to UTF-16 code
 // units and back. Plain functions over caller-owned buffers, safe to call from any thread.
 #pragma once
 
@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-namespace lumaret::cliio {
+namespace lumaret::text {
 
 enum class TextEncoding { Utf8, Utf16LE, Utf16BE };
 
@@ -67,4 +67,4 @@ struct DecodeResult {
 /// Number of code points in [begin, end): a surrogate pair counts once.
 [[nodiscard]] std::size_t CountCodePoints(const char16_t *begin, const char16_t *end) noexcept;
 
-} // namespace lumaret::cliio
+} // namespace lumaret::text

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/textcodec.h"
-#include "cli/textcodec_p.h"
+#include "text/codec.h"
+#include "text/codec_p.h"
 
 #include <array>
 
@@ -17,7 +17,7 @@
 #define LUMARET_VECTOR_PATHS 1
 #endif
 
-namespace lumaret::cliio {
+namespace lumaret::text {
 
 namespace {
 constexpr bool IsContinuationByte(unsigned char b) noexcept {
@@ -693,4 +693,4 @@ std::size_t CountCodePoints(const char16_t *begin, const char16_t *end) noexcept
     return count;
 }
 
-} // namespace lumaret::cliio
+} // namespace lumaret::text

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The plain transcoding paths behind textcodec.h, for tests that compare them with the vector
+// The plain transcoding paths behind codec.h, for tests that compare them with the vector
 // paths that the public functions choose on processors that have them.
 #pragma once
 
-#include "cli/textcodec.h"
+#include "text/codec.h"
 
-namespace lumaret::cliio {
+namespace lumaret::text {
 
 namespace detail {
 struct SequenceStep {
@@ -24,4 +24,4 @@ struct SequenceStep {
                                               char16_t *out, bool lossy) noexcept;
 [[nodiscard]] std::size_t EncodeUtf8Portable(std::u16string_view text, unsigned char *out) noexcept;
 
-} // namespace lumaret::cliio
+} // namespace lumaret::text
