@@ -3,10 +3,10 @@
 
 namespace lumaret::window {
 
-class Tfrm_Tifinagh_Convert;
+class MainWindow;
 
 /// Gives every control of form a name for screen readers and a tooltip, in the interface's
 /// language; the tooltips of buttons with a shortcut show it. Call once the controls exist.
-void NameControls(Tfrm_Tifinagh_Convert &form);
+void NameControls(MainWindow &form);
 
 } // namespace lumaret::window

@@ -8,7 +8,7 @@ class QWidget;
 
 namespace lumaret::window {
 
-class Tfrm_Tifinagh_Convert;
+class MainWindow;
 
 /// The main window without a mouse: an order for Tab that reaches every control, Ctrl+Tab and
 /// Ctrl+Shift+Tab out of a pane (where Tab types a tab), Alt+1 to Alt+3 for the source's
@@ -20,21 +20,21 @@ class KeyboardAccess : public QObject {
 
   public:
     /// Sets it all up on form, whose controls must all exist; form must outlive this.
-    explicit KeyboardAccess(Tfrm_Tifinagh_Convert &form);
+    explicit KeyboardAccess(MainWindow &form);
 
     /// The control that Tab (forward) or Shift+Tab would give the focus to after from.
-    [[nodiscard]] static QWidget *NextTabStop(QWidget *from, bool forward);
+    [[nodiscard]] static QWidget *nextTabStop(QWidget *from, bool forward);
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
-    void SetTabOrder();
-    void AddShortcuts();
-    void AddPaneMenuItems(QObject *Sender, QMenu *Menu);
-    void ResetZoom();
+    void setTabOrder();
+    void addShortcuts();
+    void addPaneMenuItems(QObject *emitter, QMenu *menu);
+    void resetZoom();
 
-    Tfrm_Tifinagh_Convert &FForm;
+    MainWindow &m_form;
 };
 
 } // namespace lumaret::window
