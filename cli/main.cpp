@@ -7,6 +7,7 @@
 #include "cli/outputfile.h"
 #include "cli/progress.h"
 #include "cli/streamconvert.h"
+#include "engine/markup.h"
 #include "engine/uTifinagh.h"
 #include "lumaret/Version.h"
 
@@ -260,7 +261,7 @@ int main(int argc, char **argv) {
     bool inPlace = false, lossy = false, list = false;
     bool report = false, strict = false, roundTrip = false;
     lumaret::cliio::ReplaceOptions replace;
-    bool noSync = false, keepGoing = false;
+    bool noSync = false, keepGoing = false, keepMarkup = false;
 
     app.add_option("-f,--from", fromName,
                    "Script of the input: arabic, latin, tifinagh, kavro (or a, l, t, k), or auto "
@@ -290,6 +291,9 @@ int main(int argc, char **argv) {
                    "classic (the default: the classic letter tables) or extended (today's "
                    "standard spelling; web and mail addresses are kept as they are)")
         ->type_name("SET");
+    app.add_flag("--keep-markup", keepMarkup,
+                 "Copy placeholders (%s, {0}, { $n }), tags, entities, escapes and addresses "
+                 "unchanged and convert the text around them");
     app.add_option("-j,--jobs", jobsText,
                    "Convert on N threads, besides one that reads and one that writes (default: "
                    "the usable processors less one, at most 8)")
@@ -423,7 +427,7 @@ int main(int argc, char **argv) {
     }
     std::vector<lumaret::convert::Direction> directions;
     for (const ScriptKind source : sources)
-        directions.push_back({source, *to, letters});
+        directions.push_back({source, *to, letters, keepMarkup});
     auto transformOf = [](lumaret::convert::Direction direction) {
         return [direction](std::u16string_view line) { return direction.Convert(line); };
     };
@@ -432,7 +436,7 @@ int main(int argc, char **argv) {
     // The extended letter set reads a line as a whole (normalisation, addresses): only its
     // copies may be cut. A round trip needs the whole line.
     options.piecewise =
-        !roundTrip && std::all_of(sources.begin(), sources.end(), [&](ScriptKind source) {
+        !roundTrip && !keepMarkup && std::all_of(sources.begin(), sources.end(), [&](ScriptKind source) {
             return letters == lumaret::engine::LetterSet::Classic
                        ? MapsUnitByUnit(source, *to)
                        : source == *to && source != ScriptKind::skLatin;
@@ -470,9 +474,23 @@ int main(int argc, char **argv) {
             const auto &p = *static_cast<const Pair *>(context);
             return lumaret::engine::ConvertWholeText(line, p.source, p.target);
         };
+        if (keepMarkup) {
+            // A kept stretch may hold any character and may not be cut.
+            options.converter.convert =
+                lumaret::engine::KeepMarkupLineWriterFor(pair.source, pair.target);
+            options.converter.room = lumaret::engine::MaxKeepingMarkupLength;
+            options.converter.mayCut = nullptr;
+            options.converter.convertPart = nullptr;
+            options.converter.context = &directions.front();
+            options.converter.convertAroundCarriageReturns = [](const void *context,
+                                                                std::u16string_view line) {
+                return static_cast<const lumaret::convert::Direction *>(context)->Convert(line);
+            };
+        }
         // A pair that changes each character on its own converts UTF-8 on the bytes
         // themselves, by a map made from the engine's own.
-        if (const auto changes = lumaret::engine::UnitForUnitChanges(pair.source, pair.target)) {
+        if (const auto changes = lumaret::engine::UnitForUnitChanges(pair.source, pair.target);
+            changes && !keepMarkup) {
             std::vector<std::pair<char16_t, char16_t>> pairs;
             pairs.reserve(changes->size());
             for (const auto &change : *changes)
