@@ -3,6 +3,7 @@
 // Latin Kavro, line by line, with the engine's conversion pass.
 #include "cli/autodetect.h"
 #include "cli/displayname.h"
+#include "cli/formats/formats.h"
 #include "cli/lossreport.h"
 #include "cli/outputfile.h"
 #include "cli/progress.h"
@@ -261,7 +262,8 @@ int main(int argc, char **argv) {
     bool inPlace = false, lossy = false, list = false;
     bool report = false, strict = false, roundTrip = false;
     lumaret::cliio::ReplaceOptions replace;
-    bool noSync = false, keepGoing = false, keepMarkup = false;
+    bool noSync = false, keepGoing = false, keepMarkup = false, poFromMsgid = false;
+    std::string formatName = "text", setLang;
 
     app.add_option("-f,--from", fromName,
                    "Script of the input: arabic, latin, tifinagh, kavro (or a, l, t, k), or auto "
@@ -294,6 +296,17 @@ int main(int argc, char **argv) {
     app.add_flag("--keep-markup", keepMarkup,
                  "Copy placeholders (%s, {0}, { $n }), tags, entities, escapes and addresses "
                  "unchanged and convert the text around them");
+    app.add_option("--format", formatName,
+                   "text (the default), po, xliff, ts, srt or html: convert only the human text "
+                   "of a catalogue, subtitle file or web page, markup kept; auto chooses by "
+                   "each file's extension")
+        ->type_name("FORMAT");
+    app.add_flag("--po-from-msgid", poFromMsgid,
+                 "With --format po, fill each msgstr from its converted msgid");
+    app.add_option("--set-lang", setLang,
+                   "With --format html, set the root element's lang to CODE and its dir to the "
+                   "target script's direction")
+        ->type_name("CODE");
     app.add_option("-j,--jobs", jobsText,
                    "Convert on N threads, besides one that reads and one that writes (default: "
                    "the usable processors less one, at most 8)")
@@ -428,6 +441,36 @@ int main(int argc, char **argv) {
     std::vector<lumaret::convert::Direction> directions;
     for (const ScriptKind source : sources)
         directions.push_back({source, *to, letters, keepMarkup});
+    // Catalogues, subtitles and web pages: each file whole, only its texts converted.
+    std::vector<lumaret::formats::DocumentFormat> formats;
+    for (const auto &path : files) {
+        const auto named = lumaret::formats::ParseFormatName(formatName);
+        if (!named && Lower(formatName) != "auto")
+            return UsageError("unknown format '" + formatName +
+                              "' (choose text, po, xliff, ts, srt, html or auto)");
+        formats.push_back(named ? *named : lumaret::formats::FormatOfPath(path));
+    }
+    if (std::any_of(formats.begin(), formats.end(), [](auto format) {
+            return format != lumaret::formats::DocumentFormat::Text;
+        })) {
+        if (files.size() > 1 && !inPlace)
+            return UsageError("--format converts one file at a time, or several with --in-place");
+        if (report || strict || roundTrip)
+            return UsageError("--report, --strict and --check-round-trip read plain text only");
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            auto direction = directions[i];
+            direction.keepMarkup |= formats[i] != lumaret::formats::DocumentFormat::Text;
+            const lumaret::formats::DocumentOptions document{
+                [direction](std::u16string_view line) { return direction.Convert(line); },
+                poFromMsgid, setLang, *to == ScriptKind::skArabic};
+            if (const int status = Guarded(nullptr, [&] {
+                    lumaret::formats::ConvertDocumentFile(formats[i], files[i], outputPath,
+                                                          replace, document);
+                }))
+                return status;
+        }
+        return 0;
+    }
     auto transformOf = [](lumaret::convert::Direction direction) {
         return [direction](std::u16string_view line) { return direction.Convert(line); };
     };

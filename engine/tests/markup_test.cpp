@@ -35,6 +35,7 @@ const FindCase kFindCases[] = {
     {"LonePercentIsText", u"50% n wawal, 100 %, %ɣ, %", {}},
     {"SimpleBraces", u"{0} {name} {} {0:.2f} {name!r} {user.name}", {u"{0}", u"{name}", u"{}", u"{0:.2f}", u"{name!r}", u"{user.name}"}},
     {"FluentPlaceables", u"{ $count } { -brand-name } { NUMBER($n) } { \"x\" }", {u"{ $count }", u"{ -brand-name }", u"{ NUMBER($n) }", u"{ \"x\" }"}},
+    {"SubtitleOverrides", u"{\\an8}Azul {\\i1}a{\\i0} {\\ x}", {u"{\\an8}", u"{\\i1}", u"{\\i0}"}},
     {"ShellVariables", u"${HOME} $(VAR) $HOME ${", {u"${HOME}", u"$(VAR)"}},
     {"FluentSelectorKeepsKeys", u"{ $n -> [one] yiwen *[other] { $n } aṭas }", {u"{ $n ->", u"[one]", u"*[other]", u"{ $n }", u"}"}},
     {"IcuPluralKeepsKeys", u"{n, plural, =0 {ulac} one {# afaylu} other {# ifuyla}}", {u"{n, plural, =0 {", u"} one {#", u"} other {#", u"}}"}},
