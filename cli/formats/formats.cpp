@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/formats/formats.h"
 #include "cli/streamconvert.h"
-#include "cli/textcodec.h"
+#include "text/codec.h"
 
 #include <algorithm>
 #include <cctype>
@@ -22,15 +22,15 @@ std::string Lower(std::string_view text) {
 
 std::u16string Decode(std::string_view text) {
     std::u16string units(text.size(), u'\0');
-    const auto result = cliio::DecodeUtf8(reinterpret_cast<const unsigned char *>(text.data()),
+    const auto result = text::DecodeUtf8(reinterpret_cast<const unsigned char *>(text.data()),
                                           text.size(), units.data(), true);
     units.resize(result.written);
     return units;
 }
 
 std::string Encode(std::u16string_view units) {
-    std::string bytes(cliio::MaxEncodedSize(units.size()), '\0');
-    bytes.resize(cliio::Encode(cliio::TextEncoding::Utf8, units,
+    std::string bytes(text::MaxEncodedSize(units.size()), '\0');
+    bytes.resize(text::Encode(text::TextEncoding::Utf8, units,
                                reinterpret_cast<unsigned char *>(bytes.data())));
     return bytes;
 }
@@ -146,7 +146,7 @@ std::string ConvertDocument(DocumentFormat format, std::string_view bytes,
                             const DocumentOptions &options) {
     // Every format here is read as UTF-8: an invalid byte is named before any parser sees it.
     std::u16string scratch(bytes.size(), u'\0');
-    const auto decoded = cliio::DecodeUtf8(reinterpret_cast<const unsigned char *>(bytes.data()),
+    const auto decoded = text::DecodeUtf8(reinterpret_cast<const unsigned char *>(bytes.data()),
                                            bytes.size(), scratch.data(), false);
     if (decoded.invalid) {
         const auto [line, column] = detail::PlaceOf(bytes, decoded.consumed);
