@@ -64,6 +64,9 @@ const char *const kExamples = R"(Examples:
   lumaret-convert -f l -t t --letters extended standard-spelling.txt
   lumaret-convert -f a -t t --report -o out.txt in.txt
   lumaret-convert --from auto -t l --check-round-trip notes.txt
+  lumaret-convert -f l -t t --keep-markup strings.txt
+  lumaret-convert -f l -t t --format po -o kab@tifinagh.po kab.po
+  lumaret-convert -f l -t a --format html --set-lang kab-Arab -o index.ar.html index.html
 
 Lines end at LF; a CR before it belongs to the break, and every break is kept.
 UTF-8 is read by default; a byte-order mark selects UTF-16 LE or BE and is kept.
