@@ -372,8 +372,14 @@ def positive(text: str) -> int:
     return int(text)
 
 
+class Parser(argparse.ArgumentParser):
+    def error(self, message):
+        self.print_usage(sys.stderr)
+        self.exit(EXIT_USAGE, f"{PROGRAM}: {message}\n")
+
+
 def parse_arguments(argv):
-    parser = argparse.ArgumentParser(
+    parser = Parser(
         prog=f"python3 -m {PROGRAM}",
         description="Convert every file of a tree of Amazigh text into a tree of the same "
                     "shape, on a Dask cluster; files and line breaks are read and written as "
