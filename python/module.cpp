@@ -10,7 +10,10 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <bit>
+#include <cstdint>
+#include <sys/mman.h>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -19,6 +22,27 @@ namespace py = pybind11;
 using namespace lumaret::python;
 
 namespace {
+
+bool IsSurrogate(char16_t u) noexcept {
+    return static_cast<char16_t>(u - 0xD800) < 0x800;
+}
+
+/// The first surrogate among the units, or n. Blocks are tested without a branch per unit, so
+/// that the compiler can test many units at once.
+std::size_t FindSurrogate(const char16_t *units, std::size_t n) noexcept {
+    constexpr std::size_t kBlock = 1024;
+    for (std::size_t begin = 0; begin < n; begin += kBlock) {
+        const std::size_t end = std::min(n, begin + kBlock);
+        unsigned found = 0;
+        for (std::size_t i = begin; i < end; ++i)
+            found |= IsSurrogate(units[i]);
+        if (found != 0)
+            for (std::size_t i = begin; i < end; ++i)
+                if (IsSurrogate(units[i]))
+                    return i;
+    }
+    return n;
+}
 
 std::string TypeName(py::handle object) {
     return Py_TYPE(object.ptr())->tp_name;
@@ -43,11 +67,10 @@ class Utf16Source {
         }
         if (kind_ == PyUnicode_2BYTE_KIND) {
             // Stored as UTF-16 already; any surrogate in it stands alone.
-            const auto *in = static_cast<const Py_UCS2 *>(data_);
-            for (std::size_t i = 0; i < n; ++i)
-                if ((in[i] & 0xF800) == 0xD800)
-                    return Fail(i);
-            view_ = std::u16string_view(reinterpret_cast<const char16_t *>(in), n);
+            const auto *in = reinterpret_cast<const char16_t *>(data_);
+            if (const std::size_t at = FindSurrogate(in, n); at != n)
+                return Fail(at);
+            view_ = std::u16string_view(in, n);
             return true;
         }
         const auto *in = static_cast<const Py_UCS4 *>(data_);
@@ -96,33 +119,60 @@ class Utf16Source {
     Py_ssize_t surrogate_ = -1;
 };
 
+/// Asks the kernel for huge pages under a large buffer that is about to be written: a fresh
+/// buffer of many MiB otherwise takes a page fault every 4 KiB, which costs about as much as
+/// copying the text into it. Only the whole huge pages inside it are asked for.
+void PreferHugePages(void *data, std::size_t size) noexcept {
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t kHuge = 2u << 20;
+    if (size < 4 * kHuge)
+        return;
+    const auto at = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t begin = (at + kHuge - 1) & ~(kHuge - 1);
+    const std::uintptr_t end = (at + size) & ~(kHuge - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)size;
+#endif
+}
+
 /// A Python str of UTF-16 code units; a pair of surrogates is one character.
 py::str ToPython(std::u16string_view units) {
-    char16_t widest = 0;
-    bool pairs = false;
-    for (const char16_t u : units) {
-        widest = std::max(widest, u);
-        pairs |= (u & 0xF800) == 0xD800;
-    }
-    if (pairs) {
-        int order = std::endian::native == std::endian::little ? -1 : 1;
-        PyObject *text = PyUnicode_DecodeUTF16(reinterpret_cast<const char *>(units.data()),
-                                               static_cast<Py_ssize_t>(units.size() * 2),
-                                               "surrogatepass", &order);
-        if (text == nullptr)
-            throw py::error_already_set();
-        return py::reinterpret_steal<py::str>(text);
-    }
-    PyObject *text = PyUnicode_New(static_cast<Py_ssize_t>(units.size()), widest);
+    const auto n = static_cast<Py_ssize_t>(units.size());
+    // Python keeps a str of characters up to U+00FF one byte each, else two, or four with
+    // characters beyond the BMP (which pairs of surrogates are). Most converted text takes
+    // two: it is copied so at once, and seen while copied.
+    PyObject *text = PyUnicode_New(n, 0xFFFF);
     if (text == nullptr)
         throw py::error_already_set();
-    if (PyUnicode_KIND(text) == PyUnicode_1BYTE_KIND) {
-        auto *out = static_cast<Py_UCS1 *>(PyUnicode_DATA(text));
-        for (const char16_t u : units)
-            *out++ = static_cast<Py_UCS1>(u);
-    } else if (!units.empty()) {
-        std::memcpy(PyUnicode_DATA(text), units.data(), units.size() * 2);
+    auto *out = static_cast<char16_t *>(PyUnicode_DATA(text));
+    PreferHugePages(out, units.size() * 2);
+    unsigned high = 0, pairs = 0;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const char16_t u = units[i];
+        out[i] = u;
+        high |= u & 0xFF00u;
+        pairs |= IsSurrogate(u);
     }
+    if (high != 0 && pairs == 0)
+        return py::reinterpret_steal<py::str>(text);
+    Py_DECREF(text);
+    if (pairs != 0) {
+        int order = std::endian::native == std::endian::little ? -1 : 1;
+        text = PyUnicode_DecodeUTF16(reinterpret_cast<const char *>(units.data()), n * 2,
+                                     "surrogatepass", &order);
+    } else {
+        text = PyUnicode_New(n, 0xFF);
+        if (text != nullptr) {
+            auto *bytes = static_cast<Py_UCS1 *>(PyUnicode_DATA(text));
+            for (const char16_t u : units)
+                *bytes++ = static_cast<Py_UCS1>(u);
+        }
+    }
+    if (text == nullptr)
+        throw py::error_already_set();
     return py::reinterpret_steal<py::str>(text);
 }
 
