@@ -5,7 +5,7 @@
 // the bare QPlainTextEdit beneath for comparison. Sizes are MiB of UTF-8. Then pasting 1 MiB of
 // lines into an empty pane, and one line of 1 M and 10 M characters without a break: pasting it
 // into an empty pane and typing into its middle.
-#include "controls/TAbjMemo.h"
+#include "controls/ScriptMemo.h"
 
 #include <QApplication>
 #include <QClipboard>

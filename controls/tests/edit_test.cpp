@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "controls/TAbjEdit.h"
+#include "controls/ScriptEdit.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QClipboard>

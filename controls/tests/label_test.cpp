@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "controls/TAbjLabel.h"
+#include "controls/ScriptLabel.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "controls/TAbjMemo.h"
+#include "controls/ScriptMemo.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/Typing.h"
 

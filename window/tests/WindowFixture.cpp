@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WindowFixture.h"
 
-#include "window/ScriptSettings.h"
-#include "window/Utf16.h"
+#include "window/panes/ScriptSettings.h"
+#include "window/panes/Utf16.h"
 
 #include <QApplication>
 #include <QTest>

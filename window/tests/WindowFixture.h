@@ -4,7 +4,7 @@
 #include "keyboard/MemoryKeyboardBackend.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/Typing.h"
-#include "window/fTifinagh_Convert.h"
+#include "window/app/MainWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 // readers find a name for every control.
 #include "WindowFixture.h"
 
-#include "window/KeyboardAccess.h"
-#include "window/StatusLine.h"
+#include "window/input/KeyboardAccess.h"
+#include "window/report/StatusLine.h"
 
 #include <QAccessible>
 #include <QApplication>

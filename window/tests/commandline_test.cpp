@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop program's command line: files, the options that only print, and wrong options.
-#include "window/CommandLine.h"
+#include "window/app/CommandLine.h"
 
 #include "tests/support/QtPrinters.h"
 

@@ -4,7 +4,7 @@
 #include "WindowFixture.h"
 
 #include "tests/support/QtPrinters.h"
-#include "window/MainWindows.h"
+#include "window/app/MainWindows.h"
 
 #include <QAction>
 #include <QApplication>

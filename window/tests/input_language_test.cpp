@@ -3,7 +3,7 @@
 #include "WindowFixture.h"
 
 #include "keyboard/MemoryKeyboardBackend.h"
-#include "window/fTifinagh_Convert.h"
+#include "window/app/MainWindow.h"
 
 #include <QApplication>
 #include <QTest>

@@ -3,7 +3,7 @@
 // follow it.
 #include "WindowFixture.h"
 
-#include "window/Utf16.h"
+#include "window/panes/Utf16.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -4,8 +4,8 @@
 // lines it touched, and the pass tells which lines those were.
 #include "WindowFixture.h"
 
-#include "window/LivePass.h"
-#include "window/Utf16.h"
+#include "window/panes/LivePass.h"
+#include "window/panes/Utf16.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -5,7 +5,7 @@
 #include "WindowFixture.h"
 
 #include "engine/losses.h"
-#include "window/Utf16.h"
+#include "window/panes/Utf16.h"
 
 #include <QApplication>
 #include <QClipboard>

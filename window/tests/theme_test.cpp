@@ -2,7 +2,7 @@
 // Every caption stays readable under a light and a dark theme: measured from the pixels drawn.
 #include "WindowFixture.h"
 
-#include "window/about/fT_About.h"
+#include "window/about/AboutBox.h"
 
 #include <QApplication>
 #include <QImage>

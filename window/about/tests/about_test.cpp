@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/about/fT_About.h"
+#include "window/about/AboutBox.h"
 
-#include "controls/TAbjEdit.h"
-#include "controls/TAbjLabel.h"
+#include "controls/ScriptEdit.h"
+#include "controls/ScriptLabel.h"
 #include "tests/support/QtPrinters.h"
-#include "window/icons/Pictures.h"
+#include "window/look/icons/Pictures.h"
 
 #include "lumaret/Version.h"
 
