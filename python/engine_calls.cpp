@@ -60,21 +60,21 @@ std::optional<LetterSet> ParseLetterSet(std::string_view name) {
     return std::nullopt;
 }
 
-std::u16string ConvertText(std::u16string_view text, const Direction &direction) {
-    return engine::ConvertWholeText(text, direction.source, direction.target, direction.letters);
+std::u16string ConvertText(std::u16string_view units, const Direction &direction) {
+    return engine::ConvertWholeText(units, direction.source, direction.target, direction.letters);
 }
 
-std::vector<Loss> FindLosses(std::u16string_view text, const Direction &direction) {
+std::vector<Loss> FindLosses(std::u16string_view units, const Direction &direction) {
     std::vector<Loss> losses;
     for (const auto &place :
-         engine::FindLosses(text, direction.source, direction.target, direction.letters))
+         engine::FindLosses(units, direction.source, direction.target, direction.letters))
         losses.push_back(LossOf(place.line + 1, place.column + 1, place.character,
                                 place.kind == engine::LossKind::Dropped));
     return losses;
 }
 
-std::optional<ScriptKind> GuessScript(std::u16string_view text, std::string &reason) {
-    engine::ScriptGuess guess = engine::GuessScript(text);
+std::optional<ScriptKind> GuessScript(std::u16string_view units, std::string &reason) {
+    engine::ScriptGuess guess = engine::GuessScript(units);
     reason = std::move(guess.reason);
     return guess.script;
 }
@@ -91,7 +91,7 @@ Decoded DecodeUtf8(std::string_view bytes) {
     Decoded decoded;
     decoded.text.resize(bytes.size());
     const auto result =
-        cliio::DecodeUtf8(reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size(),
+        text::DecodeUtf8(reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size(),
                           decoded.text.data(), false);
     decoded.text.resize(result.written);
     if (result.invalid)
@@ -99,30 +99,30 @@ Decoded DecodeUtf8(std::string_view bytes) {
     return decoded;
 }
 
-std::string EncodeUtf8(std::u16string_view text) {
-    std::string bytes(cliio::MaxEncodedSize(text.size()), '\0');
-    bytes.resize(cliio::Encode(cliio::TextEncoding::Utf8, text,
+std::string EncodeUtf8(std::u16string_view units) {
+    std::string bytes(text::MaxEncodedSize(units.size()), '\0');
+    bytes.resize(text::Encode(text::TextEncoding::Utf8, units,
                                reinterpret_cast<unsigned char *>(bytes.data())));
     return bytes;
 }
 
 PieceResult ConvertPiece(std::string_view bytes, const Direction &direction,
                          const PieceOptions &options) {
-    using cliio::TextEncoding;
+    using text::TextEncoding;
     PieceResult result;
     const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
     const std::size_t size = bytes.size();
 
     // Decoded as the command-line converter decodes, with its words for what is wrong.
     std::u16string units(options.input == TextEncoding::Utf8 ? size : size / 2 + 1, u'\0');
-    cliio::DecodeResult decoded{};
+    text::DecodeResult decoded{};
     if (options.input == TextEncoding::Utf8) {
-        decoded = cliio::DecodeUtf8(in, size, units.data(), options.lossy);
+        decoded = text::DecodeUtf8(in, size, units.data(), options.lossy);
         if (decoded.invalid)
             result.errorWhat = "invalid UTF-8 byte " + Hex(in[decoded.consumed], 2);
     } else {
         const bool bigEndian = options.input == TextEncoding::Utf16BE;
-        decoded = cliio::DecodeUtf16(in, size, bigEndian, units.data(), options.lossy);
+        decoded = text::DecodeUtf16(in, size, bigEndian, units.data(), options.lossy);
         if (decoded.invalid) {
             const unsigned char *p = in + decoded.consumed;
             result.errorWhat = "unpaired UTF-16 surrogate " +
@@ -153,11 +153,11 @@ PieceResult ConvertPiece(std::string_view bytes, const Direction &direction,
         if (!last && lf > p && units[lf - 1] == u'\r')
             --lineEnd;
         const std::size_t next = last ? units.size() : lf + 1;
-        const std::u16string_view text(units.data() + p, lineEnd - p);
-        const std::u16string out = line.Convert(text);
+        const std::u16string_view lineText(units.data() + p, lineEnd - p);
+        const std::u16string out = line.Convert(lineText);
         if (options.report) {
             notes.clear();
-            convert::NoteLine(line, text, out, true, false, notes);
+            convert::NoteLine(line, lineText, out, true, false, notes);
             for (const auto &note : notes)
                 result.losses.push_back(
                     LossOf(result.lines + 1, note.column + 1, convert::CharacterOfNote(note.value),
@@ -172,12 +172,12 @@ PieceResult ConvertPiece(std::string_view bytes, const Direction &direction,
     if (decoded.invalid) {
         result.failed = true;
         result.errorLine = result.lines + 1;
-        result.errorColumn = cliio::CountCodePoints(units.data() + p, units.data() + units.size()) + 1;
+        result.errorColumn = text::CountCodePoints(units.data() + p, units.data() + units.size()) + 1;
         result.losses.clear();
         return result;
     }
-    result.bytes.resize(cliio::MaxEncodedSize(converted.size()));
-    result.bytes.resize(cliio::Encode(options.output, converted,
+    result.bytes.resize(text::MaxEncodedSize(converted.size()));
+    result.bytes.resize(text::Encode(options.output, converted,
                                       reinterpret_cast<unsigned char *>(result.bytes.data())));
     return result;
 }

@@ -3,8 +3,8 @@
 // plain C++ over UTF-16 code units and bytes, with no Python in it.
 #pragma once
 
-#include "cli/textcodec.h"
-#include "engine/uTifinagh.h"
+#include "text/codec.h"
+#include "engine/convert.h"
 #include "engine/wordmap.h"
 
 #include <cstddef>
@@ -70,8 +70,8 @@ struct Decoded {
 /// converter converts it: lines end at LF (a CR before it belongs to the break), a lone CR
 /// stays in its line, the same errors and the same losses.
 struct PieceOptions {
-    cliio::TextEncoding input = cliio::TextEncoding::Utf8;
-    cliio::TextEncoding output = cliio::TextEncoding::Utf8;
+    text::TextEncoding input = text::TextEncoding::Utf8;
+    text::TextEncoding output = text::TextEncoding::Utf8;
     bool lossy = false;  ///< U+FFFD for bad input instead of failing
     bool report = false; ///< gather the losses
 };

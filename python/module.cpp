@@ -357,8 +357,8 @@ class PyWordMap {
     lumaret::engine::WordMap map_;
 };
 
-lumaret::cliio::TextEncoding EncodingArgument(const std::string &name) {
-    const auto encoding = lumaret::cliio::ParseEncodingName(name);
+lumaret::text::TextEncoding EncodingArgument(const std::string &name) {
+    const auto encoding = lumaret::text::ParseEncodingName(name);
     if (!encoding)
         throw py::value_error("unknown encoding '" + name +
                               "' (choose utf-8, utf-16le or utf-16be)");
@@ -397,15 +397,15 @@ py::tuple ConvertFilePiece(py::bytes data, py::handle source, py::handle target,
 py::tuple ByteOrderMarkOf(py::bytes head) {
     const std::string_view bytes(PyBytes_AS_STRING(head.ptr()),
                                  static_cast<std::size_t>(PyBytes_GET_SIZE(head.ptr())));
-    const auto mark = lumaret::cliio::DetectByteOrderMark(
+    const auto mark = lumaret::text::DetectByteOrderMark(
         reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size(), true);
-    const auto encoding = mark ? mark->encoding : lumaret::cliio::TextEncoding::Utf8;
-    return py::make_tuple(std::string(lumaret::cliio::EncodingName(encoding)),
+    const auto encoding = mark ? mark->encoding : lumaret::text::TextEncoding::Utf8;
+    return py::make_tuple(std::string(lumaret::text::EncodingName(encoding)),
                           mark ? mark->length : 0);
 }
 
 py::bytes MarkBytes(const std::string &encoding) {
-    return py::bytes(std::string(lumaret::cliio::ByteOrderMarkBytes(EncodingArgument(encoding))));
+    return py::bytes(std::string(lumaret::text::ByteOrderMarkBytes(EncodingArgument(encoding))));
 }
 
 } // namespace
