@@ -4,6 +4,7 @@
 #include "cli/lossreport.h"
 #include "engine/detect.h"
 #include "engine/losses.h"
+#include "engine/markup.h"
 
 #include <algorithm>
 #include <cctype>
@@ -60,14 +61,63 @@ std::optional<LetterSet> ParseLetterSet(std::string_view name) {
     return std::nullopt;
 }
 
+namespace {
+
+/// Calls line(text, number) for each line of the whole-text pass (ended by CR LF, a lone CR or
+/// a lone LF) and brk(text) for each break after one.
+template <typename Line, typename Break>
+void ForEachLine(std::u16string_view units, Line &&line, Break &&brk) {
+    std::size_t pos = 0, number = 0;
+    while (true) {
+        const std::size_t end = std::min(units.find_first_of(u"\r\n", pos), units.size());
+        line(units.substr(pos, end - pos), number++);
+        if (end == units.size())
+            return;
+        const std::size_t length = units.compare(end, 2, u"\r\n") == 0 ? 2 : 1;
+        brk(units.substr(end, length));
+        pos = end + length;
+    }
+}
+
+} // namespace
+
 std::u16string ConvertText(std::u16string_view units, const Direction &direction) {
-    return engine::ConvertWholeText(units, direction.source, direction.target, direction.letters);
+    if (!direction.keepMarkup)
+        return engine::ConvertWholeText(units, direction.source, direction.target,
+                                        direction.letters);
+    // The whole-text pass with the line converter that keeps markup, keeping its breaks as it
+    // does: after a lone CR and a line that converted to nothing, a lone LF would join the CR
+    // into one CR LF, so that CR becomes a CR LF of its own.
+    std::u16string result;
+    result.reserve(units.size() + units.size() / 8);
+    ForEachLine(
+        units,
+        [&](std::u16string_view line, std::size_t) {
+            result += engine::ConvertLineKeepingMarkup(line, direction.source, direction.target,
+                                                       direction.letters);
+        },
+        [&](std::u16string_view brk) {
+            if (brk == u"\n" && !result.empty() && result.back() == u'\r')
+                result += u'\n';
+            result += brk;
+        });
+    return result;
 }
 
 std::vector<Loss> FindLosses(std::u16string_view units, const Direction &direction) {
+    std::vector<engine::LossPlace> places;
+    if (direction.keepMarkup)
+        ForEachLine(
+            units,
+            [&](std::u16string_view line, std::size_t number) {
+                engine::AppendLineLossesKeepingMarkup(line, direction.source, direction.target,
+                                                      direction.letters, number, places);
+            },
+            [](std::u16string_view) {});
+    else
+        places = engine::FindLosses(units, direction.source, direction.target, direction.letters);
     std::vector<Loss> losses;
-    for (const auto &place :
-         engine::FindLosses(units, direction.source, direction.target, direction.letters))
+    for (const auto &place : places)
         losses.push_back(LossOf(place.line + 1, place.column + 1, place.character,
                                 place.kind == engine::LossKind::Dropped));
     return losses;

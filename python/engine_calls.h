@@ -18,11 +18,13 @@ namespace lumaret::python {
 using engine::LetterSet;
 using engine::ScriptKind;
 
-/// A conversion: the scripts on either side and the letter set.
+/// A conversion: the scripts on either side, the letter set, and whether markup (placeholders,
+/// tags, entities, escapes, addresses) is copied unchanged.
 struct Direction {
     ScriptKind source = ScriptKind::skLatin;
     ScriptKind target = ScriptKind::skTifinagh;
     LetterSet letters = LetterSet::Classic;
+    bool keepMarkup = false;
 };
 
 /// The scripts' names in the order of ScriptKind: "arabic", "latin", "tifinagh", "kavro".

@@ -199,8 +199,10 @@ ScriptKind ScriptArgument(py::handle value, const char *argument) {
                           Choices(ScriptNames()) + ", or a, l, t, k)");
 }
 
-Direction DirectionArgument(py::handle source, py::handle target, py::handle letters) {
+Direction DirectionArgument(py::handle source, py::handle target, py::handle letters,
+                            bool keepMarkup = false) {
     Direction direction;
+    direction.keepMarkup = keepMarkup;
     direction.source = ScriptArgument(source, "source");
     direction.target = ScriptArgument(target, "target");
     const std::string name =
@@ -263,8 +265,9 @@ template <typename Body> auto WithUnits(py::handle text, const char *function, B
     return result;
 }
 
-py::object Convert(py::handle text, py::handle source, py::handle target, py::handle letters) {
-    const Direction direction = DirectionArgument(source, target, letters);
+py::object Convert(py::handle text, py::handle source, py::handle target, py::handle letters,
+                   bool keepMarkup) {
+    const Direction direction = DirectionArgument(source, target, letters, keepMarkup);
     const bool isBytes = PyBytes_Check(text.ptr());
     if (isBytes) {
         std::string out = WithUnits(text, "convert", [&](std::u16string_view units) {
@@ -277,8 +280,9 @@ py::object Convert(py::handle text, py::handle source, py::handle target, py::ha
     return ToPython(out);
 }
 
-py::list Losses(py::handle text, py::handle source, py::handle target, py::handle letters) {
-    const Direction direction = DirectionArgument(source, target, letters);
+py::list Losses(py::handle text, py::handle source, py::handle target, py::handle letters,
+                bool keepMarkup) {
+    const Direction direction = DirectionArgument(source, target, letters, keepMarkup);
     const auto losses = WithUnits(
         text, "losses", [&](std::u16string_view units) { return FindLosses(units, direction); });
     py::list list;

@@ -66,7 +66,7 @@ LetterSetName = Union[LetterSet, str]
 
 
 def convert(text: Text, source: ScriptName, target: ScriptName,
-            letters: LetterSetName = "classic") -> Text:
+            letters: LetterSetName = "classic", keep_markup: bool = False) -> Text:
     r"""Convert text from the source script into the target script.
 
     text is a str, or bytes in UTF-8, and the result is of the same type. Lines end at
@@ -77,36 +77,44 @@ def convert(text: Text, source: ScriptName, target: ScriptName,
     >>> convert("ⴰⵣⵓⵍ".encode(), "t", "l")
     b'azul'
 
+    With keep_markup, the stretches of a line that are not text are copied unchanged: printf,
+    Qt and brace placeholders, the keywords of plural and select messages, tags, entities,
+    escapes, web and mail addresses.
+
+    >>> convert("<b>%1$s</b> azul", "latin", "tifinagh", keep_markup=True)
+    '<b>%1$s</b> ⴰⵣⵓⵍ'
+
     Raises TypeError when text is neither str nor bytes or a script is not a str,
     ValueError for an unknown script or letter set, UnicodeEncodeError for a lone surrogate
     in a str and UnicodeDecodeError for bytes that are not UTF-8.
     """
-    return _lumaret.convert(text, source, target, letters)
+    return _lumaret.convert(text, source, target, letters, keep_markup)
 
 
 def convert_lines(lines: Iterable[Text], source: ScriptName, target: ScriptName,
-                  letters: LetterSetName = "classic") -> Iterator[Text]:
+                  letters: LetterSetName = "classic", keep_markup: bool = False
+                  ) -> Iterator[Text]:
     """Convert a stream of lines (an open file, a list), yielding each one converted.
 
     Each item keeps its own line break, so that ``out.writelines(convert_lines(f, ...))``
     writes the file converted. The arguments are checked at once, not at the first line.
     """
-    _lumaret.convert("", source, target, letters)
+    _lumaret.convert("", source, target, letters, keep_markup)
 
     def converted() -> Iterator[Text]:
         for line in lines:
-            yield _lumaret.convert(line, source, target, letters)
+            yield _lumaret.convert(line, source, target, letters, keep_markup)
 
     return converted()
 
 
 def losses(text: Text, source: ScriptName, target: ScriptName,
-           letters: LetterSetName = "classic") -> list[Loss]:
+           letters: LetterSetName = "classic", keep_markup: bool = False) -> list[Loss]:
     """The characters that converting text would lose, in the order of the text.
 
     A character is lost when it gives nothing (LossKind.DROPPED) and no rule drops it on
     purpose, or when it is a letter of another script than the target's, copied into it
-    (LossKind.LEFT_UNCONVERTED).
+    (LossKind.LEFT_UNCONVERTED). With keep_markup, nothing inside markup is a loss.
 
     >>> losses("azul ڭ", "latin", "tifinagh")
     [Loss(line=1, column=6, character='ڭ', kind=<LossKind.LEFT_UNCONVERTED: 'left unconverted'>)]
@@ -114,7 +122,7 @@ def losses(text: Text, source: ScriptName, target: ScriptName,
     return [Loss(line, column, character,
                  LossKind.DROPPED if dropped else LossKind.LEFT_UNCONVERTED)
             for line, column, character, dropped in
-            _lumaret.losses(text, source, target, letters)]
+            _lumaret.losses(text, source, target, letters, keep_markup)]
 
 
 def guess_script(text: Text) -> Optional[Script]:

@@ -89,6 +89,36 @@ class EveryPairOnTheSamples(unittest.TestCase):
                     self.assertEqual(b"".join(lumaret.convert_lines(lines, "l", target)), expected)
 
 
+class Markup(unittest.TestCase):
+    def test_markup_is_copied_and_the_text_around_it_converted(self):
+        cases = [("%1$s azul", "%1$s ⴰⵣⵓⵍ"), ("<b>azul</b>", "<b>ⴰⵣⵓⵍ</b>"),
+                 ("{name} fell &amp; www.example.org", "{name} ⴼⵍⵍ &amp; www.example.org")]
+        for text, expected in cases:
+            with self.subTest(text=text):
+                self.assertEqual(lumaret.convert(text, "latin", "tifinagh", keep_markup=True),
+                                 expected)
+                self.assertNotEqual(lumaret.convert(text, "latin", "tifinagh"), expected)
+
+    def test_without_markup_the_breaks_come_out_as_the_whole_text_pass_gives_them(self):
+        # A line that converts to nothing between a lone CR and a lone LF among them.
+        texts = ["azul\r\nfell\rawen\n\nxf", "a\re\nb", "\r\n\r", "ⴰ\rⴻ\nⵣ", "أ\rَ\nز"]
+        for text in texts:
+            for source in SCRIPTS:
+                for target in SCRIPTS:
+                    with self.subTest(text=text, source=source, target=target):
+                        self.assertEqual(
+                            lumaret.convert(text, source, target, keep_markup=True),
+                            lumaret.convert(text, source, target))
+                        self.assertEqual(lumaret.losses(text, source, target, keep_markup=True),
+                                         lumaret.losses(text, source, target))
+
+    def test_nothing_inside_markup_is_a_loss(self):
+        text = 'azul\n<a title="ڭ"> ڭ'
+        self.assertEqual([(loss.line, loss.column) for loss in
+                          lumaret.losses(text, "latin", "tifinagh", keep_markup=True)], [(2, 15)])
+        self.assertEqual(len(lumaret.losses(text, "latin", "tifinagh")), 2)
+
+
 class Characters(unittest.TestCase):
     def test_every_width_of_str_as_the_command_line(self):
         # Python keeps a str one, two or four bytes a character: each is read as UTF-16.
