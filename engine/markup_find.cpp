@@ -225,8 +225,8 @@ class Finder {
         return j > name && At(j) == (open == u'{' ? u'}' : u')') ? j + 1 : 0;
     }
 
-    // {0} {name} {} {0:.2f} {name!r}, {\an8}, Fluent's { $count } { -brand-name } { NUMBER($n) } and
-    // selectors, ICU's {n, number} and its plural and select messages.
+    // {0} {name} {} {0:.2f} {name!r}, {\an8}, Fluent's { $count } { -brand-name } { NUMBER($n) }
+    // and selectors, ICU's {n, number} and its plural and select messages.
     std::size_t Brace(std::size_t i) {
         if (At(i + 1) == u'\\') {
             // A subtitle's override block: {\an8} {\i1} {\pos(10,20)}.
