@@ -2,8 +2,8 @@
 // The conversion straight on UTF-8, each of its loops held against the way through UTF-16:
 // the decoder, the engine's own converter and the encoder.
 #include "cli/codepointmap.h"
-#include "cli/textcodec.h"
-#include "engine/uTifinagh.h"
+#include "engine/convert.h"
+#include "text/codec.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,8 @@
 
 namespace lumaret::cliio {
 namespace {
+
+using namespace lumaret::text;
 
 using Bytes = std::string;
 using engine::ScriptKind;

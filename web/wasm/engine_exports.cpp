@@ -3,8 +3,9 @@
 // lumaret_input gives, converts it, and reads the result before the next call; one text at a
 // time, as JavaScript calls it. After a conversion the caller may ask what it lost and which
 // lines do not convert back, and a line's word map.
+#include "engine/convert.h"
 #include "engine/losses.h"
-#include "engine/uTifinagh.h"
+#include "engine/utf16.h"
 #include "engine/wordmap.h"
 
 #include <emscripten/emscripten.h>
@@ -27,9 +28,10 @@ std::uint32_t span[2];
 bool WellFormed(std::u16string_view s) {
     for (std::size_t i = 0; i < s.size(); ++i) {
         const char16_t c = s[i];
-        if (c < 0xD800 || c > 0xDFFF)
+        if (!lumaret::engine::IsSurrogate(c))
             continue;
-        if (c > 0xDBFF || i + 1 == s.size() || s[i + 1] < 0xDC00 || s[i + 1] > 0xDFFF)
+        if (!lumaret::engine::IsHighSurrogate(c) || i + 1 == s.size() ||
+            !lumaret::engine::IsLowSurrogate(s[i + 1]))
             return false;
         ++i;
     }
