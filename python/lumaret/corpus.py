@@ -37,6 +37,9 @@ EXIT_DATA = 65
 EXIT_NO_INPUT = 66
 EXIT_CANNOT_CREATE = 73
 EXIT_IO = 74
+EXIT_UNAVAILABLE = 69  # the cluster cannot be reached, or has no workers
+# How long a running cluster is given to answer and to have a worker.
+CLUSTER_TIMEOUT = 30
 
 # Pieces in flight per worker: enough to keep each one busy while the results of the pieces
 # before are written, few enough that the results waiting stay small.
@@ -430,7 +433,13 @@ def parse_arguments(argv):
         prog=f"python3 -m {PROGRAM}",
         description="Convert every file of a tree of Amazigh text into a tree of the same "
                     "shape, on a Dask cluster; files and line breaks are read and written as "
-                    "lumaret-convert does.")
+                    "lumaret-convert does.",
+        formatter_class=argparse.RawDescriptionHelpFormatter,
+        epilog="Exit status: 0 every file converted, 64 wrong usage, 65 invalid text in a "
+               "file,\n66 a file cannot be read, 69 the cluster cannot be reached or has no "
+               "workers,\n73 an output cannot be created, 74 read or write error (also a file "
+               "that\nchanged while it was read). Each file that fails is named on standard "
+               "error;\nthe others are converted all the same.")
     parser.add_argument("src", metavar="SRC_DIR", help="the tree to convert")
     parser.add_argument("dest", metavar="DEST_DIR",
                         help="where the converted files go, by the same relative paths")
@@ -481,7 +490,19 @@ def start_client(args):
     from distributed import Client, LocalCluster
 
     if args.scheduler:
-        client = Client(args.scheduler)
+        try:
+            client = Client(args.scheduler, timeout=CLUSTER_TIMEOUT)
+        except (OSError, ValueError) as error:
+            print(f"{PROGRAM}: cannot reach the cluster at {args.scheduler}: {error}",
+                  file=sys.stderr)
+            sys.exit(EXIT_UNAVAILABLE)
+        try:
+            client.wait_for_workers(1, timeout=CLUSTER_TIMEOUT)
+        except Exception:
+            client.close()
+            print(f"{PROGRAM}: the cluster at {args.scheduler} has no workers",
+                  file=sys.stderr)
+            sys.exit(EXIT_UNAVAILABLE)
         return client, None, max(1, len(client.scheduler_info()["workers"]))
     workers = args.workers or os.cpu_count() or 1
     cluster = LocalCluster(n_workers=workers, threads_per_worker=1, processes=True,
