@@ -462,9 +462,8 @@ int main(int argc, char **argv) {
                               "' (choose text, po, xliff, ts, srt, html or auto)");
         formats.push_back(named ? *named : lumaret::formats::FormatOfPath(path));
     }
-    if (std::any_of(formats.begin(), formats.end(), [](auto format) {
-            return format != lumaret::formats::DocumentFormat::Text;
-        })) {
+    if (std::any_of(formats.begin(), formats.end(),
+                    [](auto format) { return format != lumaret::formats::DocumentFormat::Text; })) {
         if (files.size() > 1 && !inPlace)
             return UsageError("--format converts one file at a time, or several with --in-place");
         if (report || strict || roundTrip)
@@ -476,8 +475,8 @@ int main(int argc, char **argv) {
                 [direction](std::u16string_view line) { return direction.Convert(line); },
                 poFromMsgid, setLang, *to == ScriptKind::skArabic};
             if (const int status = Guarded(nullptr, [&] {
-                    lumaret::formats::ConvertDocumentFile(formats[i], files[i], outputPath,
-                                                          replace, document);
+                    lumaret::formats::ConvertDocumentFile(formats[i], files[i], outputPath, replace,
+                                                          document);
                 }))
                 return status;
         }
@@ -490,12 +489,12 @@ int main(int argc, char **argv) {
         options.transforms.push_back(transformOf(direction));
     // The extended letter set reads a line as a whole (normalisation, addresses): only its
     // copies may be cut. A round trip needs the whole line.
-    options.piecewise =
-        !roundTrip && !keepMarkup && std::all_of(sources.begin(), sources.end(), [&](ScriptKind source) {
-            return letters == lumaret::engine::LetterSet::Classic
-                       ? MapsUnitByUnit(source, *to)
-                       : source == *to && source != ScriptKind::skLatin;
-        });
+    options.piecewise = !roundTrip && !keepMarkup &&
+                        std::all_of(sources.begin(), sources.end(), [&](ScriptKind source) {
+                            return letters == lumaret::engine::LetterSet::Classic
+                                       ? MapsUnitByUnit(source, *to)
+                                       : source == *to && source != ScriptKind::skLatin;
+                        });
 
     // Losses and round trips: noted by the converting threads, told in the order of the text.
     std::size_t firstInput = 0; // with --in-place, the input that a run's input 0 is

@@ -23,7 +23,7 @@ std::string Lower(std::string_view text) {
 std::u16string Decode(std::string_view text) {
     std::u16string units(text.size(), u'\0');
     const auto result = text::DecodeUtf8(reinterpret_cast<const unsigned char *>(text.data()),
-                                          text.size(), units.data(), true);
+                                         text.size(), units.data(), true);
     units.resize(result.written);
     return units;
 }
@@ -31,7 +31,7 @@ std::u16string Decode(std::string_view text) {
 std::string Encode(std::u16string_view units) {
     std::string bytes(text::MaxEncodedSize(units.size()), '\0');
     bytes.resize(text::Encode(text::TextEncoding::Utf8, units,
-                               reinterpret_cast<unsigned char *>(bytes.data())));
+                              reinterpret_cast<unsigned char *>(bytes.data())));
     return bytes;
 }
 
@@ -131,8 +131,10 @@ std::string ConvertUtf8(std::string_view text, const DocumentOptions &options) {
 std::pair<std::size_t, std::size_t> PlaceOf(std::string_view bytes, std::size_t offset) {
     offset = std::min(offset, bytes.size());
     const std::string_view before = bytes.substr(0, offset);
-    const std::size_t lineStart = before.rfind('\n') == std::string_view::npos ? 0 : before.rfind('\n') + 1;
-    const std::size_t line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+    const std::size_t lineStart =
+        before.rfind('\n') == std::string_view::npos ? 0 : before.rfind('\n') + 1;
+    const std::size_t line =
+        1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
     std::size_t column = 1;
     for (std::size_t i = lineStart; i < offset; ++i)
         if ((static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80)
@@ -147,7 +149,7 @@ std::string ConvertDocument(DocumentFormat format, std::string_view bytes,
     // Every format here is read as UTF-8: an invalid byte is named before any parser sees it.
     std::u16string scratch(bytes.size(), u'\0');
     const auto decoded = text::DecodeUtf8(reinterpret_cast<const unsigned char *>(bytes.data()),
-                                           bytes.size(), scratch.data(), false);
+                                          bytes.size(), scratch.data(), false);
     if (decoded.invalid) {
         const auto [line, column] = detail::PlaceOf(bytes, decoded.consumed);
         throw DocumentError(line, column, "invalid UTF-8");
