@@ -115,7 +115,9 @@ class Finder {
     // The stretch that begins at i (an address may begin before it), kept; its end, or 0 with
     // nothing kept.
     std::size_t Match(std::size_t i) {
+        // A message that fails part-way may have joined its first stretch to the one before.
         const std::size_t keptBefore = kept_.size();
+        const std::size_t lastEnd = kept_.empty() ? 0 : kept_.back().end;
         std::size_t begin = i;
         std::size_t end = 0;
         switch (s_[i]) {
@@ -147,9 +149,11 @@ class Finder {
         default:
             break;
         }
-        if (end == 0)
+        if (end == 0) {
             kept_.resize(keptBefore);
-        else if (kept_.size() == keptBefore)
+            if (!kept_.empty())
+                kept_.back().end = lastEnd;
+        } else if (kept_.size() == keptBefore)
             Keep(begin, end);
         return end;
     }
