@@ -58,8 +58,7 @@ const Case kCases[] = {
     {"HamzaInCapitalsAndO", skLatin, skArabic, kExtended, u"Ali Odi", u"ألي ؤدي"},
     {"NoHamzaAfterALetterOrE", skLatin, skArabic, kKabyle, u"tala ea", u"تالا أ"},
     {"KavroOIsNoVowel", skKavro, skArabic, kExtended, u"ar oli", u"أر علي"},
-    {"ClassicHamzaAtTheLineStartOnly", skLatin, skArabic, kClassic, u"ar imalass",
-     u"أر يمالاسّ"},
+    {"ClassicHamzaAtTheLineStartOnly", skLatin, skArabic, kClassic, u"ar imalass", u"أر يمالاسّ"},
     // A doubled semivowel takes the gemination mark from both.
     {"DoubledYFromLatin", skLatin, skArabic, kExtended, u"mayyu awwal", u"مايّو أوّال"},
     {"DoubledYFromTifinagh", skTifinagh, skArabic, kExtended, u"ⵎⴰⵢⵢⵓ ⴰⵡⵡⴰⵍ ⵢⵢⵢ", u"مايّو أوّال يّي"},
@@ -75,7 +74,8 @@ const Case kCases[] = {
     {"CyrillicEpsilonToArabic", skLatin, skArabic, kExtended, u"aԑ", u"أع"},
     {"CyrillicEpsilonClassic", skLatin, skLatin, kClassic, u"ԑԐ", u"ԑԐ"},
     // In every set, slashes and an indent come through from Arabic.
-    {"SlashesClassic", skArabic, skLatin, kClassic, u"1/2 a\\b https://x.ma/y", u"1/2 a\\b https://x.ma/y"},
+    {"SlashesClassic", skArabic, skLatin, kClassic, u"1/2 a\\b https://x.ma/y",
+     u"1/2 a\\b https://x.ma/y"},
     {"SlashesExtended", skArabic, skTifinagh, kExtended, u"ب/ب \\", u"ⴱ/ⴱ \\"},
     {"SlashesKavro", skArabic, skKavro, kKabyle, u"1/2", u"1/2"},
     {"IndentClassic", skArabic, skLatin, kClassic, u"\t\tازول", u"\t\tazul"},
