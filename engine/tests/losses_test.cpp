@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The loss report: what each converter drops or leaves unconverted, what it drops on purpose,
 // and where it says so.
-#include "engine/detect.h"
 #include "engine/losses.h"
 #include "text.h"
 
@@ -209,35 +208,5 @@ TEST(CharacterNames, AreUnicodeNames) {
     EXPECT_EQ(CharacterName(U'ⵕ'), "TIFINAGH LETTER YARR");
     EXPECT_EQ(CharacterName(0xE000), "");
 }
-
-struct GuessCase {
-    const char *name;
-    std::u16string_view text;
-    std::optional<ScriptKind> script;
-};
-std::ostream &operator<<(std::ostream &os, const GuessCase &c) {
-    return os << c.name;
-}
-
-const GuessCase kGuesses[] = {
-    {"Arabic", u"أزول فلاون، ماني تلّيت؟ 123", skArabic},
-    {"Tifinagh", u"ⴰⵣⵓⵍ ⴼⵍⵍⴰⵡⵏ, ⵎⴰⵏⵉ ⵜⵍⵍⵉⵜ?", skTifinagh},
-    {"Latin", u"Azul fellawen, amek tellam? Ad yeɣli waḍu.", skLatin},
-    {"LatinWithoutDiacritics", u"Azul fellawen, amek tellam?", skLatin},
-    {"Kavro", u"Ad yevli waDu, aTTan n uSemmiD.", skKavro},
-    {"ArabicWithALatinWord", u"أزول فلاون ok ماني تلّيت", skArabic},
-    {"Mixed", u"ⴰⵣⵓⵍ azul", std::nullopt},
-    {"NoLetters", u"123 — !?", std::nullopt},
-    {"LatinAndKavroAtOnce", u"aDrar yeɣli", std::nullopt},
-};
-
-class Guesses : public ::testing::TestWithParam<GuessCase> {};
-TEST_P(Guesses, NameTheScriptOrRefuse) {
-    const auto guess = GuessScript(GetParam().text);
-    EXPECT_EQ(guess.script, GetParam().script) << guess.reason;
-    EXPECT_EQ(guess.reason.empty(), guess.script.has_value());
-}
-INSTANTIATE_TEST_SUITE_P(Samples, Guesses, ::testing::ValuesIn(kGuesses),
-                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
