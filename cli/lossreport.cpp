@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/lossreport.h"
+#include "engine/letter_hint.h"
 #include "engine/losses.h"
 #include "engine/markup.h"
 #include "engine/utf16.h"
@@ -102,19 +103,24 @@ std::string DescribeCharacter(char32_t c) {
     return name.empty() ? code : std::string(code) + " " + name;
 }
 
-void LossSummary::Add(NoteKind kind, char32_t character, const std::string &place) {
+void LossSummary::Add(NoteKind kind, char32_t character, const std::string &place,
+                      const Direction *direction) {
     const auto [it, fresh] = index_.try_emplace(character, entries_.size());
     if (fresh)
-        entries_.push_back({character, 0, 0, place});
+        entries_.push_back({character, 0, 0, place,
+                            direction && direction->letters == engine::LetterSet::Classic &&
+                                engine::ConvertsWithExtendedLetters(character, direction->source,
+                                                                    direction->target)});
     Entry &entry = entries_[it->second];
     (kind == NoteKind::Dropped ? entry.dropped : entry.left) += 1;
 }
 
 void LossSummary::Print(std::ostream &out, std::string_view program) const {
-    std::size_t dropped = 0, left = 0;
+    std::size_t dropped = 0, left = 0, extended = 0;
     for (const auto &e : entries_) {
         dropped += e.dropped;
         left += e.left;
+        extended += e.convertsWithExtended ? e.dropped + e.left : 0;
     }
     if (dropped + left == 0) {
         out << program << ": every character converted\n";
@@ -122,6 +128,8 @@ void LossSummary::Print(std::ostream &out, std::string_view program) const {
     }
     out << program << ": " << dropped << (dropped == 1 ? " character" : " characters")
         << " dropped, " << left << " left unconverted\n";
+    if (extended > 0)
+        out << program << ": " << extended << " of these would convert with --letters extended\n";
     for (const auto &e : entries_) {
         out << DescribeCharacter(e.character) << ": ";
         if (e.dropped)

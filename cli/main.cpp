@@ -562,7 +562,7 @@ int main(int argc, char **argv) {
     constexpr std::size_t kShownRoundTrips = 20;
     lumaret::convert::LossSummary summary;
     std::size_t notReturning = 0;
-    options.receive = [&](std::size_t, const std::string &name, std::size_t line,
+    options.receive = [&](std::size_t input, const std::string &name, std::size_t line,
                           std::size_t column, std::uint64_t value) {
         const NoteKind kind = lumaret::convert::KindOfNote(value);
         if (kind == NoteKind::NoRoundTrip) {
@@ -579,7 +579,7 @@ int main(int argc, char **argv) {
                            place + ": " + lumaret::convert::DescribeCharacter(character) +
                                (kind == NoteKind::Dropped ? " would be dropped"
                                                           : " would be left unconverted"));
-        summary.Add(kind, character, place);
+        summary.Add(kind, character, place, &directions[input]);
     };
     auto tell = [&](int status) {
         if (status != 0)

@@ -1094,6 +1094,7 @@ TEST(CliReport, SumsUpEachCharacterWithItsFirstPlace) {
     const std::string a = dir.File("a.txt");
     const std::string expected =
         "lumaret-convert: 3 characters dropped, 2 left unconverted\n"
+        "lumaret-convert: 3 of these would convert with --letters extended\n"
         "U+06AD ARABIC LETTER NG: dropped 3 times, first at " +
         a + ":1:2\n" + "U+006F LATIN SMALL LETTER O: left unconverted 1 time, first at " + a +
         ":2:1\n" + "U+006B LATIN SMALL LETTER K: left unconverted 1 time, first at " + a + ":2:2\n";
@@ -1103,6 +1104,15 @@ TEST(CliReport, SumsUpEachCharacterWithItsFirstPlace) {
         RunProgram(dir, {"-f", "a", "-t", "t", "--letters", "extended", "--report"}, "أڭادير\n");
     EXPECT_EQ(extended.exitCode, 0);
     EXPECT_EQ(extended.err, "lumaret-convert: every character converted\n");
+
+    // Only what the extended set converts counts: ṛ and o do, the Tifinagh ⴰ copied does not.
+    const Finished latin = RunProgram(dir, {"-f", "l", "-t", "t", "--report"}, "bṛayṛ o ⴰ\n");
+    EXPECT_NE(latin.err.find("lumaret-convert: 3 of these would convert with --letters extended\n"),
+              std::string::npos)
+        << latin.err;
+    const Finished kabyle =
+        RunProgram(dir, {"-f", "l", "-t", "t", "--letters", "kabyle", "--report"}, "aţa\n");
+    EXPECT_EQ(kabyle.err.find("would convert"), std::string::npos) << kabyle.err;
 }
 
 TEST(CliReport, TheSamePlacesWithAnyNumberOfThreads) {
@@ -1116,6 +1126,7 @@ TEST(CliReport, TheSamePlacesWithAnyNumberOfThreads) {
     const Finished many =
         RunProgram(dir, {"-f", "t", "-t", "l", "--report", "-j", "6", dir.File("in.txt")});
     EXPECT_EQ(one.err, "lumaret-convert: 0 characters dropped, 5 left unconverted\n"
+                       "lumaret-convert: 5 of these would convert with --letters extended\n"
                        "U+2D55 TIFINAGH LETTER YARR: left unconverted 5 times, first at " +
                            dir.File("in.txt") + ":18:2\n");
     EXPECT_EQ(many.err, one.err);
