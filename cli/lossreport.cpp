@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/lossreport.h"
 #include "engine/losses.h"
+#include "engine/utf16.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,12 +10,10 @@
 namespace lumaret::convert {
 namespace {
 
-bool IsLowSurrogate(char16_t c) {
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
-
 std::size_t CodePoints(std::u16string_view s) {
-    return s.size() - static_cast<std::size_t>(std::count_if(s.begin(), s.end(), IsLowSurrogate));
+    return s.size() - static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char16_t c) {
+               return engine::IsLowSurrogate(c);
+           }));
 }
 
 std::string Times(std::size_t n) {
@@ -75,7 +74,7 @@ void NoteLine(const Direction &direction, std::u16string_view line, std::u16stri
             const auto differs =
                 std::mismatch(line.begin(), line.end(), returned.begin(), returned.end()).first;
             std::size_t at = static_cast<std::size_t>(differs - line.begin());
-            if (at > 0 && at < line.size() && IsLowSurrogate(line[at]))
+            if (at > 0 && at < line.size() && engine::IsLowSurrogate(line[at]))
                 --at; // the pair's first unit
             notes.push_back({CodePoints(line.substr(0, at)), EncodeNote(NoteKind::NoRoundTrip, 0)});
         }

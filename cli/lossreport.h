@@ -4,7 +4,7 @@
 #pragma once
 
 #include "cli/streamconvert.h"
-#include "engine/uTifinagh.h"
+#include "engine/convert.h"
 
 #include <cstddef>
 #include <cstdint>

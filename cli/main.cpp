@@ -7,7 +7,7 @@
 #include "cli/outputfile.h"
 #include "cli/progress.h"
 #include "cli/streamconvert.h"
-#include "engine/uTifinagh.h"
+#include "engine/convert.h"
 #include "lumaret/Version.h"
 
 #include <CLI/CLI.hpp>
@@ -247,6 +247,9 @@ void RaiseOpenFileLimit() {
 int main(int argc, char **argv) {
     // A reader that goes away (| head) ends the run quietly, as it would end cat.
     std::signal(SIGPIPE, SIG_DFL);
+    // A file size limit (ulimit -f) makes the write fail with EFBIG, reported as any other
+    // write error, instead of ending the run without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
     lumaret::cliio::InstallInterruptCleanup();
 
     CLI::App app{"Converts Amazigh text between the Arabic script, Latin, Tifinagh and Latin "
@@ -275,9 +278,11 @@ int main(int argc, char **argv) {
     auto *inPlaceOption =
         app.add_flag("-i,--in-place", inPlace, "Convert each FILE into itself, safely");
     app.add_flag("--follow-symlinks", replace.followSymlinks,
-                 "With --in-place, convert the file a symbolic link points to, keeping the link");
+                 "Follow symbolic links on the way to an -o or --in-place file, and at its end "
+                 "(the link stays; the file it points to is replaced)");
     app.add_flag("--break-links", replace.breakLinks,
-                 "With --in-place, convert a file with several hard links into a file of its own");
+                 "Replace an -o or --in-place file that has several hard links with a file of its "
+                 "own");
     app.add_flag("--keep-going", keepGoing,
                  "With --in-place, go on with the other files after one fails");
     app.add_flag("--no-sync", noSync,
@@ -387,16 +392,20 @@ int main(int argc, char **argv) {
     } else {
         // The output, or standard output when it is a regular file that is not empty (as
         // after >>), may not be one of the inputs: it would be read while it is written.
+        // A descriptor path (-o /dev/stdout) is written as standard output is.
         std::optional<FileId> outputId;
-        if (!outputPath.empty() && outputPath != "-") {
+        const bool toStandardOutput = outputPath.empty() || outputPath == "-";
+        const auto descriptor = toStandardOutput ? std::optional(int(STDOUT_FILENO))
+                                                 : lumaret::cliio::DescriptorOfPath(outputPath);
+        if (!descriptor) {
             outputId = IdOf(outputPath);
         } else {
             struct stat st {};
-            if (fstat(STDOUT_FILENO, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+            if (fstat(*descriptor, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
                 outputId = FileId{st.st_dev, st.st_ino};
         }
         const std::string outputName =
-            outputPath.empty() || outputPath == "-" ? "standard output" : DisplayName(outputPath);
+            toStandardOutput ? "standard output" : DisplayName(outputPath);
         if (outputId)
             for (const auto &path : files)
                 if (IdOf(path) == outputId)
@@ -551,8 +560,9 @@ int main(int argc, char **argv) {
             options.transforms = {transformOf(directions[i])};
             const int result = Guarded(options.progress, [&] {
                 auto output = lumaret::cliio::OutputFile::Create(path, replace);
-                lumaret::cliio::ConvertStreams({output.TargetPath()}, output.Fd(), output.Name(),
-                                               options);
+                lumaret::cliio::ConvertStreams(
+                    std::vector<lumaret::cliio::Input>{{path, output.InputFd()}}, output.Fd(),
+                    output.Name(), options);
                 output.Commit();
             });
             if (result == 0) {

@@ -192,8 +192,11 @@ struct Stopped {};
 /// An open input: a file, or standard input for "-".
 class InputFile {
   public:
-    InputFile(const std::string &path, bool followSymlinks) : name_(InputDisplayName(path)) {
-        if (path == "-") {
+    InputFile(const Input &input, bool followSymlinks) : name_(InputDisplayName(input.path)) {
+        const std::string &path = input.path;
+        if (input.fd >= 0) {
+            fd_ = input.fd;
+        } else if (path == "-") {
             fd_ = STDIN_FILENO;
             standardInput_ = true;
         } else {
@@ -1244,12 +1247,21 @@ std::string InputDisplayName(const std::string &path) {
 
 void ConvertStreams(const std::vector<std::string> &inputs, int outputFd,
                     const std::string &outputName, const StreamOptions &options) {
+    std::vector<Input> opened;
+    opened.reserve(inputs.size());
+    for (const auto &path : inputs)
+        opened.push_back({path});
+    ConvertStreams(opened, outputFd, outputName, options);
+}
+
+void ConvertStreams(const std::vector<Input> &inputs, int outputFd, const std::string &outputName,
+                    const StreamOptions &options) {
     // Every input is opened before anything is written, so that one that cannot be opened
     // fails the run before any output.
     std::vector<std::shared_ptr<const InputFile>> files;
     files.reserve(inputs.size());
-    for (const auto &path : inputs)
-        files.push_back(std::make_shared<const InputFile>(path, options.followSymlinks));
+    for (const auto &input : inputs)
+        files.push_back(std::make_shared<const InputFile>(input, options.followSymlinks));
     if (options.jobs == 0) {
         ConvertSequentially(files, outputFd, outputName, options);
         return;

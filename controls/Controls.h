@@ -3,8 +3,8 @@
 #pragma once
 
 #include "controls/ControlTypes.h"
-#include "controls/ScriptEditBase.h"
-#include "controls/ScriptMemoBase.h"
 #include "controls/ScriptEdit.h"
+#include "controls/ScriptEditBase.h"
 #include "controls/ScriptLabel.h"
 #include "controls/ScriptMemo.h"
+#include "controls/ScriptMemoBase.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "controls/TextRoutines.h"
 #include "controls/ControlTypes.h"
+#include "controls/TextRoutines.h"
 
 #include <QPlainTextEdit>
 

@@ -32,7 +32,8 @@ void AppendConverted(std::u16string &out, std::u16string_view line, std::size_t 
     out += convert(line.substr(begin, end - begin));
 }
 
-template <unsigned S, unsigned T> char16_t *KeepingMarkupTo(std::u16string_view line, char16_t *out) {
+template <unsigned S, unsigned T>
+char16_t *KeepingMarkupTo(std::u16string_view line, char16_t *out) {
     constexpr auto source = static_cast<ScriptKind>(S), target = static_cast<ScriptKind>(T);
     const LineWriter plain = LineWriterFor(source, target);
     const std::vector<KeptStretch> kept = FindKeptStretches(line);

@@ -4,7 +4,7 @@
 // escapes, web and mail addresses), and the conversion of the text around them.
 #pragma once
 
-#include "engine/uTifinagh.h"
+#include "engine/convert.h"
 #include "engine/losses.h"
 
 #include <cstddef>

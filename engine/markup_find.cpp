@@ -508,7 +508,8 @@ class Finder {
         if (start == at)
             return 0;
         std::size_t j = at + 1, lastDot = 0;
-        while (IsIdentifierUnit(At(j)) || At(j) == u'-' || (At(j) == u'.' && IsIdentifierUnit(At(j + 1)))) {
+        while (IsIdentifierUnit(At(j)) || At(j) == u'-' ||
+               (At(j) == u'.' && IsIdentifierUnit(At(j + 1)))) {
             if (s_[j] == u'.')
                 lastDot = j;
             ++j;

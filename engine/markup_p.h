@@ -2,7 +2,7 @@
 // Internal: what the conversion around kept stretches and its loss report share.
 #pragma once
 
-#include "engine/uTifinagh.h"
+#include "engine/convert.h"
 
 #include <algorithm>
 #include <string>

@@ -15,7 +15,7 @@
 // nothing fails and every bad sequence becomes one U+FFFD.
 #include "cli/outputfile.h"
 #include "cli/streamconvert.h"
-#include "engine/uTifinagh.h"
+#include "engine/convert.h"
 #include "fuzz/support/fuzz_check.h"
 #include "fuzz/support/reference_codec.h"
 #include "text/codec.h"

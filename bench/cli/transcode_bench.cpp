@@ -3,7 +3,7 @@
 // paths next to ICU, on 16 MiB of each sample text, in MB/s of UTF-8. Beside them, the
 // letter-for-letter pairs' conversion straight on UTF-8 by each of its loops.
 #include "cli/codepointmap.h"
-#include "engine/uTifinagh.h"
+#include "engine/convert.h"
 #include "text/codec.h"
 #include "text/codec_p.h"
 

@@ -14,10 +14,10 @@
 // pools N runs of each case.
 // Every eighth line of the sources holds a letter that does not convert, so the status line
 // under the panes and the marks in the source are at work throughout.
-#include "engine/uTifinagh.h"
+#include "engine/convert.h"
+#include "window/app/MainWindow.h"
 #include "window/panes/ScriptSettings.h"
 #include "window/panes/Utf16.h"
-#include "window/app/MainWindow.h"
 
 #include <QApplication>
 #include <QClipboard>

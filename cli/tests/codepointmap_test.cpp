@@ -2,7 +2,7 @@
 // The conversion straight on UTF-8, each of its loops held against the way through UTF-16:
 // the decoder, the engine's own converter and the encoder.
 #include "cli/codepointmap.h"
-#include "engine/uTifinagh.h"
+#include "engine/convert.h"
 #include "text/codec.h"
 
 #include <gtest/gtest.h>

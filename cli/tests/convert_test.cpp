@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // End-to-end tests: run the built lumaret-convert on small files and compare bytes.
-#include "engine/uTifinagh.h"
+#include "engine/convert.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -926,16 +926,28 @@ TEST(CliInPlace, KeepGoingConvertsTheRestAndSaysWhatWasNot) {
     EXPECT_EQ(ReadFile(dir.File("b.txt")), "\xFF\n");
 }
 
-TEST(CliErrors, OutputOntoADanglingLinkIsRefused) {
+// A symbolic link at the output is followed only when asked, and never to nothing.
+TEST(CliErrors, OutputOntoALinkIsRefusedUnlessFollowed) {
     TempDir dir;
     WriteFile(dir.File("in.txt"), "ⵜ\n");
     std::filesystem::create_symlink("nowhere.txt", dir.File("link.txt"));
-    const Finished f =
-        RunProgram(dir, {"-f", "t", "-t", "l", "-o", dir.File("link.txt"), dir.File("in.txt")});
-    EXPECT_EQ(f.exitCode, 73);
-    EXPECT_NE(f.err.find("is a symbolic link to nothing"), std::string::npos) << f.err;
-    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.txt")));
-    EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"in.txt", "link.txt"}));
+    const struct {
+        std::vector<std::string> options;
+        const char *reason;
+    } cases[] = {
+        {{}, "is a symbolic link; give --follow-symlinks to replace the file it points to"},
+        {{"--follow-symlinks"}, "is a symbolic link to nothing; not replacing it with a file"},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> args{"-f", "t", "-t", "l", "-o", dir.File("link.txt")};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back(dir.File("in.txt"));
+        const Finished f = RunProgram(dir, args);
+        EXPECT_EQ(f.exitCode, 73);
+        EXPECT_EQ(f.err, "lumaret-convert: " + dir.File("link.txt") + ": " + c.reason + "\n");
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.txt")));
+        EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"in.txt", "link.txt"}));
+    }
 }
 
 // As cat refuses `cat f >> f`, which would read what it has just written for ever.

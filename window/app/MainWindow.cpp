@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/app/MainWindow.h"
 
-#include "window/input/CharacterPalette.h"
+#include "window/about/AboutBox.h"
 #include "window/input/AccessibleNames.h"
+#include "window/input/CharacterPalette.h"
 #include "window/input/KeyboardAccess.h"
 #include "window/look/MirroredRow.h"
 #include "window/look/ScriptNames.h"
-#include "window/panes/ScriptSettings.h"
 #include "window/look/ThemeColours.h"
-#include "window/panes/Utf16.h"
-#include "window/about/AboutBox.h"
 #include "window/look/icons/Pictures.h"
+#include "window/panes/ScriptSettings.h"
+#include "window/panes/Utf16.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -3,19 +3,19 @@
 
 #include "controls/ScriptLabel.h"
 #include "controls/ScriptMemo.h"
-#include "engine/uTifinagh.h"
+#include "engine/convert.h"
 #include "keyboard/KeyboardLayout.h"
-#include "window/input/CharacterPalette.h"
-#include "window/report/CounterpartHighlight.h"
 #include "window/files/DocumentFiles.h"
+#include "window/input/CharacterPalette.h"
 #include "window/input/InputLanguage.h"
+#include "window/look/FlatButton.h"
 #include "window/panes/LivePass.h"
-#include "window/report/LossReport.h"
 #include "window/panes/PaneShare.h"
 #include "window/panes/PaneView.h"
+#include "window/report/CounterpartHighlight.h"
+#include "window/report/LossReport.h"
 #include "window/report/PasteSwitch.h"
 #include "window/report/StatusLine.h"
-#include "window/look/FlatButton.h"
 
 #include <QWidget>
 

@@ -3,9 +3,9 @@
 // window without any), each with the About box created hidden beside it.
 #include "window/app/CommandLine.h"
 #include "window/app/MainWindows.h"
-#include "window/panes/ScriptSettings.h"
 #include "window/app/TerminationSignals.h"
 #include "window/app/Translations.h"
+#include "window/panes/ScriptSettings.h"
 
 #include <QApplication>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/files/DocumentFiles.h"
 
-#include "window/look/FlatButton.h"
 #include "window/app/MainWindow.h"
+#include "window/look/FlatButton.h"
 #include "window/look/icons/Pictures.h"
 
 #include <QAction>

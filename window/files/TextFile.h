@@ -3,7 +3,7 @@
 // converter's codec, so that the window reads and writes files exactly as lumaret-convert.
 #pragma once
 
-#include "engine/uTifinagh.h"
+#include "engine/convert.h"
 #include "text/codec.h"
 
 #include <QByteArray>

@@ -2,8 +2,8 @@
 #include "window/input/CharacterPalette.h"
 
 #include "controls/ScriptLabel.h"
-#include "window/panes/ScriptSettings.h"
 #include "window/look/ThemeColours.h"
+#include "window/panes/ScriptSettings.h"
 #include "window/panes/Utf16.h"
 
 #include <QKeyEvent>

@@ -2,7 +2,7 @@
 // The keys of the three character palettes: what each inserts and where it sits.
 #pragma once
 
-#include "engine/uTifinagh.h"
+#include "engine/convert.h"
 
 #include <array>
 #include <span>
@@ -28,6 +28,13 @@ struct TPalette {
     std::u16string (*FirstHint)(std::u16string_view);
     std::u16string (*SecondHint)(std::u16string_view);
 };
+
+template <engine::Converter Convert> std::u16string Classic(std::u16string_view text) {
+    return Convert(text, engine::LetterSet::Classic);
+}
+template <engine::Converter Convert> std::u16string Extended(std::u16string_view text) {
+    return Convert(text, engine::LetterSet::Extended);
+}
 
 inline constexpr std::array<TPaletteKey, 24> kLatinKeys{{
     {"XLabel8", 57, 2, u"\u03B3"},   // GREEK SMALL LETTER GAMMA
@@ -80,12 +87,24 @@ inline constexpr std::array<TPaletteKey, 32> kTifinaghKeys{{
     {"XLabel55", 581, 46, u"\u2D3B"},
 }};
 
-inline constexpr TPalette kLatinPalette{
-    "pnl_Latin_Char", 86, 19, kLatinKeys, &engine::LatinToTifinagh, &engine::LatinToArabic};
-inline constexpr TPalette kArabicPalette{
-    "pnl_Arabic_Char", 42, 19, kArabicKeys, &engine::ArabicToLatin, &engine::ArabicToTifinagh};
-inline constexpr TPalette kTifinaghPalette{
-    "pnl_Tamz_Char", 85, 21, kTifinaghKeys, &engine::TifinaghToLatin, &engine::TifinaghToArabic};
+inline constexpr TPalette kLatinPalette{"pnl_Latin_Char",
+                                        86,
+                                        19,
+                                        kLatinKeys,
+                                        &Classic<engine::LatinToTifinagh>,
+                                        &Classic<engine::LatinToArabic>};
+inline constexpr TPalette kArabicPalette{"pnl_Arabic_Char",
+                                         42,
+                                         19,
+                                         kArabicKeys,
+                                         &Classic<engine::ArabicToLatin>,
+                                         &Classic<engine::ArabicToTifinagh>};
+inline constexpr TPalette kTifinaghPalette{"pnl_Tamz_Char",
+                                           85,
+                                           21,
+                                           kTifinaghKeys,
+                                           &Classic<engine::TifinaghToLatin>,
+                                           &Classic<engine::TifinaghToArabic>};
 
 // The palettes of the extended letter set: the Latin one offers the letters of today's
 // spelling where the classic one has their Greek look-alikes, the Tifinagh one gains ⵕ, and
@@ -113,11 +132,6 @@ inline constexpr std::array<TPaletteKey, 33> kTifinaghKeysExtended = [] {
     keys[32] = {"XLabel63", 618, 46, u"\u2D55"}; // YARR
     return keys;
 }();
-
-template <std::u16string (*Convert)(std::u16string_view, engine::LetterSet)>
-std::u16string Extended(std::u16string_view text) {
-    return Convert(text, engine::LetterSet::Extended);
-}
 
 inline constexpr TPalette kLatinPaletteExtended{"pnl_Latin_Char",
                                                 86,

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/input/KeyboardAccess.h"
 
+#include "window/app/MainWindow.h"
 #include "window/panes/ScriptSettings.h"
 #include "window/report/StatusLine.h"
-#include "window/app/MainWindow.h"
 
 #include <QAction>
 #include <QCoreApplication>

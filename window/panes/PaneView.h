@@ -2,7 +2,7 @@
 #pragma once
 
 #include "controls/ScriptMemo.h"
-#include "engine/uTifinagh.h"
+#include "engine/convert.h"
 
 #include <QObject>
 #include <QTimer>

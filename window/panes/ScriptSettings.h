@@ -3,7 +3,7 @@
 #pragma once
 
 #include "controls/ScriptMemo.h"
-#include "engine/uTifinagh.h"
+#include "engine/convert.h"
 
 #include <QFont>
 #include <QString>

@@ -6,8 +6,8 @@
 #include "WindowFixture.h"
 
 #include "engine/wordmap.h"
-#include "window/report/CounterpartHighlight.h"
 #include "window/panes/Utf16.h"
+#include "window/report/CounterpartHighlight.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

@@ -2,8 +2,8 @@
 // The character palettes, the view and editing tools, the scroll following and the About link.
 #include "WindowFixture.h"
 
-#include "window/panes/Utf16.h"
 #include "window/about/AboutBox.h"
+#include "window/panes/Utf16.h"
 
 #include <QAction>
 #include <QApplication>
@@ -270,8 +270,7 @@ struct HoverCase {
     const char *name;
     PaletteOf panel;
     const char *key;
-    std::u16string (*first)(std::u16string_view);
-    std::u16string (*second)(std::u16string_view);
+    engine::Converter first, second;
     int pixels;
 };
 
@@ -300,8 +299,9 @@ TEST_P(KeyHover, EnlargesAndHintsBothConversionsUntilLeft) {
     ASSERT_NE(key, nullptr);
     EXPECT_EQ(key->font().pixelSize(), c.pixels);
     const std::u16string caption = U16(key->Caption());
-    const QString hint = QString::fromStdU16String(c.first(caption)) + QStringLiteral(" , ") +
-                         QString::fromStdU16String(c.second(caption));
+    const QString hint = QString::fromStdU16String(c.first(caption, engine::LetterSet::Classic)) +
+                         QStringLiteral(" , ") +
+                         QString::fromStdU16String(c.second(caption, engine::LetterSet::Classic));
 
     const QRect home = key->geometry();
     Enter(key);

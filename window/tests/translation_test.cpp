@@ -3,9 +3,9 @@
 // every text translated, Arabic right to left, and no caption cut off.
 #include "WindowFixture.h"
 
-#include "window/look/ScriptNames.h"
-#include "window/app/Translations.h"
 #include "window/about/AboutBox.h"
+#include "window/app/Translations.h"
+#include "window/look/ScriptNames.h"
 
 #include <QAbstractButton>
 #include <QApplication>

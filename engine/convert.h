@@ -3,9 +3,9 @@
 // Arabic, Latin, Tifinagh and Latin Kavro. Pure functions over UTF-16 code units; no state.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,41 +42,42 @@ struct ArabicTifinaghRow {
 };
 
 // The tables, in row order; lookups give exactly the row a scan from row 0 would give.
-extern const std::array<LetterPair, 34> TifinaghLatinMap;
-extern const std::array<LetterPair, 89> LatinTifinaghMap;
-extern const std::array<LetterPair, 68> LatinArabicMap;
-extern const std::array<LetterPair, 74> TifinaghArabicMap;
-extern const std::array<VariantPair, 29> LatinVariantPairs;
-/// 260 rows; the rows of the text are numbered from 1, so row n is element n - 1.
-extern const std::array<ArabicTifinaghRow, 260> ArabicTifinaghMap;
+[[nodiscard]] std::span<const LetterPair> TifinaghLatinMap() noexcept;
+[[nodiscard]] std::span<const LetterPair> LatinTifinaghMap() noexcept;
+[[nodiscard]] std::span<const LetterPair> LatinArabicMap() noexcept;
+[[nodiscard]] std::span<const LetterPair> TifinaghArabicMap() noexcept;
+[[nodiscard]] std::span<const VariantPair> LatinVariantPairs() noexcept;
+/// The rows of the text are numbered from 1, so row n is element n - 1.
+[[nodiscard]] std::span<const ArabicTifinaghRow> ArabicTifinaghMap() noexcept;
 
 // The extended letter set as data. Each Extended*Rows table is looked up before the classic
 // table of the same direction, by that table's rule; the classic rows stay as they are.
 
 /// Tifinagh to Latin, exact: ⵕ ṛ, ⵠ v, ⵞ č, ⴵ ǧ. Their keys are the extended set's
 /// Tifinagh letters besides the 31 of IsTifinaghLetter.
-extern const std::array<LetterPair, 4> ExtendedTifinaghLatinRows;
+[[nodiscard]] std::span<const LetterPair> ExtendedTifinaghLatinRows() noexcept;
 /// Latin to Tifinagh, without regard to case: ṛ ⵕ, o ⵓ, v ⵠ, ɡ ⴳ, č ⵞ, ǧ ⴵ.
-extern const std::array<LetterPair, 6> ExtendedLatinTifinaghRows;
+[[nodiscard]] std::span<const LetterPair> ExtendedLatinTifinaghRows() noexcept;
 /// Latin to Arabic, without regard to case: ḍ ض, ʷ damma, ṛ ر, v ڤ, ɡ گ, ǧ ج.
-extern const std::array<LetterPair, 6> ExtendedLatinArabicRows;
+[[nodiscard]] std::span<const LetterPair> ExtendedLatinArabicRows() noexcept;
 /// Tifinagh to Arabic, exact: ⴹ ض, ⵯ damma, ⵕ ر, ⵠ ڤ, ⴵ ج. ⵞ writes the two letters تش.
-extern const std::array<LetterPair, 5> ExtendedTifinaghArabicRows;
+[[nodiscard]] std::span<const LetterPair> ExtendedTifinaghArabicRows() noexcept;
 /// Arabic to Tifinagh, read by MapArabicChar before ArabicTifinaghMap: ڭ ⴳ, ڤ ⵠ.
-extern const std::array<LetterPair, 2> ExtendedArabicTifinaghRows;
+[[nodiscard]] std::span<const LetterPair> ExtendedArabicTifinaghRows() noexcept;
 /// Arabic letters that every rule reads as another one: ی as ي.
-extern const std::array<LetterPair, 1> ExtendedArabicReadings;
+[[nodiscard]] std::span<const LetterPair> ExtendedArabicReadings() noexcept;
 /// Latin normalisation of the extended set: LatinVariantPairs without the rows of v, V, č, Č
 /// and ʷ, which are letters here, and with ɡ as g.
-extern const std::array<VariantPair, 25> ExtendedLatinVariantPairs;
+[[nodiscard]] std::span<const VariantPair> ExtendedLatinVariantPairs() noexcept;
 
 /// One Kavro letter and what it stands for in the other scripts.
 struct KavroLetter {
     char16_t Kavro, Latin, Tifinagh, Arabic;
 };
-/// The Kavro letters of the extended set: D p o v S T Z, and R for ṛ. Other Kavro capitals read
-/// as their small letters, so P O V are the capitals Ḥ Ɛ Ɣ.
-extern const std::array<KavroLetter, 8> ExtendedKavroLetters;
+/// The Kavro letters of a letter set: D p o v S T Z, and in the extended set R for ṛ. Other
+/// Kavro capitals read as their small letters, so P O V are the capitals Ḥ Ɛ Ɣ. D is dad,
+/// where Latin to Arabic writes zah for ḍ.
+[[nodiscard]] std::span<const KavroLetter> KavroLetters(LetterSet letters) noexcept;
 
 /// The last row of ArabicTifinaghMap whose key is c, if any.
 [[nodiscard]] std::optional<ArabicTifinaghRow> LookupArabicRow(char16_t c) noexcept;
@@ -102,45 +103,44 @@ extern const std::array<KavroLetter, 8> ExtendedKavroLetters;
 [[nodiscard]] std::u16string LowerText(std::u16string_view s);
 
 // Converters: one line without breaks in, a new string out; never fail, empty gives empty.
-// Each has a second form that takes the letter set; the first form is the classic set.
-[[nodiscard]] std::u16string LatinToTifinagh(std::u16string_view text);
-[[nodiscard]] std::u16string LatinToArabic(std::u16string_view text);
-[[nodiscard]] std::u16string LatinToLatin(std::u16string_view text);
-[[nodiscard]] std::u16string LatinToKavro(std::u16string_view text);
-[[nodiscard]] std::u16string ArabicToTifinagh(std::u16string_view text);
-[[nodiscard]] std::u16string ArabicToLatin(std::u16string_view text);
-[[nodiscard]] std::u16string ArabicToKavro(std::u16string_view text);
-[[nodiscard]] std::u16string TifinaghToLatin(std::u16string_view text);
-[[nodiscard]] std::u16string TifinaghToArabic(std::u16string_view text);
-[[nodiscard]] std::u16string TifinaghToKavro(std::u16string_view text);
-[[nodiscard]] std::u16string KavroToArabic(std::u16string_view text);
-[[nodiscard]] std::u16string KavroToTifinagh(std::u16string_view text);
+// The copies (the same script on both sides, Latin apart) stay copies in every letter set.
+[[nodiscard]] std::u16string LatinToTifinagh(std::u16string_view text,
+                                             LetterSet letters = LetterSet::Classic);
+[[nodiscard]] std::u16string LatinToArabic(std::u16string_view text,
+                                           LetterSet letters = LetterSet::Classic);
+[[nodiscard]] std::u16string LatinToLatin(std::u16string_view text,
+                                          LetterSet letters = LetterSet::Classic);
+[[nodiscard]] std::u16string LatinToKavro(std::u16string_view text,
+                                          LetterSet letters = LetterSet::Classic);
+[[nodiscard]] std::u16string ArabicToTifinagh(std::u16string_view text,
+                                              LetterSet letters = LetterSet::Classic);
+[[nodiscard]] std::u16string ArabicToLatin(std::u16string_view text,
+                                           LetterSet letters = LetterSet::Classic);
+[[nodiscard]] std::u16string ArabicToKavro(std::u16string_view text,
+                                           LetterSet letters = LetterSet::Classic);
+[[nodiscard]] std::u16string TifinaghToLatin(std::u16string_view text,
+                                             LetterSet letters = LetterSet::Classic);
+[[nodiscard]] std::u16string TifinaghToArabic(std::u16string_view text,
+                                              LetterSet letters = LetterSet::Classic);
+[[nodiscard]] std::u16string TifinaghToKavro(std::u16string_view text,
+                                             LetterSet letters = LetterSet::Classic);
+[[nodiscard]] std::u16string KavroToArabic(std::u16string_view text,
+                                           LetterSet letters = LetterSet::Classic);
+[[nodiscard]] std::u16string KavroToTifinagh(std::u16string_view text,
+                                             LetterSet letters = LetterSet::Classic);
 /// Kavro letters back to the Latin diacritic letters; everything else as LatinToLatin does it.
-[[nodiscard]] std::u16string KavroToLatin(std::u16string_view text);
+[[nodiscard]] std::u16string KavroToLatin(std::u16string_view text,
+                                          LetterSet letters = LetterSet::Classic);
 /// A copy: Kavro is already Kavro.
-[[nodiscard]] std::u16string KavroToKavro(std::u16string_view text);
-[[nodiscard]] std::u16string LatinToTifinagh(std::u16string_view text, LetterSet letters);
-[[nodiscard]] std::u16string LatinToArabic(std::u16string_view text, LetterSet letters);
-[[nodiscard]] std::u16string LatinToLatin(std::u16string_view text, LetterSet letters);
-[[nodiscard]] std::u16string LatinToKavro(std::u16string_view text, LetterSet letters);
-[[nodiscard]] std::u16string ArabicToTifinagh(std::u16string_view text, LetterSet letters);
-[[nodiscard]] std::u16string ArabicToLatin(std::u16string_view text, LetterSet letters);
-[[nodiscard]] std::u16string ArabicToKavro(std::u16string_view text, LetterSet letters);
-[[nodiscard]] std::u16string TifinaghToLatin(std::u16string_view text, LetterSet letters);
-[[nodiscard]] std::u16string TifinaghToArabic(std::u16string_view text, LetterSet letters);
-[[nodiscard]] std::u16string TifinaghToKavro(std::u16string_view text, LetterSet letters);
-[[nodiscard]] std::u16string KavroToArabic(std::u16string_view text, LetterSet letters);
-[[nodiscard]] std::u16string KavroToTifinagh(std::u16string_view text, LetterSet letters);
-[[nodiscard]] std::u16string KavroToLatin(std::u16string_view text, LetterSet letters);
-[[nodiscard]] std::u16string KavroToKavro(std::u16string_view text, LetterSet letters);
+[[nodiscard]] std::u16string KavroToKavro(std::u16string_view text,
+                                          LetterSet letters = LetterSet::Classic);
+
+/// The type of the converters above, for callers that keep a table of them.
+using Converter = std::u16string (*)(std::u16string_view text, LetterSet letters);
 
 /// Converts one line by the converter that the pair of scripts selects.
 [[nodiscard]] std::u16string ConvertLine(std::u16string_view line, ScriptKind source,
-                                         ScriptKind target);
-/// The same with the given letter set; the copies (the same script on both sides, Latin apart)
-/// stay copies in both sets.
-[[nodiscard]] std::u16string ConvertLine(std::u16string_view line, ScriptKind source,
-                                         ScriptKind target, LetterSet letters);
+                                         ScriptKind target, LetterSet letters = LetterSet::Classic);
 
 // Writing into the caller's buffer, in the classic letter set. The extended set has no such
 // form: normalising a line can lengthen it beyond any bound given beforehand.
@@ -182,9 +182,7 @@ using LineCutTest = bool (*)(char16_t before, char16_t after) noexcept;
 /// converted to nothing, the CR is written as CR LF), so no line is lost or added and the
 /// result ends with a break exactly when the text does.
 [[nodiscard]] std::u16string ConvertWholeText(std::u16string_view text, ScriptKind source,
-                                              ScriptKind target);
-/// The same with the given letter set.
-[[nodiscard]] std::u16string ConvertWholeText(std::u16string_view text, ScriptKind source,
-                                              ScriptKind target, LetterSet letters);
+                                              ScriptKind target,
+                                              LetterSet letters = LetterSet::Classic);
 
 } // namespace lumaret::engine
