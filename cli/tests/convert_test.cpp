@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // End-to-end tests: run the built lumaret-convert on small files and compare bytes.
 #include "engine/convert.h"
+#include "tests/support/ProjectVersion.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -488,7 +489,7 @@ TEST(CliInformation, HelpVersionAndList) {
         EXPECT_NE(f.out.find(option), std::string::npos) << option;
     f = RunProgram(dir, {"--version"});
     EXPECT_EQ(f.exitCode, 0);
-    EXPECT_EQ(f.out, std::string("lumaret-convert ") + LUMARET_VERSION + "\n");
+    EXPECT_EQ(f.out, "lumaret-convert " + lumaret::testing::ProjectVersion() + "\n");
     f = RunProgram(dir, {"--list"});
     EXPECT_EQ(f.exitCode, 0);
     for (const auto &script : kScripts)

@@ -3,7 +3,7 @@
 // golden files in tests/data (NAME.expected), which scripts/update-golden.sh rewrites on purpose.
 #include "testsupport.h"
 
-#include "lumaret/Version.h"
+#include "tests/support/ProjectVersion.h"
 
 #include <gtest/gtest.h>
 
@@ -159,7 +159,9 @@ TEST(GoldenData, CoverEverySampleAndScriptInBothLetterSets) {
 TEST(CliManPage, NamesTheProjectsVersion) {
     const std::string page = ReadFile(LUMARET_MAN_PAGE);
     ASSERT_FALSE(page.empty()) << "no man page at " << LUMARET_MAN_PAGE;
-    EXPECT_NE(page.find(std::string("\"Lumaret ") + kVersion + "\""), std::string::npos);
+    const std::string version = lumaret::testing::ProjectVersion();
+    ASSERT_FALSE(version.empty()) << "no version in " LUMARET_PROJECT_FILE;
+    EXPECT_NE(page.find("\"Lumaret " + version + "\""), std::string::npos) << page.substr(0, 200);
     EXPECT_EQ(page.find('@'), std::string::npos) << "a placeholder was left unconfigured";
 }
 
