@@ -20,7 +20,9 @@ set(LUMARET_LAYERS
   "controls       :"
   "keyboard       :"
   "window         : engine text output controls keyboard"
-  "python         : engine text"
+  # cli: the module builds in the converter's loss report (cli/lossreport.cpp), which
+  # belongs below both, in the engine.
+  "python         : engine text cli"
   "web            : engine text"
   "tests/support  :"
   "bench          : engine text output cli controls keyboard window"

@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${LUMARET_FUZZ_BUILD:-build/fuzz}
 seconds=${LUMARET_FUZZ_SECONDS:-60}
-targets=(converters whole_text word_map input_decoding text_routines)
+targets=(converters whole_text word_map markup input_decoding text_routines)
 
 LUMARET_FUZZ_JOBS=${LUMARET_FUZZ_JOBS:-6} fuzz/build.sh "$build"
 if LUMARET_FUZZ_SKIP_BUILD=1 fuzz/run.sh "$seconds" "${targets[@]}"; then

@@ -24,65 +24,65 @@ namespace lumaret::keyboard {
 
 template <class BackendFixture> class KeyboardBackendContract : public BackendFixture {
   protected:
-    void start() {
-        m_backend = this->createBackend();
-        ASSERT_NE(m_backend, nullptr);
-        m_changes = std::make_unique<QSignalSpy>(m_backend.get(), &KeyboardBackend::changed);
+    void startBackend() {
+        m_tested = this->createBackend();
+        ASSERT_NE(m_tested, nullptr);
+        m_notices = std::make_unique<QSignalSpy>(m_tested.get(), &KeyboardBackend::changed);
     }
 
     // Another client switches; returns once the backend has told of `news` changes in all.
     void switchFromOutsideAndWait(int group, qsizetype news) {
         this->switchFromOutside(group);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_changes->size() >= news; }, 10000))
-            << "got " << m_changes->size() << " notifications, wanted " << news;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_notices->size() >= news; }, 10000))
+            << "got " << m_notices->size() << " notifications, wanted " << news;
     }
 
     void TearDown() override {
-        m_changes.reset();
-        m_backend.reset();
+        m_notices.reset();
+        m_tested.reset();
         BackendFixture::TearDown();
     }
 
-    std::unique_ptr<KeyboardBackend> m_backend;
-    std::unique_ptr<QSignalSpy> m_changes;
+    std::unique_ptr<KeyboardBackend> m_tested;
+    std::unique_ptr<QSignalSpy> m_notices;
 };
 
 TYPED_TEST_SUITE_P(KeyboardBackendContract);
 
 TYPED_TEST_P(KeyboardBackendContract, ListsTheLayoutsWithTheirLanguagesAndScripts) {
-    this->start();
+    this->startBackend();
     const QList<KeyboardGroup> expected = {
         {0, "us", "", "English (US)", {"eng"}, LayoutScript::Latin},
         {1, "ara", "", "Arabic", {"ara"}, LayoutScript::Arabic},
         {2, "ma", "tifinagh", "Berber (Morocco, Tifinagh)", {"ber"}, LayoutScript::Tifinagh},
     };
-    EXPECT_EQ(this->m_backend->groups(), expected);
-    EXPECT_EQ(this->m_backend->activeGroup(), 0);
-    EXPECT_TRUE(this->m_backend->canSwitch());
+    EXPECT_EQ(this->m_tested->groups(), expected);
+    EXPECT_EQ(this->m_tested->activeGroup(), 0);
+    EXPECT_TRUE(this->m_tested->canSwitch());
 }
 
 TYPED_TEST_P(KeyboardBackendContract, ChangeByAnotherClientIsNews) {
-    this->start();
+    this->startBackend();
     this->switchFromOutsideAndWait(2, 1);
-    EXPECT_EQ(this->m_backend->activeGroup(), 2);
+    EXPECT_EQ(this->m_tested->activeGroup(), 2);
     this->switchFromOutsideAndWait(0, 2);
-    EXPECT_EQ(this->m_backend->activeGroup(), 0);
-    EXPECT_EQ(this->m_changes->size(), 2);
+    EXPECT_EQ(this->m_tested->activeGroup(), 0);
+    EXPECT_EQ(this->m_notices->size(), 2);
 }
 
 TYPED_TEST_P(KeyboardBackendContract, OwnSwitchReachesTheDesktopAndItsEchoIsNotNews) {
-    this->start();
-    EXPECT_TRUE(this->m_backend->activateGroup(2));
+    this->startBackend();
+    EXPECT_TRUE(this->m_tested->activateGroup(2));
     EXPECT_EQ(this->outsideGroup(), 2);
-    EXPECT_EQ(this->m_backend->activeGroup(), 2);
-    EXPECT_FALSE(this->m_backend->activateGroup(3));
+    EXPECT_EQ(this->m_tested->activeGroup(), 2);
+    EXPECT_FALSE(this->m_tested->activateGroup(3));
     EXPECT_EQ(this->outsideGroup(), 2);
 
     // The echo of our switch came before this later one: only the later one may count.
     this->switchFromOutsideAndWait(1, 1);
     QCoreApplication::processEvents();
-    EXPECT_EQ(this->m_changes->size(), 1);
-    EXPECT_EQ(this->m_backend->activeGroup(), 1);
+    EXPECT_EQ(this->m_notices->size(), 1);
+    EXPECT_EQ(this->m_tested->activeGroup(), 1);
 }
 
 REGISTER_TYPED_TEST_SUITE_P(KeyboardBackendContract, ListsTheLayoutsWithTheirLanguagesAndScripts,
