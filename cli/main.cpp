@@ -62,6 +62,7 @@ const char *const kExamples = R"(Examples:
   lumaret-convert -f l -t t --in-place chapter1.txt chapter2.txt
   lumaret-convert -f t -t a --output-encoding utf-16le -o for-windows.txt notes.txt
   lumaret-convert -f l -t t --letters extended standard-spelling.txt
+  lumaret-convert -f l -t t --letters kabyle kabyle-strings.txt
   lumaret-convert -f a -t t --report -o out.txt in.txt
   lumaret-convert --from auto -t l --check-round-trip notes.txt
   lumaret-convert -f l -t t --keep-markup strings.txt
@@ -298,8 +299,9 @@ int main(int argc, char **argv) {
         ->type_name("ENCODING");
     app.add_flag("--lossy", lossy, "Write U+FFFD for invalid input instead of stopping");
     app.add_option("--letters", lettersName,
-                   "classic (the default: the classic letter tables) or extended (today's "
-                   "standard spelling; web and mail addresses are kept as they are)")
+                   "classic (the default: the classic letter tables), extended (today's "
+                   "standard spelling; web and mail addresses are kept as they are) or kabyle "
+                   "(extended, with every neutral vowel e written as ⴻ)")
         ->type_name("SET");
     app.add_flag("--keep-markup", keepMarkup,
                  "Copy placeholders (%s, {0}, { $n }), tags, entities, escapes and addresses "
@@ -365,9 +367,11 @@ int main(int argc, char **argv) {
                               (&given == &fromName ? "; or auto" : "") + ")");
 
     const std::string letterSet = Lower(lettersName);
-    if (letterSet != "classic" && letterSet != "extended")
-        return UsageError("unknown letter set '" + lettersName + "' (choose classic or extended)");
+    if (letterSet != "classic" && letterSet != "extended" && letterSet != "kabyle")
+        return UsageError("unknown letter set '" + lettersName +
+                          "' (choose classic, extended or kabyle)");
     const auto letters = letterSet == "extended" ? lumaret::engine::LetterSet::Extended
+                         : letterSet == "kabyle" ? lumaret::engine::LetterSet::Kabyle
                                                  : lumaret::engine::LetterSet::Classic;
 
     lumaret::cliio::StreamOptions options;
