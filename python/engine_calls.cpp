@@ -140,9 +140,8 @@ std::string DescribeCharacter(char32_t c) {
 Decoded DecodeUtf8(std::string_view bytes) {
     Decoded decoded;
     decoded.text.resize(bytes.size());
-    const auto result =
-        text::DecodeUtf8(reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size(),
-                          decoded.text.data(), false);
+    const auto result = text::DecodeUtf8(reinterpret_cast<const unsigned char *>(bytes.data()),
+                                         bytes.size(), decoded.text.data(), false);
     decoded.text.resize(result.written);
     if (result.invalid)
         decoded.badByte = result.consumed;
@@ -152,7 +151,7 @@ Decoded DecodeUtf8(std::string_view bytes) {
 std::string EncodeUtf8(std::u16string_view units) {
     std::string bytes(text::MaxEncodedSize(units.size()), '\0');
     bytes.resize(text::Encode(text::TextEncoding::Utf8, units,
-                               reinterpret_cast<unsigned char *>(bytes.data())));
+                              reinterpret_cast<unsigned char *>(bytes.data())));
     return bytes;
 }
 
@@ -204,7 +203,8 @@ PieceResult ConvertPiece(std::string_view bytes, const Direction &direction,
     };
     auto append = [&](std::u16string_view piece) {
         room(piece.size());
-        std::copy(piece.begin(), piece.end(), converted.begin() + static_cast<std::ptrdiff_t>(used));
+        std::copy(piece.begin(), piece.end(),
+                  converted.begin() + static_cast<std::ptrdiff_t>(used));
         used += piece.size();
     };
     std::vector<cliio::LineNote> notes;
@@ -244,13 +244,14 @@ PieceResult ConvertPiece(std::string_view bytes, const Direction &direction,
     if (decoded.invalid) {
         result.failed = true;
         result.errorLine = result.lines + 1;
-        result.errorColumn = text::CountCodePoints(units.data() + p, units.data() + units.size()) + 1;
+        result.errorColumn =
+            text::CountCodePoints(units.data() + p, units.data() + units.size()) + 1;
         result.losses.clear();
         return result;
     }
     result.bytes.resize(text::MaxEncodedSize(converted.size()));
     result.bytes.resize(text::Encode(options.output, converted,
-                                      reinterpret_cast<unsigned char *>(result.bytes.data())));
+                                     reinterpret_cast<unsigned char *>(result.bytes.data())));
     return result;
 }
 
