@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 namespace lumaret::engine {
@@ -78,6 +79,10 @@ std::u16string ConvertLineKeepingMarkup(std::u16string_view line, ScriptKind sou
     return ConvertAroundStretches(line, kept, [&](std::u16string_view text) {
         return ConvertLine(text, source, target, letters);
     });
+}
+
+bool MayKeepNonAscii(const unsigned char *utf8, std::size_t size) noexcept {
+    return std::memchr(utf8, '<', size) != nullptr || std::memchr(utf8, '{', size) != nullptr;
 }
 
 std::size_t MaxKeepingMarkupLength(std::size_t units) noexcept {
