@@ -37,6 +37,11 @@ ConvertAroundStretches(std::u16string_view line, std::span<const KeptStretch> ke
 [[nodiscard]] std::u16string ConvertLineKeepingMarkup(std::u16string_view line, ScriptKind source,
                                                       ScriptKind target, LetterSet letters);
 
+/// ConvertWholeText that keeps markup: the same breaks, each line by ConvertLineKeepingMarkup.
+[[nodiscard]] std::u16string ConvertWholeTextKeepingMarkup(std::u16string_view text,
+                                                           ScriptKind source, ScriptKind target,
+                                                           LetterSet letters = LetterSet::Classic);
+
 /// The most units a KeepMarkupLineWriterFor writer writes for a line of this many units.
 [[nodiscard]] std::size_t MaxKeepingMarkupLength(std::size_t units) noexcept;
 /// The pair's classic LineWriter that keeps markup; a line without any calls the pair's own.

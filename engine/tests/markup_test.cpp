@@ -224,6 +224,15 @@ TEST(KeepingMarkup, TextBesideAStretchConvertsAsBesideASpace) {
               Show(u"<i>" + ConvertLine(u"ad", kL, kT) + u"</i>"));
 }
 
+TEST(KeepingMarkup, WholeTextKeepsEveryBreak) {
+    const std::u16string_view text = u"<b>azul</b>\r\n%s d ul\n\r{0}\r";
+    EXPECT_EQ(Show(ConvertWholeTextKeepingMarkup(text, kL, kT)),
+              Show(u"<b>ⴰⵣⵓⵍ</b>\r\n%s ⴷ ⵓⵍ\n\r{0}\r"));
+    // Under a pair that empties every line, no break is lost or joined.
+    EXPECT_EQ(Show(ConvertWholeTextKeepingMarkup(u"a\rb\nc", kK, kL)),
+              Show(ConvertWholeText(u"a\rb\nc", kK, kL)));
+}
+
 TEST(KeepingMarkup, LossesInsideStretchesAreNotCounted) {
     // Classic Latin to Tifinagh leaves o as it is: a loss in the text, none in the tag.
     const std::u16string_view line = u"<font color=\"olive\">Tom</font> %o";
