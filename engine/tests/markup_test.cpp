@@ -175,10 +175,11 @@ TEST_P(KeepingMarkupTest, KeepsStretchesAndConvertsTheText) {
     // Without the option Latin loses its markup (the other scripts' rules leave most ASCII
     // alone); a line without markup converts as it does without the option.
     const std::u16string plain = ConvertLine(c.in, c.source, c.target);
-    if (FindKeptStretches(c.in).empty())
+    if (FindKeptStretches(c.in).empty()) {
         EXPECT_EQ(Show(plain), Show(kept));
-    else if (c.source == kL)
+    } else if (c.source == kL) {
         EXPECT_NE(Show(plain), Show(kept));
+    }
     // The buffer writer of the classic set writes the same.
     std::u16string buffer(MaxKeepingMarkupLength(c.in.size()), u'\0');
     buffer.resize(static_cast<std::size_t>(
