@@ -547,8 +547,17 @@ int main(int argc, char **argv) {
         }
         // A pair that changes each character on its own converts UTF-8 on the bytes
         // themselves, by a map made from the engine's own.
-        if (const auto changes = lumaret::engine::UnitForUnitChanges(pair.source, pair.target);
-            changes && !keepMarkup) {
+        // With the markup kept, only where no kept stretch can hold a unit that the map
+        // changes.
+        const auto changes = lumaret::engine::UnitForUnitChanges(pair.source, pair.target);
+        const bool changesAscii =
+            changes && std::any_of(changes->begin(), changes->end(),
+                                   [](const auto &change) { return change.KeyChar < 0x80; });
+        if (keepMarkup)
+            options.mayMapChunk = [](const unsigned char *in, std::size_t size) noexcept {
+                return !lumaret::engine::MayKeepNonAscii(in, size);
+            };
+        if (changes && !(keepMarkup && changesAscii)) {
             std::vector<std::pair<char16_t, char16_t>> pairs;
             pairs.reserve(changes->size());
             for (const auto &change : *changes)

@@ -2,6 +2,7 @@
 // End-to-end tests: run the built lumaret-convert on small files and compare bytes.
 #include "engine/convert.h"
 #include "runprogram.h"
+#include "tests/support/ProjectVersion.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -419,7 +420,7 @@ TEST(CliInformation, HelpVersionAndList) {
         EXPECT_NE(f.out.find(option), std::string::npos) << option;
     f = RunProgram(dir, {"--version"});
     EXPECT_EQ(f.exitCode, 0);
-    EXPECT_EQ(f.out, std::string("lumaret-convert ") + LUMARET_VERSION + "\n");
+    EXPECT_EQ(f.out, "lumaret-convert " + lumaret::testing::ProjectVersion() + "\n");
     f = RunProgram(dir, {"--list"});
     EXPECT_EQ(f.exitCode, 0);
     for (const auto &script : kScripts)
