@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/letter_hint.h"
 #include "engine/losses.h"
+#include "engine/utf16.h"
 
 #include <algorithm>
 #include <string>
@@ -12,8 +13,7 @@ namespace {
 std::u16string UnitsOf(char32_t c) {
     if (c < 0x10000)
         return std::u16string(1, static_cast<char16_t>(c));
-    return {static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)),
-            static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF))};
+    return {HighSurrogateOf(c), LowSurrogateOf(c)};
 }
 
 bool Loses(std::u16string_view units, ScriptKind source, ScriptKind target, LetterSet letters) {
