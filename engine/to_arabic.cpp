@@ -94,8 +94,9 @@ template <bool Kavro, LetterSet Letters = LetterSet::Classic, bool Normalised = 
                 const bool afterShadda = o != begin && o[-1] == kShadda;
                 *o++ = afterShadda ? v : kShadda;
             }
-        } else if (const char16_t hamza =
-                       Extended && !isLetter(prev) ? HamzaFormOf<Kavro>(ix.upper[c]) : u'\0') {
+        } else if (const char16_t hamza = Extended && !isLetter(prev)
+                                              ? HamzaFormOf<Kavro>(ix.upper[(*fold)[c]])
+                                              : u'\0') {
             *o++ = hamza;
         } else {
             *o++ = v;

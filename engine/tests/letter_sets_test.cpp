@@ -58,6 +58,7 @@ const Case kCases[] = {
      u"أر ئمالاسّ د ؤسكّيل"},
     {"HamzaAfterSigns", skLatin, skArabic, kKabyle, u"(ul) 2a-i", u"(ؤل) 2أ-ئ"},
     {"HamzaInCapitalsAndO", skLatin, skArabic, kExtended, u"Ali Odi", u"ألي ؤدي"},
+    {"HamzaOnAFoldedCapital", skLatin, skArabic, kExtended, u"İmi", u"ئمي"}, // İ reads as i
     {"NoHamzaAfterALetterOrE", skLatin, skArabic, kKabyle, u"tala ea", u"تالا أ"},
     {"KavroOIsNoVowel", skKavro, skArabic, kExtended, u"ar oli", u"أر علي"},
     {"ClassicHamzaAtTheLineStartOnly", skLatin, skArabic, kClassic, u"ar imalass", u"أر يمالاسّ"},
