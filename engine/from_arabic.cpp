@@ -317,6 +317,14 @@ std::u16string ArabicToTifinaghImpl(std::u16string_view text, const UnitMap *aft
     if (text.empty())
         return {};
     if constexpr (Letters != LetterSet::Classic && !Normalised) {
+        // The rest after the line's leading controls is a line of its own, its addresses too.
+        if (text[0] < u' ') {
+            std::size_t lead = 0;
+            while (lead < text.size() && text[lead] < u' ')
+                ++lead;
+            return std::u16string(text.substr(0, lead)) +
+                   ArabicToTifinaghImpl<Letters>(text.substr(lead), after);
+        }
         const ExtendedIndexes &x = Ext(Letters);
         CareScan scan;
         for (char16_t c : text)

@@ -84,6 +84,7 @@ const Case kCases[] = {
     {"IndentClassic", skArabic, skLatin, kClassic, u"\t\tازول", u"\t\tazul"},
     {"IndentExtended", skArabic, skTifinagh, kExtended, u"\tازول ڤ", u"\tⴰⵣⵓⵍ ⵠ"},
     {"IndentKabyle", skArabic, skKavro, kKabyle, u"\tغ", u"\tv"},
+    {"IndentBeforeAnAddress", skArabic, skLatin, kExtended, u"\u0001www.ⴰⵣ.ma", u"\u0001www.ⴰⵣ.ma"},
 };
 
 class LetterSets : public testing::TestWithParam<Case> {};
