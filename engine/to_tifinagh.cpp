@@ -34,7 +34,7 @@ template <bool Kavro, LetterSet Letters = LetterSet::Classic, bool Normalised = 
         } else {
             v = map[c];
         }
-        if (v > kRuleDz) {
+        if (v > kRuleDz) [[likely]] { // a letter without a rule of its own
             *o++ = v;
             continue;
         }
