@@ -377,8 +377,8 @@ std::size_t NextCutPoint(const unsigned char *data, std::size_t from, std::size_
 /// are looked at.
 using CutTest = bool (*)(char16_t before, char16_t after) noexcept;
 CutTest CutTestOf(const StreamOptions &options) noexcept {
-    const LineConverter &converter = options.converter;
-    if (options.piecewise || options.inspect || converter.convert == nullptr ||
+    const LineConverter &converter = options.conversion.writer;
+    if (options.conversion.piecewise || options.inspect || converter.convert == nullptr ||
         converter.convertPart == nullptr)
         return nullptr;
     return converter.mayCut;
@@ -580,7 +580,7 @@ class InputReader {
   public:
     InputReader(const InputFile &file, const StreamOptions &options, int stopFd)
         : file_(file), readSize_(options.readSize), mayCut_(CutTestOf(options)),
-          pieceSize_(options.piecewise || mayCut_ != nullptr
+          pieceSize_(options.conversion.piecewise || mayCut_ != nullptr
                          ? std::max<std::size_t>(options.pieceSize, 16)
                          : 0),
           stopFd_(stopFd) {}
@@ -724,7 +724,7 @@ void MapChunk(Chunk &chunk, const CodePointMap &map, const StreamOptions &option
     chunk.lines = result.lineFeeds;
     if (!result.invalid) {
         chunk.outSize = mark.size() + result.written;
-        if (options.piecewise || CutTestOf(options) != nullptr) {
+        if (options.conversion.piecewise || CutTestOf(options) != nullptr) {
             const void *lf = memrchr(in, '\n', size);
             const unsigned char *tail = lf ? static_cast<const unsigned char *>(lf) + 1 : in;
             chunk.tailColumns = CountUtf8CodePoints(tail, in + size);
@@ -754,15 +754,14 @@ void ConvertChunk(Chunk &chunk, const StreamOptions &options, Scratch &scratch) 
     chunk.invalid = false;
     chunk.errorWhat.clear();
     chunk.notes.clear();
-    const LineTransform &transform =
-        options.transforms.empty() ? options.transform : options.transforms[chunk.input];
+    const LineTransform &transform = options.conversion.TransformOf(chunk.input);
     std::vector<LineNote> lineNotes;
     // The fast ways give no line to look at: they serve a run without notes.
     const bool plain = !options.inspect;
     const std::string_view mark = chunk.withByteOrderMark ? ByteOrderMarkBytes(outEncoding) : "";
-    if (plain && options.codePoints != nullptr && chunk.encoding == TextEncoding::Utf8 &&
+    if (plain && options.conversion.codePoints != nullptr && chunk.encoding == TextEncoding::Utf8 &&
         outEncoding == TextEncoding::Utf8) {
-        MapChunk(chunk, *options.codePoints, options, mark);
+        MapChunk(chunk, *options.conversion.codePoints, options, mark);
         return;
     }
 
@@ -825,7 +824,7 @@ void ConvertChunk(Chunk &chunk, const StreamOptions &options, Scratch &scratch) 
         convertedSize += static_cast<std::size_t>(to - from);
     };
 
-    const LineConverter &converter = options.converter;
+    const LineConverter &converter = options.conversion.writer;
     const bool cut = CutTestOf(options) != nullptr;
     // The chunk's first line began in an earlier chunk, which cut it where its parts convert
     // on their own: its rest is converted as such a part.
@@ -878,7 +877,7 @@ void ConvertChunk(Chunk &chunk, const StreamOptions &options, Scratch &scratch) 
         append(lineEnd, next);
         if (lf != end)
             ++chunk.lines;
-        else if (options.piecewise || cut)
+        else if (options.conversion.piecewise || cut)
             chunk.tailColumns = CountCodePoints(p, end);
         p = next;
         if (convertedSize >= kGather)
@@ -1022,7 +1021,7 @@ void ReadAll(const std::vector<std::shared_ptr<const InputFile>> &files,
 /// Reads a chunk that the converter reads itself, then converts it.
 void ReadAndConvert(Chunk &chunk, const StreamOptions &options, Scratch &scratch) {
     if (chunk.source) {
-        if (options.piecewise)
+        if (options.conversion.piecewise)
             FillPieces(chunk);
         else
             FillBlock(chunk, std::max<std::size_t>(options.readSize, 16 * 1024),
