@@ -39,6 +39,9 @@ const char *const kExamples = R"(Examples:
   lumaret-convert -f l -t t --letters extended standard-spelling.txt
   lumaret-convert -f a -t t --report -o out.txt in.txt
   lumaret-convert --from auto -t l --check-round-trip notes.txt
+  lumaret-convert -f l -t t --keep-markup strings.txt
+  lumaret-convert -f l -t t --format po -o kab@tifinagh.po kab.po
+  lumaret-convert -f l -t a --format html --set-lang kab-Arab -o index.ar.html index.html
 
 Lines end at LF; a CR before it belongs to the break, and every break is kept.
 UTF-8 is read by default; a byte-order mark selects UTF-16 LE or BE and is kept.
@@ -82,6 +85,20 @@ void AddOptions(CLI::App &app, CommandLine &line) {
                    "classic (the default: the classic letter tables) or extended (today's "
                    "standard spelling; web and mail addresses are kept as they are)")
         ->type_name("SET");
+    app.add_flag("--keep-markup", line.keepMarkup,
+                 "Copy placeholders (%s, {0}, { $n }), tags, entities, escapes and addresses "
+                 "unchanged and convert the text around them");
+    app.add_option("--format", line.format,
+                   "text (the default), po, xliff, ts, srt or html: convert only the human text "
+                   "of a catalogue, subtitle file or web page, markup kept; auto chooses by "
+                   "each file's extension")
+        ->type_name("FORMAT");
+    app.add_flag("--po-from-msgid", line.poFromMsgid,
+                 "With --format po, fill each msgstr from its converted msgid");
+    app.add_option("--set-lang", line.setLang,
+                   "With --format html, set the root element's lang to CODE and its dir to the "
+                   "target script's direction")
+        ->type_name("CODE");
     app.add_option("-j,--jobs", line.jobs,
                    "Convert on N threads, besides one that reads and one that writes (default: "
                    "the usable processors less one, at most 8)")

@@ -19,6 +19,8 @@ struct CommandLine {
     std::string outputEncoding; // empty: that of the first input
     std::string jobs;           // empty: the default
     std::string letters = "classic";
+    std::string format = "text";
+    std::string setLang;
     std::vector<std::string> files;
     bool inPlace = false;
     bool followSymlinks = false;
@@ -26,6 +28,8 @@ struct CommandLine {
     bool keepGoing = false;
     bool noSync = false;
     bool lossy = false;
+    bool keepMarkup = false;
+    bool poFromMsgid = false;
     bool report = false;
     bool strict = false;
     bool roundTrip = false;

@@ -170,13 +170,31 @@ std::optional<PlanRefusal> GuessSources(Plan &plan) {
     return std::nullopt;
 }
 
+/// Catalogues, subtitles and web pages: the format of each file, and what they cannot do.
+std::optional<PlanRefusal> ChooseFormats(const CommandLine &line, Plan &plan) {
+    const auto named = formats::ParseFormatName(line.format);
+    if (!named && Lower(line.format) != "auto")
+        return Usage("unknown format '" + line.format +
+                     "' (choose text, po, xliff, ts, srt, html or auto)");
+    for (const auto &path : plan.files)
+        plan.formats.push_back(named ? *named : formats::FormatOfPath(path));
+    if (!plan.HasDocuments())
+        return std::nullopt;
+    if (plan.files.size() > 1 && !plan.inPlace)
+        return Usage("--format converts one file at a time, or several with --in-place");
+    if (plan.Inspects())
+        return Usage("--report, --strict and --check-round-trip read plain text only");
+    return std::nullopt;
+}
+
 /// How the lines are converted. The extended letter set reads a line as a whole
 /// (normalisation, addresses), which can lengthen it without a bound known beforehand: only
 /// its copies may be cut, and it keeps a string for each line. A round trip needs the whole
-/// line. The pair's writer serves every input in one script, in the classic set, with no line
-/// to look at; the code point map, a pair that changes each character on its own.
+/// line, and a kept stretch of markup may not be cut. The pair's writer serves every input in
+/// one script, in the classic set, with no line to look at; the code point map, a pair that
+/// changes each character on its own and keeps no markup.
 void ChooseConversion(Plan &plan) {
-    plan.piecewise = !plan.roundTrip &&
+    plan.piecewise = !plan.roundTrip && !plan.keepMarkup &&
                      std::all_of(plan.sources.begin(), plan.sources.end(), [&](ScriptKind source) {
                          return plan.letters == LetterSet::Classic
                                     ? MapsUnitByUnit(source, plan.target)
@@ -187,8 +205,9 @@ void ChooseConversion(Plan &plan) {
                                        [&](ScriptKind source) { return source == first; });
     plan.fastPath = FastPath::None;
     if (plan.letters == LetterSet::Classic && !plan.Inspects() && oneScript)
-        plan.fastPath = engine::UnitForUnitChanges(first, plan.target) ? FastPath::CodePoints
-                                                                       : FastPath::Writer;
+        plan.fastPath = engine::UnitForUnitChanges(first, plan.target) && !plan.keepMarkup
+                            ? FastPath::CodePoints
+                            : FastPath::Writer;
 }
 
 } // namespace
@@ -211,6 +230,9 @@ std::variant<Plan, PlanRefusal> MakePlan(const CommandLine &line) {
     }
     plan.sources.assign(plan.files.size(), from);
     plan.lossy = line.lossy;
+    plan.keepMarkup = line.keepMarkup;
+    plan.poFromMsgid = line.poFromMsgid;
+    plan.setLang = line.setLang;
     plan.output = line.output == "-" ? "" : line.output;
     plan.keepGoing = line.keepGoing;
     plan.replace = {.inPlace = line.inPlace,
@@ -228,6 +250,8 @@ std::variant<Plan, PlanRefusal> MakePlan(const CommandLine &line) {
     if (plan.autoSource)
         if (auto refusal = GuessSources(plan))
             return *refusal;
+    if (auto refusal = ChooseFormats(line, plan))
+        return *refusal;
     ChooseConversion(plan);
     return plan;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "cli/commandline.h"
+#include "cli/formats/formats.h"
 #include "cli/outputfile.h"
 #include "engine/convert.h"
 #include "text/codec.h"
@@ -31,6 +32,13 @@ struct Plan {
     engine::ScriptKind target = engine::ScriptKind::skLatin;
     engine::LetterSet letters = engine::LetterSet::Classic;
     bool autoSource = false; ///< the sources were told from the letters
+    /// Placeholders, tags, entities, escapes and addresses are copied unchanged.
+    bool keepMarkup = false;
+    /// The format of each file; a file that is not plain text is converted whole, only its
+    /// human text (RunDocuments).
+    std::vector<formats::DocumentFormat> formats;
+    bool poFromMsgid = false;
+    std::string setLang;
     FastPath fastPath = FastPath::None;
     /// Every file's pair maps each unit on its own, so lines may be cut anywhere.
     bool piecewise = false;
@@ -51,6 +59,13 @@ struct Plan {
 
     /// Lines are looked at (losses, round trips), so each goes through its transform.
     [[nodiscard]] bool Inspects() const noexcept { return report || strict || roundTrip; }
+    /// Some file is a catalogue, subtitles or a web page.
+    [[nodiscard]] bool HasDocuments() const noexcept {
+        for (const auto format : formats)
+            if (format != formats::DocumentFormat::Text)
+                return true;
+        return false;
+    }
 };
 
 /// Why there is no plan: the exit status and the message (a usage error, status 64, is told

@@ -5,6 +5,7 @@
 #include "cli/lossreport.h"
 #include "cli/outputfile.h"
 #include "cli/progress.h"
+#include "engine/markup.h"
 
 #include <exception>
 #include <iostream>
@@ -90,7 +91,7 @@ class Reports {
   public:
     explicit Reports(const Plan &plan) : plan_(plan) {
         for (const ScriptKind source : plan.sources)
-            directions_.push_back({source, plan.target, plan.letters});
+            directions_.push_back({source, plan.target, plan.letters, plan.keepMarkup});
     }
 
     /// Looks at the lines of input `input` of a run that starts at the plan's input `first`.
@@ -201,6 +202,23 @@ int RunInPlace(const Plan &plan, cliio::StreamOptions &options, std::size_t &fir
     return status;
 }
 
+/// Catalogues, subtitles and web pages: each file whole, only its texts converted.
+int RunDocuments(const Plan &plan) {
+    for (std::size_t i = 0; i < plan.files.size(); ++i) {
+        Direction direction{plan.sources[i], plan.target, plan.letters, plan.keepMarkup};
+        direction.keepMarkup |= plan.formats[i] != formats::DocumentFormat::Text;
+        const formats::DocumentOptions document{
+            [direction](std::u16string_view line) { return direction.Convert(line); },
+            plan.poFromMsgid, plan.setLang, plan.target == ScriptKind::skArabic};
+        if (const int status = Guarded(nullptr, [&] {
+                formats::ConvertDocumentFile(plan.formats[i], plan.files[i], plan.output,
+                                             plan.replace, document);
+            }))
+            return status;
+    }
+    return 0;
+}
+
 /// All the files, in order, into one output.
 int RunToOutput(const Plan &plan, cliio::StreamOptions &options) {
     const PlannedConversion conversion(plan, 0, plan.files.size());
@@ -218,13 +236,13 @@ int RunToOutput(const Plan &plan, cliio::StreamOptions &options) {
 PlannedConversion::PlannedConversion(const Plan &plan, std::size_t first, std::size_t count)
     : pair_{plan.sources.at(first), plan.target} {
     for (std::size_t i = first; i < first + count; ++i) {
-        const Direction direction{plan.sources[i], plan.target, plan.letters};
+        const Direction direction{plan.sources[i], plan.target, plan.letters, plan.keepMarkup};
         conversion_.transforms.push_back(
             [direction](std::u16string_view line) { return direction.Convert(line); });
     }
     conversion_.piecewise = plan.piecewise;
     if (plan.fastPath != FastPath::None)
-        SetUpWriter();
+        SetUpWriter(plan);
     // A pair that changes each character on its own converts UTF-8 on the bytes themselves,
     // by a map made from the engine's own (where the map can hold it).
     if (plan.fastPath == FastPath::CodePoints) {
@@ -243,8 +261,19 @@ PlannedConversion::PlannedConversion(const Plan &plan, std::size_t first, std::s
 // The pair's converter is called for each line straight into the stream's buffer. A line here
 // holds no LF but may hold a lone CR; the whole-text pass converts the pieces between lone CRs
 // on their own and keeps each CR, where a converter would take it for a word break.
-void PlannedConversion::SetUpWriter() {
+void PlannedConversion::SetUpWriter(const Plan &plan) {
     cliio::LineConverter &writer = conversion_.writer;
+    if (plan.keepMarkup) {
+        // A kept stretch may hold any character and may not be cut.
+        direction_ = {pair_.source, pair_.target, plan.letters, true};
+        writer.context = &direction_;
+        writer.convert = engine::KeepMarkupLineWriterFor(pair_.source, pair_.target);
+        writer.room = engine::MaxKeepingMarkupLength;
+        writer.convertAroundCarriageReturns = [](const void *context, std::u16string_view line) {
+            return static_cast<const Direction *>(context)->Convert(line);
+        };
+        return;
+    }
     writer.context = &pair_;
     writer.convert = engine::LineWriterFor(pair_.source, pair_.target);
     writer.room = engine::MaxConvertedLength;
@@ -258,6 +287,8 @@ void PlannedConversion::SetUpWriter() {
 }
 
 int Run(const Plan &plan) {
+    if (plan.HasDocuments())
+        return RunDocuments(plan);
     cliio::StreamOptions options;
     options.jobs = plan.jobs;
     options.lossy = plan.lossy;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cli/codepointmap.h"
+#include "cli/lossreport.h"
 #include "cli/plan.h"
 #include "cli/streamconvert.h"
 
@@ -25,9 +26,10 @@ class PlannedConversion {
     struct Pair {
         engine::ScriptKind source, target;
     };
-    void SetUpWriter();
+    void SetUpWriter(const Plan &plan);
 
     Pair pair_;
+    Direction direction_{}; // what the markup-keeping writer converts around a lone CR
     std::optional<cliio::CodePointMap> codePoints_;
     cliio::Conversion conversion_;
 };

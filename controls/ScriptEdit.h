@@ -6,17 +6,17 @@
 namespace lumaret::controls {
 
 /// The single-line field that windows place, with its number properties published.
-class TAbjEdit : public TAbjCustomEdit {
+class ScriptEdit : public ScriptEditBase {
     Q_OBJECT
-    Q_PROPERTY(bool NumbersOnly READ NumbersOnly WRITE SetNumbersOnly)
-    Q_PROPERTY(double MaxNumber READ MaxNumber WRITE SetMaxNumber)
-    Q_PROPERTY(double MinNumber READ MinNumber WRITE SetMinNumber)
-    Q_PROPERTY(int AsInteger READ AsInteger WRITE SetAsInteger)
-    Q_PROPERTY(QString AsSQLValue READ AsSQLValue)
+    Q_PROPERTY(bool numbersOnly READ numbersOnly WRITE setNumbersOnly)
+    Q_PROPERTY(double maxNumber READ maxNumber WRITE setMaxNumber)
+    Q_PROPERTY(double minNumber READ minNumber WRITE setMinNumber)
+    Q_PROPERTY(int asInteger READ asInteger WRITE setAsInteger)
+    Q_PROPERTY(QString asSqlValue READ asSqlValue)
 
   public:
     /// Creates an empty field.
-    explicit TAbjEdit(QWidget *parent = nullptr) : TAbjCustomEdit(parent) {}
+    explicit ScriptEdit(QWidget *parent = nullptr) : ScriptEditBase(parent) {}
 };
 
 } // namespace lumaret::controls

@@ -12,31 +12,31 @@ namespace lumaret::controls {
 
 namespace {
 
-QRect ToQRect(const TLabelRect &r) {
+QRect ToQRect(const LabelRect &r) {
     return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
 }
 
 // The outline of r drawn with a pen centred on its edges, as an integer rectangle whose
 // right and bottom lines fall on the last pixels inside r.
-QRect OutlineRect(const TLabelRect &r) {
+QRect OutlineRect(const LabelRect &r) {
     return QRect(r.Left, r.Top, r.Right - r.Left - 1, r.Bottom - r.Top - 1);
 }
 
 } // namespace
 
-TLabelPaintRects LabelPaintRects(TLabelRect client, int borderWidth, bool vericalCenter,
-                                 int textHeight) noexcept {
+LabelRects LabelPaintRects(LabelRect client, int borderWidth, bool vericalCenter,
+                           int textHeight) noexcept {
     const int half = borderWidth / 2;
-    TLabelPaintRects r;
+    LabelRects r;
     r.Shadow = {client.Left + half + 2, client.Top + half + 2, client.Right - half - 2,
                 client.Bottom};
-    r.Text = {client.Left + half + 1, client.Top + half + 1, client.Right - half - 3,
+    r.text = {client.Left + half + 1, client.Top + half + 1, client.Right - half - 3,
               client.Bottom};
     if (vericalCenter) {
         const int top = (client.Bottom - client.Top - textHeight) / 2;
         // Never above the inset, however tall the caption.
         r.Shadow.Top = std::max(top + 1, half + 2);
-        r.Text.Top = std::max(top, half + 1);
+        r.text.Top = std::max(top, half + 1);
     }
     r.Frame = {client.Left + 1, client.Top + 1, client.Right, client.Bottom};
     r.SelectedFrame = {client.Left + borderWidth, client.Top + borderWidth,
@@ -44,114 +44,114 @@ TLabelPaintRects LabelPaintRects(TLabelRect client, int borderWidth, bool verica
     return r;
 }
 
-TAbjLabel::TAbjLabel(QWidget *parent) : QLabel(parent) {
+ScriptLabel::ScriptLabel(QWidget *parent) : QLabel(parent) {
     if (parent)
-        FTabOrder = int(parent->children().size());
+        m_tabOrder = int(parent->children().size());
 }
 
-void TAbjLabel::SetShadowColor(const QColor &value) {
-    if (value == FShadowColor)
+void ScriptLabel::setShadowColor(const QColor &value) {
+    if (value == m_shadowColor)
         return;
-    FShadowColor = value;
+    m_shadowColor = value;
     update();
 }
 
-void TAbjLabel::SetBorder(bool value) {
-    if (value == FBorder)
+void ScriptLabel::setBorder(bool value) {
+    if (value == m_border)
         return;
-    FBorder = value;
+    m_border = value;
     update();
 }
 
-void TAbjLabel::SetBorderColor(const QColor &value) {
-    if (value == FBorderColor)
+void ScriptLabel::setBorderColor(const QColor &value) {
+    if (value == m_borderColor)
         return;
-    FBorderColor = value;
+    m_borderColor = value;
     update();
 }
 
-void TAbjLabel::SetBorderWidth(int value) {
-    if (value == FBorderWidth)
+void ScriptLabel::setBorderWidth(int value) {
+    if (value == m_borderWidth)
         return;
-    FBorderWidth = value;
+    m_borderWidth = value;
     update();
 }
 
-void TAbjLabel::SetVericalCenter(bool value) {
-    if (value == FVericalCenter)
+void ScriptLabel::setVerticalCenter(bool value) {
+    if (value == m_verticalCenter)
         return;
-    FVericalCenter = value;
+    m_verticalCenter = value;
     update();
 }
 
-void TAbjLabel::SetSelected(bool value) {
-    if (value == FSelected)
+void ScriptLabel::setSelected(bool value) {
+    if (value == m_selected)
         return;
-    FSelected = value;
+    m_selected = value;
     if (value && parentWidget()) {
         for (QObject *child : parentWidget()->children()) {
-            auto *sibling = qobject_cast<TAbjLabel *>(child);
+            auto *sibling = qobject_cast<ScriptLabel *>(child);
             if (sibling && sibling != this)
-                sibling->SetSelected(false);
+                sibling->setSelected(false);
         }
     }
     update();
 }
 
-void TAbjLabel::SetAlignment(TAlignment value) {
-    if (value == FAlignment)
+void ScriptLabel::setTextAlignment(TextAlignment value) {
+    if (value == m_textAlignment)
         return;
-    FAlignment = value;
+    m_textAlignment = value;
     update();
 }
 
-void TAbjLabel::SetBiDiMode(TBiDiMode value) {
-    if (value == FBiDiMode)
+void ScriptLabel::setBiDiMode(BiDiMode value) {
+    if (value == m_biDiMode)
         return;
-    FBiDiMode = value;
+    m_biDiMode = value;
     update();
 }
 
-void TAbjLabel::SetShowAccelChar(bool value) {
-    if (value == FShowAccelChar)
+void ScriptLabel::setShowAccelChar(bool value) {
+    if (value == m_showAccelChar)
         return;
-    FShowAccelChar = value;
+    m_showAccelChar = value;
     update();
 }
 
-void TAbjLabel::SetTransparent(bool value) {
-    if (value == FTransparent)
+void ScriptLabel::setTransparent(bool value) {
+    if (value == m_transparent)
         return;
-    FTransparent = value;
+    m_transparent = value;
     update();
 }
 
-void TAbjLabel::SetColor(const QColor &value) {
-    if (value == FColor)
+void ScriptLabel::setColor(const QColor &value) {
+    if (value == m_color)
         return;
-    FColor = value;
+    m_color = value;
     update();
 }
 
-QColor TAbjLabel::FontColor() const {
+QColor ScriptLabel::fontColor() const {
     return palette().color(QPalette::Active, QPalette::WindowText);
 }
 
-void TAbjLabel::SetFontColor(const QColor &value) {
+void ScriptLabel::setFontColor(const QColor &value) {
     QPalette p = palette();
     p.setColor(QPalette::Active, QPalette::WindowText, value);
     p.setColor(QPalette::Inactive, QPalette::WindowText, value);
     setPalette(p);
 }
 
-int TAbjLabel::TextFlags() const {
+int ScriptLabel::textFlags() const {
     int flags = Qt::AlignTop | Qt::TextDontClip;
     if (wordWrap())
         flags |= Qt::TextWordWrap;
-    if (FShowAccelChar)
+    if (m_showAccelChar)
         flags |= Qt::TextShowMnemonic;
-    const bool mirrored = FBiDiMode == bdRightToLeft;
-    switch (FAlignment) {
+    const bool mirrored = m_biDiMode == bdRightToLeft;
+    switch (m_textAlignment) {
     case taLeftJustify:
         flags |= mirrored ? Qt::AlignRight : Qt::AlignLeft;
         break;
@@ -166,32 +166,32 @@ int TAbjLabel::TextFlags() const {
     return flags | Qt::AlignAbsolute;
 }
 
-void TAbjLabel::paintEvent(QPaintEvent *) {
+void ScriptLabel::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     const QRect client = rect();
-    if (!FTransparent)
-        painter.fillRect(client, FColor.isValid() ? FColor : palette().color(QPalette::Window));
+    if (!m_transparent)
+        painter.fillRect(client, m_color.isValid() ? m_color : palette().color(QPalette::Window));
     painter.setBrush(Qt::NoBrush);
-    if (FBiDiMode == bdRightToLeft)
+    if (m_biDiMode == bdRightToLeft)
         painter.setLayoutDirection(Qt::RightToLeft);
     painter.setFont(font());
 
-    const int flags = TextFlags();
+    const int flags = textFlags();
     const QString caption = text();
     const int textHeight =
-        FVericalCenter ? painter.boundingRect(client, flags, caption).height() : 0;
-    const TLabelPaintRects r =
+        m_verticalCenter ? painter.boundingRect(client, flags, caption).height() : 0;
+    const LabelRects r =
         LabelPaintRects({client.left(), client.top(), client.left() + client.width(),
                          client.top() + client.height()},
-                        FBorderWidth, FVericalCenter, textHeight);
+                        m_borderWidth, m_verticalCenter, textHeight);
 
-    if (FShadowColor.isValid()) {
-        painter.setPen(FShadowColor);
+    if (m_shadowColor.isValid()) {
+        painter.setPen(m_shadowColor);
         painter.drawText(ToQRect(r.Shadow), flags, caption);
     }
-    painter.setPen(isEnabled() ? FontColor()
+    painter.setPen(isEnabled() ? fontColor()
                                : palette().color(QPalette::Disabled, QPalette::WindowText));
-    painter.drawText(ToQRect(r.Text), flags, caption);
+    painter.drawText(ToQRect(r.text), flags, caption);
 
     if (hasFocus()) {
         // The focus frame, inside the border, in the colour the palette marks selections with.
@@ -201,12 +201,12 @@ void TAbjLabel::paintEvent(QPaintEvent *) {
         painter.drawRect(QRectF(client).adjusted(2, 2, -2, -2));
     }
 
-    if (FBorder) {
-        QPen pen(FBorderColor, FBorderWidth);
+    if (m_border) {
+        QPen pen(m_borderColor, m_borderWidth);
         pen.setJoinStyle(Qt::MiterJoin);
         painter.setPen(pen);
         painter.drawRect(OutlineRect(r.Frame));
-        if (FSelected) {
+        if (m_selected) {
             pen.setColor(Qt::blue);
             painter.setPen(pen);
             painter.drawRect(OutlineRect(r.SelectedFrame));
@@ -214,43 +214,43 @@ void TAbjLabel::paintEvent(QPaintEvent *) {
     }
 }
 
-void TAbjLabel::enterEvent(QEnterEvent *e) {
+void ScriptLabel::enterEvent(QEnterEvent *e) {
     QLabel::enterEvent(e);
-    FMouseInside = true;
-    emit OnMouseEnter(this);
+    m_mouseInside = true;
+    emit mouseEntered(this);
 }
 
-void TAbjLabel::leaveEvent(QEvent *e) {
+void ScriptLabel::leaveEvent(QEvent *e) {
     QLabel::leaveEvent(e);
-    if (!FMouseInside)
+    if (!m_mouseInside)
         return;
-    FMouseInside = false;
-    DoMouseLeave();
+    m_mouseInside = false;
+    handleMouseLeave();
 }
 
-void TAbjLabel::DoMouseLeave() {
-    emit OnMouseLeave(this);
+void ScriptLabel::handleMouseLeave() {
+    emit mouseLeft(this);
 }
 
-void TAbjLabel::mousePressEvent(QMouseEvent *e) {
+void ScriptLabel::mousePressEvent(QMouseEvent *e) {
     QLabel::mousePressEvent(e);
-    e->accept(); // keep the release here, for OnClick
+    e->accept(); // keep the release here, for activated
     if (e->button() == Qt::LeftButton)
-        FPressed = true;
-    emit OnMouseDown(this, e->button(), e->modifiers(), e->position().toPoint());
+        m_pressed = true;
+    emit mousePressed(this, e->button(), e->modifiers(), e->position().toPoint());
 }
 
-void TAbjLabel::mouseReleaseEvent(QMouseEvent *e) {
+void ScriptLabel::mouseReleaseEvent(QMouseEvent *e) {
     QLabel::mouseReleaseEvent(e);
     const bool click =
-        FPressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+        m_pressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
     if (e->button() == Qt::LeftButton)
-        FPressed = false;
+        m_pressed = false;
     if (click)
-        emit OnClick(this);
+        emit activated(this);
 }
 
-void TAbjLabel::keyPressEvent(QKeyEvent *e) {
+void ScriptLabel::keyPressEvent(QKeyEvent *e) {
     switch (e->key()) {
     case Qt::Key_Space:
     case Qt::Key_Return:
@@ -258,7 +258,7 @@ void TAbjLabel::keyPressEvent(QKeyEvent *e) {
         if (e->modifiers() & ~Qt::KeypadModifier)
             break;
         e->accept();
-        emit OnClick(this);
+        emit activated(this);
         return;
     default:
         break;
@@ -266,12 +266,12 @@ void TAbjLabel::keyPressEvent(QKeyEvent *e) {
     QLabel::keyPressEvent(e);
 }
 
-void TAbjLabel::focusInEvent(QFocusEvent *e) {
+void ScriptLabel::focusInEvent(QFocusEvent *e) {
     QLabel::focusInEvent(e);
     update();
 }
 
-void TAbjLabel::focusOutEvent(QFocusEvent *e) {
+void ScriptLabel::focusOutEvent(QFocusEvent *e) {
     QLabel::focusOutEvent(e);
     update();
 }

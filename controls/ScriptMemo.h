@@ -5,24 +5,24 @@
 
 namespace lumaret::controls {
 
-/// The memo that windows place: TAbjCustomMemo with the caret's line and column and the
+/// The memo that windows place: ScriptMemoBase with the caret's line and column and the
 /// focus-on-entry switch made public.
-class TAbjMemo : public TAbjCustomMemo {
+class ScriptMemo : public ScriptMemoBase {
     Q_OBJECT
-    Q_PROPERTY(int CurLine READ CurLine WRITE SetCurLine)
-    Q_PROPERTY(int CurCol READ CurCol WRITE SetCurCol)
-    Q_PROPERTY(bool AutoFocus READ AutoFocus WRITE SetAutoFocus)
+    Q_PROPERTY(int caretLine READ caretLine WRITE setCaretLine)
+    Q_PROPERTY(int caretColumn READ caretColumn WRITE setCaretColumn)
+    Q_PROPERTY(bool autoFocus READ autoFocus WRITE setAutoFocus)
 
   public:
     /// Creates an empty memo.
-    explicit TAbjMemo(QWidget *parent = nullptr) : TAbjCustomMemo(parent) {}
+    explicit ScriptMemo(QWidget *parent = nullptr) : ScriptMemoBase(parent) {}
 
-    using TAbjCustomMemo::AutoFocus;
-    using TAbjCustomMemo::CurCol;
-    using TAbjCustomMemo::CurLine;
-    using TAbjCustomMemo::SetAutoFocus;
-    using TAbjCustomMemo::SetCurCol;
-    using TAbjCustomMemo::SetCurLine;
+    using ScriptMemoBase::autoFocus;
+    using ScriptMemoBase::caretColumn;
+    using ScriptMemoBase::caretLine;
+    using ScriptMemoBase::setAutoFocus;
+    using ScriptMemoBase::setCaretColumn;
+    using ScriptMemoBase::setCaretLine;
 };
 
 } // namespace lumaret::controls

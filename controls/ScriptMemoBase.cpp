@@ -27,7 +27,7 @@ constexpr int kStyleRtlReading = 0x2000;    // right-to-left reading order
 constexpr int kStyleLeftScrollBar = 0x4000; // vertical scroll bar on the left
 constexpr int kStyleRightToLeft = kStyleRight | kStyleRtlReading | kStyleLeftScrollBar;
 
-int StyleFor(TBiDiMode mode) {
+int StyleFor(BiDiMode mode) {
     switch (mode) {
     case bdLeftToRight:
         return 0;
@@ -54,41 +54,42 @@ QString DocumentSelection(const QTextCursor &cursor) {
 
 } // namespace
 
-TAbjCustomMemo::TAbjCustomMemo(QWidget *parent) : QPlainTextEdit(parent) {
+ScriptMemoBase::ScriptMemoBase(QWidget *parent) : QPlainTextEdit(parent) {
     auto *document = new QTextDocument(this);
-    InstallLayout(document);
+    installLayout(document);
     document->setDefaultFont(font());
     setDocument(document);
 
-    connect(this, &QPlainTextEdit::textChanged, this, &TAbjCustomMemo::Change);
+    connect(this, &QPlainTextEdit::textChanged, this, &ScriptMemoBase::handleChange);
     // Scrolling that follows the caret moves the view without a valueChanged of the scroll
     // bar; updateRequest reports it with the distance scrolled.
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TAbjCustomMemo::CheckVScroll);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &ScriptMemoBase::checkVerticalScroll);
     connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect &, int dy) {
         if (dy != 0)
-            CheckVScroll();
+            checkVerticalScroll();
     });
 }
 
-TAbjCustomMemo::~TAbjCustomMemo() = default;
+ScriptMemoBase::~ScriptMemoBase() = default;
 
-void TAbjCustomMemo::InstallLayout(QTextDocument *document) {
-    FLayout = new detail::AlignedTextLayout(document);
-    document->setDocumentLayout(FLayout);
-    FDocumentWidth = 0;
+void ScriptMemoBase::installLayout(QTextDocument *document) {
+    m_layout = new detail::AlignedTextLayout(document);
+    document->setDocumentLayout(m_layout);
+    m_documentWidth = 0;
     // A line wider than all before it moves every right-aligned or centred line: repaint them
     // all. Left-aligned and wrapped lines stay where they are, so only the edit repaints.
-    connect(FLayout, &QAbstractTextDocumentLayout::documentSizeChanged, this,
+    connect(m_layout, &QAbstractTextDocumentLayout::documentSizeChanged, this,
             [this](const QSizeF &size) {
-                if (size.width() != FDocumentWidth) {
-                    FDocumentWidth = size.width();
-                    if (FLayout->MovesLines())
+                if (size.width() != m_documentWidth) {
+                    m_documentWidth = size.width();
+                    if (m_layout->movesLines())
                         viewport()->update();
                 }
             });
 }
 
-void TAbjCustomMemo::AdoptDocument(std::unique_ptr<QTextDocument> document) {
+void ScriptMemoBase::adoptDocument(std::unique_ptr<QTextDocument> document) {
     QTextDocument *old = this->document();
     QTextDocument *adopted = document.release();
     adopted->setParent(this);
@@ -97,80 +98,80 @@ void TAbjCustomMemo::AdoptDocument(std::unique_ptr<QTextDocument> document) {
     adopted->setDefaultTextOption(old->defaultTextOption());
     adopted->setDocumentMargin(old->documentMargin());
     adopted->setUndoRedoEnabled(old->isUndoRedoEnabled());
-    const qreal rowAscent = FLayout->RowAscent();
-    const qreal rowHeight = FLayout->RowHeight();
-    InstallLayout(adopted);
+    const qreal rowAscent = m_layout->rowAscent();
+    const qreal rowHeight = m_layout->rowHeight();
+    installLayout(adopted);
     // Rows as high as the old ones, so that they still stand level with another pane's.
-    FLayout->SetRowMetrics(rowAscent, rowHeight);
-    FPasteRevision = -1;
+    m_layout->setRowMetrics(rowAscent, rowHeight);
+    m_pasteRevision = -1;
     setDocument(adopted);
     delete old;
 }
 
 // Direction
 
-bool TAbjCustomMemo::RightToLeft() {
-    FRightToLeft = IsRightToLeft();
-    return FRightToLeft;
+bool ScriptMemoBase::rightToLeft() {
+    m_rightToLeft = isShownRightToLeft();
+    return m_rightToLeft;
 }
 
-void TAbjCustomMemo::SetRightToLeft(bool value) {
-    if (value == FRightToLeft)
+void ScriptMemoBase::setRightToLeft(bool value) {
+    if (value == m_rightToLeft)
         return;
-    ApplyRightToLeftStyle(value);
-    FRightToLeft = value;
-    SyncBiDiMode();
-    SetSelStart(TextLength());
+    applyRightToLeftStyle(value);
+    m_rightToLeft = value;
+    syncBiDiMode();
+    setSelectionStart(textLength());
 }
 
-bool TAbjCustomMemo::IsRightToLeft() const noexcept {
-    return (FExStyle & kStyleRight) != 0;
+bool ScriptMemoBase::isShownRightToLeft() const noexcept {
+    return (m_exStyle & kStyleRight) != 0;
 }
 
-void TAbjCustomMemo::ApplyRightToLeftStyle(bool value) {
+void ScriptMemoBase::applyRightToLeftStyle(bool value) {
     if (value)
-        FExStyle |= kStyleRightToLeft;
+        m_exStyle |= kStyleRightToLeft;
     else
-        FExStyle &= ~kStyleRightToLeft;
-    ApplyWindowStyle();
+        m_exStyle &= ~kStyleRightToLeft;
+    applyWindowStyle();
 }
 
-void TAbjCustomMemo::SyncBiDiMode() {
-    if (FRightToLeft && FBiDiMode != bdRightToLeft)
-        SetBiDiMode(bdRightToLeft);
-    else if (!FRightToLeft && FBiDiMode != bdLeftToRight)
-        SetBiDiMode(bdLeftToRight);
+void ScriptMemoBase::syncBiDiMode() {
+    if (m_rightToLeft && m_biDiMode != bdRightToLeft)
+        setBiDiMode(bdRightToLeft);
+    else if (!m_rightToLeft && m_biDiMode != bdLeftToRight)
+        setBiDiMode(bdLeftToRight);
 }
 
-void TAbjCustomMemo::SetBiDiMode(TBiDiMode value) {
-    if (value != FBiDiMode) {
-        FBiDiMode = value;
-        FExStyle = StyleFor(value);
-        ApplyWindowStyle();
-        RefreshRightToLeft();
+void ScriptMemoBase::setBiDiMode(BiDiMode value) {
+    if (value != m_biDiMode) {
+        m_biDiMode = value;
+        m_exStyle = StyleFor(value);
+        applyWindowStyle();
+        refreshRightToLeft();
     }
-    SetRightToLeft(FBiDiMode == bdRightToLeft);
+    setRightToLeft(m_biDiMode == bdRightToLeft);
 }
 
-void TAbjCustomMemo::RefreshRightToLeft() {
-    FRightToLeft = IsRightToLeft();
-    emit OnBIDIChange(this);
+void ScriptMemoBase::refreshRightToLeft() {
+    m_rightToLeft = isShownRightToLeft();
+    emit directionChanged(this);
 }
 
-void TAbjCustomMemo::ApplyWindowStyle() {
-    setLayoutDirection((FExStyle & kStyleLeftScrollBar) ? Qt::RightToLeft : Qt::LeftToRight);
+void ScriptMemoBase::applyWindowStyle() {
+    setLayoutDirection((m_exStyle & kStyleLeftScrollBar) ? Qt::RightToLeft : Qt::LeftToRight);
 
     // The plain-text layout takes the alignment literally, so a right-to-left paragraph
     // needs an explicit right alignment; the style mirrors the chosen alignment.
-    const bool mirrored = (FExStyle & kStyleRight) != 0;
+    const bool mirrored = (m_exStyle & kStyleRight) != 0;
     Qt::Alignment alignment = Qt::AlignHCenter;
-    if (FAlignment == taLeftJustify)
+    if (m_textAlignment == taLeftJustify)
         alignment = mirrored ? Qt::AlignRight : Qt::AlignLeft;
-    else if (FAlignment == taRightJustify)
+    else if (m_textAlignment == taRightJustify)
         alignment = mirrored ? Qt::AlignLeft : Qt::AlignRight;
     alignment |= Qt::AlignAbsolute;
     const Qt::LayoutDirection direction =
-        (FExStyle & kStyleRtlReading) ? Qt::RightToLeft : Qt::LeftToRight;
+        (m_exStyle & kStyleRtlReading) ? Qt::RightToLeft : Qt::LeftToRight;
 
     // Keep the stored option: it holds the wrap mode.
     QTextOption option = document()->defaultTextOption();
@@ -183,81 +184,81 @@ void TAbjCustomMemo::ApplyWindowStyle() {
 
 // Switches
 
-void TAbjCustomMemo::SetAutoBiDI(bool value) {
-    FAutoBiDI = value;
+void ScriptMemoBase::setAutoBiDi(bool value) {
+    m_autoBiDi = value;
     if (value && !document()->isEmpty())
-        SetRightToLeft(IsRightToLeftText(TextHead()));
+        setRightToLeft(IsRightToLeftText(textHead()));
 }
 
-void TAbjCustomMemo::SetNoKashida(bool value) {
-    if (value == FNoKashida)
+void ScriptMemoBase::setNoKashida(bool value) {
+    if (value == m_noKashida)
         return;
-    FNoKashida = value;
+    m_noKashida = value;
     if (value)
-        FilterTextNow();
+        filterTextNow();
 }
 
-void TAbjCustomMemo::SetNoSpace(bool value) {
-    if (value == FNoSpace)
+void ScriptMemoBase::setNoSpace(bool value) {
+    if (value == m_noSpace)
         return;
-    FNoSpace = value;
+    m_noSpace = value;
     if (value)
-        FilterTextNow();
+        filterTextNow();
 }
 
-void TAbjCustomMemo::SetNumbersOnly(bool value) {
-    if (value == FNumbersOnly)
+void ScriptMemoBase::setNumbersOnly(bool value) {
+    if (value == m_numbersOnly)
         return;
-    FNumbersOnly = value;
+    m_numbersOnly = value;
     if (value)
-        SetText(FilterNumberText(Text(), GetFilterOptions()));
+        setText(FilterNumberText(text(), filterOptions()));
 }
 
-void TAbjCustomMemo::FilterTextNow() {
-    SetText(ApplyTextFilters(Text(), GetFilterOptions()));
+void ScriptMemoBase::filterTextNow() {
+    setText(ApplyTextFilters(text(), filterOptions()));
 }
 
-TTextFilterOptions TAbjCustomMemo::GetFilterOptions() const {
-    TTextFilterOptions options;
-    options.NoKashida = FNoKashida;
-    options.NoSpace = FNoSpace;
-    options.NumbersOnly = FNumbersOnly;
+TextFilterOptions ScriptMemoBase::filterOptions() const {
+    TextFilterOptions options;
+    options.noKashida = m_noKashida;
+    options.noSpace = m_noSpace;
+    options.numbersOnly = m_numbersOnly;
     return options;
 }
 
-void TAbjCustomMemo::SetTextHint(const QString &value) {
-    if (value == FTextHint)
+void ScriptMemoBase::setTextHint(const QString &value) {
+    if (value == m_textHint)
         return;
-    FTextHint = value;
-    ApplyTextHint(value);
+    m_textHint = value;
+    applyTextHint(value);
 }
 
-void TAbjCustomMemo::ApplyTextHint(const QString &hint) {
+void ScriptMemoBase::applyTextHint(const QString &hint) {
     setPlaceholderText(hint);
 }
 
-QString TAbjCustomMemo::LocalName() const {
+QString ScriptMemoBase::keyboardLanguageName() const {
     return GetKeyboardLanguageName();
 }
 
-void TAbjCustomMemo::SetAlignment(TAlignment value) {
-    if (value == FAlignment)
+void ScriptMemoBase::setTextAlignment(TextAlignment value) {
+    if (value == m_textAlignment)
         return;
-    FAlignment = value;
-    ApplyWindowStyle();
+    m_textAlignment = value;
+    applyWindowStyle();
 }
 
 // Text and lines
 
-QString TAbjCustomMemo::Text() const {
+QString ScriptMemoBase::text() const {
     // The raw text keeps no-break spaces, which the plain-text export turns into spaces.
     QString text = document()->toRawText();
     text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
     return text;
 }
 
-void TAbjCustomMemo::SetText(const QString &value) {
-    const QString wanted = ToDocumentText(AdjustIncomingText(value));
+void ScriptMemoBase::setText(const QString &value) {
+    const QString wanted = ToDocumentText(adjustIncomingText(value));
     QString current = document()->toRawText();
     current.replace(QChar::ParagraphSeparator, u'\n');
     if (wanted == current)
@@ -265,11 +266,11 @@ void TAbjCustomMemo::SetText(const QString &value) {
     setPlainText(wanted);
 }
 
-QString TAbjCustomMemo::AdjustIncomingText(const QString &text) const {
+QString ScriptMemoBase::adjustIncomingText(const QString &text) const {
     return text;
 }
 
-QString TAbjCustomMemo::TextHead() const {
+QString ScriptMemoBase::textHead() const {
     // Enough of the text for IsRightToLeftText: the first line, and the CR after it.
     const QTextBlock first = document()->firstBlock();
     QString head = first.text();
@@ -278,7 +279,7 @@ QString TAbjCustomMemo::TextHead() const {
     return head;
 }
 
-int TAbjCustomMemo::LinesCount() const {
+int ScriptMemoBase::linesCount() const {
     const QTextDocument *doc = document();
     if (doc->isEmpty())
         return 0;
@@ -286,34 +287,34 @@ int TAbjCustomMemo::LinesCount() const {
     return blocks > 1 && doc->lastBlock().length() == 1 ? blocks - 1 : blocks;
 }
 
-QString TAbjCustomMemo::Line(int index) const {
+QString ScriptMemoBase::line(int index) const {
     const QTextBlock block = document()->findBlockByNumber(index);
     return block.isValid() ? block.text() : QString();
 }
 
-bool TAbjCustomMemo::WordWrap() const {
+bool ScriptMemoBase::wordWrap() const {
     return lineWrapMode() != QPlainTextEdit::NoWrap;
 }
 
-void TAbjCustomMemo::SetWordWrap(bool value) {
+void ScriptMemoBase::setWordWrap(bool value) {
     setLineWrapMode(value ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
 }
 
 // Positions: the document counts a line break as one character, Text as two (CR LF).
 
-int TAbjCustomMemo::TextLength() const {
+int ScriptMemoBase::textLength() const {
     const QTextDocument *doc = document();
     return doc->characterCount() - 1 + doc->blockCount() - 1;
 }
 
-int TAbjCustomMemo::ToTextPosition(int documentPosition) const {
+int ScriptMemoBase::toTextPosition(int documentPosition) const {
     const QTextBlock block = document()->findBlock(documentPosition);
     return documentPosition + std::max(0, block.blockNumber());
 }
 
-int TAbjCustomMemo::ToDocumentPosition(int textPosition) const {
+int ScriptMemoBase::toDocumentPosition(int textPosition) const {
     const QTextDocument *doc = document();
-    textPosition = std::clamp(textPosition, 0, TextLength());
+    textPosition = std::clamp(textPosition, 0, textLength());
     // The last block whose start, counted in Text, is at or before textPosition.
     int low = 0;
     int high = doc->blockCount() - 1;
@@ -330,45 +331,45 @@ int TAbjCustomMemo::ToDocumentPosition(int textPosition) const {
     return block.position() + column;
 }
 
-int TAbjCustomMemo::SelStart() const {
-    return ToTextPosition(textCursor().selectionStart());
+int ScriptMemoBase::selectionStart() const {
+    return toTextPosition(textCursor().selectionStart());
 }
 
-void TAbjCustomMemo::SetSelStart(int value) {
+void ScriptMemoBase::setSelectionStart(int value) {
     QTextCursor cursor = textCursor();
-    cursor.setPosition(ToDocumentPosition(value));
+    cursor.setPosition(toDocumentPosition(value));
     setTextCursor(cursor);
 }
 
-int TAbjCustomMemo::SelLength() const {
+int ScriptMemoBase::selectionLength() const {
     const QTextCursor cursor = textCursor();
-    return ToTextPosition(cursor.selectionEnd()) - ToTextPosition(cursor.selectionStart());
+    return toTextPosition(cursor.selectionEnd()) - toTextPosition(cursor.selectionStart());
 }
 
-void TAbjCustomMemo::SetSelLength(int value) {
+void ScriptMemoBase::setSelectionLength(int value) {
     QTextCursor cursor = textCursor();
     const int start = cursor.selectionStart();
     cursor.setPosition(start);
-    cursor.setPosition(ToDocumentPosition(ToTextPosition(start) + value), QTextCursor::KeepAnchor);
+    cursor.setPosition(toDocumentPosition(toTextPosition(start) + value), QTextCursor::KeepAnchor);
     setTextCursor(cursor);
 }
 
-QString TAbjCustomMemo::SelText() const {
+QString ScriptMemoBase::selectedText() const {
     return textCursor().selectedText().replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
 }
 
-void TAbjCustomMemo::SetSelText(const QString &value) {
+void ScriptMemoBase::setSelectedText(const QString &value) {
     QTextCursor cursor = textCursor();
-    cursor.insertText(ToDocumentText(AdjustIncomingText(value)));
+    cursor.insertText(ToDocumentText(adjustIncomingText(value)));
     setTextCursor(cursor);
 }
 
 // Lines, caret line and column
 
-int TAbjCustomMemo::LineFromChar(int position) const {
-    const int documentPosition = ToDocumentPosition(position);
+int ScriptMemoBase::lineFromChar(int position) const {
+    const int documentPosition = toDocumentPosition(position);
     const QTextBlock block = document()->findBlock(documentPosition);
-    if (!WordWrap())
+    if (!wordWrap())
         return block.blockNumber();
     // Rows exist only for blocks laid out; this one is, after blockBoundingRect.
     document()->documentLayout()->blockBoundingRect(block);
@@ -376,13 +377,13 @@ int TAbjCustomMemo::LineFromChar(int position) const {
     return block.firstLineNumber() + (line.isValid() ? line.lineNumber() : 0);
 }
 
-int TAbjCustomMemo::LineIndex(int line) const {
+int ScriptMemoBase::lineIndex(int line) const {
     const QTextDocument *doc = document();
     if (line < 0)
         return -1;
-    if (!WordWrap()) {
+    if (!wordWrap()) {
         const QTextBlock block = doc->findBlockByNumber(line);
-        return block.isValid() ? ToTextPosition(block.position()) : -1;
+        return block.isValid() ? toTextPosition(block.position()) : -1;
     }
     QTextBlock block = doc->findBlockByLineNumber(line);
     while (block.isValid()) {
@@ -391,7 +392,7 @@ int TAbjCustomMemo::LineIndex(int line) const {
         const int row = line - block.firstLineNumber();
         const QTextLayout *layout = block.layout();
         if (row >= 0 && row < layout->lineCount())
-            return ToTextPosition(block.position() + layout->lineAt(row).textStart());
+            return toTextPosition(block.position() + layout->lineAt(row).textStart());
         const QTextBlock next = doc->findBlockByLineNumber(line);
         if (next == block || row < 0)
             break;
@@ -400,182 +401,182 @@ int TAbjCustomMemo::LineIndex(int line) const {
     return -1;
 }
 
-int TAbjCustomMemo::LastLineIndex() const {
+int ScriptMemoBase::lastLineIndex() const {
     const QTextBlock block = document()->lastBlock();
     int start = 0;
-    if (WordWrap()) {
+    if (wordWrap()) {
         document()->documentLayout()->blockBoundingRect(block);
         const QTextLayout *layout = block.layout();
         if (layout->lineCount() > 0)
             start = layout->lineAt(layout->lineCount() - 1).textStart();
     }
-    return ToTextPosition(block.position() + start);
+    return toTextPosition(block.position() + start);
 }
 
-int TAbjCustomMemo::CurLine() const {
-    return LineFromChar(SelStart());
+int ScriptMemoBase::caretLine() const {
+    return lineFromChar(selectionStart());
 }
 
-void TAbjCustomMemo::SetCurLine(int value) {
-    LineScroll(value - CurLine());
-    int index = LineIndex(std::max(value, 0));
+void ScriptMemoBase::setCaretLine(int value) {
+    lineScroll(value - caretLine());
+    int index = lineIndex(std::max(value, 0));
     // Beyond the last line there is no line start to go to: stay on the last line.
     if (index < 0)
-        index = LastLineIndex();
-    SetSelStart(index);
+        index = lastLineIndex();
+    setSelectionStart(index);
 }
 
-int TAbjCustomMemo::CurCol() const {
-    return SelStart() - LineIndex(CurLine());
+int ScriptMemoBase::caretColumn() const {
+    return selectionStart() - lineIndex(caretLine());
 }
 
-void TAbjCustomMemo::SetCurCol(int value) {
-    SetSelStart(LineIndex(CurLine()) + value);
+void ScriptMemoBase::setCaretColumn(int value) {
+    setSelectionStart(lineIndex(caretLine()) + value);
 }
 
 // Repainting and scrolling
 
-void TAbjCustomMemo::BeginUpdate() {
-    if (FUpdateCount++ == 0)
+void ScriptMemoBase::beginUpdate() {
+    if (m_updateCount++ == 0)
         setUpdatesEnabled(false);
 }
 
-void TAbjCustomMemo::EndUpdate() {
-    if (FUpdateCount == 0 || --FUpdateCount > 0)
+void ScriptMemoBase::endUpdate() {
+    if (m_updateCount == 0 || --m_updateCount > 0)
         return;
     setUpdatesEnabled(true);
-    CheckVScroll(); // scrolling while repainting was off reported nothing
+    checkVerticalScroll(); // scrolling while repainting was off reported nothing
 }
 
-void TAbjCustomMemo::SetRowMetrics(qreal ascent, qreal height) {
-    if (!FLayout->SetRowMetrics(ascent, height))
+void ScriptMemoBase::setRowMetrics(qreal ascent, qreal height) {
+    if (!m_layout->setRowMetrics(ascent, height))
         return;
     // Every block's height changes: lay them out again, with the scroll range and the view.
     document()->markContentsDirty(0, document()->characterCount());
 }
 
-int TAbjCustomMemo::FirstVisibleLine() const {
+int ScriptMemoBase::firstVisibleLine() const {
     return verticalScrollBar()->value();
 }
 
-void TAbjCustomMemo::ScrollToLine(int line) {
+void ScriptMemoBase::scrollToLine(int line) {
     verticalScrollBar()->setValue(line);
 }
 
-void TAbjCustomMemo::LineScroll(int lines) {
+void ScriptMemoBase::lineScroll(int lines) {
     verticalScrollBar()->setValue(verticalScrollBar()->value() + lines);
 }
 
-void TAbjCustomMemo::CheckVScroll() {
-    const int line = FirstVisibleLine();
-    if (line == FLastFirstLine)
+void ScriptMemoBase::checkVerticalScroll() {
+    const int line = firstVisibleLine();
+    if (line == m_lastFirstLine)
         return;
-    FLastFirstLine = line;
-    DoVScrollChange(line);
+    m_lastFirstLine = line;
+    handleVerticalScroll(line);
 }
 
-void TAbjCustomMemo::DoVScrollChange(int position) {
-    emit OnVScrollChange(this, position);
+void ScriptMemoBase::handleVerticalScroll(int position) {
+    emit verticalScrolled(this, position);
 }
 
 // Change of the text
 
-void TAbjCustomMemo::Change() {
-    emit OnChange(this);
-    if (FAutoBiDI && !document()->isEmpty())
-        SetRightToLeft(IsRightToLeftText(TextHead()));
-    const TTextFilterOptions options = GetFilterOptions();
-    if (options.NoKashida || options.NoSpace || options.NumbersOnly) {
+void ScriptMemoBase::handleChange() {
+    emit changed(this);
+    if (m_autoBiDi && !document()->isEmpty())
+        setRightToLeft(IsRightToLeftText(textHead()));
+    const TextFilterOptions options = filterOptions();
+    if (options.noKashida || options.noSpace || options.numbersOnly) {
         // The same position number comes back, not moved for removed characters.
-        const int selStart = SelStart();
-        SetText(ApplyTextFilters(Text(), options));
-        SetSelStart(selStart);
+        const int selStart = selectionStart();
+        setText(ApplyTextFilters(text(), options));
+        setSelectionStart(selStart);
     }
 }
 
 // Edit commands
 
-void TAbjCustomMemo::cut() {
-    FCutting = true;
+void ScriptMemoBase::cut() {
+    m_cutting = true;
     QPlainTextEdit::cut();
-    FCutting = false;
-    emit OnCut(this);
+    m_cutting = false;
+    emit cutDone(this);
 }
 
-void TAbjCustomMemo::copy() {
-    if (FNoCopy) {
+void ScriptMemoBase::copy() {
+    if (m_noCopy) {
         QGuiApplication::clipboard()->clear();
         return;
     }
     QPlainTextEdit::copy();
 }
 
-void TAbjCustomMemo::undo() {
+void ScriptMemoBase::undo() {
     if (!isReadOnly())
         QPlainTextEdit::undo();
-    emit OnUndo(this);
+    emit undone(this);
 }
 
-void TAbjCustomMemo::clear() {
+void ScriptMemoBase::clear() {
     QPlainTextEdit::clear();
-    emit OnClear(this);
+    emit cleared(this);
 }
 
-void TAbjCustomMemo::ClearSelection() {
+void ScriptMemoBase::clearSelection() {
     if (!isReadOnly()) {
         QTextCursor cursor = textCursor();
         cursor.removeSelectedText();
         setTextCursor(cursor);
     }
-    emit OnClear(this);
+    emit cleared(this);
 }
 
-QMimeData *TAbjCustomMemo::createMimeDataFromSelection() const {
+QMimeData *ScriptMemoBase::createMimeDataFromSelection() const {
     // Every copy of the selection comes here: the copy command, the selection clipboard of
-    // X11 and dragging. Under NoCopy none of them gets the text; only a cut does.
-    if (FNoCopy && !FCutting)
+    // X11 and dragging. Under noCopy none of them gets the text; only a cut does.
+    if (m_noCopy && !m_cutting)
         return nullptr;
     return QPlainTextEdit::createMimeDataFromSelection();
 }
 
-bool TAbjCustomMemo::canInsertFromMimeData(const QMimeData *source) const {
-    return !FNoPaste && QPlainTextEdit::canInsertFromMimeData(source);
+bool ScriptMemoBase::canInsertFromMimeData(const QMimeData *source) const {
+    return !m_noPaste && QPlainTextEdit::canInsertFromMimeData(source);
 }
 
-void TAbjCustomMemo::insertFromMimeData(const QMimeData *source) {
+void ScriptMemoBase::insertFromMimeData(const QMimeData *source) {
     // Pastes (keys, menu, paste()), drops and the X11 middle-button paste all come here.
-    if (FNoPaste || !source)
+    if (m_noPaste || !source)
         return;
     const bool fromClipboard =
         source == QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
     // The paste() slot comes here in a read-only memo too, where Qt's own insertion refuses.
     if (source->hasText() && (textInteractionFlags() & Qt::TextEditable)) {
         // Only the text goes in, whatever else (HTML, Markdown) the source also offers.
-        InsertPastedText(ToDocumentText(AdjustIncomingText(source->text())));
+        insertPastedText(ToDocumentText(adjustIncomingText(source->text())));
     }
     if (fromClipboard)
-        DoPaste();
+        handlePaste();
 }
 
-void TAbjCustomMemo::InsertPastedText(const QString &text) {
+void ScriptMemoBase::insertPastedText(const QString &text) {
     // Qt's own paste builds a document fragment of the text and then copies the fragment's
     // blocks into the document, so every block is built twice; inserting the text itself
     // builds them once. The edit block keeps the paste one undo step of its own, apart from
     // the typing before it, as the fragment did.
     QTextCursor cursor = textCursor();
-    FPasteStart = cursor.selectionStart();
+    m_pasteStart = cursor.selectionStart();
     if (text.isEmpty())
         return; // an empty fragment left a selection in place too
-    emit TextAboutToBeInserted(FPasteStart, cursor.selectionEnd(), text);
+    emit textAboutToBeInserted(m_pasteStart, cursor.selectionEnd(), text);
     cursor.beginEditBlock();
     insertPlainText(text);
     cursor.endEditBlock();
     ensureCursorVisible();
-    FPasteInserted = text;
-    FPasteRevision = document()->revision();
+    m_pasteInserted = text;
+    m_pasteRevision = document()->revision();
 }
 
-void TAbjCustomMemo::DoPaste() {
+void ScriptMemoBase::handlePaste() {
     if (isReadOnly())
         return;
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
@@ -583,16 +584,16 @@ void TAbjCustomMemo::DoPaste() {
     // not replace what stands before the caret.
     if (!data || !data->hasText())
         return;
-    FPastedText = GetClipboardUnicodeText();
-    const QString wanted = ToDocumentText(AdjustIncomingText(FPastedText));
+    m_pastedText = GetClipboardUnicodeText();
+    const QString wanted = ToDocumentText(adjustIncomingText(m_pastedText));
     QTextCursor inserted = textCursor();
     const int end = inserted.position();
     // Mostly the paste has just put this very text before the caret and nothing has changed
     // the document since: then there is no need to read a large paste back to compare.
-    const bool inPlace = document()->revision() == FPasteRevision && !inserted.hasSelection() &&
-                         end == FPasteStart + wanted.size() && wanted == FPasteInserted;
-    FPasteInserted.clear();
-    inserted.setPosition(std::min(FPasteStart, end));
+    const bool inPlace = document()->revision() == m_pasteRevision && !inserted.hasSelection() &&
+                         end == m_pasteStart + wanted.size() && wanted == m_pasteInserted;
+    m_pasteInserted.clear();
+    inserted.setPosition(std::min(m_pasteStart, end));
     inserted.setPosition(end, QTextCursor::KeepAnchor);
     if (!inPlace && DocumentSelection(inserted) != wanted) {
         inserted.joinPreviousEditBlock(); // one undo step with the paste itself
@@ -600,14 +601,14 @@ void TAbjCustomMemo::DoPaste() {
         inserted.endEditBlock();
         setTextCursor(inserted);
     }
-    emit OnPaste(this, FPastedText);
+    emit pasted(this, m_pastedText);
 }
 
 // Events
 
-void TAbjCustomMemo::keyPressEvent(QKeyEvent *e) {
+void ScriptMemoBase::keyPressEvent(QKeyEvent *e) {
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        if (!FWantReturns) {
+        if (!m_wantReturns) {
             e->ignore(); // dropped here; the parent (a dialog's default button) may take it
             return;
         }
@@ -635,69 +636,69 @@ void TAbjCustomMemo::keyPressEvent(QKeyEvent *e) {
     e->accept();
 }
 
-void TAbjCustomMemo::contextMenuEvent(QContextMenuEvent *e) {
+void ScriptMemoBase::contextMenuEvent(QContextMenuEvent *e) {
     const std::unique_ptr<QMenu> menu(createStandardContextMenu(e->pos()));
-    const auto reroute = [&](const char *name, void (TAbjCustomMemo::*command)()) {
+    const auto reroute = [&](const char *name, void (ScriptMemoBase::*command)()) {
         if (QAction *action = menu->findChild<QAction *>(QLatin1StringView(name))) {
             disconnect(action, &QAction::triggered, nullptr, nullptr);
             connect(action, &QAction::triggered, this, command);
         }
     };
-    reroute("edit-undo", &TAbjCustomMemo::undo);
-    reroute("edit-cut", &TAbjCustomMemo::cut);
-    reroute("edit-copy", &TAbjCustomMemo::copy);
-    reroute("edit-delete", &TAbjCustomMemo::ClearSelection);
+    reroute("edit-undo", &ScriptMemoBase::undo);
+    reroute("edit-cut", &ScriptMemoBase::cut);
+    reroute("edit-copy", &ScriptMemoBase::copy);
+    reroute("edit-delete", &ScriptMemoBase::clearSelection);
     // Paste needs no detour: it ends in insertFromMimeData.
-    emit OnContextPopup(this, menu.get());
+    emit contextMenuAboutToShow(this, menu.get());
     menu->exec(e->globalPos());
 }
 
-void TAbjCustomMemo::enterEvent(QEnterEvent *e) {
+void ScriptMemoBase::enterEvent(QEnterEvent *e) {
     QPlainTextEdit::enterEvent(e);
-    if (FMouseInside)
+    if (m_mouseInside)
         return;
-    FMouseInside = true;
-    DoMouseEnter();
+    m_mouseInside = true;
+    handleMouseEnter();
 }
 
-void TAbjCustomMemo::leaveEvent(QEvent *e) {
+void ScriptMemoBase::leaveEvent(QEvent *e) {
     QPlainTextEdit::leaveEvent(e);
-    if (!FMouseInside)
+    if (!m_mouseInside)
         return;
-    FMouseInside = false;
-    DoMouseLeave();
+    m_mouseInside = false;
+    handleMouseLeave();
 }
 
-void TAbjCustomMemo::DoMouseEnter() {
-    if (FAutoFocus && isEnabled() && isVisible() && focusPolicy() != Qt::NoFocus)
+void ScriptMemoBase::handleMouseEnter() {
+    if (m_autoFocus && isEnabled() && isVisible() && focusPolicy() != Qt::NoFocus)
         setFocus(Qt::MouseFocusReason);
-    emit OnMouseEnter(this);
+    emit mouseEntered(this);
 }
 
-void TAbjCustomMemo::DoMouseLeave() {
-    emit OnMouseLeave(this);
+void ScriptMemoBase::handleMouseLeave() {
+    emit mouseLeft(this);
 }
 
-void TAbjCustomMemo::focusInEvent(QFocusEvent *e) {
+void ScriptMemoBase::focusInEvent(QFocusEvent *e) {
     QPlainTextEdit::focusInEvent(e);
     if (e->reason() != Qt::PopupFocusReason) // a context menu closing is no entry
-        emit OnEnter(this);
+        emit entered(this);
 }
 
-void TAbjCustomMemo::focusOutEvent(QFocusEvent *e) {
+void ScriptMemoBase::focusOutEvent(QFocusEvent *e) {
     QPlainTextEdit::focusOutEvent(e);
     if (e->reason() != Qt::PopupFocusReason)
-        emit OnExit(this);
+        emit exited(this);
 }
 
-void TAbjCustomMemo::wheelEvent(QWheelEvent *e) {
+void ScriptMemoBase::wheelEvent(QWheelEvent *e) {
     bool handled = false;
     const int delta = e->angleDelta().y();
     const QPoint position = e->position().toPoint();
     if (delta < 0)
-        emit OnMouseWheelDown(this, e->modifiers(), position, handled);
+        emit wheelTurnedDown(this, e->modifiers(), position, handled);
     else if (delta > 0)
-        emit OnMouseWheelUp(this, e->modifiers(), position, handled);
+        emit wheelTurnedUp(this, e->modifiers(), position, handled);
     if (handled)
         e->accept();
     else

@@ -203,7 +203,7 @@ double StrToFloatDef(QStringView s, double def) {
     return error == std::errc() && end == number.data() + number.size() ? value : def;
 }
 
-QString FilterNumberText(QStringView s, const TTextFilterOptions &options) {
+QString FilterNumberText(QStringView s, const TextFilterOptions &options) {
     QString result;
     result.reserve(s.size());
     bool pointSeen = false;
@@ -222,14 +222,14 @@ QString FilterNumberText(QStringView s, const TTextFilterOptions &options) {
     }
     // Cut until the bound holds: a single cut by the bound's length leaves «7» when the bound
     // is 2.5, and the empty text is the only value that fits below 5 from «7».
-    if (options.MaxNumber > 0 && StrToFloatDef(result, 0) > options.MaxNumber) {
+    if (options.maxNumber > 0 && StrToFloatDef(result, 0) > options.maxNumber) {
         // A text over the bound is a number of digits and at most one point, with no sign, so
         // its starts never lose value as they grow: the longest start within the bound is
         // found by halving, not by cutting one character at a time (quadratic on long pastes).
         qsizetype fits = 0, over = result.size(); // the empty start reads as 0
         while (over - fits > 1) {
             const qsizetype middle = fits + (over - fits) / 2;
-            if (StrToFloatDef(QStringView(result).first(middle), 0) > options.MaxNumber)
+            if (StrToFloatDef(QStringView(result).first(middle), 0) > options.maxNumber)
                 over = middle;
             else
                 fits = middle;
@@ -239,17 +239,17 @@ QString FilterNumberText(QStringView s, const TTextFilterOptions &options) {
     return result;
 }
 
-QString ApplyTextFilters(QStringView s, const TTextFilterOptions &options) {
+QString ApplyTextFilters(QStringView s, const TextFilterOptions &options) {
     if (s.isEmpty())
         return {};
     QString result;
-    if (options.NumbersOnly)
+    if (options.numbersOnly)
         result = FilterNumberText(s, options);
-    else if (options.NoKashida && options.NoSpace)
+    else if (options.noKashida && options.noSpace)
         result = CollapseSpacesAndKashida(s);
-    else if (options.NoKashida)
+    else if (options.noKashida)
         result = RemoveKashida(s);
-    else if (options.NoSpace)
+    else if (options.noSpace)
         result = CollapseSpaces(s);
     else
         return s.toString(); // no filter chosen: nothing trims, so nothing is restored

@@ -12,11 +12,11 @@
 namespace lumaret::controls {
 
 /// Which typing filter ApplyTextFilters runs.
-struct TTextFilterOptions {
-    bool NoKashida = false;   ///< remove U+0640 ARABIC TATWEEL
-    bool NoSpace = false;     ///< collapse runs of spaces
-    bool NumbersOnly = false; ///< keep only a signed decimal number
-    double MaxNumber = 0;     ///< upper bound of the number filter; 0 or less means none
+struct TextFilterOptions {
+    bool noKashida = false;   ///< remove U+0640 ARABIC TATWEEL
+    bool noSpace = false;     ///< collapse runs of spaces
+    bool numbersOnly = false; ///< keep only a signed decimal number
+    double maxNumber = 0;     ///< upper bound of the number filter; 0 or less means none
 };
 
 /// The clipboard's text as UTF-16 (empty when it holds none or there is no application).
@@ -62,10 +62,10 @@ void SetKeyboardLanguageNameProvider(KeyboardLanguageNameProvider provider);
 [[nodiscard]] double StrToFloatDef(QStringView s, double def);
 
 /// Keeps a leading "-", the first ".", and the digits; then, while the value exceeds
-/// options.MaxNumber (when positive), drops the last character.
-[[nodiscard]] QString FilterNumberText(QStringView s, const TTextFilterOptions &options);
+/// options.maxNumber (when positive), drops the last character.
+[[nodiscard]] QString FilterNumberText(QStringView s, const TextFilterOptions &options);
 
 /// Runs the one filter the options choose; a trailing space of s survives the filter.
-[[nodiscard]] QString ApplyTextFilters(QStringView s, const TTextFilterOptions &options);
+[[nodiscard]] QString ApplyTextFilters(QStringView s, const TextFilterOptions &options);
 
 } // namespace lumaret::controls

@@ -64,6 +64,8 @@ const WayCase kWays[] = {
      false},
     {"ExtendedSetByLine", Letters(Line("l", "t"), "extended"), FastPath::None, false},
     {"ExtendedCopyInPieces", Letters(Line("t", "t"), "Extended"), FastPath::None, true},
+    {"KeptMarkupByItsOwnWriterUncut", With(Line("t", "l"), &CommandLine::keepMarkup),
+     FastPath::Writer, false},
     {"ExtendedLatinNormalisesWholeLines", Letters(Line("l", "l"), "extended"), FastPath::None,
      false},
 };
@@ -125,6 +127,12 @@ TEST(Plan, RefusesBeforeAnythingIsWritten) {
     badJobs.jobs = "0";
     CommandLine badLetters = Line("t", "l");
     badLetters.letters = "old";
+    CommandLine badFormat = Line("t", "l");
+    badFormat.format = "doc";
+    CommandLine twoCatalogues = Line("l", "t", {"a.po", "b.po"});
+    twoCatalogues.format = "auto";
+    CommandLine reportedCatalogue = With(Line("l", "t", {"a.po"}), &CommandLine::report);
+    reportedCatalogue.format = "po";
     const struct {
         CommandLine line;
         std::string message;
@@ -136,6 +144,9 @@ TEST(Plan, RefusesBeforeAnythingIsWritten) {
                             "l, t, k)"},
         {badLetters, "unknown letter set 'old' (choose classic or extended)"},
         {badJobs, "--jobs: 0 is not in the range 1 to 1024"},
+        {badFormat, "unknown format 'doc' (choose text, po, xliff, ts, srt, html or auto)"},
+        {twoCatalogues, "--format converts one file at a time, or several with --in-place"},
+        {reportedCatalogue, "--report, --strict and --check-round-trip read plain text only"},
         {inPlaceNothing, "--in-place needs the files to convert"},
         {inPlaceStdin, "--in-place cannot convert standard input"},
         {inPlaceTwice, dir.Path().string() + "/./in.txt is named more than once"},

@@ -16,14 +16,14 @@
 class QPushButton;
 
 namespace lumaret::controls {
-class TAbjEdit;
-class TAbjLabel;
+class ScriptEdit;
+class ScriptLabel;
 } // namespace lumaret::controls
 
 namespace lumaret::window {
 
 /// Hands a web address to the desktop; true when something took it.
-using TUrlOpener = std::function<bool(const QUrl &)>;
+using UrlOpener = std::function<bool(const QUrl &)>;
 
 /// The web address the box links to when nothing else is set (chosen at build time).
 [[nodiscard]] QString DefaultWebAddress();
@@ -39,48 +39,47 @@ using TUrlOpener = std::function<bool(const QUrl &)>;
 
 /// The About box: borderless, modeless, hidden (not destroyed) by Ok, Enter or Esc, and placed
 /// anew beside the main window every time it is shown.
-class Tfrm_T_About : public QDialog {
+class AboutBox : public QDialog {
     Q_OBJECT
 
   public:
     /// Creates the box hidden, for the main window mainWindow (which may be null).
-    explicit Tfrm_T_About(QWidget *mainWindow = nullptr);
+    explicit AboutBox(QWidget *mainWindow = nullptr);
 
     /// The address the link opens.
-    [[nodiscard]] QString WebAddress() const { return FWebAddress; }
+    [[nodiscard]] QString webAddress() const { return m_webAddress; }
     /// Sets the address and its caption; an address that is not http:// or https:// is shown
     /// but never opened.
-    void SetWebAddress(const QString &value);
+    void setWebAddress(const QString &value);
     /// Replaces what opens the address (the desktop's URL handler by default).
-    void SetUrlOpener(TUrlOpener opener);
+    void setUrlOpener(UrlOpener opener);
 
-    /// Runs FormShow before a hidden box appears.
+    /// Runs prepareFirstShow before a hidden box appears.
     void setVisible(bool visible) override;
 
   protected:
     void changeEvent(QEvent *event) override;
 
   private slots:
-    void FormShow();
-    void bt_OkClick();
-    void Shape1MouseEnter();
-    void XLabel4MouseEnter();
-    void XLabel4MouseLeave();
-    void XLabel4MouseDown();
+    void prepareFirstShow();
+    void focusOkButton();
+    void highlightWebLink();
+    void plainWebLink();
+    void openWebAddress();
 
   private:
-    controls::TAbjLabel *FLabel(const char *name, QRect geometry, const QString &caption);
-    void ApplyColours();
-    void MirrorForRightToLeft();
+    controls::ScriptLabel *addLabel(const char *name, QRect geometry, const QString &caption);
+    void applyColours();
+    void mirrorForRightToLeft();
 
-    QString FWebAddress;
-    TUrlOpener FUrlOpener;
-    controls::TAbjLabel *lbl_App_Name = nullptr;
-    controls::TAbjLabel *lbl_Version = nullptr;
-    controls::TAbjLabel *XLabel4 = nullptr;
-    controls::TAbjEdit *AbjEdit1 = nullptr;
-    QPushButton *bt_Ok = nullptr;
-    bool FColouring = false;
+    QString m_webAddress;
+    UrlOpener m_urlOpener;
+    controls::ScriptLabel *m_nameLabel = nullptr;
+    controls::ScriptLabel *m_versionLabel = nullptr;
+    controls::ScriptLabel *m_webLink = nullptr;
+    controls::ScriptEdit *m_mailAddress = nullptr;
+    QPushButton *m_okButton = nullptr;
+    bool m_colouring = false;
 };
 
 } // namespace lumaret::window

@@ -8,8 +8,8 @@
 namespace lumaret::window {
 
 struct CommandLineRequest {
-    enum class Action { Start, PrintHelp, PrintVersion, Fail };
-    Action action = Action::Start;
+    enum class Action { start, PrintHelp, PrintVersion, Fail };
+    Action action = Action::start;
     QStringList files; ///< in the order given; "--" ends the options
     QString error;     ///< what was wrong, for Fail
 };

@@ -1,16 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/app/MainWindow.h"
 
+#include "controls/ScriptLabel.h"
+#include "controls/ScriptMemo.h"
 #include "window/about/AboutBox.h"
+#include "window/files/DocumentFiles.h"
 #include "window/input/AccessibleNames.h"
 #include "window/input/CharacterPalette.h"
+#include "window/input/InputLanguage.h"
 #include "window/input/KeyboardAccess.h"
+#include "window/look/FlatButton.h"
 #include "window/look/MirroredRow.h"
 #include "window/look/ScriptNames.h"
 #include "window/look/ThemeColours.h"
 #include "window/look/icons/Pictures.h"
+#include "window/panes/LivePass.h"
+#include "window/panes/PaneShare.h"
+#include "window/panes/PaneView.h"
 #include "window/panes/ScriptSettings.h"
 #include "window/panes/Utf16.h"
+#include "window/report/CounterpartHighlight.h"
+#include "window/report/LossReport.h"
+#include "window/report/PasteSwitch.h"
+#include "window/report/StatusLine.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -32,15 +44,15 @@
 
 namespace lumaret::window {
 
-using controls::TAbjLabel;
-using controls::TAbjMemo;
+using controls::ScriptLabel;
+using controls::ScriptMemo;
 using engine::ScriptKind;
 
 namespace {
 
-TSpeedButton *ToolButton(QWidget *parent, const char *name, QRect geometry, const char *picture,
-                         const QString &hint) {
-    auto *button = new TSpeedButton(parent);
+FlatButton *ToolButton(QWidget *parent, const char *name, QRect geometry, const char *picture,
+                       const QString &hint) {
+    auto *button = new FlatButton(parent);
     button->setObjectName(QLatin1StringView(name));
     button->setGeometry(geometry);
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -49,13 +61,13 @@ TSpeedButton *ToolButton(QWidget *parent, const char *name, QRect geometry, cons
     return button;
 }
 
-TSpeedButton *ScriptButton(QHBoxLayout *row, const char *name, const QString &caption, int width) {
-    auto *button = new TSpeedButton(row->parentWidget());
+FlatButton *ScriptButton(QHBoxLayout *row, const char *name, const QString &caption, int width) {
+    auto *button = new FlatButton(row->parentWidget());
     button->setObjectName(QLatin1StringView(name));
     button->setText(caption);
-    button->SetGroupIndex(1);
+    button->setGroupIndex(1);
     // A row always shows the script in use: a click on the pressed button keeps it down.
-    button->SetAllowAllUp(false);
+    button->setAllowAllUp(false);
     // Never narrower than its caption, which is longer in some languages.
     button->setMinimumSize(std::max(width, button->sizeHint().width()), 22);
     row->addWidget(button);
@@ -74,12 +86,11 @@ QComboBox *ScriptList(QWidget *parent, const char *name) {
     return list;
 }
 
-TAbjMemo *Pane(QWidget *host, const char *name, int tag) {
-    auto *memo = new TAbjMemo(host);
+ScriptMemo *Pane(QWidget *host, const char *name) {
+    auto *memo = new ScriptMemo(host);
     memo->setObjectName(QLatin1StringView(name));
-    memo->setProperty("Tag", tag);
     memo->setFrameShape(QFrame::NoFrame);
-    memo->SetWordWrap(false);
+    memo->setWordWrap(false);
     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo->setFont(PaneFont());
@@ -87,13 +98,13 @@ TAbjMemo *Pane(QWidget *host, const char *name, int tag) {
 }
 
 // Replaces the selection of memo by its upper- or lower-case form; no selection, no change.
-void ChangeCase(TAbjMemo *memo, std::u16string (*change)(std::u16string_view)) {
+void ChangeCase(ScriptMemo *memo, std::u16string (*change)(std::u16string_view)) {
     if (!memo)
         return;
-    const QString selected = memo->SelText();
+    const QString selected = memo->selectedText();
     if (selected.isEmpty())
         return;
-    memo->SetSelText(ToQString(change(Utf16(selected))));
+    memo->setSelectedText(ToQString(change(Utf16(selected))));
 }
 
 QString LettersHint(engine::LetterSet letters) {
@@ -108,426 +119,416 @@ QString LettersHint(engine::LetterSet letters) {
                                    "made with them. Click for today's standard spelling.");
 }
 
-// The first of the four buttons that is down names the script; none down keeps it.
-ScriptKind ScriptFromButtons(std::initializer_list<const TSpeedButton *> buttons,
-                             ScriptKind current) {
-    int script = 0;
-    for (const TSpeedButton *button : buttons) {
-        if (button->Down())
+// The first of the row's buttons that is down names the script; none down keeps it.
+ScriptKind ScriptFromButtons(const ScriptButtonRow &row, ScriptKind current) {
+    for (std::size_t script = 0; script < row.buttons.size(); ++script)
+        if (row.buttons[script]->isOn())
             return static_cast<ScriptKind>(script);
-        ++script;
-    }
     return current;
 }
 
+constexpr ScriptKind kScripts[] = {ScriptKind::skArabic, ScriptKind::skLatin,
+                                   ScriptKind::skTifinagh, ScriptKind::skKavro};
+
 } // namespace
 
-Tfrm_Tifinagh_Convert::Tfrm_Tifinagh_Convert(keyboard::KeyboardBackend *keyboardBackend,
-                                             QWidget *parent)
+MainWindow::MainWindow(keyboard::KeyboardBackend *keyboardBackend, QWidget *parent)
     : QWidget(parent) {
     InstallFontSubstitutions();
-    setObjectName(QStringLiteral("frm_Tifinagh_Convert"));
+    setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Lumaret"));
     setWindowIcon(SvgIcon(QLatin1StringView(pictures::kProgram)));
     setFont(WindowFont());
 
-    FKeyboardLayout1 = keyboardBackend ? new keyboard::TKeyboardLayout(*keyboardBackend, this)
-                                       : new keyboard::TKeyboardLayout(this);
-    FKeyboardLayout1->setObjectName(QStringLiteral("KeyboardLayout1"));
-
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    BuildMenus();
-    layout->setMenuBar(FMainMenu1);
-    BuildToolRow();
-    BuildPanes();
-    FLivePass = std::make_unique<LivePass>(*FtxtSource, *FtxtTarget1);
-    FCounterpart = std::make_unique<CounterpartHighlight>(*FtxtSource, *FtxtTarget1, *FLivePass);
-    FPaneView = std::make_unique<PaneView>(*FtxtSource, *FtxtTarget1);
-    BuildBottom();
-    BuildStatus();
+    buildMenus();
+    layout->setMenuBar(m_editMenuBar);
+    buildToolRow();
+    buildPanes();
+    m_livePass = std::make_unique<LivePass>(*m_sourcePane, *m_targetPane);
+    m_counterpart =
+        std::make_unique<CounterpartHighlight>(*m_sourcePane, *m_targetPane, *m_livePass);
+    m_paneView = std::make_unique<PaneView>(*m_sourcePane, *m_targetPane);
+    buildBottomRow();
+    buildStatus();
     // Before anything switches: it remembers the layout the user has now.
-    FInputLanguage = std::make_unique<InputLanguage>(
-        keyboardBackend ? *keyboardBackend : keyboard::DefaultKeyboardBackend(), FToolButton1);
-    layout->addWidget(Fpnl_Top);
-    layout->addWidget(Fspl, 1);
-    layout->addWidget(FStatusLine);
-    layout->addWidget(Fpnl_Latin_Char);
-    layout->addWidget(Fpnl_Arabic_Char);
-    layout->addWidget(Fpnl_Tamz_Char);
-    layout->addWidget(FPanel4);
+    m_inputLanguage = std::make_unique<InputLanguage>(
+        keyboardBackend ? *keyboardBackend : keyboard::DefaultKeyboardBackend(), m_keyboardButton);
+    layout->addWidget(m_toolRow);
+    layout->addWidget(m_splitter, 1);
+    layout->addWidget(m_statusLine);
+    layout->addWidget(m_latinPalette);
+    layout->addWidget(m_arabicPalette);
+    layout->addWidget(m_tifinaghPalette);
+    layout->addWidget(m_bottomRow);
 
     // The source pane takes the focus first when the window is activated.
-    setTabOrder(FtxtSource, FtxtTarget1);
+    setTabOrder(m_sourcePane, m_targetPane);
     resize(727, 432);
     const int sourceWidth = 345;
-    const int targetWidth = 727 - sourceWidth - Fspl->handleWidth();
-    Fspl->setSizes({sourceWidth, targetWidth});
-    FPaneShare = new PaneShare(*Fspl, sourceWidth, targetWidth);
-    FSwapOffset = 343 - 345; // as laid out: the button at 343, the splitter right of 345
+    const int targetWidth = 727 - sourceWidth - m_splitter->handleWidth();
+    m_splitter->setSizes({sourceWidth, targetWidth});
+    m_paneShare = new PaneShare(*m_splitter, sourceWidth, targetWidth);
+    m_swapOffset = 343 - 345; // as laid out: the button at 343, the splitter right of 345
 
-    ConnectTools();
-    FFiles = std::make_unique<DocumentFiles>(*this);
-    new KeyboardAccess(*this);
-    new ThemeColours(*this); // the rows', the splitter's and the labels' colours
+    connectTools();
+    m_files = std::make_unique<DocumentFiles>(
+        DocumentWindow{this, m_sourcePane, m_targetPane, m_toolRow, m_aboutLabel,
+                       [this] { return m_sourceScript; }, [this] { return m_targetScript; }});
+    const ToolButtons tools{m_zoomInButton, m_zoomOutButton, m_wrapButton, m_lettersButton,
+                            m_swapButton};
+    new KeyboardAccess(KeyboardControls{this,
+                                        m_sourcePane,
+                                        m_targetPane,
+                                        &m_sourceButtons,
+                                        &m_targetButtons,
+                                        tools,
+                                        m_files.get(),
+                                        m_aboutLabel,
+                                        m_statusLine,
+                                        {m_latinPalette, m_arabicPalette, m_tifinaghPalette},
+                                        m_keyboardButton,
+                                        m_upperCaseAction,
+                                        m_lowerCaseAction});
+    new ThemeColours(ColouredControls{this,
+                                      {m_sourceButtons.row, m_targetButtons.row},
+                                      m_splitter,
+                                      m_aboutLabel,
+                                      m_convertLabel,
+                                      {{m_zoomInButton, pictures::kZoomIn},
+                                       {m_zoomOutButton, pictures::kZoomOut},
+                                       {m_wrapButton, pictures::kWrap},
+                                       {m_swapButton, pictures::kSwap},
+                                       {m_keyboardButton, pictures::kKeyboard},
+                                       {m_files->openButton(), pictures::kOpen},
+                                       {m_files->saveButton(), pictures::kSave},
+                                       {m_files->copyButton(), pictures::kCopy}}});
     // The swap button too, at first; from the first resize on it follows the splitter.
-    new MirroredRow(*Fpnl_Top);
-    NameControls(*this);
-    FInputLanguage->SetKeyboardButtonTip(FToolButton1->toolTip());
+    new MirroredRow(*m_toolRow);
+    NameControls(NamedControls{m_sourcePane, m_targetPane, &m_sourceButtons, &m_targetButtons,
+                               tools, m_files.get(), m_aboutLabel, m_keyboardButton, m_splitter});
+    m_inputLanguage->setKeyboardButtonTip(m_keyboardButton->toolTip());
 }
 
-Tfrm_Tifinagh_Convert::~Tfrm_Tifinagh_Convert() {
+MainWindow::~MainWindow() {
     // The panes are taken down after this part of the window: what they report meanwhile
     // (a focus lost, a view scrolled) must not reach its handlers.
     // The live pass, which follows their documents, goes before them with this part.
-    for (TAbjMemo *memo : {FtxtSource, FtxtTarget1})
+    for (ScriptMemo *memo : {m_sourcePane, m_targetPane})
         memo->disconnect(this);
+    // What reads the live pass goes before it.
+    m_files.reset();
+    m_inputLanguage.reset();
+    m_paneView.reset();
+    m_counterpart.reset();
+    m_pasteSwitch.reset();
+    m_lossReport.reset();
+    m_livePass.reset();
 }
 
-void Tfrm_Tifinagh_Convert::BuildMenus() {
+void MainWindow::buildMenus() {
     // The Edit menu exists but is never shown, so the bar stays empty and hidden.
-    FMainMenu1 = new QMenuBar(this);
-    FMainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    Fmnu_Edit = FMainMenu1->addMenu(QCoreApplication::translate("MainWindow", "Edit"));
-    Fmnu_Edit->setObjectName(QStringLiteral("mnu_Edit"));
-    Fmnu_Edit->menuAction()->setVisible(false);
-    FCaseTools1 = Fmnu_Edit->addMenu(QCoreApplication::translate("MainWindow", "Case Tools"));
-    FCaseTools1->setObjectName(QStringLiteral("CaseTools1"));
-    FMNU_uPPERCASE = FCaseTools1->addAction(QCoreApplication::translate("MainWindow", "UPPERCASE"));
-    FMNU_uPPERCASE->setObjectName(QStringLiteral("MNU_uPPERCASE"));
-    Fmnu_Lowercase = FCaseTools1->addAction(QCoreApplication::translate("MainWindow", "lowercase"));
-    Fmnu_Lowercase->setObjectName(QStringLiteral("mnu_Lowercase"));
-    FMainMenu1->hide();
+    m_editMenuBar = new QMenuBar(this);
+    m_editMenuBar->setObjectName(QStringLiteral("editMenuBar"));
+    m_editMenu = m_editMenuBar->addMenu(QCoreApplication::translate("MainWindow", "Edit"));
+    m_editMenu->setObjectName(QStringLiteral("editMenu"));
+    m_editMenu->menuAction()->setVisible(false);
+    m_caseMenu = m_editMenu->addMenu(QCoreApplication::translate("MainWindow", "Case Tools"));
+    m_caseMenu->setObjectName(QStringLiteral("caseMenu"));
+    m_upperCaseAction =
+        m_caseMenu->addAction(QCoreApplication::translate("MainWindow", "UPPERCASE"));
+    m_upperCaseAction->setObjectName(QStringLiteral("upperCaseAction"));
+    m_lowerCaseAction =
+        m_caseMenu->addAction(QCoreApplication::translate("MainWindow", "lowercase"));
+    m_lowerCaseAction->setObjectName(QStringLiteral("lowerCaseAction"));
+    m_editMenuBar->hide();
 
-    Fpop_Keypoard = new QMenu(this);
-    Fpop_Keypoard->setObjectName(QStringLiteral("pop_Keypoard"));
-    Fmnu_Kb_Arabic = Fpop_Keypoard->addAction(ScriptName(ScriptKind::skArabic));
-    Fmnu_Kb_Arabic->setObjectName(QStringLiteral("mnu_Kb_Arabic"));
-    Fmnu_Kb_Latin = Fpop_Keypoard->addAction(ScriptName(ScriptKind::skLatin));
-    Fmnu_Kb_Latin->setObjectName(QStringLiteral("mnu_Kb_Latin"));
-    Fmnu_Kb_Tifinagh = Fpop_Keypoard->addAction(ScriptName(ScriptKind::skTifinagh));
-    Fmnu_Kb_Tifinagh->setObjectName(QStringLiteral("mnu_Kb_Tifinagh"));
+    m_paletteMenu = new QMenu(this);
+    m_paletteMenu->setObjectName(QStringLiteral("paletteMenu"));
+    m_arabicPaletteAction = m_paletteMenu->addAction(ScriptName(ScriptKind::skArabic));
+    m_arabicPaletteAction->setObjectName(QStringLiteral("arabicPaletteAction"));
+    m_latinPaletteAction = m_paletteMenu->addAction(ScriptName(ScriptKind::skLatin));
+    m_latinPaletteAction->setObjectName(QStringLiteral("latinPaletteAction"));
+    m_tifinaghPaletteAction = m_paletteMenu->addAction(ScriptName(ScriptKind::skTifinagh));
+    m_tifinaghPaletteAction->setObjectName(QStringLiteral("tifinaghPaletteAction"));
 }
 
-void Tfrm_Tifinagh_Convert::BuildToolRow() {
-    Fpnl_Top = new QWidget(this);
-    Fpnl_Top->setObjectName(QStringLiteral("pnl_Top"));
-    Fpnl_Top->setFixedHeight(29);
+void MainWindow::buildToolRow() {
+    m_toolRow = new QWidget(this);
+    m_toolRow->setObjectName(QStringLiteral("toolRow"));
+    m_toolRow->setFixedHeight(29);
 
     // The buttons keep their places; only the swap button moves, with the splitter.
-    Fbt_Zoom_In = ToolButton(Fpnl_Top, "bt_Zoom_In", {39, 5, 18, 22}, pictures::kZoomIn,
-                             QCoreApplication::translate("MainWindow", "Zoom in"));
-    Fbt_zoom_Out = ToolButton(Fpnl_Top, "bt_zoom_Out", {57, 5, 18, 22}, pictures::kZoomOut,
-                              QCoreApplication::translate("MainWindow", "Zoom out"));
-    Fbt_Wrap_Text = ToolButton(Fpnl_Top, "bt_Wrap_Text", {94, 5, 23, 22}, pictures::kWrap,
-                               QCoreApplication::translate("MainWindow", "Text Wrap"));
-    Fbt_Wrap_Text->SetGroupIndex(1);
-    Fbt_Wrap_Text->SetAllowAllUp(true);
-    FbtSwap_Text = ToolButton(Fpnl_Top, "btSwap_Text", {343, 5, 33, 22}, pictures::kSwap,
+    m_zoomInButton = ToolButton(m_toolRow, "zoomInButton", {39, 5, 18, 22}, pictures::kZoomIn,
+                                QCoreApplication::translate("MainWindow", "Zoom in"));
+    m_zoomOutButton = ToolButton(m_toolRow, "zoomOutButton", {57, 5, 18, 22}, pictures::kZoomOut,
+                                 QCoreApplication::translate("MainWindow", "Zoom out"));
+    m_wrapButton = ToolButton(m_toolRow, "wrapButton", {94, 5, 23, 22}, pictures::kWrap,
+                              QCoreApplication::translate("MainWindow", "Text Wrap"));
+    m_wrapButton->setGroupIndex(1);
+    m_wrapButton->setAllowAllUp(true);
+    m_swapButton = ToolButton(m_toolRow, "swapButton", {343, 5, 33, 22}, pictures::kSwap,
                               QCoreApplication::translate("MainWindow", "Swap text"));
     // A toggle like the wrap button; down, the conversion uses the extended letter set.
-    Fbt_Extended_Letters = new TSpeedButton(Fpnl_Top);
-    Fbt_Extended_Letters->setObjectName(QStringLiteral("bt_Extended_Letters"));
-    Fbt_Extended_Letters->setGeometry(120, 5, 30, 22);
-    Fbt_Extended_Letters->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    Fbt_Extended_Letters->setText(QStringLiteral("\u1E5B\u2D55"));
-    Fbt_Extended_Letters->SetGroupIndex(2);
-    Fbt_Extended_Letters->SetAllowAllUp(true);
-    Fbt_Extended_Letters->setToolTip(LettersHint(FLetterSet));
+    m_lettersButton = new FlatButton(m_toolRow);
+    m_lettersButton->setObjectName(QStringLiteral("lettersButton"));
+    m_lettersButton->setGeometry(120, 5, 30, 22);
+    m_lettersButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_lettersButton->setText(QStringLiteral("\u1E5B\u2D55"));
+    m_lettersButton->setGroupIndex(2);
+    m_lettersButton->setAllowAllUp(true);
+    m_lettersButton->setToolTip(LettersHint(m_letterSet));
 
-    Flbl_Convert = new TAbjLabel(Fpnl_Top);
-    Flbl_Convert->setObjectName(QStringLiteral("lbl_Convert"));
-    Flbl_Convert->setGeometry(144, 4, 57, 20);
-    Flbl_Convert->SetCaption(QCoreApplication::translate("MainWindow", "Convert"));
-    Flbl_Convert->hide();
-    connect(Flbl_Convert, &TAbjLabel::OnClick, this, &Tfrm_Tifinagh_Convert::lbl_ConvertClick);
+    m_convertLabel = new ScriptLabel(m_toolRow);
+    m_convertLabel->setObjectName(QStringLiteral("convertLabel"));
+    m_convertLabel->setGeometry(144, 4, 57, 20);
+    m_convertLabel->setCaption(QCoreApplication::translate("MainWindow", "Convert"));
+    m_convertLabel->hide();
+    connect(m_convertLabel, &ScriptLabel::activated, this, &MainWindow::reconvert);
 
-    Flbl_About = new TAbjLabel(Fpnl_Top);
-    Flbl_About->setObjectName(QStringLiteral("lbl_About"));
-    Flbl_About->SetCaption(QCoreApplication::translate("MainWindow", "About ..."));
-    Flbl_About->SetVericalCenter(true);
+    m_aboutLabel = new ScriptLabel(m_toolRow);
+    m_aboutLabel->setObjectName(QStringLiteral("aboutLabel"));
+    m_aboutLabel->setCaption(QCoreApplication::translate("MainWindow", "About ..."));
+    m_aboutLabel->setVerticalCenter(true);
     // As laid out, or as wide as the caption needs in the interface's language, in bold
     // as under the pointer.
-    QFont bold = Flbl_About->font();
+    QFont bold = m_aboutLabel->font();
     bold.setBold(true);
-    Flbl_About->setFixedWidth(
-        std::max(57, QFontMetrics(bold).horizontalAdvance(Flbl_About->Caption()) + 8));
-    Flbl_About->setCursor(Qt::PointingHandCursor);
-    auto *row = new QHBoxLayout(Fpnl_Top);
+    m_aboutLabel->setFixedWidth(
+        std::max(57, QFontMetrics(bold).horizontalAdvance(m_aboutLabel->caption()) + 8));
+    m_aboutLabel->setCursor(Qt::PointingHandCursor);
+    auto *row = new QHBoxLayout(m_toolRow);
     row->setContentsMargins(0, 0, 0, 0);
     row->addStretch(1);
-    row->addWidget(Flbl_About);
+    row->addWidget(m_aboutLabel);
 }
 
-void Tfrm_Tifinagh_Convert::BuildPanes() {
-    Fspl = new QSplitter(Qt::Horizontal, this);
-    Fspl->setObjectName(QStringLiteral("spl"));
-    Fspl->setHandleWidth(3);
-    Fspl->setChildrenCollapsible(false);
+void MainWindow::buildPanes() {
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setObjectName(QStringLiteral("splitter"));
+    m_splitter->setHandleWidth(3);
+    m_splitter->setChildrenCollapsible(false);
 
-    const auto host = [this](const char *hostName, const char *rowName, int left,
-                             QWidget *&rowOut) {
-        auto *panel = new QWidget(Fspl);
-        panel->setObjectName(QLatin1StringView(hostName));
-        panel->setMinimumWidth(200);
-        auto *column = new QVBoxLayout(panel);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
-        rowOut = new QWidget(panel);
-        rowOut->setObjectName(QLatin1StringView(rowName));
-        rowOut->setFixedHeight(32);
-        auto *row = new QHBoxLayout(rowOut);
-        row->setContentsMargins(left, 4, 4, 6);
-        row->setSpacing(6);
-        column->addWidget(rowOut);
-        return panel;
-    };
-
-    Fpnl_Source_Host = host("pnl_Source_Host", "Panel2", 17, FPanel2);
-    auto *sourceRow = static_cast<QHBoxLayout *>(FPanel2->layout());
-    Fbt_Source_Arabic =
-        ScriptButton(sourceRow, "bt_Source_Arabic", ScriptName(ScriptKind::skArabic), 40);
-    Fbt_Source_Latin =
-        ScriptButton(sourceRow, "bt_Source_Latin", ScriptName(ScriptKind::skLatin), 40);
-    Fbt_Source_Tifinagh =
-        ScriptButton(sourceRow, "bt_Source_Tifinagh", ScriptName(ScriptKind::skTifinagh), 40);
-    Fbt_Source_Kavro =
-        ScriptButton(sourceRow, "bt_Source_Kavro", ScriptName(ScriptKind::skKavro), 69);
-    Fbt_Source_Kavro->hide();
-    Fcmb_Source = ScriptList(FPanel2, "cmb_Source");
-    sourceRow->addWidget(Fcmb_Source);
-    sourceRow->addStretch(1);
-    Fbt_Source_Arabic->SetDown(true);
-    FtxtSource = Pane(Fpnl_Source_Host, "txtSource", 0);
-    FtxtSource->SetRightToLeft(true);
-    Fpnl_Source_Host->layout()->addWidget(FtxtSource);
-
-    Fpnl_Tifinagh_Host = host("pnl_Tifinagh_Host", "Panel3", 12, FPanel3);
-    auto *targetRow = static_cast<QHBoxLayout *>(FPanel3->layout());
-    Fbt_Target_Arabic =
-        ScriptButton(targetRow, "bt_Target_Arabic", ScriptName(ScriptKind::skArabic), 40);
-    Fbt_Target_Latin =
-        ScriptButton(targetRow, "bt_Target_Latin", ScriptName(ScriptKind::skLatin), 40);
-    Fbt_Target_Tifinagh =
-        ScriptButton(targetRow, "bt_Target_Tifinagh", ScriptName(ScriptKind::skTifinagh), 40);
-    Fbt_Target_Kavro =
-        ScriptButton(targetRow, "bt_Target_Kavro", ScriptName(ScriptKind::skKavro), 66);
-    Fbt_Target_Kavro->hide();
-    Fcmb_Target1 = ScriptList(FPanel3, "cmb_Target1");
-    targetRow->addWidget(Fcmb_Target1);
-    targetRow->addStretch(1);
-    Fbt_Target_Tifinagh->SetDown(true);
-    FtxtTarget1 = Pane(Fpnl_Tifinagh_Host, "txtTarget1", 1);
-    FtxtTarget1->SetRightToLeft(false);
-    Fpnl_Tifinagh_Host->layout()->addWidget(FtxtTarget1);
+    buildPaneColumn(m_sourceButtons, m_sourcePane, 17, 69);
+    m_sourceButtons.button(ScriptKind::skArabic)->setOn(true);
+    m_sourcePane->setRightToLeft(true);
+    buildPaneColumn(m_targetButtons, m_targetPane, 12, 66);
+    m_targetButtons.button(ScriptKind::skTifinagh)->setOn(true);
+    m_targetPane->setRightToLeft(false);
 
     // The source pane keeps its width when the window is resized; the target takes the rest.
-    Fspl->setStretchFactor(0, 0);
-    Fspl->setStretchFactor(1, 1);
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 1);
 
-    for (TSpeedButton *button :
-         {Fbt_Source_Arabic, Fbt_Source_Latin, Fbt_Source_Tifinagh, Fbt_Source_Kavro})
-        connect(button, &TSpeedButton::OnClick, this,
-                &Tfrm_Tifinagh_Convert::bt_Source_ArabicClick);
-    for (TSpeedButton *button :
-         {Fbt_Target_Arabic, Fbt_Target_Latin, Fbt_Target_Tifinagh, Fbt_Target_Kavro})
-        connect(button, &TSpeedButton::OnClick, this,
-                &Tfrm_Tifinagh_Convert::bt_Target_ArabicClick);
-    connect(Fcmb_Source, &QComboBox::activated, this, &Tfrm_Tifinagh_Convert::cmb_SourceClick);
-    connect(Fcmb_Target1, &QComboBox::activated, this, &Tfrm_Tifinagh_Convert::cmb_Target1Click);
-    connect(Fspl, &QSplitter::splitterMoved, this, &Tfrm_Tifinagh_Convert::splMoved);
+    for (const ScriptKind script : kScripts) {
+        connect(m_sourceButtons.button(script), &FlatButton::activated, this,
+                [this, script] { chooseSourceScript(script); });
+        connect(m_targetButtons.button(script), &FlatButton::activated, this,
+                [this, script] { chooseTargetScript(script); });
+    }
+    connect(m_sourceButtons.list, &QComboBox::activated, this, [this] {
+        reconvert();
+        m_sourcePane->setFocus(Qt::OtherFocusReason);
+    });
+    connect(m_targetButtons.list, &QComboBox::activated, this, &MainWindow::reconvert);
+    connect(m_splitter, &QSplitter::splitterMoved, this, &MainWindow::followSplitter);
 
-    connect(FtxtSource, &TAbjMemo::OnChange, this, &Tfrm_Tifinagh_Convert::txtSourceChange);
-    connect(FtxtSource, &TAbjMemo::OnEnter, this, &Tfrm_Tifinagh_Convert::txtTarget1Enter);
-    connect(FtxtTarget1, &TAbjMemo::OnEnter, this, &Tfrm_Tifinagh_Convert::txtTarget1Enter);
-    FtxtSource->installEventFilter(this);
+    connect(m_sourcePane, &ScriptMemo::changed, this, &MainWindow::reconvert);
+    connect(m_sourcePane, &ScriptMemo::entered, this, &MainWindow::followPaneFocus);
+    connect(m_targetPane, &ScriptMemo::entered, this, &MainWindow::followPaneFocus);
+    m_sourcePane->installEventFilter(this);
 }
 
-void Tfrm_Tifinagh_Convert::BuildBottom() {
-    const auto palette = [this](const TPalette &keys) {
+QWidget *MainWindow::buildPaneColumn(ScriptButtonRow &buttons, ScriptMemo *&pane, int rowInset,
+                                     int kavroWidth) {
+    const bool source = &buttons == &m_sourceButtons;
+    auto *column = new QWidget(m_splitter);
+    column->setObjectName(source ? QStringLiteral("sourceColumn") : QStringLiteral("targetColumn"));
+    column->setMinimumWidth(200);
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    buttons.row = new QWidget(column);
+    buttons.row->setObjectName(source ? QStringLiteral("sourceButtonRow")
+                                      : QStringLiteral("targetButtonRow"));
+    buttons.row->setFixedHeight(32);
+    auto *row = new QHBoxLayout(buttons.row);
+    row->setContentsMargins(rowInset, 4, 4, 6);
+    row->setSpacing(6);
+    layout->addWidget(buttons.row);
+
+    const char *const names[2][4] = {
+        {"sourceArabicButton", "sourceLatinButton", "sourceTifinaghButton", "sourceKavroButton"},
+        {"targetArabicButton", "targetLatinButton", "targetTifinaghButton", "targetKavroButton"}};
+    for (const ScriptKind script : kScripts) {
+        const auto at = static_cast<std::size_t>(script);
+        buttons.buttons[at] = ScriptButton(row, names[source ? 0 : 1][at], ScriptName(script),
+                                           script == ScriptKind::skKavro ? kavroWidth : 40);
+    }
+    buttons.button(ScriptKind::skKavro)->hide();
+    buttons.list = ScriptList(buttons.row, source ? "sourceScriptList" : "targetScriptList");
+    row->addWidget(buttons.list);
+    row->addStretch(1);
+
+    pane = Pane(column, source ? "sourcePane" : "targetPane");
+    layout->addWidget(pane);
+    return column;
+}
+
+void MainWindow::buildBottomRow() {
+    const auto palette = [this](const KeyPalette &keys) {
         auto *panel = new CharacterPalette(keys, this);
         panel->hide();
-        connect(panel, &CharacterPalette::CharacterChosen, this,
-                &Tfrm_Tifinagh_Convert::InsertIntoSource);
+        connect(panel, &CharacterPalette::characterChosen, this, &MainWindow::insertIntoSource);
         return panel;
     };
-    Fpnl_Latin_Char = palette(kLatinPalette);
-    Fpnl_Arabic_Char = palette(kArabicPalette);
-    Fpnl_Tamz_Char = palette(kTifinaghPalette);
+    m_latinPalette = palette(kLatinPalette);
+    m_arabicPalette = palette(kArabicPalette);
+    m_tifinaghPalette = palette(kTifinaghPalette);
 
-    FPanel4 = new QWidget(this);
-    FPanel4->setObjectName(QStringLiteral("Panel4"));
-    FPanel4->setFixedHeight(26);
-    FToolBar1 = new QToolBar(FPanel4);
-    FToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    FToolBar1->setIconSize(QSize(16, 16));
-    FToolBar1->setMovable(false);
-    FToolBar1->setFixedWidth(57);
-    FToolButton1 = new TSpeedButton(FToolBar1); // flat, with the speed buttons' focus frame
-    FToolButton1->setObjectName(QStringLiteral("ToolButton1"));
-    FToolButton1->setIcon(SvgIcon(QLatin1StringView(pictures::kKeyboard)));
-    FToolButton1->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    FToolButton1->setPopupMode(QToolButton::MenuButtonPopup);
-    FToolButton1->setMenu(Fpop_Keypoard);
-    FToolBar1->addWidget(FToolButton1);
-    auto *row = new QHBoxLayout(FPanel4);
+    m_bottomRow = new QWidget(this);
+    m_bottomRow->setObjectName(QStringLiteral("bottomRow"));
+    m_bottomRow->setFixedHeight(26);
+    m_keyboardBar = new QToolBar(m_bottomRow);
+    m_keyboardBar->setObjectName(QStringLiteral("keyboardBar"));
+    m_keyboardBar->setIconSize(QSize(16, 16));
+    m_keyboardBar->setMovable(false);
+    m_keyboardBar->setFixedWidth(57);
+    m_keyboardButton = new FlatButton(m_keyboardBar); // flat, with the speed buttons' focus frame
+    m_keyboardButton->setObjectName(QStringLiteral("keyboardButton"));
+    m_keyboardButton->setIcon(SvgIcon(QLatin1StringView(pictures::kKeyboard)));
+    m_keyboardButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_keyboardButton->setPopupMode(QToolButton::MenuButtonPopup);
+    m_keyboardButton->setMenu(m_paletteMenu);
+    m_keyboardBar->addWidget(m_keyboardButton);
+    auto *row = new QHBoxLayout(m_bottomRow);
     row->setContentsMargins(0, 0, 0, 0);
     row->addStretch(1);
-    row->addWidget(FToolBar1);
+    row->addWidget(m_keyboardBar);
 }
 
 // Window events
 
-void Tfrm_Tifinagh_Convert::showEvent(QShowEvent *event) {
+void MainWindow::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     if (!event->spontaneous()) // not when the window comes back from the task bar
-        FormShow();
+        prepareFirstShow();
 }
 
-void Tfrm_Tifinagh_Convert::resizeEvent(QResizeEvent *event) {
+void MainWindow::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event); // the layout has already given the panes their new sizes
-    FormResize();
+    keepPaneShare();
 }
 
-bool Tfrm_Tifinagh_Convert::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == FtxtSource && event->type() == QEvent::KeyPress) {
-        auto *keyEvent = static_cast<QKeyEvent *>(event);
-        int key = keyEvent->key();
-        txtSourceKeyDown(FtxtSource, key, keyEvent->modifiers());
+bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_sourcePane && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<const QKeyEvent *>(event);
+        if ((key->modifiers() & Qt::ControlModifier) && key->key() == Qt::Key_A)
+            m_sourcePane->selectAll();
     }
     return QWidget::eventFilter(watched, event); // the memo still gets every key
 }
 
-void Tfrm_Tifinagh_Convert::FormShow() {
-    FActiveMemo = FtxtSource;
-    Fcmb_Source->setCurrentIndex(0);
-    Fcmb_Target1->setCurrentIndex(2);
-    ApplyScriptSettings();
+void MainWindow::prepareFirstShow() {
+    m_activePane = m_sourcePane;
+    m_sourceButtons.list->setCurrentIndex(0);
+    m_targetButtons.list->setCurrentIndex(2);
+    applyScriptSettings();
 }
 
-void Tfrm_Tifinagh_Convert::FormResize() {
+void MainWindow::keepPaneShare() {
     // The panes keep the share the user gave them, and the swap button stays by the splitter.
     // The first resize comes while the window is being shown, before the splitter has placed
     // its handle: the layout's geometry stands then.
-    if (!Fspl->isVisible())
+    if (!m_splitter->isVisible())
         return;
-    FPaneShare->Restore();
-    PlaceSwapButton();
+    m_paneShare->restore();
+    placeSwapButton();
 }
 
-void Tfrm_Tifinagh_Convert::splMoved() {
-    FSwapOffset = -FbtSwap_Text->width() / 2;
-    PlaceSwapButton();
+void MainWindow::followSplitter() {
+    m_swapOffset = -m_swapButton->width() / 2;
+    placeSwapButton();
 }
 
-void Tfrm_Tifinagh_Convert::PlaceSwapButton() {
+void MainWindow::placeSwapButton() {
     // Beside the splitter, but always in view: after the other tools and before the file
     // commands and "About ...", however narrow the window. Reckoned in the reading direction
     // of the interface, from the right edge under a right-to-left one.
     const bool mirrored = isRightToLeft();
-    const int rowWidth = Fpnl_Top->width();
-    const int width = FbtSwap_Text->width();
+    const int rowWidth = m_toolRow->width();
+    const int width = m_swapButton->width();
     const auto logical = [&](int left, int w) { return mirrored ? rowWidth - left - w : left; };
-    QWidget *handle = Fspl->handle(1);
+    QWidget *handle = m_splitter->handle(1);
     const int splLeft =
-        logical(handle->mapTo(this, QPoint(0, 0)).x() - Fpnl_Top->x(), handle->width());
+        logical(handle->mapTo(this, QPoint(0, 0)).x() - m_toolRow->x(), handle->width());
     // The letter-set button is the last of the tools at the row's start.
-    const QRect tools = Fbt_Extended_Letters->geometry();
+    const QRect tools = m_lettersButton->geometry();
     const int lowest = logical(tools.x(), tools.width()) + tools.width() + 6;
     // The row's layout holds what stands at its end, the file commands and "About ...", and
     // may not have placed them yet: its least width is theirs.
-    const int highest = rowWidth - Fpnl_Top->layout()->minimumSize().width() - width - 2;
-    const int left = std::clamp(splLeft + FSwapOffset, lowest, std::max(lowest, highest));
-    FbtSwap_Text->move(logical(left, width), FbtSwap_Text->y());
+    const int highest = rowWidth - m_toolRow->layout()->minimumSize().width() - width - 2;
+    const int left = std::clamp(splLeft + m_swapOffset, lowest, std::max(lowest, highest));
+    m_swapButton->move(logical(left, width), m_swapButton->y());
 }
 
-void Tfrm_Tifinagh_Convert::BuildStatus() {
-    FLossReport = std::make_unique<LossReport>(*FLivePass, *FtxtSource, *FtxtTarget1);
-    FStatusLine = new StatusLine(*FLossReport, this);
-    FPasteSwitch = std::make_unique<PasteSwitch>(
-        *FtxtSource, [this] { return FSourceScript; },
-        [this](ScriptKind script) { SwitchSourceScript(script); });
-    connect(FPasteSwitch.get(), &PasteSwitch::Switched, FStatusLine, &StatusLine::ShowSwitch);
-    connect(FPasteSwitch.get(), &PasteSwitch::Emptied, FStatusLine, &StatusLine::HideSwitch);
-    connect(FStatusLine, &StatusLine::UndoSwitch, FPasteSwitch.get(), &PasteSwitch::Undo);
+void MainWindow::buildStatus() {
+    m_lossReport = std::make_unique<LossReport>(*m_livePass, *m_sourcePane, *m_targetPane);
+    m_statusLine = new StatusLine(*m_lossReport, this);
+    m_pasteSwitch = std::make_unique<PasteSwitch>(
+        *m_sourcePane, [this] { return m_sourceScript; },
+        [this](ScriptKind script) { chooseSourceScript(script); });
+    connect(m_pasteSwitch.get(), &PasteSwitch::switched, m_statusLine, &StatusLine::showSwitch);
+    connect(m_pasteSwitch.get(), &PasteSwitch::emptied, m_statusLine, &StatusLine::hideSwitch);
+    connect(m_statusLine, &StatusLine::undoSwitch, m_pasteSwitch.get(), &PasteSwitch::undo);
 }
 
 // Scripts
 
-void Tfrm_Tifinagh_Convert::SwitchSourceScript(ScriptKind script) {
-    TSpeedButton *const buttons[] = {Fbt_Source_Arabic, Fbt_Source_Latin, Fbt_Source_Tifinagh,
-                                     Fbt_Source_Kavro};
-    buttons[static_cast<int>(script)]->SetDown(true);
-    bt_Source_ArabicClick(nullptr);
+void MainWindow::applyScriptSettings() {
+    m_sourceScript = ScriptFromButtons(m_sourceButtons, m_sourceScript);
+    m_targetScript = ScriptFromButtons(m_targetButtons, m_targetScript);
+
+    m_inputLanguage->selectFor(m_sourceScript);
+    ApplyPaneScripts(*m_sourcePane, m_sourceScript, *m_targetPane, m_targetScript);
+    m_paneView->setScripts(m_sourceScript, m_targetScript);
+    m_livePass->expectScripts(m_sourceScript, m_targetScript, m_letterSet);
 }
 
-void Tfrm_Tifinagh_Convert::ApplyScriptSettings() {
-    FSourceScript = ScriptFromButtons(
-        {Fbt_Source_Arabic, Fbt_Source_Latin, Fbt_Source_Tifinagh, Fbt_Source_Kavro},
-        FSourceScript);
-    FTargetScript = ScriptFromButtons(
-        {Fbt_Target_Arabic, Fbt_Target_Latin, Fbt_Target_Tifinagh, Fbt_Target_Kavro},
-        FTargetScript);
-
-    FInputLanguage->SelectFor(FSourceScript);
-    ApplyPaneScripts(*FtxtSource, FSourceScript, *FtxtTarget1, FTargetScript);
-    FPaneView->SetScripts(FSourceScript, FTargetScript);
-    FLivePass->ExpectScripts(FSourceScript, FTargetScript, FLetterSet);
+void MainWindow::chooseSourceScript(ScriptKind script) {
+    m_sourceButtons.button(script)->setOn(true); // already down after a click
+    m_sourcePane->setFocus(Qt::OtherFocusReason);
+    applyScriptSettings();
+    convertText(m_sourcePane);
 }
 
-void Tfrm_Tifinagh_Convert::bt_Source_ArabicClick(QObject *) {
-    FtxtSource->setFocus(Qt::OtherFocusReason);
-    ApplyScriptSettings();
-    ConvertText(FtxtSource);
-}
-
-void Tfrm_Tifinagh_Convert::bt_Target_ArabicClick(QObject *) {
+void MainWindow::chooseTargetScript(ScriptKind script) {
+    m_targetButtons.button(script)->setOn(true);
     // The focus goes back to the source pane, not to the target.
-    FtxtSource->setFocus(Qt::OtherFocusReason);
-    ApplyScriptSettings();
-    ConvertText(FtxtSource);
+    m_sourcePane->setFocus(Qt::OtherFocusReason);
+    applyScriptSettings();
+    convertText(m_sourcePane);
 }
 
-void Tfrm_Tifinagh_Convert::cmb_SourceClick() {
-    ConvertText(FtxtSource);
-    FtxtSource->setFocus(Qt::OtherFocusReason);
+void MainWindow::reconvert() {
+    convertText(m_sourcePane);
 }
 
-void Tfrm_Tifinagh_Convert::cmb_Target1Click() {
-    ConvertText(FtxtSource);
-}
-
-void Tfrm_Tifinagh_Convert::lbl_ConvertClick(QObject *) {
-    ConvertText(FtxtSource);
-}
-
-void Tfrm_Tifinagh_Convert::txtSourceChange(QObject *) {
-    ConvertText(FtxtSource);
-}
-
-void Tfrm_Tifinagh_Convert::txtTarget1Enter(QObject *Sender) {
-    auto *memo = qobject_cast<TAbjMemo *>(Sender);
-    if (!memo)
+void MainWindow::followPaneFocus(QObject *pane) {
+    if (pane != m_sourcePane && pane != m_targetPane)
         return;
-    FActiveMemo = memo;
-    const int tag = memo->property("Tag").toInt();
-    if (tag != 0 && tag != 1)
-        return;
-    const ScriptKind script = tag == 0 ? FSourceScript : FTargetScript;
-    if (script != ScriptKind::skKavro) // unlike ApplyScriptSettings, which selects Latin
-        FInputLanguage->SelectFor(script);
-}
-
-void Tfrm_Tifinagh_Convert::txtSourceKeyDown(QObject *, int &Key, Qt::KeyboardModifiers Shift) {
-    if ((Shift & Qt::ControlModifier) && Key == Qt::Key_A)
-        FtxtSource->selectAll();
+    m_activePane = static_cast<ScriptMemo *>(pane);
+    const ScriptKind script = pane == m_sourcePane ? m_sourceScript : m_targetScript;
+    if (script != ScriptKind::skKavro) // unlike applyScriptSettings, which selects Latin
+        m_inputLanguage->selectFor(script);
 }
 
 // Character palettes
 
-void Tfrm_Tifinagh_Convert::TogglePalette(CharacterPalette *palette) {
-    for (CharacterPalette *other : {Fpnl_Latin_Char, Fpnl_Arabic_Char, Fpnl_Tamz_Char})
+void MainWindow::togglePalette(CharacterPalette *palette) {
+    for (CharacterPalette *other : {m_latinPalette, m_arabicPalette, m_tifinaghPalette})
         if (other != palette)
             other->hide();
     palette->setVisible(palette->isHidden());
@@ -535,152 +536,140 @@ void Tfrm_Tifinagh_Convert::TogglePalette(CharacterPalette *palette) {
         palette->repaint();
 }
 
-void Tfrm_Tifinagh_Convert::mnu_Kb_ArabicClick() {
-    TogglePalette(Fpnl_Arabic_Char);
+void MainWindow::toggleArabicPalette() {
+    togglePalette(m_arabicPalette);
 }
 
-void Tfrm_Tifinagh_Convert::mnu_Kb_LatinClick() {
-    TogglePalette(Fpnl_Latin_Char);
+void MainWindow::toggleLatinPalette() {
+    togglePalette(m_latinPalette);
 }
 
-void Tfrm_Tifinagh_Convert::mnu_Kb_TifinaghClick() {
-    TogglePalette(Fpnl_Tamz_Char);
+void MainWindow::toggleTifinaghPalette() {
+    togglePalette(m_tifinaghPalette);
 }
 
-void Tfrm_Tifinagh_Convert::ToolButton1Click() {
-    switch (FSourceScript) {
+void MainWindow::togglePaletteOfSourceScript() {
+    switch (m_sourceScript) {
     case ScriptKind::skArabic:
-        mnu_Kb_ArabicClick();
+        toggleArabicPalette();
         break;
     case ScriptKind::skLatin:
-        mnu_Kb_LatinClick();
+        toggleLatinPalette();
         break;
     case ScriptKind::skTifinagh:
     case ScriptKind::skKavro:
-        mnu_Kb_TifinaghClick();
+        toggleTifinaghPalette();
         break;
     }
 }
 
-void Tfrm_Tifinagh_Convert::InsertIntoSource(const QString &caption) {
-    const int at = FtxtSource->SelStart();
+void MainWindow::insertIntoSource(const QString &caption) {
+    const int at = m_sourcePane->selectionStart();
     // In front of any selection, as one edit of the source: the result is that of
     // assigning the whole new text, while the user keeps the undo history and the pass
     // reconverts only the line that changed.
-    FtxtSource->SetSelStart(at);
-    FtxtSource->SetSelText(caption);
-    FtxtSource->SetSelStart(at + int(caption.size()));
+    m_sourcePane->setSelectionStart(at);
+    m_sourcePane->setSelectedText(caption);
+    m_sourcePane->setSelectionStart(at + int(caption.size()));
 }
 
 // View and editing tools
 
-void Tfrm_Tifinagh_Convert::ConnectTools() {
-    connect(Fmnu_Kb_Arabic, &QAction::triggered, this, &Tfrm_Tifinagh_Convert::mnu_Kb_ArabicClick);
-    connect(Fmnu_Kb_Latin, &QAction::triggered, this, &Tfrm_Tifinagh_Convert::mnu_Kb_LatinClick);
-    connect(Fmnu_Kb_Tifinagh, &QAction::triggered, this,
-            &Tfrm_Tifinagh_Convert::mnu_Kb_TifinaghClick);
-    // The button part; the arrow opens Fpop_Keypoard.
-    connect(FToolButton1, &QToolButton::clicked, this, &Tfrm_Tifinagh_Convert::ToolButton1Click);
+void MainWindow::connectTools() {
+    connect(m_arabicPaletteAction, &QAction::triggered, this, &MainWindow::toggleArabicPalette);
+    connect(m_latinPaletteAction, &QAction::triggered, this, &MainWindow::toggleLatinPalette);
+    connect(m_tifinaghPaletteAction, &QAction::triggered, this, &MainWindow::toggleTifinaghPalette);
+    // The button part; the arrow opens m_paletteMenu.
+    connect(m_keyboardButton, &QToolButton::clicked, this,
+            &MainWindow::togglePaletteOfSourceScript);
 
-    connect(Fbt_Zoom_In, &TSpeedButton::OnClick, this, &Tfrm_Tifinagh_Convert::bt_Zoom_InClick);
-    connect(Fbt_zoom_Out, &TSpeedButton::OnClick, this, &Tfrm_Tifinagh_Convert::bt_zoom_OutClick);
-    for (TAbjMemo *memo : {FtxtSource, FtxtTarget1}) {
-        connect(memo, &TAbjMemo::OnMouseWheelUp, this,
-                &Tfrm_Tifinagh_Convert::txtSourceMouseWheelUp);
-        connect(memo, &TAbjMemo::OnMouseWheelDown, this,
-                &Tfrm_Tifinagh_Convert::txtSourceMouseWheelDown);
+    connect(m_zoomInButton, &FlatButton::activated, this, &MainWindow::zoomIn);
+    connect(m_zoomOutButton, &FlatButton::activated, this, &MainWindow::zoomOut);
+    for (ScriptMemo *memo : {m_sourcePane, m_targetPane}) {
+        connect(memo, &ScriptMemo::wheelTurnedUp, this, &MainWindow::zoomOnWheelUp);
+        connect(memo, &ScriptMemo::wheelTurnedDown, this, &MainWindow::zoomOnWheelDown);
     }
-    connect(Fbt_Wrap_Text, &TSpeedButton::OnClick, this, &Tfrm_Tifinagh_Convert::bt_Wrap_TextClick);
-    connect(Fbt_Extended_Letters, &TSpeedButton::OnClick, this,
-            &Tfrm_Tifinagh_Convert::bt_Extended_LettersClick);
-    connect(FbtSwap_Text, &TSpeedButton::OnClick, this, &Tfrm_Tifinagh_Convert::btSwap_TextClick);
+    connect(m_wrapButton, &FlatButton::activated, this, &MainWindow::applyWrap);
+    connect(m_lettersButton, &FlatButton::activated, this, &MainWindow::applyLetterSet);
+    connect(m_swapButton, &FlatButton::activated, this, &MainWindow::swapTexts);
 
-    connect(FtxtSource, &TAbjMemo::OnVScrollChange, this,
-            &Tfrm_Tifinagh_Convert::txtSourceVScrollChange);
-    connect(Flbl_About, &TAbjLabel::OnClick, this, &Tfrm_Tifinagh_Convert::lbl_AboutClick);
-    connect(Flbl_About, &TAbjLabel::OnMouseEnter, this,
-            &Tfrm_Tifinagh_Convert::lbl_AboutMouseEnter);
-    connect(Flbl_About, &TAbjLabel::OnMouseLeave, this,
-            &Tfrm_Tifinagh_Convert::lbl_AboutMouseLeave);
-    connect(Flbl_Convert, &TAbjLabel::OnMouseEnter, this,
-            &Tfrm_Tifinagh_Convert::lbl_ConvertMouseEnter);
-    connect(Flbl_Convert, &TAbjLabel::OnMouseLeave, this,
-            &Tfrm_Tifinagh_Convert::lbl_ConvertMouseLeave);
-    connect(FMNU_uPPERCASE, &QAction::triggered, this, &Tfrm_Tifinagh_Convert::MNU_uPPERCASEClick);
-    connect(Fmnu_Lowercase, &QAction::triggered, this, &Tfrm_Tifinagh_Convert::mnu_LowercaseClick);
+    connect(m_sourcePane, &ScriptMemo::verticalScrolled, this, &MainWindow::followSourceScroll);
+    connect(m_aboutLabel, &ScriptLabel::activated, this, &MainWindow::showAboutBox);
+    connect(m_aboutLabel, &ScriptLabel::mouseEntered, this, &MainWindow::boldAboutLabel);
+    connect(m_aboutLabel, &ScriptLabel::mouseLeft, this, &MainWindow::plainAboutLabel);
+    connect(m_convertLabel, &ScriptLabel::mouseEntered, this, &MainWindow::shadeConvertLabel);
+    connect(m_convertLabel, &ScriptLabel::mouseLeft, this, &MainWindow::unshadeConvertLabel);
+    connect(m_upperCaseAction, &QAction::triggered, this, &MainWindow::upperCaseSelection);
+    connect(m_lowerCaseAction, &QAction::triggered, this, &MainWindow::lowerCaseSelection);
 }
 
-void Tfrm_Tifinagh_Convert::bt_Zoom_InClick() {
-    FPaneView->Zoom(+1);
+void MainWindow::zoomIn() {
+    m_paneView->zoom(+1);
 }
 
-void Tfrm_Tifinagh_Convert::bt_zoom_OutClick() {
-    FPaneView->Zoom(-1);
+void MainWindow::zoomOut() {
+    m_paneView->zoom(-1);
 }
 
-void Tfrm_Tifinagh_Convert::txtSourceMouseWheelUp(QObject *, Qt::KeyboardModifiers Shift, QPoint,
-                                                  bool &Handled) {
-    if (FPaneView->Wheel(+1, Shift))
-        Handled = true;
+void MainWindow::zoomOnWheelUp(QObject *, Qt::KeyboardModifiers modifiers, QPoint, bool &handled) {
+    if (m_paneView->wheel(+1, modifiers))
+        handled = true;
 }
 
-void Tfrm_Tifinagh_Convert::txtSourceMouseWheelDown(QObject *, Qt::KeyboardModifiers Shift, QPoint,
-                                                    bool &Handled) {
-    if (FPaneView->Wheel(-1, Shift))
-        Handled = true;
+void MainWindow::zoomOnWheelDown(QObject *, Qt::KeyboardModifiers modifiers, QPoint,
+                                 bool &handled) {
+    if (m_paneView->wheel(-1, modifiers))
+        handled = true;
 }
 
-void Tfrm_Tifinagh_Convert::bt_Wrap_TextClick() {
-    FPaneView->SetWrap(Fbt_Wrap_Text->Down());
+void MainWindow::applyWrap() {
+    m_paneView->setWrap(m_wrapButton->isOn());
     // The target still holds the conversion of the source's own lines; wrapping changes only
     // how both panes show them.
-    ConvertText(FtxtSource);
+    convertText(m_sourcePane);
 }
 
-void Tfrm_Tifinagh_Convert::bt_Extended_LettersClick() {
-    FLetterSet =
-        Fbt_Extended_Letters->Down() ? engine::LetterSet::Extended : engine::LetterSet::Classic;
-    Fbt_Extended_Letters->setToolTip(LettersHint(FLetterSet));
-    Fpnl_Latin_Char->SetPalette(PaletteFor(kLatinPalette, FLetterSet));
-    Fpnl_Arabic_Char->SetPalette(PaletteFor(kArabicPalette, FLetterSet));
-    Fpnl_Tamz_Char->SetPalette(PaletteFor(kTifinaghPalette, FLetterSet));
-    FLivePass->ExpectScripts(FSourceScript, FTargetScript, FLetterSet);
-    ConvertText(FtxtSource);
+void MainWindow::applyLetterSet() {
+    m_letterSet =
+        m_lettersButton->isOn() ? engine::LetterSet::Extended : engine::LetterSet::Classic;
+    m_lettersButton->setToolTip(LettersHint(m_letterSet));
+    m_latinPalette->setKeyPalette(PaletteFor(kLatinPalette, m_letterSet));
+    m_arabicPalette->setKeyPalette(PaletteFor(kArabicPalette, m_letterSet));
+    m_tifinaghPalette->setKeyPalette(PaletteFor(kTifinaghPalette, m_letterSet));
+    m_livePass->expectScripts(m_sourceScript, m_targetScript, m_letterSet);
+    convertText(m_sourcePane);
 }
 
-void Tfrm_Tifinagh_Convert::btSwap_TextClick() {
+void MainWindow::swapTexts() {
     // The first pass runs at once, under the old scripts.
-    FtxtSource->SetText(FtxtTarget1->Text());
+    m_sourcePane->setText(m_targetPane->text());
 
-    const bool targetArabic = Fbt_Target_Arabic->Down();
-    const bool targetLatin = Fbt_Target_Latin->Down();
-    const bool targetTifinagh = Fbt_Target_Tifinagh->Down();
-    if (Fbt_Source_Arabic->Down())
-        Fbt_Target_Arabic->SetDown(true);
-    if (Fbt_Source_Latin->Down())
-        Fbt_Target_Latin->SetDown(true);
-    if (Fbt_Source_Tifinagh->Down())
-        Fbt_Target_Tifinagh->SetDown(true);
-    if (targetArabic)
-        Fbt_Source_Arabic->SetDown(true);
-    if (targetLatin)
-        Fbt_Source_Latin->SetDown(true);
-    if (targetTifinagh)
-        Fbt_Source_Tifinagh->SetDown(true);
+    // Kavro keeps its place: its buttons are shown only while down.
+    const ScriptKind swapped[] = {ScriptKind::skArabic, ScriptKind::skLatin,
+                                  ScriptKind::skTifinagh};
+    bool targetDown[3];
+    for (const ScriptKind script : swapped)
+        targetDown[static_cast<int>(script)] = m_targetButtons.button(script)->isOn();
+    for (const ScriptKind script : swapped)
+        if (m_sourceButtons.button(script)->isOn())
+            m_targetButtons.button(script)->setOn(true);
+    for (const ScriptKind script : swapped)
+        if (targetDown[static_cast<int>(script)])
+            m_sourceButtons.button(script)->setOn(true);
 
-    FtxtSource->setFocus(Qt::OtherFocusReason);
-    ApplyScriptSettings();
-    ConvertText(FtxtSource);
+    m_sourcePane->setFocus(Qt::OtherFocusReason);
+    applyScriptSettings();
+    convertText(m_sourcePane);
 }
 
-void Tfrm_Tifinagh_Convert::txtSourceVScrollChange(QObject *, int) {
+void MainWindow::followSourceScroll(QObject *, int) {
     // The source's view itself, not the position a scroll action reports: arrow and page
     // clicks carry none, and forwarding 0 would throw the target back to its top.
-    FPaneView->FollowSourceScroll();
+    m_paneView->followSourceScroll();
 }
 
-void Tfrm_Tifinagh_Convert::lbl_AboutClick() {
-    auto *about = findChild<Tfrm_T_About *>();
+void MainWindow::showAboutBox() {
+    auto *about = findChild<AboutBox *>();
     if (!about)
         return;
     // Modeless; an open box only comes to the front. Raised and activated at once: letting
@@ -691,49 +680,49 @@ void Tfrm_Tifinagh_Convert::lbl_AboutClick() {
     about->activateWindow();
 }
 
-void Tfrm_Tifinagh_Convert::lbl_AboutMouseEnter() {
-    QFont font = Flbl_About->font();
+void MainWindow::boldAboutLabel() {
+    QFont font = m_aboutLabel->font();
     font.setBold(true);
-    Flbl_About->setFont(font);
+    m_aboutLabel->setFont(font);
 }
 
-void Tfrm_Tifinagh_Convert::lbl_AboutMouseLeave() {
-    QFont font = Flbl_About->font();
+void MainWindow::plainAboutLabel() {
+    QFont font = m_aboutLabel->font();
     font.setBold(false);
-    Flbl_About->setFont(font);
+    m_aboutLabel->setFont(font);
 }
 
-void Tfrm_Tifinagh_Convert::lbl_ConvertMouseEnter() {
-    Flbl_Convert->SetShadowColor(QColor(128, 128, 128));
+void MainWindow::shadeConvertLabel() {
+    m_convertLabel->setShadowColor(QColor(128, 128, 128));
 }
 
-void Tfrm_Tifinagh_Convert::lbl_ConvertMouseLeave() {
-    Flbl_Convert->SetShadowColor(QColor());
+void MainWindow::unshadeConvertLabel() {
+    m_convertLabel->setShadowColor(QColor());
 }
 
-void Tfrm_Tifinagh_Convert::MNU_uPPERCASEClick() {
-    ChangeCase(FActiveMemo, &engine::UpperText);
+void MainWindow::upperCaseSelection() {
+    ChangeCase(m_activePane, &engine::UpperText);
 }
 
-void Tfrm_Tifinagh_Convert::mnu_LowercaseClick() {
-    ChangeCase(FActiveMemo, &engine::LowerText);
+void MainWindow::lowerCaseSelection() {
+    ChangeCase(m_activePane, &engine::LowerText);
 }
 
 // The conversion pass
 
-void Tfrm_Tifinagh_Convert::ConvertText(TAbjMemo *sourceMemo) {
+void MainWindow::convertText(ScriptMemo *sourceMemo) {
     // Nothing reads the hidden script lists; they only get an item each.
-    if (Fcmb_Source->currentIndex() == -1)
-        Fcmb_Source->setCurrentIndex(0);
-    if (Fcmb_Target1->currentIndex() == -1)
-        Fcmb_Target1->setCurrentIndex(2);
+    if (m_sourceButtons.list->currentIndex() == -1)
+        m_sourceButtons.list->setCurrentIndex(0);
+    if (m_targetButtons.list->currentIndex() == -1)
+        m_targetButtons.list->setCurrentIndex(2);
 
     // Qt paints once the handler has returned, so the target repaints once per pass, and
     // only where it changed: there is no need to switch its painting off meanwhile.
-    FLivePass->Run(*sourceMemo, FSourceScript, FTargetScript, FLetterSet);
+    m_livePass->run(*sourceMemo, m_sourceScript, m_targetScript, m_letterSet);
     // The target shows the lines the source shows; scrolling it down by the number of the
     // source's caret line would put another line at its top than the source has at its own.
-    FPaneView->FollowSourceScroll();
+    m_paneView->followSourceScroll();
 }
 
 } // namespace lumaret::window

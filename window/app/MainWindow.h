@@ -1,21 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "controls/ScriptLabel.h"
-#include "controls/ScriptMemo.h"
 #include "engine/convert.h"
-#include "keyboard/KeyboardLayout.h"
-#include "window/files/DocumentFiles.h"
-#include "window/input/CharacterPalette.h"
-#include "window/input/InputLanguage.h"
-#include "window/look/FlatButton.h"
-#include "window/panes/LivePass.h"
-#include "window/panes/PaneShare.h"
-#include "window/panes/PaneView.h"
-#include "window/report/CounterpartHighlight.h"
-#include "window/report/LossReport.h"
-#include "window/report/PasteSwitch.h"
-#include "window/report/StatusLine.h"
+#include "window/look/ButtonRows.h"
 
 #include <QWidget>
 
@@ -29,83 +16,120 @@ class QSplitter;
 class QToolBar;
 class QToolButton;
 
+namespace lumaret::controls {
+class ScriptLabel;
+class ScriptMemo;
+} // namespace lumaret::controls
+
+namespace lumaret::keyboard {
+class KeyboardBackend;
+} // namespace lumaret::keyboard
+
 namespace lumaret::window {
+
+class CharacterPalette;
+class CounterpartHighlight;
+class DocumentFiles;
+class FlatButton;
+class InputLanguage;
+class LivePass;
+class LossReport;
+class PaneShare;
+class PaneView;
+class PasteSwitch;
+class StatusLine;
 
 /// The main window: the source pane on the left and the target pane on the right, each with
 /// its row of script buttons, a tool row along the top and a bar along the bottom. Every
 /// change of the source converts it into the target at once, through a LivePass: the
 /// target's text always equals ConvertWholeText of the source's Text for the two scripts.
-class Tfrm_Tifinagh_Convert : public QWidget {
+class MainWindow : public QWidget {
     Q_OBJECT
 
   public:
     /// Builds the window with every control. keyboardBackend, when given, must outlive the
     /// window; without it the process-wide backend is used.
-    explicit Tfrm_Tifinagh_Convert(keyboard::KeyboardBackend *keyboardBackend = nullptr,
-                                   QWidget *parent = nullptr);
-    ~Tfrm_Tifinagh_Convert() override;
+    explicit MainWindow(keyboard::KeyboardBackend *keyboardBackend = nullptr,
+                        QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     /// Reads the scripts from the script buttons and sets each pane's direction and font,
     /// and the input language for the source script.
-    void ApplyScriptSettings();
-    /// The conversion pass: brings txtTarget1 up to the conversion of sourceMemo (always
-    /// txtSource), puts the target's caret before its last character and levels the target's
+    void applyScriptSettings();
+    /// The conversion pass: brings targetPane up to the conversion of sourceMemo (always
+    /// sourcePane), puts the target's caret before its last character and levels the target's
     /// view with the source's.
-    void ConvertText(controls::TAbjMemo *sourceMemo);
+    void convertText(controls::ScriptMemo *sourceMemo);
 
-    [[nodiscard]] engine::ScriptKind SourceScript() const noexcept { return FSourceScript; }
-    [[nodiscard]] engine::ScriptKind TargetScript() const noexcept { return FTargetScript; }
-    /// The letter set of the conversion, which bt_Extended_Letters chooses.
-    [[nodiscard]] engine::LetterSet Letters() const noexcept { return FLetterSet; }
+    [[nodiscard]] engine::ScriptKind sourceScript() const noexcept { return m_sourceScript; }
+    [[nodiscard]] engine::ScriptKind targetScript() const noexcept { return m_targetScript; }
+    /// The letter set of the conversion, which lettersButton chooses.
+    [[nodiscard]] engine::LetterSet letterSet() const noexcept { return m_letterSet; }
     /// The memo that last received the focus.
-    [[nodiscard]] controls::TAbjMemo *ActiveMemo() const noexcept { return FActiveMemo; }
+    [[nodiscard]] controls::ScriptMemo *activePane() const noexcept { return m_activePane; }
 
     /// The window's file commands: open, save, copy, and the question before text is lost.
-    [[nodiscard]] DocumentFiles *Files() const noexcept { return FFiles.get(); }
+    [[nodiscard]] DocumentFiles *files() const noexcept { return m_files.get(); }
     /// What the conversion lost, and the line under the panes that says so.
-    [[nodiscard]] LossReport *Losses() const noexcept { return FLossReport.get(); }
-    [[nodiscard]] StatusLine *statusLine() const noexcept { return FStatusLine; }
+    [[nodiscard]] LossReport *losses() const noexcept { return m_lossReport.get(); }
+    [[nodiscard]] StatusLine *statusLine() const noexcept { return m_statusLine; }
 
     // The controls, all owned by the window; for the tests and the benchmark.
-    [[nodiscard]] QWidget *pnl_Top() const noexcept { return Fpnl_Top; }
-    [[nodiscard]] TSpeedButton *bt_Zoom_In() const noexcept { return Fbt_Zoom_In; }
-    [[nodiscard]] TSpeedButton *bt_zoom_Out() const noexcept { return Fbt_zoom_Out; }
-    [[nodiscard]] TSpeedButton *bt_Wrap_Text() const noexcept { return Fbt_Wrap_Text; }
-    [[nodiscard]] TSpeedButton *bt_Extended_Letters() const noexcept {
-        return Fbt_Extended_Letters;
+    [[nodiscard]] QWidget *toolRow() const noexcept { return m_toolRow; }
+    [[nodiscard]] FlatButton *zoomInButton() const noexcept { return m_zoomInButton; }
+    [[nodiscard]] FlatButton *zoomOutButton() const noexcept { return m_zoomOutButton; }
+    [[nodiscard]] FlatButton *wrapButton() const noexcept { return m_wrapButton; }
+    [[nodiscard]] FlatButton *lettersButton() const noexcept { return m_lettersButton; }
+    [[nodiscard]] controls::ScriptLabel *convertLabel() const noexcept { return m_convertLabel; }
+    [[nodiscard]] FlatButton *swapButton() const noexcept { return m_swapButton; }
+    [[nodiscard]] controls::ScriptLabel *aboutLabel() const noexcept { return m_aboutLabel; }
+    [[nodiscard]] QSplitter *splitter() const noexcept { return m_splitter; }
+    /// The rows of script buttons over the source pane and over the target pane.
+    [[nodiscard]] const ScriptButtonRow &sourceButtons() const noexcept { return m_sourceButtons; }
+    [[nodiscard]] const ScriptButtonRow &targetButtons() const noexcept { return m_targetButtons; }
+    [[nodiscard]] QWidget *sourceButtonRow() const noexcept { return m_sourceButtons.row; }
+    [[nodiscard]] FlatButton *sourceArabicButton() const noexcept {
+        return m_sourceButtons.button(engine::ScriptKind::skArabic);
     }
-    [[nodiscard]] controls::TAbjLabel *lbl_Convert() const noexcept { return Flbl_Convert; }
-    [[nodiscard]] TSpeedButton *btSwap_Text() const noexcept { return FbtSwap_Text; }
-    [[nodiscard]] controls::TAbjLabel *lbl_About() const noexcept { return Flbl_About; }
-    [[nodiscard]] QSplitter *spl() const noexcept { return Fspl; }
-    [[nodiscard]] QWidget *Panel2() const noexcept { return FPanel2; }
-    [[nodiscard]] TSpeedButton *bt_Source_Arabic() const noexcept { return Fbt_Source_Arabic; }
-    [[nodiscard]] TSpeedButton *bt_Source_Latin() const noexcept { return Fbt_Source_Latin; }
-    [[nodiscard]] TSpeedButton *bt_Source_Tifinagh() const noexcept { return Fbt_Source_Tifinagh; }
-    [[nodiscard]] TSpeedButton *bt_Source_Kavro() const noexcept { return Fbt_Source_Kavro; }
-    [[nodiscard]] QComboBox *cmb_Source() const noexcept { return Fcmb_Source; }
-    [[nodiscard]] controls::TAbjMemo *txtSource() const noexcept { return FtxtSource; }
-    [[nodiscard]] TSpeedButton *bt_Target_Arabic() const noexcept { return Fbt_Target_Arabic; }
-    [[nodiscard]] TSpeedButton *bt_Target_Latin() const noexcept { return Fbt_Target_Latin; }
-    [[nodiscard]] TSpeedButton *bt_Target_Tifinagh() const noexcept { return Fbt_Target_Tifinagh; }
-    [[nodiscard]] TSpeedButton *bt_Target_Kavro() const noexcept { return Fbt_Target_Kavro; }
-    [[nodiscard]] QComboBox *cmb_Target1() const noexcept { return Fcmb_Target1; }
-    [[nodiscard]] controls::TAbjMemo *txtTarget1() const noexcept { return FtxtTarget1; }
-    [[nodiscard]] CharacterPalette *pnl_Tamz_Char() const noexcept { return Fpnl_Tamz_Char; }
-    [[nodiscard]] CharacterPalette *pnl_Arabic_Char() const noexcept { return Fpnl_Arabic_Char; }
-    [[nodiscard]] CharacterPalette *pnl_Latin_Char() const noexcept { return Fpnl_Latin_Char; }
-    [[nodiscard]] QWidget *Panel4() const noexcept { return FPanel4; }
-    [[nodiscard]] QToolButton *ToolButton1() const noexcept { return FToolButton1; }
-    [[nodiscard]] keyboard::TKeyboardLayout *KeyboardLayout1() const noexcept {
-        return FKeyboardLayout1;
+    [[nodiscard]] FlatButton *sourceLatinButton() const noexcept {
+        return m_sourceButtons.button(engine::ScriptKind::skLatin);
     }
-    [[nodiscard]] QMenuBar *MainMenu1() const noexcept { return FMainMenu1; }
-    [[nodiscard]] QMenu *mnu_Edit() const noexcept { return Fmnu_Edit; }
-    [[nodiscard]] QAction *MNU_uPPERCASE() const noexcept { return FMNU_uPPERCASE; }
-    [[nodiscard]] QAction *mnu_Lowercase() const noexcept { return Fmnu_Lowercase; }
-    [[nodiscard]] QAction *mnu_Kb_Arabic() const noexcept { return Fmnu_Kb_Arabic; }
-    [[nodiscard]] QAction *mnu_Kb_Latin() const noexcept { return Fmnu_Kb_Latin; }
-    [[nodiscard]] QAction *mnu_Kb_Tifinagh() const noexcept { return Fmnu_Kb_Tifinagh; }
+    [[nodiscard]] FlatButton *sourceTifinaghButton() const noexcept {
+        return m_sourceButtons.button(engine::ScriptKind::skTifinagh);
+    }
+    [[nodiscard]] FlatButton *sourceKavroButton() const noexcept {
+        return m_sourceButtons.button(engine::ScriptKind::skKavro);
+    }
+    [[nodiscard]] QComboBox *sourceScriptList() const noexcept { return m_sourceButtons.list; }
+    [[nodiscard]] controls::ScriptMemo *sourcePane() const noexcept { return m_sourcePane; }
+    [[nodiscard]] FlatButton *targetArabicButton() const noexcept {
+        return m_targetButtons.button(engine::ScriptKind::skArabic);
+    }
+    [[nodiscard]] FlatButton *targetLatinButton() const noexcept {
+        return m_targetButtons.button(engine::ScriptKind::skLatin);
+    }
+    [[nodiscard]] FlatButton *targetTifinaghButton() const noexcept {
+        return m_targetButtons.button(engine::ScriptKind::skTifinagh);
+    }
+    [[nodiscard]] FlatButton *targetKavroButton() const noexcept {
+        return m_targetButtons.button(engine::ScriptKind::skKavro);
+    }
+    [[nodiscard]] QComboBox *targetScriptList() const noexcept { return m_targetButtons.list; }
+    [[nodiscard]] controls::ScriptMemo *targetPane() const noexcept { return m_targetPane; }
+    [[nodiscard]] CharacterPalette *tifinaghPalette() const noexcept { return m_tifinaghPalette; }
+    [[nodiscard]] CharacterPalette *arabicPalette() const noexcept { return m_arabicPalette; }
+    [[nodiscard]] CharacterPalette *latinPalette() const noexcept { return m_latinPalette; }
+    [[nodiscard]] QWidget *bottomRow() const noexcept { return m_bottomRow; }
+    [[nodiscard]] QToolButton *keyboardButton() const noexcept { return m_keyboardButton; }
+    [[nodiscard]] QMenuBar *editMenuBar() const noexcept { return m_editMenuBar; }
+    [[nodiscard]] QMenu *editMenu() const noexcept { return m_editMenu; }
+    [[nodiscard]] QAction *upperCaseAction() const noexcept { return m_upperCaseAction; }
+    [[nodiscard]] QAction *lowerCaseAction() const noexcept { return m_lowerCaseAction; }
+    [[nodiscard]] QAction *arabicPaletteAction() const noexcept { return m_arabicPaletteAction; }
+    [[nodiscard]] QAction *latinPaletteAction() const noexcept { return m_latinPaletteAction; }
+    [[nodiscard]] QAction *tifinaghPaletteAction() const noexcept {
+        return m_tifinaghPaletteAction;
+    }
 
   protected:
     void showEvent(QShowEvent *event) override;
@@ -113,112 +137,102 @@ class Tfrm_Tifinagh_Convert : public QWidget {
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
-    void BuildToolRow();
-    void BuildPanes();
-    void BuildBottom();
-    void BuildStatus();
-    void SwitchSourceScript(engine::ScriptKind script);
-    void BuildMenus();
+    void buildToolRow();
+    void buildPanes();
+    /// One pane's column in the splitter: its row of script buttons (their start inset by
+    /// rowInset, the Kavro button kavroWidth wide) over the pane.
+    QWidget *buildPaneColumn(ScriptButtonRow &buttons, controls::ScriptMemo *&pane, int rowInset,
+                             int kavroWidth);
+    void buildBottomRow();
+    void buildStatus();
+    void buildMenus();
 
-    void FormShow();
-    void FormResize();
-    void splMoved();
-    void PlaceSwapButton();
-    void bt_Source_ArabicClick(QObject *Sender);
-    void bt_Target_ArabicClick(QObject *Sender);
-    void cmb_SourceClick();
-    void cmb_Target1Click();
-    void lbl_ConvertClick(QObject *Sender);
-    void txtSourceChange(QObject *Sender);
-    void txtTarget1Enter(QObject *Sender);
-    void txtSourceKeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
+    void prepareFirstShow();
+    void keepPaneShare();
+    void followSplitter();
+    void placeSwapButton();
+    /// A click on a script button of the source row, or of the target row: the script it
+    /// names is in use from now on.
+    void chooseSourceScript(engine::ScriptKind script);
+    void chooseTargetScript(engine::ScriptKind script);
+    void reconvert();
+    void followPaneFocus(QObject *pane);
 
     // Palettes
-    void TogglePalette(CharacterPalette *palette);
-    void mnu_Kb_ArabicClick();
-    void mnu_Kb_LatinClick();
-    void mnu_Kb_TifinaghClick();
-    void ToolButton1Click();
-    void InsertIntoSource(const QString &caption);
+    void togglePalette(CharacterPalette *palette);
+    void toggleArabicPalette();
+    void toggleLatinPalette();
+    void toggleTifinaghPalette();
+    void togglePaletteOfSourceScript();
+    void insertIntoSource(const QString &caption);
 
     // View and editing tools
-    void ConnectTools();
-    void bt_Zoom_InClick();
-    void bt_zoom_OutClick();
-    void txtSourceMouseWheelUp(QObject *Sender, Qt::KeyboardModifiers Shift, QPoint MousePos,
-                               bool &Handled);
-    void txtSourceMouseWheelDown(QObject *Sender, Qt::KeyboardModifiers Shift, QPoint MousePos,
-                                 bool &Handled);
-    void bt_Wrap_TextClick();
-    void bt_Extended_LettersClick();
-    void btSwap_TextClick();
-    void txtSourceVScrollChange(QObject *Sender, int Position);
-    void lbl_AboutClick();
-    void lbl_AboutMouseEnter();
-    void lbl_AboutMouseLeave();
-    void lbl_ConvertMouseEnter();
-    void lbl_ConvertMouseLeave();
-    void MNU_uPPERCASEClick();
-    void mnu_LowercaseClick();
+    void connectTools();
+    void zoomIn();
+    void zoomOut();
+    void zoomOnWheelUp(QObject *emitter, Qt::KeyboardModifiers modifiers, QPoint mousePosition,
+                       bool &handled);
+    void zoomOnWheelDown(QObject *emitter, Qt::KeyboardModifiers modifiers, QPoint mousePosition,
+                         bool &handled);
+    void applyWrap();
+    void applyLetterSet();
+    void swapTexts();
+    void followSourceScroll(QObject *emitter, int position);
+    void showAboutBox();
+    void boldAboutLabel();
+    void plainAboutLabel();
+    void shadeConvertLabel();
+    void unshadeConvertLabel();
+    void upperCaseSelection();
+    void lowerCaseSelection();
 
     // The controls, all owned by the window.
-    QWidget *Fpnl_Top = nullptr;
-    TSpeedButton *Fbt_Zoom_In = nullptr;
-    TSpeedButton *Fbt_zoom_Out = nullptr;
-    TSpeedButton *Fbt_Wrap_Text = nullptr;
-    TSpeedButton *Fbt_Extended_Letters = nullptr;
-    controls::TAbjLabel *Flbl_Convert = nullptr;
-    TSpeedButton *FbtSwap_Text = nullptr;
-    controls::TAbjLabel *Flbl_About = nullptr;
-    QSplitter *Fspl = nullptr;
-    QWidget *Fpnl_Source_Host = nullptr;
-    QWidget *FPanel2 = nullptr;
-    TSpeedButton *Fbt_Source_Arabic = nullptr;
-    TSpeedButton *Fbt_Source_Latin = nullptr;
-    TSpeedButton *Fbt_Source_Tifinagh = nullptr;
-    TSpeedButton *Fbt_Source_Kavro = nullptr;
-    QComboBox *Fcmb_Source = nullptr;
-    controls::TAbjMemo *FtxtSource = nullptr;
-    QWidget *Fpnl_Tifinagh_Host = nullptr;
-    QWidget *FPanel3 = nullptr;
-    TSpeedButton *Fbt_Target_Arabic = nullptr;
-    TSpeedButton *Fbt_Target_Latin = nullptr;
-    TSpeedButton *Fbt_Target_Tifinagh = nullptr;
-    TSpeedButton *Fbt_Target_Kavro = nullptr;
-    QComboBox *Fcmb_Target1 = nullptr;
-    controls::TAbjMemo *FtxtTarget1 = nullptr;
-    CharacterPalette *Fpnl_Tamz_Char = nullptr;
-    CharacterPalette *Fpnl_Arabic_Char = nullptr;
-    CharacterPalette *Fpnl_Latin_Char = nullptr;
-    QWidget *FPanel4 = nullptr;
-    QToolBar *FToolBar1 = nullptr;
-    QToolButton *FToolButton1 = nullptr;
-    keyboard::TKeyboardLayout *FKeyboardLayout1 = nullptr;
-    QMenuBar *FMainMenu1 = nullptr;
-    QMenu *Fmnu_Edit = nullptr;
-    QMenu *FCaseTools1 = nullptr;
-    QAction *FMNU_uPPERCASE = nullptr;
-    QAction *Fmnu_Lowercase = nullptr;
-    QMenu *Fpop_Keypoard = nullptr;
-    QAction *Fmnu_Kb_Arabic = nullptr;
-    QAction *Fmnu_Kb_Latin = nullptr;
-    QAction *Fmnu_Kb_Tifinagh = nullptr;
+    QWidget *m_toolRow = nullptr;
+    FlatButton *m_zoomInButton = nullptr;
+    FlatButton *m_zoomOutButton = nullptr;
+    FlatButton *m_wrapButton = nullptr;
+    FlatButton *m_lettersButton = nullptr;
+    controls::ScriptLabel *m_convertLabel = nullptr;
+    FlatButton *m_swapButton = nullptr;
+    controls::ScriptLabel *m_aboutLabel = nullptr;
+    QSplitter *m_splitter = nullptr;
+    ScriptButtonRow m_sourceButtons;
+    controls::ScriptMemo *m_sourcePane = nullptr;
+    ScriptButtonRow m_targetButtons;
+    controls::ScriptMemo *m_targetPane = nullptr;
+    CharacterPalette *m_tifinaghPalette = nullptr;
+    CharacterPalette *m_arabicPalette = nullptr;
+    CharacterPalette *m_latinPalette = nullptr;
+    QWidget *m_bottomRow = nullptr;
+    QToolBar *m_keyboardBar = nullptr;
+    QToolButton *m_keyboardButton = nullptr;
+    QMenuBar *m_editMenuBar = nullptr;
+    QMenu *m_editMenu = nullptr;
+    QMenu *m_caseMenu = nullptr;
+    QAction *m_upperCaseAction = nullptr;
+    QAction *m_lowerCaseAction = nullptr;
+    QMenu *m_paletteMenu = nullptr;
+    QAction *m_arabicPaletteAction = nullptr;
+    QAction *m_latinPaletteAction = nullptr;
+    QAction *m_tifinaghPaletteAction = nullptr;
+    StatusLine *m_statusLine = nullptr;
+    PaneShare *m_paneShare = nullptr; // owned by the splitter
 
-    engine::ScriptKind FSourceScript = engine::ScriptKind::skArabic;
-    engine::ScriptKind FTargetScript = engine::ScriptKind::skArabic;
-    engine::LetterSet FLetterSet = engine::LetterSet::Classic;
-    controls::TAbjMemo *FActiveMemo = nullptr;
+    engine::ScriptKind m_sourceScript = engine::ScriptKind::skArabic;
+    engine::ScriptKind m_targetScript = engine::ScriptKind::skArabic;
+    engine::LetterSet m_letterSet = engine::LetterSet::Classic;
+    controls::ScriptMemo *m_activePane = nullptr;
+    int m_swapOffset = 0; // the swap button's left edge from the splitter's
 
-    std::unique_ptr<LivePass> FLivePass;
-    std::unique_ptr<LossReport> FLossReport; // follows the pass, so it goes first
-    StatusLine *FStatusLine = nullptr;
-    std::unique_ptr<PasteSwitch> FPasteSwitch;
-    std::unique_ptr<CounterpartHighlight> FCounterpart;
-    std::unique_ptr<PaneView> FPaneView;
-    PaneShare *FPaneShare = nullptr; // owned by the splitter
-    int FSwapOffset = 0;             // the swap button's left edge from the splitter's
-    std::unique_ptr<InputLanguage> FInputLanguage;
-    std::unique_ptr<DocumentFiles> FFiles;
+    // The helpers that follow the panes; the destructor takes them down, in the order that
+    // their ties need, before the panes go.
+    std::unique_ptr<DocumentFiles> m_files;
+    std::unique_ptr<InputLanguage> m_inputLanguage;
+    std::unique_ptr<PasteSwitch> m_pasteSwitch;
+    std::unique_ptr<LossReport> m_lossReport;
+    std::unique_ptr<CounterpartHighlight> m_counterpart;
+    std::unique_ptr<PaneView> m_paneView;
+    std::unique_ptr<LivePass> m_livePass;
 };
 
 } // namespace lumaret::window

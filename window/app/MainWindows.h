@@ -12,8 +12,8 @@
 namespace lumaret::window {
 
 /// Shows a main window, with its hidden About box, for each file and opens the file in it;
-/// without files, one empty window. keyboardBackend as for Tfrm_Tifinagh_Convert.
-[[nodiscard]] std::vector<std::unique_ptr<Tfrm_Tifinagh_Convert>>
+/// without files, one empty window. keyboardBackend as for MainWindow.
+[[nodiscard]] std::vector<std::unique_ptr<MainWindow>>
 OpenMainWindows(const QStringList &files, keyboard::KeyboardBackend *keyboardBackend = nullptr);
 
 } // namespace lumaret::window

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/files/DocumentFiles.h"
 
-#include "window/app/MainWindow.h"
+#include "controls/ScriptMemo.h"
 #include "window/look/FlatButton.h"
 #include "window/look/icons/Pictures.h"
 
@@ -38,19 +38,19 @@ QString DraggedFile(const QMimeData *data) {
 
 class DialogPrompts final : public DocumentPrompts {
   public:
-    QString OpenFileName(QWidget *parent, const QString &folder) override {
+    QString openFileName(QWidget *parent, const QString &folder) override {
         return QFileDialog::getOpenFileName(parent, DocumentFiles::tr("Open into the source"),
                                             folder,
                                             DocumentFiles::tr("Text files (*.txt);;All files (*)"));
     }
 
-    QString SaveFileName(QWidget *parent, const QString &title,
+    QString saveFileName(QWidget *parent, const QString &title,
                          const QString &suggestedPath) override {
         return QFileDialog::getSaveFileName(parent, title, suggestedPath,
                                             DocumentFiles::tr("Text files (*.txt);;All files (*)"));
     }
 
-    UnsavedAnswer AskUnsaved(QWidget *parent, const QString &name) override {
+    UnsavedAnswer askUnsaved(QWidget *parent, const QString &name) override {
         QMessageBox box(QMessageBox::Warning, DocumentFiles::tr("Unsaved text"),
                         name.isEmpty()
                             ? DocumentFiles::tr("Save the text typed into the source pane?")
@@ -69,7 +69,7 @@ class DialogPrompts final : public DocumentPrompts {
         }
     }
 
-    bool AskOpenLarge(QWidget *parent, const QString &path, qint64 size) override {
+    bool askOpenLarge(QWidget *parent, const QString &path, qint64 size) override {
         const QString text =
             DocumentFiles::tr(
                 "“%1” is %2 MiB large. Opening and converting it takes a while and much memory.")
@@ -80,7 +80,7 @@ class DialogPrompts final : public DocumentPrompts {
                                      QMessageBox::Open) == QMessageBox::Open;
     }
 
-    bool AskOpenAnyway(QWidget *parent, const QString &path,
+    bool askOpenAnyway(QWidget *parent, const QString &path,
                        const DecodeFailure &failure) override {
         QMessageBox box(
             QMessageBox::Warning, DocumentFiles::tr("Invalid text"),
@@ -100,21 +100,21 @@ class DialogPrompts final : public DocumentPrompts {
         return box.clickedButton() == anyway;
     }
 
-    void ShowError(QWidget *parent, const QString &message) override {
+    void showError(QWidget *parent, const QString &message) override {
         QMessageBox::critical(parent, DocumentFiles::tr("Lumaret"), message);
     }
 };
 
-TSpeedButton *CommandButton(QWidget *parent, const char *name, const char *picture, QAction *action,
-                            int width) {
-    auto *button = new TSpeedButton(parent);
+FlatButton *CommandButton(QWidget *parent, const char *name, const char *picture, QAction *action,
+                          int width) {
+    auto *button = new FlatButton(parent);
     button->setObjectName(QLatin1StringView(name));
     button->setFixedSize(width, 22);
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     button->setIcon(SvgIcon(QLatin1StringView(picture)));
     button->setToolTip(QStringLiteral("%1 (%2)").arg(
         action->text().remove(u'&'), action->shortcut().toString(QKeySequence::NativeText)));
-    QObject::connect(button, &TSpeedButton::OnClick, action, &QAction::trigger);
+    QObject::connect(button, &FlatButton::activated, action, &QAction::trigger);
     return button;
 }
 
@@ -124,94 +124,96 @@ std::unique_ptr<DocumentPrompts> MakeDialogPrompts() {
     return std::make_unique<DialogPrompts>();
 }
 
-DocumentFiles::DocumentFiles(Tfrm_Tifinagh_Convert &form)
-    : FForm(form), FDialogs(MakeDialogPrompts()), FPrompts(FDialogs.get()) {
+DocumentFiles::DocumentFiles(DocumentWindow window)
+    : m_window(std::move(window)), m_dialogs(MakeDialogPrompts()), m_prompts(m_dialogs.get()) {
     setObjectName(QStringLiteral("Files"));
-    BuildCommands();
-    connect(FForm.txtSource(), &controls::TAbjMemo::OnChange, this, &DocumentFiles::SourceChanged);
-    FForm.installEventFilter(this);
+    buildCommands();
+    connect(m_window.source, &controls::ScriptMemo::changed, this, &DocumentFiles::sourceChanged);
+    m_window.window->installEventFilter(this);
     // A file dropped onto either pane opens into the source.
-    FForm.txtSource()->viewport()->installEventFilter(this);
-    FForm.txtTarget1()->viewport()->installEventFilter(this);
-    UpdateTitle();
+    m_window.source->viewport()->installEventFilter(this);
+    m_window.target->viewport()->installEventFilter(this);
+    updateTitle();
 }
 
 DocumentFiles::~DocumentFiles() = default;
 
-void DocumentFiles::BuildCommands() {
+void DocumentFiles::buildCommands() {
     const auto command = [this](const char *name, const QString &text, QKeySequence shortcut,
                                 auto slot) {
-        auto *action = new QAction(text, &FForm);
+        auto *action = new QAction(text, m_window.window);
         action->setObjectName(QLatin1StringView(name));
         action->setShortcut(shortcut);
         connect(action, &QAction::triggered, this, slot);
-        FForm.addAction(action);
+        m_window.window->addAction(action);
         return action;
     };
-    Fact_Open = command("act_Open", tr("&Open…"), QKeySequence(Qt::CTRL | Qt::Key_O),
-                        &DocumentFiles::OpenWithDialog);
-    Fact_Save_Target = command("act_Save_Target", tr("&Save target"),
-                               QKeySequence(Qt::CTRL | Qt::Key_S), &DocumentFiles::SaveTarget);
-    Fact_Save_Target_As =
+    m_openAction = command("act_Open", tr("&Open…"), QKeySequence(Qt::CTRL | Qt::Key_O),
+                           &DocumentFiles::openWithDialog);
+    m_saveTargetAction = command("act_Save_Target", tr("&Save target"),
+                                 QKeySequence(Qt::CTRL | Qt::Key_S), &DocumentFiles::saveTarget);
+    m_saveTargetAsAction =
         command("act_Save_Target_As", tr("Save target &as…"),
-                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &DocumentFiles::SaveTargetAs);
-    Fact_Save_Source =
-        command("act_Save_Source", tr("Save s&ource"), {}, &DocumentFiles::SaveSource);
-    Fact_Save_Source_As =
-        command("act_Save_Source_As", tr("Save source as…"), {}, &DocumentFiles::SaveSourceAs);
-    Fact_Copy_Target =
+                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &DocumentFiles::saveTargetAs);
+    m_saveSourceAction =
+        command("act_Save_Source", tr("Save s&ource"), {}, &DocumentFiles::saveSource);
+    m_saveSourceAsAction =
+        command("act_Save_Source_As", tr("Save source as…"), {}, &DocumentFiles::saveSourceAs);
+    m_copyTargetAction =
         command("act_Copy_Target", tr("&Copy target"),
-                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &DocumentFiles::CopyTarget);
+                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &DocumentFiles::copyTarget);
 
-    Fpop_Save = new QMenu(&FForm);
-    Fpop_Save->setObjectName(QStringLiteral("pop_Save"));
-    Fpop_Save->addActions({Fact_Save_Target, Fact_Save_Target_As});
-    Fpop_Save->addSeparator();
-    Fpop_Save->addActions({Fact_Save_Source, Fact_Save_Source_As});
+    m_saveMenu = new QMenu(m_window.window);
+    m_saveMenu->setObjectName(QStringLiteral("pop_Save"));
+    m_saveMenu->addActions({m_saveTargetAction, m_saveTargetAsAction});
+    m_saveMenu->addSeparator();
+    m_saveMenu->addActions({m_saveSourceAction, m_saveSourceAsAction});
 
     // Beside "About ...", at the right end of the tool row, clear of the swap button that
     // moves with the splitter.
-    QWidget *row = FForm.pnl_Top();
-    Fbt_Open = CommandButton(row, "bt_Open", pictures::kOpen, Fact_Open, 22);
-    Fbt_Save = CommandButton(row, "bt_Save", pictures::kSave, Fact_Save_Target, 32);
-    Fbt_Save->setPopupMode(QToolButton::MenuButtonPopup);
-    Fbt_Save->setMenu(Fpop_Save);
-    Fbt_Copy_Target = CommandButton(row, "bt_Copy_Target", pictures::kCopy, Fact_Copy_Target, 22);
+    QWidget *row = m_window.toolRow;
+    m_openButton = CommandButton(row, "bt_Open", pictures::kOpen, m_openAction, 22);
+    m_saveButton = CommandButton(row, "bt_Save", pictures::kSave, m_saveTargetAction, 32);
+    m_saveButton->setPopupMode(QToolButton::MenuButtonPopup);
+    m_saveButton->setMenu(m_saveMenu);
+    m_copyButton = CommandButton(row, "bt_Copy_Target", pictures::kCopy, m_copyTargetAction, 22);
     auto *layout = qobject_cast<QBoxLayout *>(row->layout());
-    const int aboutAt = layout->indexOf(FForm.lbl_About());
-    layout->insertWidget(aboutAt, Fbt_Copy_Target);
-    layout->insertWidget(aboutAt, Fbt_Save);
-    layout->insertWidget(aboutAt, Fbt_Open);
+    const int aboutAt = layout->indexOf(m_window.placeBefore);
+    layout->insertWidget(aboutAt, m_copyButton);
+    layout->insertWidget(aboutAt, m_saveButton);
+    layout->insertWidget(aboutAt, m_openButton);
     layout->insertSpacing(aboutAt + 3, 12);
 }
 
-bool DocumentFiles::Open(const QString &path) {
-    if (!MayReplaceSource())
+bool DocumentFiles::open(const QString &path) {
+    if (!mayReplaceSource())
         return false;
     const QFileInfo info(path);
     QFile file(path);
     if (info.exists() && !info.isFile()) {
-        FPrompts->ShowError(&FForm, tr("Could not open “%1”: it is not a file.").arg(Shown(path)));
+        m_prompts->showError(m_window.window,
+                             tr("Could not open “%1”: it is not a file.").arg(Shown(path)));
         return false;
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        FPrompts->ShowError(&FForm,
-                            tr("Could not open “%1”: %2.").arg(Shown(path), file.errorString()));
+        m_prompts->showError(m_window.window,
+                             tr("Could not open “%1”: %2.").arg(Shown(path), file.errorString()));
         return false;
     }
-    if (file.size() > LargeFileBytes && !FPrompts->AskOpenLarge(&FForm, path, file.size()))
+    if (file.size() > LargeFileBytes &&
+        !m_prompts->askOpenLarge(m_window.window, path, file.size()))
         return false;
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        FPrompts->ShowError(&FForm,
-                            tr("Could not read “%1”: %2.").arg(Shown(path), file.errorString()));
+        m_prompts->showError(m_window.window,
+                             tr("Could not read “%1”: %2.").arg(Shown(path), file.errorString()));
         return false;
     }
 
     auto result = DecodeTextFile(bytes, false);
     bool replaced = false;
     if (const auto *failure = std::get_if<DecodeFailure>(&result)) {
-        if (!FPrompts->AskOpenAnyway(&FForm, path, *failure))
+        if (!m_prompts->askOpenAnyway(m_window.window, path, *failure))
             return false;
         result = DecodeTextFile(bytes, true);
         replaced = true;
@@ -219,61 +221,61 @@ bool DocumentFiles::Open(const QString &path) {
     bytes = QByteArray();
     auto &decoded = std::get<DecodedText>(result);
 
-    FLoading = true;
-    FForm.txtSource()->SetText(decoded.text);
-    FLoading = false;
-    FForm.txtSource()->moveCursor(QTextCursor::Start);
-    FSourcePath = info.absoluteFilePath();
-    FTargetPath.clear();
-    FFormat = decoded.format;
+    m_loading = true;
+    m_window.source->setText(decoded.text);
+    m_loading = false;
+    m_window.source->moveCursor(QTextCursor::Start);
+    m_sourcePath = info.absoluteFilePath();
+    m_targetPath.clear();
+    m_format = decoded.format;
     // Text read with replacements is not what the file holds.
-    FSourceModified = replaced;
-    UpdateTitle();
+    m_sourceModified = replaced;
+    updateTitle();
     return true;
 }
 
-bool DocumentFiles::OpenWithDialog() {
+bool DocumentFiles::openWithDialog() {
     // The question about unsaved text comes once the file is chosen.
-    const QString path = FPrompts->OpenFileName(&FForm, SuggestedFolder());
-    return !path.isEmpty() && Open(path);
+    const QString path = m_prompts->openFileName(m_window.window, suggestedFolder());
+    return !path.isEmpty() && open(path);
 }
 
-bool DocumentFiles::SaveTarget() {
-    return FTargetPath.isEmpty() ? SaveTargetAs() : SaveTargetTo(FTargetPath);
+bool DocumentFiles::saveTarget() {
+    return m_targetPath.isEmpty() ? saveTargetAs() : saveTargetTo(m_targetPath);
 }
 
-bool DocumentFiles::SaveTargetAs() {
-    const QString source = FSourcePath.isEmpty() ? UntitledPath() : FSourcePath;
-    const QString path = FPrompts->SaveFileName(&FForm, tr("Save target"),
-                                                ConvertedFileName(source, FForm.TargetScript()));
-    return !path.isEmpty() && SaveTargetTo(path);
+bool DocumentFiles::saveTargetAs() {
+    const QString source = m_sourcePath.isEmpty() ? untitledPath() : m_sourcePath;
+    const QString path = m_prompts->saveFileName(
+        m_window.window, tr("Save target"), ConvertedFileName(source, m_window.targetScript()));
+    return !path.isEmpty() && saveTargetTo(path);
 }
 
-bool DocumentFiles::SaveSource() {
-    return FSourcePath.isEmpty() ? SaveSourceAs() : SaveSourceTo(FSourcePath);
+bool DocumentFiles::saveSource() {
+    return m_sourcePath.isEmpty() ? saveSourceAs() : saveSourceTo(m_sourcePath);
 }
 
-bool DocumentFiles::SaveSourceAs() {
-    const QString suggested = FSourcePath.isEmpty()
-                                  ? ConvertedFileName(UntitledPath(), FForm.SourceScript())
-                                  : FSourcePath;
-    const QString path = FPrompts->SaveFileName(&FForm, tr("Save source"), suggested);
-    return !path.isEmpty() && SaveSourceTo(path);
+bool DocumentFiles::saveSourceAs() {
+    const QString suggested = m_sourcePath.isEmpty()
+                                  ? ConvertedFileName(untitledPath(), m_window.sourceScript())
+                                  : m_sourcePath;
+    const QString path = m_prompts->saveFileName(m_window.window, tr("Save source"), suggested);
+    return !path.isEmpty() && saveSourceTo(path);
 }
 
-void DocumentFiles::CopyTarget() {
-    QString text = FForm.txtTarget1()->Text();
+void DocumentFiles::copyTarget() {
+    QString text = m_window.target->text();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QGuiApplication::clipboard()->setText(text);
 }
 
-bool DocumentFiles::MayReplaceSource() {
-    if (!FSourceModified)
+bool DocumentFiles::mayReplaceSource() {
+    if (!m_sourceModified)
         return true;
-    const QString name = FSourcePath.isEmpty() ? QString() : QFileInfo(FSourcePath).fileName();
-    switch (FPrompts->AskUnsaved(&FForm, name)) {
+    const QString name = m_sourcePath.isEmpty() ? QString() : QFileInfo(m_sourcePath).fileName();
+    switch (m_prompts->askUnsaved(m_window.window, name)) {
     case DocumentPrompts::UnsavedAnswer::Save:
-        return SaveSource();
+        return saveSource();
     case DocumentPrompts::UnsavedAnswer::Discard:
         return true;
     case DocumentPrompts::UnsavedAnswer::Cancel:
@@ -283,14 +285,14 @@ bool DocumentFiles::MayReplaceSource() {
 }
 
 bool DocumentFiles::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == &FForm && event->type() == QEvent::Close) {
-        if (!MayReplaceSource()) {
+    if (watched == m_window.window && event->type() == QEvent::Close) {
+        if (!mayReplaceSource()) {
             event->ignore();
             return true;
         }
         return false;
     }
-    if (watched != FForm.txtSource()->viewport() && watched != FForm.txtTarget1()->viewport())
+    if (watched != m_window.source->viewport() && watched != m_window.target->viewport())
         return false;
     switch (event->type()) {
     case QEvent::DragEnter:
@@ -307,7 +309,7 @@ bool DocumentFiles::eventFilter(QObject *watched, QEvent *event) {
         if (path.isEmpty())
             return false;
         drop->acceptProposedAction();
-        Open(path);
+        open(path);
         return true;
     }
     default:
@@ -315,8 +317,8 @@ bool DocumentFiles::eventFilter(QObject *watched, QEvent *event) {
     }
 }
 
-bool DocumentFiles::WriteFile(const QString &path, const QString &memoText) {
-    const QByteArray bytes = EncodeTextFile(memoText, FFormat);
+bool DocumentFiles::writeFile(const QString &path, const QString &memoText) {
+    const QByteArray bytes = EncodeTextFile(memoText, m_format);
     // Written beside the file and renamed over it only when complete: a failure leaves the
     // file as it was.
     QSaveFile file(path);
@@ -330,49 +332,50 @@ bool DocumentFiles::WriteFile(const QString &path, const QString &memoText) {
     }
     if (written && file.commit())
         return true;
-    FPrompts->ShowError(&FForm, tr("Could not save “%1”: %2. The file was left as it was.")
-                                    .arg(Shown(path), file.errorString()));
+    m_prompts->showError(m_window.window,
+                         tr("Could not save “%1”: %2. The file was left as it was.")
+                             .arg(Shown(path), file.errorString()));
     return false;
 }
 
-bool DocumentFiles::SaveSourceTo(const QString &path) {
-    if (!WriteFile(path, FForm.txtSource()->Text()))
+bool DocumentFiles::saveSourceTo(const QString &path) {
+    if (!writeFile(path, m_window.source->text()))
         return false;
-    FSourcePath = QFileInfo(path).absoluteFilePath();
-    FSourceModified = false;
-    UpdateTitle();
+    m_sourcePath = QFileInfo(path).absoluteFilePath();
+    m_sourceModified = false;
+    updateTitle();
     return true;
 }
 
-bool DocumentFiles::SaveTargetTo(const QString &path) {
-    if (!WriteFile(path, FForm.txtTarget1()->Text()))
+bool DocumentFiles::saveTargetTo(const QString &path) {
+    if (!writeFile(path, m_window.target->text()))
         return false;
-    FTargetPath = QFileInfo(path).absoluteFilePath();
+    m_targetPath = QFileInfo(path).absoluteFilePath();
     return true;
 }
 
-void DocumentFiles::SourceChanged() {
-    if (FLoading || FSourceModified)
+void DocumentFiles::sourceChanged() {
+    if (m_loading || m_sourceModified)
         return;
-    FSourceModified = true;
-    UpdateTitle();
+    m_sourceModified = true;
+    updateTitle();
 }
 
-void DocumentFiles::UpdateTitle() {
+void DocumentFiles::updateTitle() {
     // "[*]" shows as "*" while modified; the desktop adds " — Lumaret" after a file's name.
     const QString name =
-        FSourcePath.isEmpty() ? QStringLiteral("Lumaret") : QFileInfo(FSourcePath).fileName();
-    FForm.setWindowTitle(FSourcePath.isEmpty() && !FSourceModified ? name
-                                                                   : QStringLiteral("[*]") + name);
-    FForm.setWindowModified(FSourceModified);
+        m_sourcePath.isEmpty() ? QStringLiteral("Lumaret") : QFileInfo(m_sourcePath).fileName();
+    m_window.window->setWindowTitle(
+        m_sourcePath.isEmpty() && !m_sourceModified ? name : QStringLiteral("[*]") + name);
+    m_window.window->setWindowModified(m_sourceModified);
 }
 
-QString DocumentFiles::UntitledPath() const {
-    return SuggestedFolder() + u'/' + tr("untitled") + QStringLiteral(".txt");
+QString DocumentFiles::untitledPath() const {
+    return suggestedFolder() + u'/' + tr("untitled") + QStringLiteral(".txt");
 }
 
-QString DocumentFiles::SuggestedFolder() const {
-    return FSourcePath.isEmpty() ? QDir::homePath() : QFileInfo(FSourcePath).absolutePath();
+QString DocumentFiles::suggestedFolder() const {
+    return m_sourcePath.isEmpty() ? QDir::homePath() : QFileInfo(m_sourcePath).absolutePath();
 }
 
 } // namespace lumaret::window

@@ -9,15 +9,34 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QAction;
 class QMenu;
+class QWidget;
+
+namespace lumaret::controls {
+class ScriptMemo;
+} // namespace lumaret::controls
 
 namespace lumaret::window {
 
-class Tfrm_Tifinagh_Convert;
-class TSpeedButton;
+class FlatButton;
+
+/// What the file commands work on.
+struct DocumentWindow {
+    /// Its title names the file and shows unsaved text; the dialogs stand over it, and its
+    /// closing waits for the question about unsaved text.
+    QWidget *window = nullptr;
+    controls::ScriptMemo *source = nullptr;
+    controls::ScriptMemo *target = nullptr;
+    /// The row that takes the commands' buttons, in front of placeBefore.
+    QWidget *toolRow = nullptr;
+    QWidget *placeBefore = nullptr;
+    std::function<engine::ScriptKind()> sourceScript;
+    std::function<engine::ScriptKind()> targetScript;
+};
 
 /// The questions and messages of the file commands. The window asks them with dialogs;
 /// tests answer them without.
@@ -27,18 +46,18 @@ class DocumentPrompts {
 
     virtual ~DocumentPrompts() = default;
     /// The file to open, or empty when the user cancelled.
-    [[nodiscard]] virtual QString OpenFileName(QWidget *parent, const QString &folder) = 0;
+    [[nodiscard]] virtual QString openFileName(QWidget *parent, const QString &folder) = 0;
     /// Where to save, starting from suggestedPath; empty when the user cancelled.
-    [[nodiscard]] virtual QString SaveFileName(QWidget *parent, const QString &title,
+    [[nodiscard]] virtual QString saveFileName(QWidget *parent, const QString &title,
                                                const QString &suggestedPath) = 0;
     /// What to do with the source's unsaved text before it goes.
-    [[nodiscard]] virtual UnsavedAnswer AskUnsaved(QWidget *parent, const QString &name) = 0;
+    [[nodiscard]] virtual UnsavedAnswer askUnsaved(QWidget *parent, const QString &name) = 0;
     /// Whether to open a file of more than LargeFileBytes.
-    [[nodiscard]] virtual bool AskOpenLarge(QWidget *parent, const QString &path, qint64 size) = 0;
+    [[nodiscard]] virtual bool askOpenLarge(QWidget *parent, const QString &path, qint64 size) = 0;
     /// Whether to open an ill-formed file with U+FFFD for its bad bytes.
-    [[nodiscard]] virtual bool AskOpenAnyway(QWidget *parent, const QString &path,
+    [[nodiscard]] virtual bool askOpenAnyway(QWidget *parent, const QString &path,
                                              const DecodeFailure &failure) = 0;
-    virtual void ShowError(QWidget *parent, const QString &message) = 0;
+    virtual void showError(QWidget *parent, const QString &message) = 0;
 };
 
 /// The prompts as dialogs over the window.
@@ -51,84 +70,84 @@ class DocumentFiles : public QObject {
     /// Files larger than this are opened only after a question.
     static constexpr qint64 LargeFileBytes = qint64{64} << 20;
 
-    /// Adds the file commands to form: their tool buttons in its tool row, their shortcuts,
-    /// the drop of a file onto either pane and the question on closing. Must go before
-    /// the form's panes do.
-    explicit DocumentFiles(Tfrm_Tifinagh_Convert &form);
+    /// Adds the file commands to the window: their tool buttons in its tool row, their
+    /// shortcuts, the drop of a file onto either pane and the question on closing. Must go
+    /// before the panes do.
+    explicit DocumentFiles(DocumentWindow window);
     ~DocumentFiles() override;
 
     /// Replaces the dialogs (for tests); prompts must outlive this object.
-    void SetPrompts(DocumentPrompts &prompts) { FPrompts = &prompts; }
+    void setPrompts(DocumentPrompts &prompts) { m_prompts = &prompts; }
 
     /// Reads path into the source pane, after the question about unsaved text, the one
     /// about a large file, and, for ill-formed text, the offer to open it anyway. False
     /// when nothing was opened; an error has been shown then, unless the user cancelled.
-    bool Open(const QString &path);
+    bool open(const QString &path);
     /// Open with the file dialog.
-    bool OpenWithDialog();
-    /// Writes the target to the file it was last saved to, or asks where (SaveTargetAs).
-    bool SaveTarget();
+    bool openWithDialog();
+    /// Writes the target to the file it was last saved to, or asks where (saveTargetAs).
+    bool saveTarget();
     /// Asks where to write the target, suggesting the source's name with the target script.
-    bool SaveTargetAs();
-    /// Writes the source to its file, or asks where when it has none (SaveSourceAs).
-    bool SaveSource();
-    bool SaveSourceAs();
+    bool saveTargetAs();
+    /// Writes the source to its file, or asks where when it has none (saveSourceAs).
+    bool saveSource();
+    bool saveSourceAs();
     /// Puts the whole target on the clipboard.
-    void CopyTarget();
+    void copyTarget();
     /// Asks Save, Discard or Cancel when the source has unsaved text; true when it may go.
-    bool MayReplaceSource();
+    bool mayReplaceSource();
 
-    [[nodiscard]] QString SourcePath() const { return FSourcePath; }
-    [[nodiscard]] QString TargetPath() const { return FTargetPath; }
+    [[nodiscard]] QString sourcePath() const { return m_sourcePath; }
+    [[nodiscard]] QString targetPath() const { return m_targetPath; }
     /// The file's form, which saving uses for both panes: UTF-8 and LF for typed text.
-    [[nodiscard]] TextFormat Format() const { return FFormat; }
+    [[nodiscard]] TextFormat format() const { return m_format; }
     /// Whether the source holds text typed or changed since it was last opened or saved.
-    [[nodiscard]] bool SourceModified() const { return FSourceModified; }
+    [[nodiscard]] bool sourceModified() const { return m_sourceModified; }
 
     // The commands' controls, all owned by the window; for the tests.
-    [[nodiscard]] TSpeedButton *bt_Open() const noexcept { return Fbt_Open; }
-    [[nodiscard]] TSpeedButton *bt_Save() const noexcept { return Fbt_Save; }
-    [[nodiscard]] TSpeedButton *bt_Copy_Target() const noexcept { return Fbt_Copy_Target; }
-    [[nodiscard]] QMenu *pop_Save() const noexcept { return Fpop_Save; }
-    [[nodiscard]] QAction *act_Open() const noexcept { return Fact_Open; }
-    [[nodiscard]] QAction *act_Save_Target() const noexcept { return Fact_Save_Target; }
-    [[nodiscard]] QAction *act_Save_Target_As() const noexcept { return Fact_Save_Target_As; }
-    [[nodiscard]] QAction *act_Save_Source() const noexcept { return Fact_Save_Source; }
-    [[nodiscard]] QAction *act_Save_Source_As() const noexcept { return Fact_Save_Source_As; }
-    [[nodiscard]] QAction *act_Copy_Target() const noexcept { return Fact_Copy_Target; }
+    [[nodiscard]] FlatButton *openButton() const noexcept { return m_openButton; }
+    [[nodiscard]] FlatButton *saveButton() const noexcept { return m_saveButton; }
+    [[nodiscard]] FlatButton *copyButton() const noexcept { return m_copyButton; }
+    [[nodiscard]] QMenu *saveMenu() const noexcept { return m_saveMenu; }
+    [[nodiscard]] QAction *openAction() const noexcept { return m_openAction; }
+    [[nodiscard]] QAction *saveTargetAction() const noexcept { return m_saveTargetAction; }
+    [[nodiscard]] QAction *saveTargetAsAction() const noexcept { return m_saveTargetAsAction; }
+    [[nodiscard]] QAction *saveSourceAction() const noexcept { return m_saveSourceAction; }
+    [[nodiscard]] QAction *saveSourceAsAction() const noexcept { return m_saveSourceAsAction; }
+    [[nodiscard]] QAction *copyTargetAction() const noexcept { return m_copyTargetAction; }
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
-    void BuildCommands();
-    bool WriteFile(const QString &path, const QString &memoText);
-    bool SaveSourceTo(const QString &path);
-    bool SaveTargetTo(const QString &path);
-    void SourceChanged();
-    void UpdateTitle();
-    [[nodiscard]] QString SuggestedFolder() const;
+    void buildCommands();
+    bool writeFile(const QString &path, const QString &memoText);
+    bool saveSourceTo(const QString &path);
+    bool saveTargetTo(const QString &path);
+    void sourceChanged();
+    void updateTitle();
+    [[nodiscard]] QString suggestedFolder() const;
     /// Where a text without a file would be saved, before the script is added to its name.
-    [[nodiscard]] QString UntitledPath() const;
+    [[nodiscard]] QString untitledPath() const;
 
-    Tfrm_Tifinagh_Convert &FForm;
-    TSpeedButton *Fbt_Open = nullptr;
-    TSpeedButton *Fbt_Save = nullptr;
-    TSpeedButton *Fbt_Copy_Target = nullptr;
-    QMenu *Fpop_Save = nullptr;
-    QAction *Fact_Open = nullptr;
-    QAction *Fact_Save_Target = nullptr;
-    QAction *Fact_Save_Target_As = nullptr;
-    QAction *Fact_Save_Source = nullptr;
-    QAction *Fact_Save_Source_As = nullptr;
-    QAction *Fact_Copy_Target = nullptr;
-    std::unique_ptr<DocumentPrompts> FDialogs;
-    DocumentPrompts *FPrompts;
-    QString FSourcePath;
-    QString FTargetPath;
-    TextFormat FFormat;
-    bool FSourceModified = false;
-    bool FLoading = false;
+    DocumentWindow m_window;
+    FlatButton *m_openButton = nullptr;
+    FlatButton *m_saveButton = nullptr;
+    FlatButton *m_copyButton = nullptr;
+    QMenu *m_saveMenu = nullptr;
+    QAction *m_openAction = nullptr;
+    QAction *m_saveTargetAction = nullptr;
+    QAction *m_saveTargetAsAction = nullptr;
+    QAction *m_saveSourceAction = nullptr;
+    QAction *m_saveSourceAsAction = nullptr;
+    QAction *m_copyTargetAction = nullptr;
+    std::unique_ptr<DocumentPrompts> m_dialogs;
+    DocumentPrompts *m_prompts;
+    QString m_sourcePath;
+    QString m_targetPath;
+    TextFormat m_format;
+    bool m_sourceModified = false;
+    bool m_loading = false;
 };
 
 } // namespace lumaret::window

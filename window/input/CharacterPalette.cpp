@@ -14,7 +14,7 @@
 
 namespace lumaret::window {
 
-using controls::TAbjLabel;
+using controls::ScriptLabel;
 
 namespace {
 
@@ -27,10 +27,10 @@ constexpr int kSecondRowTop = 40; // keys at or below this top form the second r
 // The height of the tallest caption's line in font, from the ascent and descent of the fonts
 // that really draw it: an Arabic letter comes from a fallback font much taller than the
 // Latin font that the key asks for.
-int CaptionLineHeight(const TPalette &palette, const QFont &font) {
+int CaptionLineHeight(const KeyPalette &palette, const QFont &font) {
     qreal height = 0;
-    for (const TPaletteKey &k : palette.Keys) {
-        QTextLayout layout(ToQString(k.Caption), font);
+    for (const PaletteKey &k : palette.Keys) {
+        QTextLayout layout(ToQString(k.caption), font);
         layout.beginLayout();
         const QTextLine line = layout.createLine();
         layout.endLayout();
@@ -41,89 +41,89 @@ int CaptionLineHeight(const TPalette &palette, const QFont &font) {
 
 } // namespace
 
-CharacterPalette::CharacterPalette(const TPalette &palette, QWidget *parent)
-    : QWidget(parent), FPalette(&palette) {
+CharacterPalette::CharacterPalette(const KeyPalette &palette, QWidget *parent)
+    : QWidget(parent), m_keyPalette(&palette) {
     setObjectName(QLatin1StringView(palette.PanelName));
-    BuildKeys();
+    buildKeys();
 }
 
-void CharacterPalette::SetPalette(const TPalette &palette) {
-    if (&palette == FPalette)
+void CharacterPalette::setKeyPalette(const KeyPalette &palette) {
+    if (&palette == m_keyPalette)
         return;
-    qDeleteAll(findChildren<TAbjLabel *>(Qt::FindDirectChildrenOnly));
-    FPalette = &palette;
-    BuildKeys();
+    qDeleteAll(findChildren<ScriptLabel *>(Qt::FindDirectChildrenOnly));
+    m_keyPalette = &palette;
+    buildKeys();
     update();
-    emit KeysReplaced();
+    emit keysReplaced();
 }
 
-void CharacterPalette::BuildKeys() {
-    const TPalette &palette = *FPalette;
+void CharacterPalette::buildKeys() {
+    const KeyPalette &palette = *m_keyPalette;
     const QFont restFont = PaletteKeyFont(palette.FontPixels);
     const QFont hoverFont = PaletteKeyFont(palette.FontPixels + kKeyGrowth);
-    FKeyHeight = std::max(kKeyHeight, CaptionLineHeight(palette, restFont) + kKeyInsets);
+    m_keyHeight = std::max(kKeyHeight, CaptionLineHeight(palette, restFont) + kKeyInsets);
     const bool twoRows = std::any_of(palette.Keys.begin(), palette.Keys.end(),
-                                     [](const TPaletteKey &k) { return k.Top >= kSecondRowTop; });
+                                     [](const PaletteKey &k) { return k.Top >= kSecondRowTop; });
     // Taller keys push the second row down; the panel holds them and a hovered key too.
-    const int grownRows = (FKeyHeight - kKeyHeight) * (twoRows ? 2 : 1);
+    const int grownRows = (m_keyHeight - kKeyHeight) * (twoRows ? 2 : 1);
     setFixedHeight(
         std::max(palette.Height + grownRows, CaptionLineHeight(palette, hoverFont) + kKeyInsets));
-    for (const TPaletteKey &k : palette.Keys) {
-        auto *key = new TAbjLabel(this);
+    for (const PaletteKey &k : palette.Keys) {
+        auto *key = new ScriptLabel(this);
         key->setObjectName(QLatin1StringView(k.Name));
-        key->setGeometry(KeyHome(key));
-        key->SetCaption(ToQString(k.Caption));
-        key->SetShowAccelChar(false);
-        key->SetAlignment(controls::taCenter);
-        key->SetVericalCenter(true);
-        key->SetTransparent(false);
-        key->SetBorder(true);
-        key->SetBorderWidth(1);
+        key->setGeometry(keyHome(key));
+        key->setCaption(ToQString(k.caption));
+        key->setShowAccelChar(false);
+        key->setTextAlignment(controls::taCenter);
+        key->setVerticalCenter(true);
+        key->setTransparent(false);
+        key->setBorder(true);
+        key->setBorderWidth(1);
         key->setFont(PaletteKeyFont(palette.FontPixels));
         // Reached with Tab and pressed with Space or Enter; a click leaves the focus where
         // the user types.
         key->setFocusPolicy(Qt::TabFocus);
         key->installEventFilter(this);
-        const QString hint = KeyHint(key->Caption());
+        const QString hint = keyHint(key->caption());
         key->setToolTip(hint);
-        key->setAccessibleName(key->Caption());
+        key->setAccessibleName(key->caption());
         key->setAccessibleDescription(hint);
-        connect(key, &TAbjLabel::OnMouseDown, this, &CharacterPalette::lblKaMouseDown);
-        connect(key, &TAbjLabel::OnMouseEnter, this, &CharacterPalette::lblKaMouseEnter);
-        connect(key, &TAbjLabel::OnMouseLeave, this, &CharacterPalette::lblKaMouseLeave);
+        connect(key, &ScriptLabel::mousePressed, this, &CharacterPalette::lblKaMouseDown);
+        connect(key, &ScriptLabel::mouseEntered, this, &CharacterPalette::lblKaMouseEnter);
+        connect(key, &ScriptLabel::mouseLeft, this, &CharacterPalette::lblKaMouseLeave);
         key->show();
     }
-    ColourKeys();
+    colourKeys();
 }
 
-void CharacterPalette::ColourKeys() {
+void CharacterPalette::colourKeys() {
     // Keys look like a text field's background with its text, under any theme.
     const QPalette colours = palette();
     const QColor base = colours.color(QPalette::Base);
     const QColor text = colours.color(QPalette::Text);
-    const QColor border = ThemeColours::Blend(base, text, 0.2);
-    for (TAbjLabel *key : findChildren<TAbjLabel *>(Qt::FindDirectChildrenOnly)) {
-        key->SetColor(base);
-        key->SetBorderColor(border);
-        key->SetFontColor(text);
-        if (key->ShadowColor().isValid())
-            key->SetShadowColor(base);
+    const QColor border = ThemeColours::blend(base, text, 0.2);
+    for (ScriptLabel *key : findChildren<ScriptLabel *>(Qt::FindDirectChildrenOnly)) {
+        key->setColor(base);
+        key->setBorderColor(border);
+        key->setFontColor(text);
+        if (key->shadowColor().isValid())
+            key->setShadowColor(base);
     }
 }
 
 void CharacterPalette::changeEvent(QEvent *event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
-        ColourKeys();
+        colourKeys();
 }
 
-QRect CharacterPalette::KeyHome(const QObject *key) const {
-    for (const TPaletteKey &k : FPalette->Keys) {
+QRect CharacterPalette::keyHome(const QObject *key) const {
+    for (const PaletteKey &k : m_keyPalette->Keys) {
         if (key->objectName() == QLatin1StringView(k.Name)) {
-            const int top = k.Top + (k.Top >= kSecondRowTop ? FKeyHeight - kKeyHeight : 0);
+            const int top = k.Top + (k.Top >= kSecondRowTop ? m_keyHeight - kKeyHeight : 0);
             // A right-to-left interface starts the rows at the right edge.
             const int left = isRightToLeft() ? width() - k.Left - kKeyWidth : k.Left;
-            return {left, top, kKeyWidth, FKeyHeight};
+            return {left, top, kKeyWidth, m_keyHeight};
         }
     }
     return {};
@@ -133,30 +133,30 @@ void CharacterPalette::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     if (!isRightToLeft())
         return;
-    for (TAbjLabel *key : findChildren<TAbjLabel *>(Qt::FindDirectChildrenOnly))
+    for (ScriptLabel *key : findChildren<ScriptLabel *>(Qt::FindDirectChildrenOnly))
         if (!key->underMouse())
-            key->setGeometry(KeyHome(key));
+            key->setGeometry(keyHome(key));
 }
 
-void CharacterPalette::lblKaMouseDown(QObject *Sender) {
-    if (const auto *key = qobject_cast<const TAbjLabel *>(Sender))
-        emit CharacterChosen(key->Caption());
+void CharacterPalette::lblKaMouseDown(QObject *emitter) {
+    if (const auto *key = qobject_cast<const ScriptLabel *>(emitter))
+        emit characterChosen(key->caption());
 }
 
-void CharacterPalette::lblKaMouseEnter(QObject *Sender) {
-    auto *key = qobject_cast<TAbjLabel *>(Sender);
+void CharacterPalette::lblKaMouseEnter(QObject *emitter) {
+    auto *key = qobject_cast<ScriptLabel *>(emitter);
     if (!key)
         return;
     // Sizes come from the palette, not from the key's current size: an enter without the
     // leave that matches it (the palette hidden under the pointer) cannot grow a key twice.
     QFont font = key->font();
-    font.setPixelSize(FPalette->FontPixels + kKeyGrowth);
+    font.setPixelSize(m_keyPalette->FontPixels + kKeyGrowth);
     key->setFont(font);
     // The larger caption would run past the key's frame: the key grows about its centre
     // to hold it, above its neighbours and within its panel, until the pointer leaves.
-    const QRect home = KeyHome(key);
+    const QRect home = keyHome(key);
     const QRect text = key->fontMetrics().boundingRect(
-        QRect(0, 0, 1000, 1000), Qt::AlignLeft | Qt::AlignTop, key->Caption());
+        QRect(0, 0, 1000, 1000), Qt::AlignLeft | Qt::AlignTop, key->caption());
     const QRect panel = rect();
     QRect grown(0, 0, std::max(home.width(), text.width() + 6),
                 std::clamp(text.height() + 4, home.height(), panel.height()));
@@ -165,14 +165,14 @@ void CharacterPalette::lblKaMouseEnter(QObject *Sender) {
     grown.moveLeft(std::clamp(grown.left(), 0, std::max(0, panel.width() - grown.width())));
     key->setGeometry(grown);
     key->raise();
-    key->SetShadowColor(palette().color(QPalette::Base)); // white, in a light theme
+    key->setShadowColor(palette().color(QPalette::Base)); // white, in a light theme
 
-    key->setToolTip(KeyHint(key->Caption()));
+    key->setToolTip(keyHint(key->caption()));
 }
 
-QString CharacterPalette::KeyHint(const QString &caption) const {
-    return ToQString(FPalette->FirstHint(Utf16(caption))) + QStringLiteral(" , ") +
-           ToQString(FPalette->SecondHint(Utf16(caption)));
+QString CharacterPalette::keyHint(const QString &caption) const {
+    return ToQString(m_keyPalette->FirstHint(Utf16(caption))) + QStringLiteral(" , ") +
+           ToQString(m_keyPalette->SecondHint(Utf16(caption)));
 }
 
 bool CharacterPalette::eventFilter(QObject *watched, QEvent *event) {
@@ -182,8 +182,8 @@ bool CharacterPalette::eventFilter(QObject *watched, QEvent *event) {
         const bool plain = !(keyEvent->modifiers() & ~Qt::KeypadModifier);
         if (plain &&
             (pressed == Qt::Key_Space || pressed == Qt::Key_Return || pressed == Qt::Key_Enter)) {
-            if (const auto *key = qobject_cast<const TAbjLabel *>(watched)) {
-                emit CharacterChosen(key->Caption());
+            if (const auto *key = qobject_cast<const ScriptLabel *>(watched)) {
+                emit characterChosen(key->caption());
                 return true;
             }
         }
@@ -191,8 +191,8 @@ bool CharacterPalette::eventFilter(QObject *watched, QEvent *event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void CharacterPalette::lblKaMouseLeave(QObject *Sender) {
-    auto *key = qobject_cast<TAbjLabel *>(Sender);
+void CharacterPalette::lblKaMouseLeave(QObject *emitter) {
+    auto *key = qobject_cast<ScriptLabel *>(emitter);
     if (!key)
         return;
     QFont font = key->font();
@@ -200,10 +200,10 @@ void CharacterPalette::lblKaMouseLeave(QObject *Sender) {
     font.setItalic(false);
     font.setUnderline(false);
     font.setStrikeOut(false);
-    font.setPixelSize(FPalette->FontPixels);
+    font.setPixelSize(m_keyPalette->FontPixels);
     key->setFont(font);
-    key->setGeometry(KeyHome(key));
-    key->SetShadowColor(QColor());
+    key->setGeometry(keyHome(key));
+    key->setShadowColor(QColor());
 }
 
 } // namespace lumaret::window

@@ -17,18 +17,18 @@ class CharacterPalette : public QWidget {
   public:
     /// Builds palette's keys on a panel named and sized as the palette says; palette must
     /// outlive the widget.
-    explicit CharacterPalette(const TPalette &palette, QWidget *parent = nullptr);
+    explicit CharacterPalette(const KeyPalette &palette, QWidget *parent = nullptr);
 
-    [[nodiscard]] const TPalette &Palette() const noexcept { return *FPalette; }
+    [[nodiscard]] const KeyPalette &keyPalette() const noexcept { return *m_keyPalette; }
     /// Puts palette's keys in place of the present ones (as for another letter set); palette
     /// must outlive the widget.
-    void SetPalette(const TPalette &palette);
+    void setKeyPalette(const KeyPalette &palette);
 
   signals:
     /// A key was pressed: the text it inserts.
-    void CharacterChosen(const QString &text);
-    /// SetPalette put new keys in place: they stand last in the focus chain until placed.
-    void KeysReplaced();
+    void characterChosen(const QString &text);
+    /// setKeyPalette put new keys in place: they stand last in the focus chain until placed.
+    void keysReplaced();
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -36,16 +36,16 @@ class CharacterPalette : public QWidget {
     void resizeEvent(QResizeEvent *event) override;
 
   private:
-    [[nodiscard]] QString KeyHint(const QString &caption) const;
-    void ColourKeys();
-    void lblKaMouseDown(QObject *Sender);
-    void lblKaMouseEnter(QObject *Sender);
-    void lblKaMouseLeave(QObject *Sender);
-    [[nodiscard]] QRect KeyHome(const QObject *key) const;
-    void BuildKeys();
+    [[nodiscard]] QString keyHint(const QString &caption) const;
+    void colourKeys();
+    void lblKaMouseDown(QObject *emitter);
+    void lblKaMouseEnter(QObject *emitter);
+    void lblKaMouseLeave(QObject *emitter);
+    [[nodiscard]] QRect keyHome(const QObject *key) const;
+    void buildKeys();
 
-    const TPalette *FPalette;
-    int FKeyHeight = 34; // at rest, tall enough for the real line of every caption
+    const KeyPalette *m_keyPalette;
+    int m_keyHeight = 34; // at rest, tall enough for the real line of every caption
 };
 
 } // namespace lumaret::window

@@ -11,20 +11,20 @@
 namespace lumaret::window {
 
 /// One key of a palette: its name, its position in the panel and the text it inserts.
-struct TPaletteKey {
+struct PaletteKey {
     const char *Name;
     int Left;
     int Top;
-    std::u16string_view Caption;
+    std::u16string_view caption;
 };
 
 /// A palette: its panel's name and height, its keys, the pixel height of their font, and the
 /// two conversions of a key's caption that its hint shows.
-struct TPalette {
+struct KeyPalette {
     const char *PanelName;
     int Height;
     int FontPixels;
-    std::span<const TPaletteKey> Keys;
+    std::span<const PaletteKey> Keys;
     std::u16string (*FirstHint)(std::u16string_view);
     std::u16string (*SecondHint)(std::u16string_view);
 };
@@ -36,7 +36,7 @@ template <engine::Converter Convert> std::u16string Extended(std::u16string_view
     return Convert(text, engine::LetterSet::Extended);
 }
 
-inline constexpr std::array<TPaletteKey, 24> kLatinKeys{{
+inline constexpr std::array<PaletteKey, 24> kLatinKeys{{
     {"XLabel8", 57, 2, u"\u03B3"},   // GREEK SMALL LETTER GAMMA
     {"XLabel7", 94, 6, u"\u010D"},   // c with caron
     {"XLabel5", 131, 6, u"\u00EA"},  // e with circumflex
@@ -60,14 +60,14 @@ inline constexpr std::array<TPaletteKey, 24> kLatinKeys{{
     {"XLabel36", 433, 46, u"\u03B5"}, // GREEK SMALL LETTER EPSILON, again
 }};
 
-inline constexpr std::array<TPaletteKey, 4> kArabicKeys{{
+inline constexpr std::array<PaletteKey, 4> kArabicKeys{{
     {"XLabel10", 21, 3, u"\u067E"}, // PEH
     {"XLabel9", 57, 3, u"\u0698"},  // JEH
     {"XLabel3", 94, 3, u"\u06AF"},  // GAF
     {"XLabel4", 131, 3, u"\u0686"}, // TCHEH
 }};
 
-inline constexpr std::array<TPaletteKey, 32> kTifinaghKeys{{
+inline constexpr std::array<PaletteKey, 32> kTifinaghKeys{{
     {"XLabel35", 21, 5, u"\u2D30"},   {"XLabel34", 57, 5, u"\u2D31"},
     {"XLabel29", 94, 5, u"\u2D33"},   {"XLabel33", 131, 5, u"\u2D37"},
     {"XLabel1", 168, 5, u"\u2D39"},   {"XLabel2", 205, 5, u"\u2D3C"},
@@ -87,73 +87,73 @@ inline constexpr std::array<TPaletteKey, 32> kTifinaghKeys{{
     {"XLabel55", 581, 46, u"\u2D3B"},
 }};
 
-inline constexpr TPalette kLatinPalette{"pnl_Latin_Char",
-                                        86,
-                                        19,
-                                        kLatinKeys,
-                                        &Classic<engine::LatinToTifinagh>,
-                                        &Classic<engine::LatinToArabic>};
-inline constexpr TPalette kArabicPalette{"pnl_Arabic_Char",
-                                         42,
-                                         19,
-                                         kArabicKeys,
-                                         &Classic<engine::ArabicToLatin>,
-                                         &Classic<engine::ArabicToTifinagh>};
-inline constexpr TPalette kTifinaghPalette{"pnl_Tamz_Char",
-                                           85,
-                                           21,
-                                           kTifinaghKeys,
-                                           &Classic<engine::TifinaghToLatin>,
-                                           &Classic<engine::TifinaghToArabic>};
+inline constexpr KeyPalette kLatinPalette{"pnl_Latin_Char",
+                                          86,
+                                          19,
+                                          kLatinKeys,
+                                          &Classic<engine::LatinToTifinagh>,
+                                          &Classic<engine::LatinToArabic>};
+inline constexpr KeyPalette kArabicPalette{"pnl_Arabic_Char",
+                                           42,
+                                           19,
+                                           kArabicKeys,
+                                           &Classic<engine::ArabicToLatin>,
+                                           &Classic<engine::ArabicToTifinagh>};
+inline constexpr KeyPalette kTifinaghPalette{"pnl_Tamz_Char",
+                                             85,
+                                             21,
+                                             kTifinaghKeys,
+                                             &Classic<engine::TifinaghToLatin>,
+                                             &Classic<engine::TifinaghToArabic>};
 
 // The palettes of the extended letter set: the Latin one offers the letters of today's
 // spelling where the classic one has their Greek look-alikes, the Tifinagh one gains ⵕ, and
 // every hint converts with the extended set.
 
 /// The Latin keys with ṛ, ɛ, Ɛ and ɛ again in place of γ, ε, Σ and ε again (ɣ has its key).
-inline constexpr std::array<TPaletteKey, 24> kLatinKeysExtended = [] {
+inline constexpr std::array<PaletteKey, 24> kLatinKeysExtended = [] {
     auto keys = kLatinKeys;
-    for (TPaletteKey &key : keys) {
-        if (key.Caption == u"\u03B3")
-            key.Caption = u"\u1E5B"; // r with dot below
-        else if (key.Caption == u"\u03B5")
-            key.Caption = u"\u025B"; // LATIN SMALL LETTER OPEN E
-        else if (key.Caption == u"\u03A3")
-            key.Caption = u"\u0190"; // LATIN CAPITAL LETTER OPEN E
+    for (PaletteKey &key : keys) {
+        if (key.caption == u"\u03B3")
+            key.caption = u"\u1E5B"; // r with dot below
+        else if (key.caption == u"\u03B5")
+            key.caption = u"\u025B"; // LATIN SMALL LETTER OPEN E
+        else if (key.caption == u"\u03A3")
+            key.caption = u"\u0190"; // LATIN CAPITAL LETTER OPEN E
     }
     return keys;
 }();
 
 /// The Tifinagh keys and ⵕ after the last one.
-inline constexpr std::array<TPaletteKey, 33> kTifinaghKeysExtended = [] {
-    std::array<TPaletteKey, 33> keys{};
+inline constexpr std::array<PaletteKey, 33> kTifinaghKeysExtended = [] {
+    std::array<PaletteKey, 33> keys{};
     for (std::size_t i = 0; i < kTifinaghKeys.size(); ++i)
         keys[i] = kTifinaghKeys[i];
     keys[32] = {"XLabel63", 618, 46, u"\u2D55"}; // YARR
     return keys;
 }();
 
-inline constexpr TPalette kLatinPaletteExtended{"pnl_Latin_Char",
-                                                86,
-                                                19,
-                                                kLatinKeysExtended,
-                                                &Extended<engine::LatinToTifinagh>,
-                                                &Extended<engine::LatinToArabic>};
-inline constexpr TPalette kArabicPaletteExtended{"pnl_Arabic_Char",
-                                                 42,
-                                                 19,
-                                                 kArabicKeys,
-                                                 &Extended<engine::ArabicToLatin>,
-                                                 &Extended<engine::ArabicToTifinagh>};
-inline constexpr TPalette kTifinaghPaletteExtended{"pnl_Tamz_Char",
-                                                   85,
-                                                   21,
-                                                   kTifinaghKeysExtended,
-                                                   &Extended<engine::TifinaghToLatin>,
-                                                   &Extended<engine::TifinaghToArabic>};
+inline constexpr KeyPalette kLatinPaletteExtended{"pnl_Latin_Char",
+                                                  86,
+                                                  19,
+                                                  kLatinKeysExtended,
+                                                  &Extended<engine::LatinToTifinagh>,
+                                                  &Extended<engine::LatinToArabic>};
+inline constexpr KeyPalette kArabicPaletteExtended{"pnl_Arabic_Char",
+                                                   42,
+                                                   19,
+                                                   kArabicKeys,
+                                                   &Extended<engine::ArabicToLatin>,
+                                                   &Extended<engine::ArabicToTifinagh>};
+inline constexpr KeyPalette kTifinaghPaletteExtended{"pnl_Tamz_Char",
+                                                     85,
+                                                     21,
+                                                     kTifinaghKeysExtended,
+                                                     &Extended<engine::TifinaghToLatin>,
+                                                     &Extended<engine::TifinaghToArabic>};
 
 /// The palette of the letter set that stands for classic, one of the three classic palettes.
-inline const TPalette &PaletteFor(const TPalette &classic, engine::LetterSet letters) {
+inline const KeyPalette &PaletteFor(const KeyPalette &classic, engine::LetterSet letters) {
     if (letters == engine::LetterSet::Classic)
         return classic;
     if (&classic == &kLatinPalette)

@@ -26,11 +26,11 @@ keyboard::LayoutScript LayoutScriptOf(engine::ScriptKind script) {
 
 InputLanguage::InputLanguage(keyboard::KeyboardBackend &backend, QAbstractButton *keyboardButton,
                              QObject *parent)
-    : QObject(parent), FBackend(&backend), FSwitcher(backend), FKeyboardButton(keyboardButton) {
-    connect(&FSwitcher, &keyboard::LayoutSwitcher::ProblemChanged, this,
-            &InputLanguage::ShowProblem);
-    ShowProblem();
-    controls::SetKeyboardLanguageNameProvider([backend = FBackend] {
+    : QObject(parent), m_backend(&backend), m_switcher(backend), m_keyboardButton(keyboardButton) {
+    connect(&m_switcher, &keyboard::LayoutSwitcher::problemChanged, this,
+            &InputLanguage::showProblem);
+    showProblem();
+    controls::SetKeyboardLanguageNameProvider([backend = m_backend] {
         return backend ? keyboard::ActiveLayoutEnglishName(*backend) : QString();
     });
 }
@@ -39,23 +39,23 @@ InputLanguage::~InputLanguage() {
     controls::SetKeyboardLanguageNameProvider({});
 }
 
-void InputLanguage::SelectFor(engine::ScriptKind script) {
-    FSwitcher.Select(LayoutScriptOf(script));
+void InputLanguage::selectFor(engine::ScriptKind script) {
+    m_switcher.select(LayoutScriptOf(script));
 }
 
-void InputLanguage::SetKeyboardButtonTip(const QString &tip) {
-    FKeyboardButtonTip = tip;
-    ShowProblem();
+void InputLanguage::setKeyboardButtonTip(const QString &tip) {
+    m_keyboardButtonTip = tip;
+    showProblem();
 }
 
-void InputLanguage::ShowProblem() {
-    if (!FKeyboardButton)
+void InputLanguage::showProblem() {
+    if (!m_keyboardButton)
         return;
-    const QString problem = FSwitcher.Problem();
-    QString tip = FKeyboardButtonTip;
+    const QString problem = m_switcher.problem();
+    QString tip = m_keyboardButtonTip;
     if (!problem.isEmpty())
         tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + problem;
-    FKeyboardButton->setToolTip(tip);
+    m_keyboardButton->setToolTip(tip);
 }
 
 } // namespace lumaret::window

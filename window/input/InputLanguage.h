@@ -25,19 +25,19 @@ class InputLanguage : public QObject {
     ~InputLanguage() override;
 
     /// The pane with the focus writes `script`; Latin Kavro is typed on a Latin keyboard.
-    void SelectFor(engine::ScriptKind script);
+    void selectFor(engine::ScriptKind script);
     /// The keyboard button's own tooltip; what keeps a pane from its layout follows it.
-    void SetKeyboardButtonTip(const QString &tip);
+    void setKeyboardButtonTip(const QString &tip);
 
-    [[nodiscard]] keyboard::LayoutSwitcher &Switcher() { return FSwitcher; }
+    [[nodiscard]] keyboard::LayoutSwitcher &switcher() { return m_switcher; }
 
   private:
-    void ShowProblem();
+    void showProblem();
 
-    QPointer<keyboard::KeyboardBackend> FBackend;
-    keyboard::LayoutSwitcher FSwitcher;
-    QPointer<QAbstractButton> FKeyboardButton;
-    QString FKeyboardButtonTip;
+    QPointer<keyboard::KeyboardBackend> m_backend;
+    keyboard::LayoutSwitcher m_switcher;
+    QPointer<QAbstractButton> m_keyboardButton;
+    QString m_keyboardButtonTip;
 };
 
 } // namespace lumaret::window

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/input/KeyboardAccess.h"
 
-#include "window/app/MainWindow.h"
+#include "controls/ScriptMemo.h"
+#include "window/files/DocumentFiles.h"
+#include "window/input/CharacterPalette.h"
+#include "window/look/FlatButton.h"
 #include "window/panes/ScriptSettings.h"
 #include "window/report/StatusLine.h"
 
@@ -16,104 +19,90 @@
 
 namespace lumaret::window {
 
-using controls::TAbjMemo;
+using controls::ScriptMemo;
+using engine::ScriptKind;
 
-KeyboardAccess::KeyboardAccess(Tfrm_Tifinagh_Convert &form) : QObject(&form), FForm(form) {
+KeyboardAccess::KeyboardAccess(const KeyboardControls &controls)
+    : QObject(controls.window), m_controls(controls) {
+    const KeyboardControls &c = m_controls;
     // Reached with Tab; a click still leaves the focus in the pane.
-    form.lbl_About()->setFocusPolicy(Qt::TabFocus);
-    SetTabOrder();
-    AddShortcuts();
-    for (TAbjMemo *pane : {form.txtSource(), form.txtTarget1()}) {
+    c.aboutLabel->setFocusPolicy(Qt::TabFocus);
+    setTabOrder();
+    addShortcuts();
+    for (ScriptMemo *pane : {c.sourcePane, c.targetPane}) {
         pane->installEventFilter(this);
-        connect(pane, &TAbjMemo::OnContextPopup, this, &KeyboardAccess::AddPaneMenuItems);
+        connect(pane, &ScriptMemo::contextMenuAboutToShow, this, &KeyboardAccess::addPaneMenuItems);
     }
     // Keys of another letter set come last in the focus chain: back into the palettes' order.
-    for (CharacterPalette *palette :
-         {form.pnl_Latin_Char(), form.pnl_Arabic_Char(), form.pnl_Tamz_Char()})
-        connect(palette, &CharacterPalette::KeysReplaced, this, &KeyboardAccess::SetTabOrder);
-    for (QToolButton *menuButton : {static_cast<QToolButton *>(form.ToolButton1()),
-                                    static_cast<QToolButton *>(form.Files()->bt_Save())})
+    for (CharacterPalette *palette : c.palettes)
+        connect(palette, &CharacterPalette::keysReplaced, this, &KeyboardAccess::setTabOrder);
+    for (QToolButton *menuButton : {static_cast<QToolButton *>(c.keyboardButton),
+                                    static_cast<QToolButton *>(c.files->saveButton())})
         menuButton->installEventFilter(this);
     // Latin Kavro has no button in the rows; chosen from a menu, its button shows while it is
     // down, so that the row still says which script is in use.
-    for (TSpeedButton *kavro : {form.bt_Source_Kavro(), form.bt_Target_Kavro()})
+    for (FlatButton *kavro : {c.sourceButtons->button(ScriptKind::skKavro),
+                              c.targetButtons->button(ScriptKind::skKavro)})
         connect(kavro, &QAbstractButton::toggled, kavro, &QWidget::setVisible);
 }
 
-void KeyboardAccess::SetTabOrder() {
+void KeyboardAccess::setTabOrder() {
     // The source pane first, then its script buttons and the target's, the target pane, the
     // tool row with the file commands, the status line, the palette keys and the palette
     // button.
-    QList<QWidget *> order = {FForm.txtSource(),
-                              FForm.bt_Source_Arabic(),
-                              FForm.bt_Source_Latin(),
-                              FForm.bt_Source_Tifinagh(),
-                              FForm.bt_Source_Kavro(),
-                              FForm.bt_Target_Arabic(),
-                              FForm.bt_Target_Latin(),
-                              FForm.bt_Target_Tifinagh(),
-                              FForm.bt_Target_Kavro(),
-                              FForm.txtTarget1(),
-                              FForm.bt_Zoom_In(),
-                              FForm.bt_zoom_Out(),
-                              FForm.bt_Wrap_Text(),
-                              FForm.bt_Extended_Letters(),
-                              FForm.btSwap_Text(),
-                              FForm.Files()->bt_Open(),
-                              FForm.Files()->bt_Save(),
-                              FForm.Files()->bt_Copy_Target(),
-                              FForm.lbl_About(),
-                              FForm.statusLine()->LossPart(),
-                              FForm.statusLine()->RoundTripPart(),
-                              FForm.statusLine()->UndoSwitchButton()};
-    for (QWidget *palette : {static_cast<QWidget *>(FForm.pnl_Latin_Char()),
-                             static_cast<QWidget *>(FForm.pnl_Arabic_Char()),
-                             static_cast<QWidget *>(FForm.pnl_Tamz_Char())})
+    QList<QWidget *> order = {m_controls.sourcePane};
+    for (const ScriptButtonRow *row : {m_controls.sourceButtons, m_controls.targetButtons})
+        for (FlatButton *button : row->buttons)
+            order.append(button);
+    const ToolButtons &tools = m_controls.tools;
+    order.append({m_controls.targetPane, tools.zoomIn, tools.zoomOut, tools.wrap, tools.letters,
+                  tools.swap, m_controls.files->openButton(), m_controls.files->saveButton(),
+                  m_controls.files->copyButton(), m_controls.aboutLabel,
+                  m_controls.statusLine->lossPart(), m_controls.statusLine->roundTripPart(),
+                  m_controls.statusLine->undoSwitchButton()});
+    for (QWidget *palette : m_controls.palettes)
         for (QWidget *key : palette->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
             order.append(key);
-    order.append(FForm.ToolButton1());
+    order.append(m_controls.keyboardButton);
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
-void KeyboardAccess::AddShortcuts() {
+void KeyboardAccess::addShortcuts() {
     const auto add = [this](const QKeySequence &keys, auto action) {
-        auto *shortcut = new QShortcut(keys, &FForm);
+        auto *shortcut = new QShortcut(keys, m_controls.window);
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, action);
     };
-    const std::array<TSpeedButton *, 3> sources = {
-        FForm.bt_Source_Arabic(), FForm.bt_Source_Latin(), FForm.bt_Source_Tifinagh()};
-    const std::array<TSpeedButton *, 3> targets = {
-        FForm.bt_Target_Arabic(), FForm.bt_Target_Latin(), FForm.bt_Target_Tifinagh()};
+    // Alt+1 to Alt+3 in the order of the buttons: Arabic, Latin, Tifinagh.
     const std::array<Qt::Key, 3> digits = {Qt::Key_1, Qt::Key_2, Qt::Key_3};
     for (std::size_t i = 0; i < digits.size(); ++i) {
         // A click, as with the mouse: the same handler, and the focus goes to the source.
-        TSpeedButton *source = sources[i];
-        TSpeedButton *target = targets[i];
+        FlatButton *source = m_controls.sourceButtons->buttons[i];
+        FlatButton *target = m_controls.targetButtons->buttons[i];
         add(QKeySequence(Qt::ALT | digits[i]), [source] { source->click(); });
         add(QKeySequence(Qt::ALT | Qt::SHIFT | digits[i]), [target] { target->click(); });
     }
     // Ctrl+= is Ctrl+plus without Shift on keyboards that put + over =.
     for (const QKeySequence &keys :
          {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)})
-        add(keys, [this] { FForm.bt_Zoom_In()->click(); });
-    add(QKeySequence(QKeySequence::ZoomOut), [this] { FForm.bt_zoom_Out()->click(); });
-    add(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { ResetZoom(); });
+        add(keys, [this] { m_controls.tools.zoomIn->click(); });
+    add(QKeySequence(QKeySequence::ZoomOut), [this] { m_controls.tools.zoomOut->click(); });
+    add(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { resetZoom(); });
 }
 
-void KeyboardAccess::ResetZoom() {
+void KeyboardAccess::resetZoom() {
     // Step by step through the zoom buttons, so that both panes move as a zoom moves them.
     const int start = PaneFont().pointSize();
     for (int guard = 0; guard < 64; ++guard) {
-        const int size = FForm.txtSource()->font().pointSize();
+        const int size = m_controls.sourcePane->font().pointSize();
         if (size == start)
             break;
-        (size > start ? FForm.bt_zoom_Out() : FForm.bt_Zoom_In())->click();
+        (size > start ? m_controls.tools.zoomOut : m_controls.tools.zoomIn)->click();
     }
 }
 
-QWidget *KeyboardAccess::NextTabStop(QWidget *from, bool forward) {
+QWidget *KeyboardAccess::nextTabStop(QWidget *from, bool forward) {
     QWidget *widget = from;
     do {
         widget = forward ? widget->nextInFocusChain() : widget->previousInFocusChain();
@@ -145,31 +134,26 @@ bool KeyboardAccess::eventFilter(QObject *watched, QEvent *event) {
     if (key->key() != Qt::Key_Tab && !backwards)
         return false;
     auto *pane = static_cast<QWidget *>(watched);
-    NextTabStop(pane, !backwards)
+    nextTabStop(pane, !backwards)
         ->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
     return true;
 }
 
-void KeyboardAccess::AddPaneMenuItems(QObject *Sender, QMenu *Menu) {
-    Menu->addSeparator();
-    Menu->addAction(FForm.MNU_uPPERCASE());
-    Menu->addAction(FForm.mnu_Lowercase());
-    Menu->addSeparator();
-    const bool source = Sender == FForm.txtSource();
+void KeyboardAccess::addPaneMenuItems(QObject *emitter, QMenu *menu) {
+    menu->addSeparator();
+    menu->addAction(m_controls.upperCase);
+    menu->addAction(m_controls.lowerCase);
+    menu->addSeparator();
+    const bool source = emitter == m_controls.sourcePane;
     QMenu *scripts =
-        Menu->addMenu(source ? QCoreApplication::translate("KeyboardAccess", "Source script")
+        menu->addMenu(source ? QCoreApplication::translate("KeyboardAccess", "Source script")
                              : QCoreApplication::translate("KeyboardAccess", "Target script"));
-    scripts->setObjectName(QStringLiteral("mnu_Pane_Scripts"));
-    const std::array<TSpeedButton *, 4> buttons =
-        source ? std::array{FForm.bt_Source_Arabic(), FForm.bt_Source_Latin(),
-                            FForm.bt_Source_Tifinagh(), FForm.bt_Source_Kavro()}
-               : std::array{FForm.bt_Target_Arabic(), FForm.bt_Target_Latin(),
-                            FForm.bt_Target_Tifinagh(), FForm.bt_Target_Kavro()};
-    for (TSpeedButton *button : buttons) {
+    scripts->setObjectName(QStringLiteral("paneScriptsMenu"));
+    const ScriptButtonRow &row = source ? *m_controls.sourceButtons : *m_controls.targetButtons;
+    for (FlatButton *button : row.buttons) {
         QAction *choice = scripts->addAction(button->text());
-        choice->setObjectName(button->objectName());
         choice->setCheckable(true);
-        choice->setChecked(button->Down());
+        choice->setChecked(button->isOn());
         connect(choice, &QAction::triggered, button, [button] { button->click(); });
     }
 }

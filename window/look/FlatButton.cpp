@@ -5,39 +5,39 @@
 
 namespace lumaret::window {
 
-TSpeedButton::TSpeedButton(QWidget *parent) : QToolButton(parent) {
+FlatButton::FlatButton(QWidget *parent) : QToolButton(parent) {
     setAutoRaise(true);
     setFocusPolicy(Qt::TabFocus);
     setToolButtonStyle(Qt::ToolButtonTextOnly);
-    connect(this, &QAbstractButton::clicked, this, [this] { emit OnClick(this); });
+    connect(this, &QAbstractButton::clicked, this, [this] { emit activated(this); });
 }
 
-void TSpeedButton::SetGroupIndex(int value) {
-    FGroupIndex = value;
+void FlatButton::setGroupIndex(int value) {
+    m_groupIndex = value;
     setCheckable(value != 0);
 }
 
-void TSpeedButton::SetDown(bool value) {
-    if (FGroupIndex == 0)
+void FlatButton::setOn(bool value) {
+    if (m_groupIndex == 0)
         return;
     setChecked(value);
     if (!value || !parentWidget())
         return;
-    const auto siblings = parentWidget()->findChildren<TSpeedButton *>(Qt::FindDirectChildrenOnly);
-    for (TSpeedButton *other : siblings)
-        if (other != this && other->FGroupIndex == FGroupIndex)
+    const auto siblings = parentWidget()->findChildren<FlatButton *>(Qt::FindDirectChildrenOnly);
+    for (FlatButton *other : siblings)
+        if (other != this && other->m_groupIndex == m_groupIndex)
             other->setChecked(false);
 }
 
-void TSpeedButton::nextCheckState() {
+void FlatButton::nextCheckState() {
     // Runs before clicked(): the handler sees the new state.
     if (!isChecked())
-        SetDown(true);
-    else if (FAllowAllUp)
-        SetDown(false);
+        setOn(true);
+    else if (m_allowAllUp)
+        setOn(false);
 }
 
-void TSpeedButton::paintEvent(QPaintEvent *event) {
+void FlatButton::paintEvent(QPaintEvent *event) {
     QToolButton::paintEvent(event);
     if (!hasFocus())
         return;

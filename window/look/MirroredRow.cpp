@@ -6,29 +6,29 @@
 
 namespace lumaret::window {
 
-MirroredRow::MirroredRow(QWidget &row) : QObject(&row), FRow(row) {
+MirroredRow::MirroredRow(QWidget &row) : QObject(&row), m_row(row) {
     for (QWidget *control : row.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         const bool laidOut = row.layout() && row.layout()->indexOf(control) >= 0;
         if (!laidOut)
-            FHomes.push_back({control, control->x()});
+            m_homes.push_back({control, control->x()});
     }
     row.installEventFilter(this);
-    Apply();
+    apply();
 }
 
 bool MirroredRow::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == &FRow &&
+    if (watched == &m_row &&
         (event->type() == QEvent::Resize || event->type() == QEvent::LayoutDirectionChange))
-        Apply();
+        apply();
     return QObject::eventFilter(watched, event);
 }
 
-void MirroredRow::Apply() {
-    const bool mirrored = FRow.isRightToLeft();
-    for (const Home &home : FHomes) {
+void MirroredRow::apply() {
+    const bool mirrored = m_row.isRightToLeft();
+    for (const Home &home : m_homes) {
         if (!home.Control)
             continue;
-        const int left = mirrored ? FRow.width() - home.Left - home.Control->width() : home.Left;
+        const int left = mirrored ? m_row.width() - home.Left - home.Control->width() : home.Left;
         home.Control->move(left, home.Control->y());
     }
 }

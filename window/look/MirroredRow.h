@@ -23,14 +23,14 @@ class MirroredRow : public QObject {
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
-    void Apply();
+    void apply();
 
     struct Home {
         QPointer<QWidget> Control;
         int Left;
     };
-    QWidget &FRow;
-    std::vector<Home> FHomes;
+    QWidget &m_row;
+    std::vector<Home> m_homes;
 };
 
 } // namespace lumaret::window

@@ -16,7 +16,7 @@
 
 namespace lumaret::window {
 
-using controls::TAbjMemo;
+using controls::ScriptMemo;
 using engine::ScriptKind;
 
 namespace {
@@ -39,159 +39,160 @@ std::pair<qsizetype, qsizetype> CommonEnds(QStringView a, QStringView b) {
 }
 
 // Length of Text, which counts each line break as CR LF.
-int TextLength(const TAbjMemo &memo) {
+int textLength(const ScriptMemo &memo) {
     const QTextDocument *document = memo.document();
     return document->characterCount() - 1 + document->blockCount() - 1;
 }
 
 } // namespace
 
-LivePass::LivePass(TAbjMemo &source, TAbjMemo &target, QObject *parent)
-    : QObject(parent), FSource(source), FTarget(target) {
+LivePass::LivePass(ScriptMemo &source, ScriptMemo &target, QObject *parent)
+    : QObject(parent), m_source(source), m_target(target) {
     // Where each change lands, so that the pass reconverts just those lines. The document
-    // reports a change before the memo's OnChange, which runs the pass.
-    connect(FSource.document(), &QTextDocument::contentsChange, this, &LivePass::NoteSourceChange);
-    connect(FTarget.document(), &QTextDocument::contentsChange, this, &LivePass::NoteTargetChange);
-    connect(&FSource, &TAbjMemo::TextAboutToBeInserted, this, &LivePass::PrepareForInsertion);
+    // reports a change before the memo's changed, which runs the pass.
+    connect(m_source.document(), &QTextDocument::contentsChange, this, &LivePass::noteSourceChange);
+    connect(m_target.document(), &QTextDocument::contentsChange, this, &LivePass::noteTargetChange);
+    connect(&m_source, &ScriptMemo::textAboutToBeInserted, this, &LivePass::prepareForInsertion);
 }
 
-void LivePass::ExpectScripts(ScriptKind sourceScript, ScriptKind targetScript,
+void LivePass::expectScripts(ScriptKind sourceScript, ScriptKind targetScript,
                              engine::LetterSet letters) {
-    FExpected = FilledScripts{sourceScript, targetScript, letters};
+    m_expected = FilledScripts{sourceScript, targetScript, letters};
 }
 
-void LivePass::Run(const TAbjMemo &sourceMemo, ScriptKind sourceScript, ScriptKind targetScript,
+void LivePass::run(const ScriptMemo &sourceMemo, ScriptKind sourceScript, ScriptKind targetScript,
                    engine::LetterSet letters) {
     const FilledScripts scripts{sourceScript, targetScript, letters};
-    FLetters = letters;
-    FExpected = scripts;
-    const bool known = &sourceMemo == &FSource && FFilled == scripts && !FTargetEdited;
-    std::unique_ptr<QTextDocument> prepared = TakePrepared(sourceMemo, sourceScript, targetScript);
+    m_letterSet = letters;
+    m_expected = scripts;
+    const bool known = &sourceMemo == &m_source && m_filled == scripts && !m_targetEdited;
+    std::unique_ptr<QTextDocument> prepared = takePrepared(sourceMemo, sourceScript, targetScript);
     // With nothing changed since the last pass the target holds its result already.
-    if (prepared || !known || FChangeStart >= 0) {
-        FFillingTarget = true;
+    if (prepared || !known || m_changeStart >= 0) {
+        m_fillingTarget = true;
         std::optional<Replaced> replaced;
         if (prepared) {
             const int lines = prepared->blockCount();
-            AdoptTarget(std::move(prepared));
-            replaced = Replaced{0, FTargetLines, lines};
+            adoptTarget(std::move(prepared));
+            replaced = Replaced{0, m_targetLines, lines};
         } else if (known) {
-            replaced = PatchTarget(sourceScript, targetScript);
+            replaced = patchTarget(sourceScript, targetScript);
         }
         if (!replaced) {
-            FillWholeTarget(sourceMemo, sourceScript, targetScript);
-            replaced = Replaced{0, FTargetLines, FTarget.document()->blockCount()};
+            fillWholeTarget(sourceMemo, sourceScript, targetScript);
+            replaced = Replaced{0, m_targetLines, m_target.document()->blockCount()};
         }
-        FFillingTarget = false;
+        m_fillingTarget = false;
         // The next pass over the source may patch only what holds the source's conversion.
-        FFilled = &sourceMemo == &FSource ? std::optional(scripts) : std::nullopt;
-        FChangeStart = -1;
-        FTargetEdited = false;
-        FTargetLines = FTarget.document()->blockCount();
-        PlaceTargetCaret();
-        emit LinesReplaced(replaced->First, replaced->OldCount, replaced->NewCount);
+        m_filled = &sourceMemo == &m_source ? std::optional(scripts) : std::nullopt;
+        m_changeStart = -1;
+        m_targetEdited = false;
+        m_targetLines = m_target.document()->blockCount();
+        placeTargetCaret();
+        emit linesReplaced(replaced->First, replaced->OldCount, replaced->NewCount);
         return;
     }
-    PlaceTargetCaret();
+    placeTargetCaret();
 }
 
-std::optional<LivePass::FilledScripts> LivePass::CurrentScripts() const {
-    if (FTargetEdited || FChangeStart >= 0)
+std::optional<LivePass::FilledScripts> LivePass::currentScripts() const {
+    if (m_targetEdited || m_changeStart >= 0)
         return std::nullopt;
-    return FFilled;
+    return m_filled;
 }
 
-void LivePass::PlaceTargetCaret() {
+void LivePass::placeTargetCaret() {
     // The caret stands before the target's last character; an empty target keeps it. Put
     // there by the last pass, it is there still unless this pass changed the end.
-    const int length = TextLength(FTarget);
-    const QTextCursor caret = FTarget.textCursor();
-    const int beforeLast = FTarget.document()->characterCount() - 2;
+    const int length = textLength(m_target);
+    const QTextCursor caret = m_target.textCursor();
+    const int beforeLast = m_target.document()->characterCount() - 2;
     if (length == 0 || (!caret.hasSelection() && caret.position() == beforeLast))
         return;
     // Placing it would scroll the target sideways to its end, away from the part of its lines
     // the source shows; the view stays where it is (the window keeps it level with the
     // source's), and nothing is scrolled and scrolled back.
-    QScrollBar *across = FTarget.horizontalScrollBar();
+    QScrollBar *across = m_target.horizontalScrollBar();
     const int left = across->value();
     const QSignalBlocker quiet(across);
-    FTarget.SetSelStart(length - 1);
+    m_target.setSelectionStart(length - 1);
     across->setValue(left);
 }
 
-void LivePass::NoteSourceChange(int position, int removed, int added) {
-    if (FChangeStart < 0) {
-        FChangeStart = position;
-        FChangeEnd = position + added;
+void LivePass::noteSourceChange(int position, int removed, int added) {
+    if (m_changeStart < 0) {
+        m_changeStart = position;
+        m_changeEnd = position + added;
         return;
     }
     // One stretch covers both: the one noted so far, in the text as it was before this
     // change, and this change's; beyond both the text has only moved by added - removed.
-    const int start = std::min(FChangeStart, position);
-    const int end = std::max(FChangeEnd, position + removed);
-    FChangeStart = start;
-    FChangeEnd = end + added - removed;
+    const int start = std::min(m_changeStart, position);
+    const int end = std::max(m_changeEnd, position + removed);
+    m_changeStart = start;
+    m_changeEnd = end + added - removed;
 }
 
-void LivePass::PrepareForInsertion(int from, int to, const QString &text) {
+void LivePass::prepareForInsertion(int from, int to, const QString &text) {
     // Below this many characters the target takes the lines as fast as a thread starts.
     constexpr qsizetype kPreparedMinimum = 32 * 1024;
-    FPrepared = {};
-    if (!FExpected || from != 0 || to < FSource.document()->characterCount() - 1 ||
+    m_prepared = {};
+    if (!m_expected || from != 0 || to < m_source.document()->characterCount() - 1 ||
         text.size() < kPreparedMinimum)
         return;
     try {
-        FPrepared = PrepareTarget(text, FExpected->Source, FExpected->Target, FExpected->Letters);
+        m_prepared =
+            PrepareTarget(text, m_expected->Source, m_expected->Target, m_expected->letterSet);
     } catch (const std::system_error &) {
         // No thread to be had: the pass builds the target itself, as for a smaller paste.
     }
 }
 
-std::unique_ptr<QTextDocument> LivePass::TakePrepared(const TAbjMemo &sourceMemo,
+std::unique_ptr<QTextDocument> LivePass::takePrepared(const ScriptMemo &sourceMemo,
                                                       ScriptKind sourceScript,
                                                       ScriptKind targetScript) {
-    if (!FPrepared.valid())
+    if (!m_prepared.valid())
         return nullptr;
     PreparedTarget prepared;
     try {
-        prepared = FPrepared.get();
+        prepared = m_prepared.get();
     } catch (const std::exception &) {
         return nullptr; // out of threads or memory there: the pass does the work itself
     }
     // Built for the text the paste was about to insert: it stands only if the source now
     // holds exactly that text and the scripts are still the same.
-    const QTextDocument *source = FSource.document();
-    if (!prepared.Document || &sourceMemo != &FSource || FChangeStart < 0 ||
+    const QTextDocument *source = m_source.document();
+    if (!prepared.Document || &sourceMemo != &m_source || m_changeStart < 0 ||
         prepared.Source != sourceScript || prepared.Target != targetScript ||
-        prepared.Letters != FLetters || prepared.Document->blockCount() != source->blockCount() ||
-        !prepared.Matches(*source))
+        prepared.letterSet != m_letterSet ||
+        prepared.Document->blockCount() != source->blockCount() || !prepared.matches(*source))
         return nullptr;
     return std::move(prepared.Document);
 }
 
-void LivePass::AdoptTarget(std::unique_ptr<QTextDocument> document) {
-    FTarget.AdoptDocument(std::move(document));
-    connect(FTarget.document(), &QTextDocument::contentsChange, this, &LivePass::NoteTargetChange);
+void LivePass::adoptTarget(std::unique_ptr<QTextDocument> document) {
+    m_target.adoptDocument(std::move(document));
+    connect(m_target.document(), &QTextDocument::contentsChange, this, &LivePass::noteTargetChange);
 }
 
-void LivePass::NoteTargetChange() {
-    if (!FFillingTarget)
-        FTargetEdited = true;
+void LivePass::noteTargetChange() {
+    if (!m_fillingTarget)
+        m_targetEdited = true;
 }
 
-std::optional<LivePass::Replaced> LivePass::PatchTarget(ScriptKind sourceScript,
+std::optional<LivePass::Replaced> LivePass::patchTarget(ScriptKind sourceScript,
                                                         ScriptKind targetScript) {
     // A source block is a line of Text (Text joins the blocks with CR LF, and no block holds
     // a CR or LF), so the target's block i is always ConvertLine of the source's block i.
     // The blocks the change touched get converted again; those before and after it are
     // the same in both documents, which fixes how many old target blocks they replace.
-    const QTextDocument *source = FSource.document();
-    QTextDocument *target = FTarget.document();
+    const QTextDocument *source = m_source.document();
+    QTextDocument *target = m_target.document();
     const int sourceBlocks = source->blockCount();
     const int targetBlocks = target->blockCount();
     // The document may report a stretch that reaches past its end.
-    const int last = std::clamp(FChangeEnd, FChangeStart, source->characterCount() - 1);
-    const QTextBlock firstChanged = source->findBlock(FChangeStart);
+    const int last = std::clamp(m_changeEnd, m_changeStart, source->characterCount() - 1);
+    const QTextBlock firstChanged = source->findBlock(m_changeStart);
     const QTextBlock lastChanged = source->findBlock(last);
     if (!firstChanged.isValid() || !lastChanged.isValid())
         return std::nullopt;
@@ -204,7 +205,8 @@ std::optional<LivePass::Replaced> LivePass::PatchTarget(ScriptKind sourceScript,
     QString lines;
     for (QTextBlock block = firstChanged;; block = block.next()) {
         const QString text = block.text();
-        lines += ToQString(engine::ConvertLine(Utf16(text), sourceScript, targetScript, FLetters));
+        lines +=
+            ToQString(engine::ConvertLine(Utf16(text), sourceScript, targetScript, m_letterSet));
         if (block == lastChanged)
             break;
         lines += QChar::ParagraphSeparator;
@@ -243,13 +245,13 @@ std::optional<LivePass::Replaced> LivePass::PatchTarget(ScriptKind sourceScript,
     return Replaced{first, lastOld - first + 1, lastChanged.blockNumber() - first + 1};
 }
 
-void LivePass::FillWholeTarget(const TAbjMemo &sourceMemo, ScriptKind sourceScript,
+void LivePass::fillWholeTarget(const ScriptMemo &sourceMemo, ScriptKind sourceScript,
                                ScriptKind targetScript) {
-    const QString text = sourceMemo.Text();
+    const QString text = sourceMemo.text();
     QString converted =
-        ToQString(engine::ConvertWholeText(Utf16(text), sourceScript, targetScript, FLetters));
+        ToQString(engine::ConvertWholeText(Utf16(text), sourceScript, targetScript, m_letterSet));
     converted.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    FTarget.setPlainText(converted);
+    m_target.setPlainText(converted);
 }
 
 } // namespace lumaret::window

@@ -9,25 +9,25 @@
 namespace lumaret::window {
 
 PaneShare::PaneShare(QSplitter &splitter, int first, int second)
-    : QObject(&splitter), FSplitter(splitter), FShare(double(first) / (first + second)) {
+    : QObject(&splitter), m_splitter(splitter), m_share(double(first) / (first + second)) {
     // Only the user's moves count: a share squeezed by a small window is not the user's.
-    connect(&FSplitter, &QSplitter::splitterMoved, this, &PaneShare::Record);
+    connect(&m_splitter, &QSplitter::splitterMoved, this, &PaneShare::record);
 }
 
-void PaneShare::Record() {
-    const QList<int> sizes = FSplitter.sizes();
+void PaneShare::record() {
+    const QList<int> sizes = m_splitter.sizes();
     if (sizes.size() != 2 || sizes[0] + sizes[1] <= 0)
         return;
-    FShare = double(sizes[0]) / (sizes[0] + sizes[1]);
+    m_share = double(sizes[0]) / (sizes[0] + sizes[1]);
 }
 
-void PaneShare::Restore() {
-    const QList<int> sizes = FSplitter.sizes();
+void PaneShare::restore() {
+    const QList<int> sizes = m_splitter.sizes();
     if (sizes.size() != 2)
         return;
     const int total = sizes[0] + sizes[1];
     const auto minimum = [this](int pane) {
-        const QWidget *widget = FSplitter.widget(pane);
+        const QWidget *widget = m_splitter.widget(pane);
         return std::max(widget->minimumWidth(), widget->minimumSizeHint().width());
     };
     const int firstMinimum = minimum(0);
@@ -35,9 +35,9 @@ void PaneShare::Restore() {
     if (total < firstMinimum + secondMinimum)
         return; // the window is too small for both; the splitter shares out what there is
     const int first =
-        std::clamp(int(std::lround(FShare * total)), firstMinimum, total - secondMinimum);
+        std::clamp(int(std::lround(m_share * total)), firstMinimum, total - secondMinimum);
     if (first != sizes[0])
-        FSplitter.setSizes({first, total - first});
+        m_splitter.setSizes({first, total - first});
 }
 
 } // namespace lumaret::window

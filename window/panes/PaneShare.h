@@ -18,15 +18,15 @@ class PaneShare : public QObject {
     PaneShare(QSplitter &splitter, int first, int second);
 
     /// The first pane's share of the two panes' width, from 0 to 1.
-    [[nodiscard]] double Share() const noexcept { return FShare; }
+    [[nodiscard]] double share() const noexcept { return m_share; }
     /// Gives the panes the share again, after the splitter was resized.
-    void Restore();
+    void restore();
 
   private:
-    void Record();
+    void record();
 
-    QSplitter &FSplitter;
-    double FShare = 0.5;
+    QSplitter &m_splitter;
+    double m_share = 0.5;
 };
 
 } // namespace lumaret::window

@@ -19,7 +19,7 @@ constexpr int kLargestPoints = 48;
 
 // The first row from which memo shows its last row at the bottom of its viewport: how far
 // it scrolls on its own without showing blank space below its text.
-int LastPageRow(const controls::TAbjMemo &memo) {
+int LastPageRow(const controls::ScriptMemo &memo) {
     const QTextDocument *document = memo.document();
     const QAbstractTextDocumentLayout *layout = document->documentLayout();
     const qreal visible = memo.viewport()->height() - document->documentMargin() - 1;
@@ -66,102 +66,102 @@ LineMetrics ScriptLineMetrics(const QFont &font, engine::ScriptKind script) {
 
 } // namespace
 
-PaneView::PaneView(controls::TAbjMemo &source, controls::TAbjMemo &target)
-    : FSource(source), FTarget(target) {
+PaneView::PaneView(controls::ScriptMemo &source, controls::ScriptMemo &target)
+    : m_source(source), m_target(target) {
     // The panes' rows differ when they wrap: the target may scroll further than its own last
     // page, so that it can show at its top whatever line the source shows at its own. Only
-    // as far as that, though (LimitTargetScroll).
-    FTarget.setCenterOnScroll(true);
+    // as far as that, though (limitTargetScroll).
+    m_target.setCenterOnScroll(true);
 
     // A keystroke at the end of a long line widens the source's range first and moves it
     // afterwards; a pass widens the target's meanwhile. A change of range is followed once
     // things have settled, a move of the source at once (which makes the later follow
     // needless), so that the target scrolls once, not back and forth.
-    FSidewaysLater.setSingleShot(true);
-    FSidewaysLater.setInterval(0);
-    QObject::connect(&FSidewaysLater, &QTimer::timeout, &FConnections,
-                     [this] { FollowSourceSideways(); });
-    const QScrollBar *sourceBar = FSource.horizontalScrollBar();
-    QScrollBar *targetBar = FTarget.horizontalScrollBar();
-    const auto later = [this] { FSidewaysLater.start(); };
-    QObject::connect(sourceBar, &QScrollBar::valueChanged, &FConnections, [this] {
-        FSidewaysLater.stop();
-        FollowSourceSideways();
+    m_sidewaysLater.setSingleShot(true);
+    m_sidewaysLater.setInterval(0);
+    QObject::connect(&m_sidewaysLater, &QTimer::timeout, &m_connections,
+                     [this] { followSourceSideways(); });
+    const QScrollBar *sourceBar = m_source.horizontalScrollBar();
+    QScrollBar *targetBar = m_target.horizontalScrollBar();
+    const auto later = [this] { m_sidewaysLater.start(); };
+    QObject::connect(sourceBar, &QScrollBar::valueChanged, &m_connections, [this] {
+        m_sidewaysLater.stop();
+        followSourceSideways();
     });
-    QObject::connect(sourceBar, &QScrollBar::rangeChanged, &FConnections, later);
-    QObject::connect(targetBar, &QScrollBar::rangeChanged, &FConnections, later);
+    QObject::connect(sourceBar, &QScrollBar::rangeChanged, &m_connections, later);
+    QObject::connect(targetBar, &QScrollBar::rangeChanged, &m_connections, later);
     // The target's caret must not drag its view away from the source's; only a user working
     // in the target moves it sideways.
-    QObject::connect(targetBar, &QScrollBar::valueChanged, &FConnections, [this] {
-        if (!FTarget.hasFocus())
-            FollowSourceSideways();
+    QObject::connect(targetBar, &QScrollBar::valueChanged, &m_connections, [this] {
+        if (!m_target.hasFocus())
+            followSourceSideways();
     });
 
     // Once the pane has set its ranges: the limit lays out the last lines, and a pane whose
     // text grows wider meanwhile would go on to set its sideways range from its old width.
-    const auto limit = [this] { LimitTargetScroll(); };
-    QObject::connect(FSource.verticalScrollBar(), &QScrollBar::rangeChanged, &FConnections, limit,
+    const auto limit = [this] { limitTargetScroll(); };
+    QObject::connect(m_source.verticalScrollBar(), &QScrollBar::rangeChanged, &m_connections, limit,
                      Qt::QueuedConnection);
-    QObject::connect(FTarget.verticalScrollBar(), &QScrollBar::rangeChanged, &FConnections, limit,
+    QObject::connect(m_target.verticalScrollBar(), &QScrollBar::rangeChanged, &m_connections, limit,
                      Qt::QueuedConnection);
 }
 
-void PaneView::Zoom(int points) {
+void PaneView::zoom(int points) {
     // The limits look at the source alone.
-    const int size = FSource.font().pointSize();
+    const int size = m_source.font().pointSize();
     if (points > 0 ? size >= kLargestPoints : size <= kSmallestPoints)
         return;
-    for (controls::TAbjMemo *memo : {&FSource, &FTarget}) {
+    for (controls::ScriptMemo *memo : {&m_source, &m_target}) {
         QFont font = memo->font();
         font.setPointSize(font.pointSize() + points);
         memo->setFont(font);
     }
-    LevelRows();
-    FollowSourceScroll();
+    levelRows();
+    followSourceScroll();
 }
 
-bool PaneView::Wheel(int direction, Qt::KeyboardModifiers modifiers) {
+bool PaneView::wheel(int direction, Qt::KeyboardModifiers modifiers) {
     if (modifiers & (Qt::ControlModifier | Qt::AltModifier))
-        Zoom(direction);
+        zoom(direction);
     // Ctrl with the wheel only zooms: Qt would turn a page as well, moving the text away
     // from under the pointer. Alt with the wheel zooms and scrolls as usual.
     return modifiers & Qt::ControlModifier;
 }
 
-void PaneView::SetWrap(bool wrap) {
-    for (controls::TAbjMemo *memo : {&FSource, &FTarget}) {
-        memo->SetWordWrap(wrap);
+void PaneView::setWrap(bool wrap) {
+    for (controls::ScriptMemo *memo : {&m_source, &m_target}) {
+        memo->setWordWrap(wrap);
         memo->setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
     }
 }
 
-void PaneView::SetScripts(engine::ScriptKind source, engine::ScriptKind target) {
-    FSourceScript = source;
-    FTargetScript = target;
-    LevelRows();
+void PaneView::setScripts(engine::ScriptKind source, engine::ScriptKind target) {
+    m_sourceScript = source;
+    m_targetScript = target;
+    levelRows();
 }
 
-void PaneView::LevelRows() {
+void PaneView::levelRows() {
     // Whole pixels, so that rows far down stay level too.
-    const LineMetrics source = ScriptLineMetrics(FSource.font(), FSourceScript);
-    const LineMetrics target = ScriptLineMetrics(FTarget.font(), FTargetScript);
+    const LineMetrics source = ScriptLineMetrics(m_source.font(), m_sourceScript);
+    const LineMetrics target = ScriptLineMetrics(m_target.font(), m_targetScript);
     const qreal ascent = std::ceil(std::max(source.Ascent, target.Ascent));
     const qreal height = std::ceil(ascent + std::max(source.Below, target.Below));
-    FSource.SetRowMetrics(ascent, height);
-    FTarget.SetRowMetrics(ascent, height);
+    m_source.setRowMetrics(ascent, height);
+    m_target.setRowMetrics(ascent, height);
     // Taller or shorter rows move the target's last page, while its range, counted in rows,
     // may stay as it was.
     QMetaObject::invokeMethod(
-        &FConnections, [this] { LimitTargetScroll(); }, Qt::QueuedConnection);
+        &m_connections, [this] { limitTargetScroll(); }, Qt::QueuedConnection);
 }
 
-int PaneView::TargetRowFor(int sourceRow) const {
+int PaneView::targetRowFor(int sourceRow) const {
     // Level by the text's own lines, which the two panes share one for one. Within a wrapped
     // line the target shows the same row, as far as its line has rows.
-    const QTextBlock sourceTop = FSource.document()->findBlockByLineNumber(sourceRow);
+    const QTextBlock sourceTop = m_source.document()->findBlockByLineNumber(sourceRow);
     if (!sourceTop.isValid())
         return -1;
-    const QTextDocument *target = FTarget.document();
+    const QTextDocument *target = m_target.document();
     const QTextBlock targetTop =
         target->findBlockByNumber(std::min(sourceTop.blockNumber(), target->blockCount() - 1));
     const int rowInLine = sourceRow - sourceTop.firstLineNumber();
@@ -169,19 +169,19 @@ int PaneView::TargetRowFor(int sourceRow) const {
     return targetTop.firstLineNumber() + std::clamp(rowInLine, 0, rows - 1);
 }
 
-void PaneView::FollowSourceScroll() {
-    const int row = TargetRowFor(FSource.FirstVisibleLine());
+void PaneView::followSourceScroll() {
+    const int row = targetRowFor(m_source.firstVisibleLine());
     if (row >= 0)
-        FTarget.ScrollToLine(row);
-    FSidewaysLater.start(); // once the source has moved, if it still moves
+        m_target.scrollToLine(row);
+    m_sidewaysLater.start(); // once the source has moved, if it still moves
 }
 
-void PaneView::FollowSourceSideways() {
+void PaneView::followSourceSideways() {
     // The same share of the range: both scroll bars count from the lines' starts, the left
     // end of a left-to-right pane and the right end of a right-to-left one, so a source
     // showing its lines' starts puts the target's starts in view whatever the directions.
-    const QScrollBar *from = FSource.horizontalScrollBar();
-    QScrollBar *to = FTarget.horizontalScrollBar();
+    const QScrollBar *from = m_source.horizontalScrollBar();
+    QScrollBar *to = m_target.horizontalScrollBar();
     const int value =
         from->maximum() > 0
             ? int(std::lround(double(from->value()) * to->maximum() / from->maximum()))
@@ -189,14 +189,14 @@ void PaneView::FollowSourceSideways() {
     to->setValue(value);
 }
 
-void PaneView::LimitTargetScroll() {
+void PaneView::limitTargetScroll() {
     // Scrolling on past the target's last page is only there for following the source to
     // its last page; beyond that the target would scroll to blank space.
     // Centring on scroll lets the target scroll until its last row stands alone at the top.
-    const int furthest = std::max(0, FTarget.document()->lineCount() - 1);
+    const int furthest = std::max(0, m_target.document()->lineCount() - 1);
     const int needed =
-        std::max(LastPageRow(FTarget), TargetRowFor(FSource.verticalScrollBar()->maximum()));
-    QScrollBar *bar = FTarget.verticalScrollBar();
+        std::max(LastPageRow(m_target), targetRowFor(m_source.verticalScrollBar()->maximum()));
+    QScrollBar *bar = m_target.verticalScrollBar();
     const int maximum = std::clamp(needed, 0, furthest);
     if (bar->maximum() != maximum)
         bar->setMaximum(maximum);

@@ -93,7 +93,7 @@ PreparedTarget Build(const QString &text, engine::ScriptKind source, engine::Scr
 
 } // namespace
 
-bool PreparedTarget::Matches(const QTextDocument &source) const {
+bool PreparedTarget::matches(const QTextDocument &source) const {
     const QString raw = source.toRawText(); // its blocks joined by U+2029
     if (raw.size() != SourceText.size())
         return false;

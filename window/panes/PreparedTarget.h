@@ -15,7 +15,7 @@ namespace lumaret::window {
 struct PreparedTarget {
     engine::ScriptKind Source = engine::ScriptKind::skArabic;
     engine::ScriptKind Target = engine::ScriptKind::skArabic;
-    engine::LetterSet Letters = engine::LetterSet::Classic;
+    engine::LetterSet letterSet = engine::LetterSet::Classic;
     /// The text of the source it was built for, in the document's line breaks.
     QString SourceText;
     /// One block per line of the source, each its conversion; null when the text has few
@@ -23,7 +23,7 @@ struct PreparedTarget {
     std::unique_ptr<QTextDocument> Document;
 
     /// Whether source holds exactly the text the target was built for.
-    [[nodiscard]] bool Matches(const QTextDocument &source) const;
+    [[nodiscard]] bool matches(const QTextDocument &source) const;
 };
 
 /// Starts converting text, in a document's line breaks, line by line into a new document on

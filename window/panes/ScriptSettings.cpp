@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kPanePointSize = 16; // height -21 at 96 dots per inch
 
-void SetFontName(controls::TAbjMemo &memo, const QString &name) {
+void SetFontName(controls::ScriptMemo &memo, const QString &name) {
     QFont font = memo.font();
     font.setFamily(name);
     memo.setFont(font);
@@ -66,11 +66,11 @@ QString FontName(ScriptKind script) {
                                             : QStringLiteral("Arial");
 }
 
-void ApplyPaneScripts(controls::TAbjMemo &source, ScriptKind sourceScript,
-                      controls::TAbjMemo &target, ScriptKind targetScript) {
-    source.SetRightToLeft(sourceScript == ScriptKind::skArabic);
+void ApplyPaneScripts(controls::ScriptMemo &source, ScriptKind sourceScript,
+                      controls::ScriptMemo &target, ScriptKind targetScript) {
+    source.setRightToLeft(sourceScript == ScriptKind::skArabic);
     SetFontName(source, FontName(sourceScript));
-    target.SetRightToLeft(targetScript == ScriptKind::skArabic);
+    target.setRightToLeft(targetScript == ScriptKind::skArabic);
     SetFontName(target, FontName(targetScript));
     QFont targetFont = target.font();
     targetFont.setPointSizeF(source.font().pointSizeF());

@@ -27,7 +27,7 @@ void InstallFontSubstitutions();
 
 /// Gives each pane the direction and font family of its script; the target takes the
 /// source's size.
-void ApplyPaneScripts(controls::TAbjMemo &source, engine::ScriptKind sourceScript,
-                      controls::TAbjMemo &target, engine::ScriptKind targetScript);
+void ApplyPaneScripts(controls::ScriptMemo &source, engine::ScriptKind sourceScript,
+                      controls::ScriptMemo &target, engine::ScriptKind targetScript);
 
 } // namespace lumaret::window

@@ -17,7 +17,7 @@
 
 namespace lumaret::window {
 
-using controls::TAbjMemo;
+using controls::ScriptMemo;
 
 namespace {
 
@@ -43,12 +43,12 @@ QTextCursor Stretch(QTextDocument *document, int start, int end) {
 // Tints [start, end) of memo, or nothing when the stretch is empty. A tint already in place
 // stays: its cursor has moved with each edit of the pane, so while typing it mostly covers
 // the stretch already, and a new cursor would lay the edited line out once more.
-void SetTint(TAbjMemo &memo, int start, int end, bool forSelection) {
+void SetTint(ScriptMemo &memo, int start, int end, bool forSelection) {
     QList<QTextEdit::ExtraSelection> selections = memo.extraSelections();
     const auto mine = std::find_if(selections.begin(), selections.end(), [](const auto &s) {
         return s.format.hasProperty(kTintProperty);
     });
-    const QColor tint = CounterpartHighlight::Tint(memo.palette(), forSelection);
+    const QColor tint = CounterpartHighlight::tint(memo.palette(), forSelection);
     if (mine == selections.end()
             ? start >= end
             : mine->cursor.selectionStart() == start && mine->cursor.selectionEnd() == end &&
@@ -68,7 +68,7 @@ void SetTint(TAbjMemo &memo, int start, int end, bool forSelection) {
 }
 
 // The line of the pane's scroll bar that shows position: a displayed row while wrapping.
-int LineOf(const TAbjMemo &memo, int position) {
+int LineOf(const ScriptMemo &memo, int position) {
     const QTextBlock block = memo.document()->findBlock(position);
     const QTextLayout *layout = block.layout();
     int row = 0;
@@ -77,7 +77,7 @@ int LineOf(const TAbjMemo &memo, int position) {
     return block.firstLineNumber() + row;
 }
 
-void ScrollIntoView(TAbjMemo &memo, const QTextCursor &range) {
+void ScrollIntoView(ScriptMemo &memo, const QTextCursor &range) {
     QTextCursor begin(range), end(range);
     begin.setPosition(range.selectionStart());
     end.setPosition(range.selectionEnd());
@@ -86,14 +86,14 @@ void ScrollIntoView(TAbjMemo &memo, const QTextCursor &range) {
     const int rows = std::max(1, view.height() / std::max(1, memo.fontMetrics().lineSpacing()));
     const int firstLine = LineOf(memo, range.selectionStart());
     if (memo.cursorRect(begin).top() < view.top()) {
-        memo.ScrollToLine(firstLine);
+        memo.scrollToLine(firstLine);
     } else if (memo.cursorRect(end).bottom() > view.bottom()) {
-        memo.ScrollToLine(std::min(firstLine, LineOf(memo, range.selectionEnd()) - rows + 1));
+        memo.scrollToLine(std::min(firstLine, LineOf(memo, range.selectionEnd()) - rows + 1));
         // Rows taller than the pane's font (a fallback font's) may need a little more.
         for (int more = 0; more < 3 && memo.cursorRect(end).bottom() > view.bottom() &&
-                           memo.FirstVisibleLine() < firstLine;
+                           memo.firstVisibleLine() < firstLine;
              ++more)
-            memo.LineScroll(1);
+            memo.lineScroll(1);
     }
 
     // Across, within the stretch's first row (of its two ends, whichever lies further left
@@ -117,40 +117,41 @@ void ScrollIntoView(TAbjMemo &memo, const QTextCursor &range) {
 
 } // namespace
 
-CounterpartHighlight::CounterpartHighlight(TAbjMemo &source, TAbjMemo &target, const LivePass &pass,
-                                           QObject *parent)
-    : QObject(parent), FSource(source), FTarget(target), FPass(pass), FFollowed(&source) {
-    for (TAbjMemo *memo : {&FSource, &FTarget}) {
-        connect(memo, &TAbjMemo::OnEnter, this, &CounterpartHighlight::Follow);
+CounterpartHighlight::CounterpartHighlight(ScriptMemo &source, ScriptMemo &target,
+                                           const LivePass &pass, QObject *parent)
+    : QObject(parent), m_source(source), m_target(target), m_pass(pass), m_followed(&source) {
+    for (ScriptMemo *memo : {&m_source, &m_target}) {
+        connect(memo, &ScriptMemo::entered, this, &CounterpartHighlight::follow);
         connect(memo, &QPlainTextEdit::cursorPositionChanged, this, [this, memo] {
-            if (memo == FFollowed)
-                FollowedCursorMoved();
+            if (memo == m_followed)
+                followedCursorMoved();
         });
         connect(memo, &QPlainTextEdit::selectionChanged, this, [this, memo] {
-            if (memo == FFollowed)
-                FollowedCursorMoved();
+            if (memo == m_followed)
+                followedCursorMoved();
         });
         memo->installEventFilter(this);
         // After an edit the same selection may stand for something else.
         connect(memo->document(), &QTextDocument::contentsChange, this,
-                [this] { FComputed.reset(); });
+                [this] { m_computed.reset(); });
     }
     // An edit of the source moves its caret before its pass brings the target up to date;
     // the tints wait for the pass rather than vanish and come back within one keystroke.
-    connect(FSource.document(), &QTextDocument::contentsChange, this, [this] { FPassDue = true; });
+    connect(m_source.document(), &QTextDocument::contentsChange, this,
+            [this] { m_passDue = true; });
     // Typing leaves the views to the panes' own following of each other.
-    connect(&FPass, &LivePass::LinesReplaced, this, [this] {
-        FPassDue = false;
-        Update(false);
+    connect(&m_pass, &LivePass::linesReplaced, this, [this] {
+        m_passDue = false;
+        update(false);
     });
 }
 
-QColor CounterpartHighlight::Tint(const QPalette &palette, bool forSelection) {
+QColor CounterpartHighlight::tint(const QPalette &palette, bool forSelection) {
     return Mix(palette.color(QPalette::Active, QPalette::Base),
                palette.color(QPalette::Active, QPalette::Highlight), forSelection ? 0.45f : 0.2f);
 }
 
-QTextCursor CounterpartHighlight::Tinted(const QPlainTextEdit &memo) {
+QTextCursor CounterpartHighlight::tinted(const QPlainTextEdit &memo) {
     for (const QTextEdit::ExtraSelection &selection : memo.extraSelections())
         if (selection.format.hasProperty(kTintProperty))
             return selection.cursor;
@@ -159,35 +160,35 @@ QTextCursor CounterpartHighlight::Tinted(const QPlainTextEdit &memo) {
 
 bool CounterpartHighlight::eventFilter(QObject *watched, QEvent *event) {
     // A new theme gives new tints.
-    if (event->type() == QEvent::PaletteChange && (watched == &FSource || watched == &FTarget))
-        Update(false);
+    if (event->type() == QEvent::PaletteChange && (watched == &m_source || watched == &m_target))
+        update(false);
     return QObject::eventFilter(watched, event);
 }
 
-void CounterpartHighlight::Follow(QObject *memo) {
-    if (memo == FFollowed)
+void CounterpartHighlight::follow(QObject *memo) {
+    if (memo == m_followed)
         return;
-    FFollowed = memo == &FTarget ? &FTarget : &FSource;
-    Update(true);
+    m_followed = memo == &m_target ? &m_target : &m_source;
+    update(true);
 }
 
-void CounterpartHighlight::FollowedCursorMoved() {
+void CounterpartHighlight::followedCursorMoved() {
     // A move often reports both the caret and the selection; once is enough.
-    const QTextCursor cursor = FFollowed->textCursor();
-    if (FComputed == Computed{FFollowed, cursor.selectionStart(), cursor.selectionEnd()})
+    const QTextCursor cursor = m_followed->textCursor();
+    if (m_computed == Computed{m_followed, cursor.selectionStart(), cursor.selectionEnd()})
         return;
-    Update(true);
+    update(true);
 }
 
-void CounterpartHighlight::Update(bool bringIntoView) {
-    if (FPassDue)
+void CounterpartHighlight::update(bool bringIntoView) {
+    if (m_passDue)
         return;
-    TAbjMemo &other = FFollowed == &FSource ? FTarget : FSource;
-    const QTextCursor cursor = FFollowed->textCursor();
+    ScriptMemo &other = m_followed == &m_source ? m_target : m_source;
+    const QTextCursor cursor = m_followed->textCursor();
     const bool caretOnly = !cursor.hasSelection();
-    FComputed = Computed{FFollowed, cursor.selectionStart(), cursor.selectionEnd()};
+    m_computed = Computed{m_followed, cursor.selectionStart(), cursor.selectionEnd()};
     std::pair own(-1, -1), counterpart(-1, -1);
-    if (const std::optional<LivePass::FilledScripts> scripts = FPass.CurrentScripts()) {
+    if (const std::optional<LivePass::FilledScripts> scripts = m_pass.currentScripts()) {
         int start = cursor.selectionStart(), end = cursor.selectionEnd();
         if (caretOnly) {
             const QTextBlock block = cursor.block();
@@ -202,48 +203,48 @@ void CounterpartHighlight::Update(bool bringIntoView) {
         // back: Qt works out a tint's shape across its whole line whenever it paints that
         // line, which is on every keystroke, and pairing the words costs about one conversion
         // of the line on top of the keystroke's own pass.
-        if (!bringIntoView && FFollowed->document()->findBlock(start).length() > kLongLine) {
-            SetTint(*FFollowed, -1, -1, false);
+        if (!bringIntoView && m_followed->document()->findBlock(start).length() > kLongLine) {
+            SetTint(*m_followed, -1, -1, false);
             SetTint(other, -1, -1, false);
             return;
         }
         if (start < end)
-            counterpart = Counterpart(start, end, *scripts);
+            counterpart = counterpartOf(start, end, *scripts);
     }
-    SetTint(*FFollowed, own.first, own.second, false);
+    SetTint(*m_followed, own.first, own.second, false);
     SetTint(other, counterpart.first, counterpart.second, !caretOnly);
     if (!bringIntoView || counterpart.first >= counterpart.second)
         return;
     // Once the pane has laid out what just changed: a line that a pass replaced may still
     // move, and a right-to-left pane's scroll range still grow, when its width follows it.
-    const bool queued = !FScrollTo.isNull();
-    FScrollTo = Stretch(other.document(), counterpart.first, counterpart.second);
-    FScrollIn = &other;
+    const bool queued = !m_scrollTo.isNull();
+    m_scrollTo = Stretch(other.document(), counterpart.first, counterpart.second);
+    m_scrollIn = &other;
     if (!queued)
         QMetaObject::invokeMethod(
             this,
             [this] {
-                if (FScrollTo.hasSelection())
-                    ScrollIntoView(*FScrollIn, FScrollTo);
-                FScrollTo = QTextCursor();
+                if (m_scrollTo.hasSelection())
+                    ScrollIntoView(*m_scrollIn, m_scrollTo);
+                m_scrollTo = QTextCursor();
             },
             Qt::QueuedConnection);
 }
 
 std::pair<int, int>
-CounterpartHighlight::Counterpart(int start, int end,
-                                  const LivePass::FilledScripts &scripts) const {
-    const bool fromSource = FFollowed == &FSource;
-    const QTextDocument *followed = FFollowed->document();
+CounterpartHighlight::counterpartOf(int start, int end,
+                                    const LivePass::FilledScripts &scripts) const {
+    const bool fromSource = m_followed == &m_source;
+    const QTextDocument *followed = m_followed->document();
     const QTextBlock first = followed->findBlock(start), last = followed->findBlock(end);
     const auto convert = [scripts](std::u16string_view piece) {
-        return engine::ConvertLine(piece, scripts.Source, scripts.Target, scripts.Letters);
+        return engine::ConvertLine(piece, scripts.Source, scripts.Target, scripts.letterSet);
     };
     // Line i of one pane is line i of the other; only the lines where the stretch begins
     // and ends need their words paired, those between are whole lines.
     const auto mapped = [&](const QTextBlock &block, engine::TextSpan span) {
-        const QTextBlock sourceLine = FSource.document()->findBlockByNumber(block.blockNumber());
-        const QTextBlock targetLine = FTarget.document()->findBlockByNumber(block.blockNumber());
+        const QTextBlock sourceLine = m_source.document()->findBlockByNumber(block.blockNumber());
+        const QTextBlock targetLine = m_target.document()->findBlockByNumber(block.blockNumber());
         if (!sourceLine.isValid() || !targetLine.isValid())
             return std::pair(-1, -1);
         const QString sourceText = sourceLine.text(), targetText = targetLine.text();

@@ -27,45 +27,45 @@ class CounterpartHighlight : public QObject {
 
   public:
     /// Follows both panes and the pass from now on; all three must outlive the highlight.
-    CounterpartHighlight(controls::TAbjMemo &source, controls::TAbjMemo &target,
+    CounterpartHighlight(controls::ScriptMemo &source, controls::ScriptMemo &target,
                          const LivePass &pass, QObject *parent = nullptr);
 
     /// The tint of a selection's counterpart, or the lighter one of the caret's word, on a
     /// pane with palette: the palette's highlight over its base, so that the pane's own text
     /// colour still reads on it, in a light theme as in a dark one.
-    [[nodiscard]] static QColor Tint(const QPalette &palette, bool forSelection);
+    [[nodiscard]] static QColor tint(const QPalette &palette, bool forSelection);
     /// What a highlight tints in memo now; a null cursor when nothing.
-    [[nodiscard]] static QTextCursor Tinted(const QPlainTextEdit &memo);
+    [[nodiscard]] static QTextCursor tinted(const QPlainTextEdit &memo);
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
-    void Follow(QObject *memo);
-    void FollowedCursorMoved();
+    void follow(QObject *memo);
+    void followedCursorMoved();
     // Tints what the followed pane's selection or caret stands for; bringIntoView scrolls
     // the other pane to it.
-    void Update(bool bringIntoView);
+    void update(bool bringIntoView);
     // The stretch of the other pane that [start, end) of the followed pane stands for, as
     // document positions; {-1, -1} when nothing.
-    [[nodiscard]] std::pair<int, int> Counterpart(int start, int end,
-                                                  const LivePass::FilledScripts &scripts) const;
+    [[nodiscard]] std::pair<int, int> counterpartOf(int start, int end,
+                                                    const LivePass::FilledScripts &scripts) const;
 
-    controls::TAbjMemo &FSource;
-    controls::TAbjMemo &FTarget;
-    const LivePass &FPass;
-    controls::TAbjMemo *FFollowed; // the pane the user works in: the last that had the focus
+    controls::ScriptMemo &m_source;
+    controls::ScriptMemo &m_target;
+    const LivePass &m_pass;
+    controls::ScriptMemo *m_followed; // the pane the user works in: the last that had the focus
     // The selection the tints were last worked out for, while neither pane changed since.
     struct Computed {
-        const controls::TAbjMemo *Followed;
-        int Start;
+        const controls::ScriptMemo *Followed;
+        int start;
         int End;
         friend bool operator==(const Computed &, const Computed &) = default;
     };
-    std::optional<Computed> FComputed;
-    bool FPassDue = false; // the source changed and its pass has not run yet
-    QTextCursor FScrollTo; // the counterpart still to bring into view, in FScrollIn
-    controls::TAbjMemo *FScrollIn = nullptr;
+    std::optional<Computed> m_computed;
+    bool m_passDue = false; // the source changed and its pass has not run yet
+    QTextCursor m_scrollTo; // the counterpart still to bring into view, in m_scrollIn
+    controls::ScriptMemo *m_scrollIn = nullptr;
 };
 
 } // namespace lumaret::window

@@ -25,7 +25,7 @@ QString CharacterText(char32_t c) {
 }
 
 // Selects the first cursor after `last` in `places` (in the order of the text), or the first.
-bool SelectAfter(controls::TAbjMemo &memo, const std::vector<QTextCursor> &places,
+bool SelectAfter(controls::ScriptMemo &memo, const std::vector<QTextCursor> &places,
                  QTextCursor &last) {
     if (places.empty())
         return false;
@@ -44,33 +44,33 @@ bool SelectAfter(controls::TAbjMemo &memo, const std::vector<QTextCursor> &place
 
 } // namespace
 
-LossReport::LossReport(LivePass &pass, controls::TAbjMemo &source, controls::TAbjMemo &target,
+LossReport::LossReport(LivePass &pass, controls::ScriptMemo &source, controls::ScriptMemo &target,
                        QObject *parent)
-    : QObject(parent), FPass(pass), FSource(source), FTarget(target) {
-    connect(&FPass, &LivePass::LinesReplaced, this, &LossReport::Replace);
+    : QObject(parent), m_pass(pass), m_source(source), m_target(target) {
+    connect(&m_pass, &LivePass::linesReplaced, this, &LossReport::replace);
     // The pane gets the marks of the lines in view and around them only: it looks at every
     // mark it holds whenever it paints or the marks change. They are set once the event at
     // hand is done: a pass may run inside an edit of the source, whose document must not
     // gain or lose cursors until the edit is finished.
-    FMarksLater.setSingleShot(true);
-    FMarksLater.setInterval(0);
-    connect(&FMarksLater, &QTimer::timeout, this, &LossReport::ShowMarks);
-    connect(FSource.verticalScrollBar(), &QScrollBar::valueChanged, &FMarksLater,
+    m_marksLater.setSingleShot(true);
+    m_marksLater.setInterval(0);
+    connect(&m_marksLater, &QTimer::timeout, this, &LossReport::showMarks);
+    connect(m_source.verticalScrollBar(), &QScrollBar::valueChanged, &m_marksLater,
             qOverload<>(&QTimer::start));
 }
 
-std::vector<int> LossReport::LinesNotReturning() const {
+std::vector<int> LossReport::linesNotReturning() const {
     std::vector<int> lines;
-    for (std::size_t i = 0; i < FLines.size(); ++i)
-        if (FLines[i] && !FLines[i]->Returns)
+    for (std::size_t i = 0; i < m_lines.size(); ++i)
+        if (m_lines[i] && !m_lines[i]->Returns)
             lines.push_back(static_cast<int>(i));
     return lines;
 }
 
-QString LossReport::LossText() const {
-    if (FLost == 0)
+QString LossReport::lossText() const {
+    if (m_lost == 0)
         return tr("All converted");
-    std::vector<std::pair<char32_t, int>> counts(FByCharacter.begin(), FByCharacter.end());
+    std::vector<std::pair<char32_t, int>> counts(m_byCharacter.begin(), m_byCharacter.end());
     std::stable_sort(counts.begin(), counts.end(),
                      [](const auto &a, const auto &b) { return a.second > b.second; });
     QStringList parts;
@@ -79,37 +79,37 @@ QString LossReport::LossText() const {
                      QString::number(counts[i].second);
     if (counts.size() > kShownCharacters)
         parts << QStringLiteral("\u2026");
-    const QString count = FLost == 1 ? tr("1 character not converted: ")
-                                     : tr("%1 characters not converted: ").arg(FLost);
+    const QString count = m_lost == 1 ? tr("1 character not converted: ")
+                                      : tr("%1 characters not converted: ").arg(m_lost);
     return count + parts.join(QStringLiteral(", "));
 }
 
-QString LossReport::RoundTripText() const {
-    if (FNotReturning == 0)
+QString LossReport::roundTripText() const {
+    if (m_notReturning == 0)
         return tr("Converts back exactly");
-    const auto first = std::find_if(FLines.begin(), FLines.end(),
+    const auto first = std::find_if(m_lines.begin(), m_lines.end(),
                                     [](const LinePtr &l) { return l && !l->Returns; });
-    const int line = static_cast<int>(first - FLines.begin()) + 1;
-    if (FNotReturning == 1)
+    const int line = static_cast<int>(first - m_lines.begin()) + 1;
+    if (m_notReturning == 1)
         return tr("Does not convert back: line %1").arg(line);
-    return tr("Does not convert back: line %1 and %2 more").arg(line).arg(FNotReturning - 1);
+    return tr("Does not convert back: line %1 and %2 more").arg(line).arg(m_notReturning - 1);
 }
 
-QTextCharFormat LossReport::MarkFormat() const {
+QTextCharFormat LossReport::markFormat() const {
     QTextCharFormat format;
     format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
     // Red that stands out from the pane's background, light or dark.
-    const bool dark = FSource.palette().color(QPalette::Base).lightnessF() < 0.5;
+    const bool dark = m_source.palette().color(QPalette::Base).lightnessF() < 0.5;
     format.setUnderlineColor(dark ? QColor(255, 110, 110) : QColor(204, 0, 0));
     format.setProperty(kLossMark, true);
     return format;
 }
 
-void LossReport::AppendMarks(int from, int to, QList<QTextEdit::ExtraSelection> &marks) const {
-    const QTextCharFormat format = MarkFormat();
-    QTextBlock block = FSource.document()->findBlockByNumber(from);
+void LossReport::appendMarks(int from, int to, QList<QTextEdit::ExtraSelection> &marks) const {
+    const QTextCharFormat format = markFormat();
+    QTextBlock block = m_source.document()->findBlockByNumber(from);
     for (int i = from; i <= to && block.isValid(); ++i, block = block.next()) {
-        const Line *line = FLines[static_cast<std::size_t>(i)].get();
+        const LineLosses *line = m_lines[static_cast<std::size_t>(i)].get();
         if (!line)
             continue;
         for (std::size_t k = 0; k < line->Offsets.size(); ++k) {
@@ -126,52 +126,52 @@ void LossReport::AppendMarks(int from, int to, QList<QTextEdit::ExtraSelection> 
     }
 }
 
-QList<QTextEdit::ExtraSelection> LossReport::Marks() const {
+QList<QTextEdit::ExtraSelection> LossReport::marks() const {
     QList<QTextEdit::ExtraSelection> marks;
-    AppendMarks(0, static_cast<int>(FLines.size()) - 1, marks);
+    appendMarks(0, static_cast<int>(m_lines.size()) - 1, marks);
     return marks;
 }
 
-void LossReport::SelectNextLoss() {
+void LossReport::selectNextLoss() {
     std::vector<QTextCursor> places;
-    for (const auto &mark : Marks())
+    for (const auto &mark : marks())
         places.push_back(mark.cursor);
-    SelectAfter(FSource, places, FLastLoss);
+    SelectAfter(m_source, places, m_lastLoss);
 }
 
-void LossReport::SelectNextNotReturning() {
+void LossReport::selectNextNotReturning() {
     std::vector<QTextCursor> lines;
-    const QTextDocument *document = FSource.document();
-    for (const int i : LinesNotReturning()) {
+    const QTextDocument *document = m_source.document();
+    for (const int i : linesNotReturning()) {
         const QTextBlock block = document->findBlockByNumber(i);
         QTextCursor cursor(block);
         cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
         lines.push_back(cursor);
     }
-    SelectAfter(FSource, lines, FLastLine);
+    SelectAfter(m_source, lines, m_lastLine);
 }
 
-LossReport::LinePtr LossReport::Measure(int number) const {
-    const auto &filled = FPass.Filled();
-    const QTextBlock block = FSource.document()->findBlockByNumber(number);
+LossReport::LinePtr LossReport::measure(int number) const {
+    const auto &filled = m_pass.filled();
+    const QTextBlock block = m_source.document()->findBlockByNumber(number);
     if (!filled || !block.isValid())
         return nullptr;
     const QString text = block.text();
     const std::u16string_view units = Utf16(text);
     thread_local std::vector<engine::LossPlace> losses;
     losses.clear();
-    engine::AppendLineLosses(units, filled->Source, filled->Target, filled->Letters,
+    engine::AppendLineLosses(units, filled->Source, filled->Target, filled->letterSet,
                              static_cast<std::size_t>(number), losses);
     bool returns = true;
-    const QTextBlock converted = FTarget.document()->findBlockByNumber(number);
+    const QTextBlock converted = m_target.document()->findBlockByNumber(number);
     if (converted.isValid()) {
         const QString target = converted.text();
         returns = engine::ConvertLine(Utf16(target), filled->Target, filled->Source,
-                                      filled->Letters) == units;
+                                      filled->letterSet) == units;
     }
     if (losses.empty() && returns)
         return nullptr;
-    auto line = std::make_unique<Line>();
+    auto line = std::make_unique<LineLosses>();
     line->Returns = returns;
     // Columns count characters; the pane counts code units.
     std::size_t unit = 0, column = 0;
@@ -184,29 +184,29 @@ LossReport::LinePtr LossReport::Measure(int number) const {
     return line;
 }
 
-void LossReport::Count(const Line *line, int sign) {
+void LossReport::count(const LineLosses *line, int sign) {
     if (!line)
         return;
     for (const char32_t c : line->Characters) {
-        int &count = FByCharacter[c];
+        int &count = m_byCharacter[c];
         count += sign;
         if (count == 0)
-            FByCharacter.erase(c);
+            m_byCharacter.erase(c);
     }
-    FLost += sign * static_cast<int>(line->Characters.size());
-    FNotReturning += line->Returns ? 0 : sign;
+    m_lost += sign * static_cast<int>(line->Characters.size());
+    m_notReturning += line->Returns ? 0 : sign;
 }
 
-void LossReport::Replace(int first, int oldCount, int newCount) {
-    const int blocks = FSource.document()->blockCount();
+void LossReport::replace(int first, int oldCount, int newCount) {
+    const int blocks = m_source.document()->blockCount();
     const bool whole = first < 0 || oldCount < 0 ||
-                       static_cast<std::size_t>(first + oldCount) > FLines.size() ||
-                       static_cast<int>(FLines.size()) - oldCount + newCount != blocks;
+                       static_cast<std::size_t>(first + oldCount) > m_lines.size() ||
+                       static_cast<int>(m_lines.size()) - oldCount + newCount != blocks;
     if (whole) {
-        FLines.clear();
-        FByCharacter.clear();
-        FLost = 0;
-        FNotReturning = 0;
+        m_lines.clear();
+        m_byCharacter.clear();
+        m_lost = 0;
+        m_notReturning = 0;
         first = 0;
         oldCount = 0;
         newCount = blocks;
@@ -214,45 +214,45 @@ void LossReport::Replace(int first, int oldCount, int newCount) {
     // Lines measured anew in place; only the difference in number moves the rest.
     const int kept = std::min(oldCount, newCount);
     for (int i = 0; i < kept; ++i) {
-        LinePtr &line = FLines[static_cast<std::size_t>(first + i)];
-        Count(line.get(), -1);
-        line = Measure(first + i);
-        Count(line.get(), +1);
+        LinePtr &line = m_lines[static_cast<std::size_t>(first + i)];
+        count(line.get(), -1);
+        line = measure(first + i);
+        count(line.get(), +1);
     }
-    const auto at = FLines.begin() + first + kept;
+    const auto at = m_lines.begin() + first + kept;
     if (oldCount > kept) {
         for (auto it = at; it != at + (oldCount - kept); ++it)
-            Count(it->get(), -1);
-        FLines.erase(at, at + (oldCount - kept));
+            count(it->get(), -1);
+        m_lines.erase(at, at + (oldCount - kept));
     } else if (newCount > kept) {
         std::vector<LinePtr> fresh;
         fresh.reserve(static_cast<std::size_t>(newCount - kept));
         for (int i = kept; i < newCount; ++i) {
-            fresh.push_back(Measure(first + i));
-            Count(fresh.back().get(), +1);
+            fresh.push_back(measure(first + i));
+            count(fresh.back().get(), +1);
         }
-        FLines.insert(at, std::make_move_iterator(fresh.begin()),
-                      std::make_move_iterator(fresh.end()));
+        m_lines.insert(at, std::make_move_iterator(fresh.begin()),
+                       std::make_move_iterator(fresh.end()));
     }
-    FMarksLater.start();
-    emit Changed();
+    m_marksLater.start();
+    emit changed();
 }
 
-void LossReport::ShowMarks() {
+void LossReport::showMarks() {
     // The lines in view, and as many again before and after them.
-    const QWidget *view = FSource.viewport();
-    const int top = FSource.cursorForPosition(QPoint(0, 0)).blockNumber();
+    const QWidget *view = m_source.viewport();
+    const int top = m_source.cursorForPosition(QPoint(0, 0)).blockNumber();
     const int bottom =
-        FSource.cursorForPosition(QPoint(view->width(), view->height())).blockNumber();
+        m_source.cursorForPosition(QPoint(view->width(), view->height())).blockNumber();
     const int margin = std::max(bottom - top, 1);
     const int from = std::max(top - margin, 0);
-    const int to = std::min(bottom + margin, static_cast<int>(FLines.size()) - 1);
-    const QList<QTextEdit::ExtraSelection> held = FSource.extraSelections();
+    const int to = std::min(bottom + margin, static_cast<int>(m_lines.size()) - 1);
+    const QList<QTextEdit::ExtraSelection> held = m_source.extraSelections();
     QList<QTextEdit::ExtraSelection> selections, shown;
     for (const auto &selection : held)
         (selection.format.hasProperty(kLossMark) ? shown : selections).append(selection);
     const qsizetype others = selections.size();
-    AppendMarks(from, to, selections);
+    appendMarks(from, to, selections);
     // The pane's own cursors move with its text: where they stand on the places already, an
     // edit or a scroll changed nothing the pane shows, and it is not repainted for them.
     const auto same = [](const QTextEdit::ExtraSelection &a, const QTextEdit::ExtraSelection &b) {
@@ -261,7 +261,7 @@ void LossReport::ShowMarks() {
     };
     if (std::equal(selections.begin() + others, selections.end(), shown.begin(), shown.end(), same))
         return;
-    FSource.setExtraSelections(selections);
+    m_source.setExtraSelections(selections);
 }
 
 } // namespace lumaret::window

@@ -19,46 +19,46 @@ bool IsLatinAlphabet(engine::ScriptKind script) {
 
 } // namespace
 
-PasteSwitch::PasteSwitch(controls::TAbjMemo &source, std::function<engine::ScriptKind()> current,
+PasteSwitch::PasteSwitch(controls::ScriptMemo &source, std::function<engine::ScriptKind()> current,
                          std::function<void(engine::ScriptKind)> switchTo, QObject *parent)
-    : QObject(parent), FSource(source), FCurrent(std::move(current)),
-      FSwitchTo(std::move(switchTo)) {
+    : QObject(parent), m_source(source), m_current(std::move(current)),
+      m_switchTo(std::move(switchTo)) {
     // The paste reaches the document first (once, or twice when the memo adapts the text),
-    // then OnPaste comes.
-    connect(FSource.document(), &QTextDocument::contentsChange, this,
+    // then pasted comes.
+    connect(m_source.document(), &QTextDocument::contentsChange, this,
             [this](int position, int removed, int added) {
-                const QTextDocument *document = FSource.document();
+                const QTextDocument *document = m_source.document();
                 const int before = document->characterCount() - 1 - added + removed;
-                FWhole = position == 0 && before <= removed;
+                m_whole = position == 0 && before <= removed;
                 if (document->isEmpty())
-                    emit Emptied();
+                    emit emptied();
             });
-    connect(&FSource, &controls::TAbjMemo::OnPaste, this,
-            [this](QObject *, const QString &text) { Pasted(text); });
+    connect(&m_source, &controls::ScriptMemo::pasted, this,
+            [this](QObject *, const QString &text) { pasted(text); });
 }
 
-void PasteSwitch::Pasted(const QString &text) {
-    if (!FWhole)
+void PasteSwitch::pasted(const QString &text) {
+    if (!m_whole)
         return;
     engine::LetterCount count;
     count.Add(Utf16(text));
     if (count.arabic + count.latin + count.tifinagh < kLettersToSwitch)
         return;
     const auto guess = engine::GuessScript(count);
-    const engine::ScriptKind current = FCurrent();
+    const engine::ScriptKind current = m_current();
     if (!guess.script || *guess.script == current ||
         (IsLatinAlphabet(*guess.script) && IsLatinAlphabet(current)))
         return;
-    FBefore = current;
-    FSwitchTo(*guess.script);
-    emit Switched(current, *guess.script);
+    m_before = current;
+    m_switchTo(*guess.script);
+    emit switched(current, *guess.script);
 }
 
-void PasteSwitch::Undo() {
-    if (!FBefore)
+void PasteSwitch::undo() {
+    if (!m_before)
         return;
-    FSwitchTo(*FBefore);
-    FBefore.reset();
+    m_switchTo(*m_before);
+    m_before.reset();
 }
 
 } // namespace lumaret::window

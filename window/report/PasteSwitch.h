@@ -19,25 +19,25 @@ class PasteSwitch : public QObject {
 
   public:
     /// current gives the source script; switchTo selects another and converts again.
-    PasteSwitch(controls::TAbjMemo &source, std::function<engine::ScriptKind()> current,
+    PasteSwitch(controls::ScriptMemo &source, std::function<engine::ScriptKind()> current,
                 std::function<void(engine::ScriptKind)> switchTo, QObject *parent = nullptr);
 
     /// Puts back the script that the last switch replaced.
-    void Undo();
+    void undo();
 
   signals:
-    void Switched(engine::ScriptKind from, engine::ScriptKind to);
+    void switched(engine::ScriptKind from, engine::ScriptKind to);
     /// The source became empty: a note of the last switch has nothing left to speak of.
-    void Emptied();
+    void emptied();
 
   private:
-    void Pasted(const QString &text);
+    void pasted(const QString &text);
 
-    controls::TAbjMemo &FSource;
-    std::function<engine::ScriptKind()> FCurrent;
-    std::function<void(engine::ScriptKind)> FSwitchTo;
-    bool FWhole = false; // the last change replaced all of the source
-    std::optional<engine::ScriptKind> FBefore;
+    controls::ScriptMemo &m_source;
+    std::function<engine::ScriptKind()> m_current;
+    std::function<void(engine::ScriptKind)> m_switchTo;
+    bool m_whole = false; // the last change replaced all of the source
+    std::optional<engine::ScriptKind> m_before;
 };
 
 } // namespace lumaret::window

@@ -36,58 +36,60 @@ QToolButton *Part(QWidget *parent, const char *name, const QString &hint) {
 
 } // namespace
 
-StatusLine::StatusLine(LossReport &report, QWidget *parent) : QWidget(parent), FReport(report) {
+StatusLine::StatusLine(LossReport &report, QWidget *parent) : QWidget(parent), m_report(report) {
     setObjectName(QStringLiteral("StatusLine"));
     setFixedHeight(20);
-    FLoss = Part(this, "StatusLoss", tr("Click to select the next character that did not convert"));
-    FRoundTrip = Part(this, "StatusRoundTrip",
-                      tr("Click to select the next line that does not convert back"));
-    FSwitchNote = new QLabel(this);
-    FSwitchNote->setObjectName(QStringLiteral("StatusSwitch"));
-    FUndoSwitch = Part(this, "StatusUndoSwitch", tr("Put the source script back"));
-    FUndoSwitch->setText(tr("Undo"));
+    m_loss =
+        Part(this, "StatusLoss", tr("Click to select the next character that did not convert"));
+    m_roundTrip = Part(this, "StatusRoundTrip",
+                       tr("Click to select the next line that does not convert back"));
+    m_switchNote = new QLabel(this);
+    m_switchNote->setObjectName(QStringLiteral("StatusSwitch"));
+    m_undoSwitch = Part(this, "StatusUndoSwitch", tr("Put the source script back"));
+    m_undoSwitch->setText(tr("Undo"));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(4, 0, 4, 0);
     row->setSpacing(8);
-    row->addWidget(FLoss);
-    row->addWidget(FRoundTrip);
+    row->addWidget(m_loss);
+    row->addWidget(m_roundTrip);
     row->addStretch(1);
-    row->addWidget(FSwitchNote);
-    row->addWidget(FUndoSwitch);
-    HideSwitch();
+    row->addWidget(m_switchNote);
+    row->addWidget(m_undoSwitch);
+    hideSwitch();
 
-    connect(FLoss, &QToolButton::clicked, this, [this] { FReport.SelectNextLoss(); });
-    connect(FRoundTrip, &QToolButton::clicked, this, [this] { FReport.SelectNextNotReturning(); });
-    connect(FUndoSwitch, &QToolButton::clicked, this, [this] {
-        HideSwitch();
-        emit UndoSwitch();
+    connect(m_loss, &QToolButton::clicked, this, [this] { m_report.selectNextLoss(); });
+    connect(m_roundTrip, &QToolButton::clicked, this,
+            [this] { m_report.selectNextNotReturning(); });
+    connect(m_undoSwitch, &QToolButton::clicked, this, [this] {
+        hideSwitch();
+        emit undoSwitch();
     });
-    connect(&FReport, &LossReport::Changed, this, &StatusLine::Refresh);
-    Refresh();
+    connect(&m_report, &LossReport::changed, this, &StatusLine::refreshText);
+    refreshText();
 }
 
-void StatusLine::ShowSwitch(engine::ScriptKind from, engine::ScriptKind to) {
-    FSwitchNote->setText(tr("The pasted text is %1: the source switched from %2")
-                             .arg(ScriptName(to), ScriptName(from)));
-    FSwitchNote->show();
-    FUndoSwitch->show();
+void StatusLine::showSwitch(engine::ScriptKind from, engine::ScriptKind to) {
+    m_switchNote->setText(tr("The pasted text is %1: the source switched from %2")
+                              .arg(ScriptName(to), ScriptName(from)));
+    m_switchNote->show();
+    m_undoSwitch->show();
 }
 
-void StatusLine::HideSwitch() {
-    FSwitchNote->hide();
-    FUndoSwitch->hide();
+void StatusLine::hideSwitch() {
+    m_switchNote->hide();
+    m_undoSwitch->hide();
 }
 
-void StatusLine::Refresh() {
+void StatusLine::refreshText() {
     // Only what changed is set: a label set to the same text still lays the line out again.
-    const QString loss = FReport.LossText();
-    if (FLoss->text() != loss)
-        FLoss->setText(loss);
-    FLoss->setEnabled(FReport.LostCount() > 0);
-    const QString trip = FReport.RoundTripText();
-    if (FRoundTrip->text() != trip)
-        FRoundTrip->setText(trip);
-    FRoundTrip->setEnabled(FReport.NotReturningCount() > 0);
+    const QString loss = m_report.lossText();
+    if (m_loss->text() != loss)
+        m_loss->setText(loss);
+    m_loss->setEnabled(m_report.lostCount() > 0);
+    const QString trip = m_report.roundTripText();
+    if (m_roundTrip->text() != trip)
+        m_roundTrip->setText(trip);
+    m_roundTrip->setEnabled(m_report.notReturningCount() > 0);
 }
 
 } // namespace lumaret::window

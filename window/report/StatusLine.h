@@ -21,27 +21,27 @@ class StatusLine : public QWidget {
   public:
     StatusLine(LossReport &report, QWidget *parent = nullptr);
 
-    [[nodiscard]] QToolButton *LossPart() const noexcept { return FLoss; }
-    [[nodiscard]] QToolButton *RoundTripPart() const noexcept { return FRoundTrip; }
-    [[nodiscard]] QLabel *SwitchNote() const noexcept { return FSwitchNote; }
-    [[nodiscard]] QToolButton *UndoSwitchButton() const noexcept { return FUndoSwitch; }
+    [[nodiscard]] QToolButton *lossPart() const noexcept { return m_loss; }
+    [[nodiscard]] QToolButton *roundTripPart() const noexcept { return m_roundTrip; }
+    [[nodiscard]] QLabel *switchNote() const noexcept { return m_switchNote; }
+    [[nodiscard]] QToolButton *undoSwitchButton() const noexcept { return m_undoSwitch; }
 
     /// Says that a paste switched the source script from `from` to `to`, with the undo button.
-    void ShowSwitch(engine::ScriptKind from, engine::ScriptKind to);
+    void showSwitch(engine::ScriptKind from, engine::ScriptKind to);
     /// Takes the note of the switch away.
-    void HideSwitch();
+    void hideSwitch();
 
   signals:
-    void UndoSwitch();
+    void undoSwitch();
 
   private:
-    void Refresh();
+    void refreshText();
 
-    LossReport &FReport;
-    QToolButton *FLoss = nullptr;
-    QToolButton *FRoundTrip = nullptr;
-    QLabel *FSwitchNote = nullptr;
-    QToolButton *FUndoSwitch = nullptr;
+    LossReport &m_report;
+    QToolButton *m_loss = nullptr;
+    QToolButton *m_roundTrip = nullptr;
+    QLabel *m_switchNote = nullptr;
+    QToolButton *m_undoSwitch = nullptr;
 };
 
 } // namespace lumaret::window
