@@ -1,26 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // lumaret-convert: converts Amazigh text files between the Arabic script, Latin, Tifinagh and
-// Latin Kavro, line by line, with the engine's conversion pass.
-#include "cli/autodetect.h"
-#include "cli/displayname.h"
-#include "cli/formats/formats.h"
-#include "cli/lossreport.h"
+// Latin Kavro, line by line, with the engine's conversion pass. Parse, plan, run.
+#include "cli/commandline.h"
 #include "cli/outputfile.h"
-#include "cli/progress.h"
-#include "cli/streamconvert.h"
-#include "engine/convert.h"
-#include "engine/markup.h"
-#include "lumaret/Version.h"
+#include "cli/plan.h"
+#include "cli/run.h"
 
-#include <CLI/CLI.hpp>
-
-#include <algorithm>
-#include <cctype>
-#include <charconv>
 #include <csignal>
-#include <cstdint>
-#include <exception>
 #include <iostream>
+<<<<<<< HEAD
 #include <optional>
 #include <sched.h>
 #include <string>
@@ -249,8 +237,12 @@ void RaiseOpenFileLimit() {
 }
 
 } // namespace
+=======
+#include <variant>
+>>>>>>> wip/cli
 
 int main(int argc, char **argv) {
+    using namespace lumaret::convert;
     // A reader that goes away (| head) ends the run quietly, as it would end cat.
     std::signal(SIGPIPE, SIG_DFL);
     // A file size limit (ulimit -f) makes the write fail with EFBIG, reported as any other
@@ -258,6 +250,7 @@ int main(int argc, char **argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     lumaret::cliio::InstallInterruptCleanup();
 
+<<<<<<< HEAD
     CLI::App app{"Converts Amazigh text between the Arabic script, Latin, Tifinagh and Latin "
                  "Kavro, line by line.",
                  kProgram};
@@ -677,4 +670,22 @@ int main(int argc, char **argv) {
     if (progress)
         progress->Finish();
     return tell(status);
+=======
+    const auto parsed = ParseCommandLine(argc, argv);
+    if (const int *status = std::get_if<int>(&parsed))
+        return *status;
+    const CommandLine &line = std::get<CommandLine>(parsed);
+    if (line.list) {
+        PrintList();
+        return 0;
+    }
+    const auto plan = MakePlan(line);
+    if (const auto *refusal = std::get_if<PlanRefusal>(&plan)) {
+        if (refusal->status == lumaret::cliio::exitcode::kUsage)
+            return UsageError(refusal->message);
+        std::cerr << kProgram << ": " << refusal->message << '\n';
+        return refusal->status;
+    }
+    return Run(std::get<Plan>(plan));
+>>>>>>> wip/cli
 }
