@@ -26,6 +26,865 @@ using namespace detail;
 
 // Chunks in flight may hold this much input before the reader waits (one chunk always may).
 constexpr std::size_t kInFlightBudget = 48u << 20;
+<<<<<<< HEAD
+// A buffer grown past this by a long line is given back after use.
+constexpr std::size_t kKeepCapacity = 4u << 20;
+
+constexpr std::size_t RoundUpToPage(std::size_t n) noexcept {
+    return (n + kPage - 1) & ~(kPage - 1);
+}
+
+/// A growable page-aligned buffer of trivial elements; growth keeps a prefix, nothing is zeroed.
+/// A large buffer is mapped on its own and grows by mremap(), which moves pages instead of
+/// copying them: a long line then never needs its old and its new buffer at once.
+template <typename T> class AlignedBuffer {
+  public:
+    AlignedBuffer() = default;
+    AlignedBuffer(const AlignedBuffer &) = delete;
+    AlignedBuffer &operator=(const AlignedBuffer &) = delete;
+    ~AlignedBuffer() { Release(); }
+
+    T *Data() noexcept { return data_; }
+    const T *Data() const noexcept { return data_; }
+    [[nodiscard]] std::size_t Capacity() const noexcept { return capacity_; }
+
+    /// Makes room for `count` elements, keeping the first `keep`.
+    void Reserve(std::size_t count, std::size_t keep) {
+        if (count <= capacity_)
+            return;
+        const std::size_t grown = std::max(count, capacity_ + capacity_ / 2);
+        const std::size_t bytes = RoundUpToPage(grown * sizeof(T));
+        if (bytes >= kMapped) {
+            void *fresh = mapped_ ? mremap(data_, capacity_ * sizeof(T), bytes, MREMAP_MAYMOVE)
+                                  : mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (fresh == MAP_FAILED)
+                throw std::bad_alloc();
+            if (!mapped_) {
+                if (keep > 0)
+                    std::memcpy(fresh, data_, keep * sizeof(T));
+                std::free(data_);
+            }
+            data_ = static_cast<T *>(fresh);
+            mapped_ = true;
+        } else {
+            T *fresh = static_cast<T *>(std::aligned_alloc(kPage, bytes));
+            if (fresh == nullptr)
+                throw std::bad_alloc();
+            if (keep > 0)
+                std::memcpy(fresh, data_, keep * sizeof(T));
+            std::free(data_);
+            data_ = fresh;
+        }
+        capacity_ = bytes / sizeof(T);
+    }
+
+    /// Gives the memory back if a long line made it large.
+    void Trim() noexcept {
+        if (capacity_ * sizeof(T) > kKeepCapacity)
+            Release();
+    }
+
+  private:
+    // Buffers from this size on are mapped. Smaller ones come from the allocator, whose arenas
+    // (one for each thread) would otherwise keep the freed buffers of every thread: memory
+    // would grow with the number of threads instead of staying within the run's budget.
+    static constexpr std::size_t kMapped = 1u << 20;
+
+    void Release() noexcept {
+        if (mapped_)
+            munmap(data_, capacity_ * sizeof(T));
+        else
+            std::free(data_);
+        data_ = nullptr;
+        capacity_ = 0;
+        mapped_ = false;
+    }
+
+    T *data_ = nullptr;
+    std::size_t capacity_ = 0;
+    bool mapped_ = false;
+};
+
+/// A block of whole lines of one input (or, for a piecewise transform, a run of whole
+/// characters), and what became of it.
+struct Chunk {
+    // Input side, filled by the reader.
+    AlignedBuffer<unsigned char> raw;
+    std::size_t begin = 0, end = 0; // the text, in raw
+    std::size_t input = 0;          // index of the input it came from
+    TextEncoding encoding = TextEncoding::Utf8;
+    bool last = false;              // the input's last chunk
+    bool withByteOrderMark = false; // the output starts here and takes a mark
+    TextEncoding outputEncoding = TextEncoding::Utf8;
+    std::uint64_t bytesRead = 0; // input bytes this chunk accounts for
+    std::uint64_t sequence = 0;
+    std::size_t budgeted = 0;
+    // Set when the converter reads the chunk itself: the text that starts in the block
+    // [blockStart, blockEnd) of a regular file.
+    std::shared_ptr<const struct BlockSource> source;
+    std::uint64_t blockStart = 0, blockEnd = 0;
+    bool continuesLine = false; // begins where the converter cut a line, not after a break
+
+    // Output side, filled by a converter.
+    AlignedBuffer<unsigned char> out;
+    std::size_t outSize = 0;
+    std::size_t lines = 0;       // line breaks converted
+    std::size_t tailColumns = 0; // characters after the last break, for a line that goes on
+    bool invalid = false;        // stopped at bad input after `lines` lines
+    std::size_t errorColumn = 0;
+    std::string errorWhat;
+    struct Note {
+        std::size_t line; // breaks before it in the chunk
+        LineNote note;
+    };
+    std::vector<Note> notes;
+    std::exception_ptr failure; // reading or converting it failed; nothing of it is written
+};
+
+std::string HexByte(unsigned value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02X", value);
+    return text;
+}
+
+std::string HexUnit(unsigned value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%04X", value);
+    return text;
+}
+
+/// Offset just past the last line break in data (0 when there is none).
+std::size_t EndOfLastLine(const unsigned char *data, std::size_t size, TextEncoding encoding) {
+    if (encoding == TextEncoding::Utf8) {
+        const void *lf = memrchr(data, '\n', size);
+        return lf == nullptr
+                   ? 0
+                   : static_cast<std::size_t>(static_cast<const unsigned char *>(lf) - data) + 1;
+    }
+    // In UTF-16 the 0x0A byte of an LF unit sits at an even offset (LE) or odd offset (BE),
+    // with a zero byte beside it.
+    const bool bigEndian = encoding == TextEncoding::Utf16BE;
+    std::size_t limit = size & ~std::size_t(1);
+    while (limit > 0) {
+        const void *hit = memrchr(data, '\n', limit);
+        if (hit == nullptr)
+            return 0;
+        const auto at = static_cast<std::size_t>(static_cast<const unsigned char *>(hit) - data);
+        const std::size_t unit = at & ~std::size_t(1);
+        const bool placed = bigEndian ? (at & 1) == 1 : (at & 1) == 0;
+        if (placed && data[bigEndian ? unit : unit + 1] == 0)
+            return unit + 2;
+        limit = at;
+    }
+    return 0;
+}
+
+/// Ends a read when the run is stopped from elsewhere (the writer failed).
+struct Stopped {};
+
+/// An open input: a file, or standard input for "-".
+class InputFile {
+  public:
+    InputFile(const Input &input, bool followSymlinks) : name_(InputDisplayName(input.path)) {
+        const std::string &path = input.path;
+        if (input.fd >= 0) {
+            fd_ = input.fd;
+        } else if (path == "-") {
+            fd_ = STDIN_FILENO;
+            standardInput_ = true;
+        } else {
+            // Not blocking, so that opening a named pipe does not wait for its writer (that
+            // wait could hold up the inputs before it); reads wait in poll() instead.
+            fd_ = open(path.c_str(),
+                       O_RDONLY | O_CLOEXEC | O_NONBLOCK | (followSymlinks ? 0 : O_NOFOLLOW));
+            if (fd_ < 0)
+                throw RunError(exitcode::kNoInput, SystemErrorMessage(path, "cannot open", errno));
+            ownsFd_ = true;
+        }
+        struct stat st {};
+        if (fstat(fd_, &st) == 0) {
+            if (S_ISDIR(st.st_mode)) {
+                Close();
+                throw RunError(exitcode::kNoInput, name_ + ": is a directory");
+            }
+            if (S_ISREG(st.st_mode)) {
+                regular_ = true;
+                size_ = static_cast<std::uint64_t>(st.st_size);
+                modified_ = st.st_mtim;
+                posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+            }
+        }
+    }
+    InputFile(const InputFile &) = delete;
+    InputFile &operator=(const InputFile &) = delete;
+    ~InputFile() { Close(); }
+
+    [[nodiscard]] int Fd() const noexcept { return fd_; }
+    [[nodiscard]] const std::string &Name() const noexcept { return name_; }
+    [[nodiscard]] bool IsStandardInput() const noexcept { return standardInput_; }
+    /// A regular file can be read at any offset, by several threads at once.
+    [[nodiscard]] bool IsRegular() const noexcept { return regular_; }
+    /// The size it had when opened. Files under /proc and /sys report a made-up size.
+    [[nodiscard]] std::uint64_t Size() const noexcept { return size_; }
+
+    /// Reads up to count bytes at offset into `into`; fewer only at the end of the file.
+    std::size_t ReadAt(unsigned char *into, std::size_t count, std::uint64_t offset) const {
+        std::size_t got = 0;
+        while (got < count) {
+            const ssize_t n = pread(fd_, into + got, count - got, static_cast<off_t>(offset + got));
+            if (n == 0)
+                break;
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                throw RunError(exitcode::kIoError, SystemErrorMessage(name_, "read failed", errno));
+            }
+            got += static_cast<std::size_t>(n);
+        }
+        return got;
+    }
+
+    /// Reads what has arrived, waiting for it; 0 at the end. Throws Stopped as soon as
+    /// `stopFd` (when not -1) becomes readable, however long the input keeps quiet.
+    std::size_t ReadSome(unsigned char *into, std::size_t count, int stopFd) const {
+        for (;;) {
+            pollfd waits[2] = {{fd_, POLLIN, 0}, {stopFd, POLLIN, 0}};
+            const int ready = poll(waits, stopFd < 0 ? 1 : 2, -1);
+            if (ready < 0) {
+                if (errno == EINTR)
+                    continue;
+                throw RunError(exitcode::kIoError, SystemErrorMessage(name_, "read failed", errno));
+            }
+            if (stopFd >= 0 && waits[1].revents != 0)
+                throw Stopped{};
+            const ssize_t got = read(fd_, into, count);
+            if (got >= 0)
+                return static_cast<std::size_t>(got);
+            if (errno != EINTR && errno != EAGAIN)
+                throw RunError(exitcode::kIoError, SystemErrorMessage(name_, "read failed", errno));
+        }
+    }
+
+    /// Throws kIoError when a regular file's size or modification time is no longer what it
+    /// was when opened: what was read may then mix old and new text.
+    void CheckUnchanged() const {
+        if (!regular_)
+            return;
+        struct stat st {};
+        if (fstat(fd_, &st) != 0)
+            throw RunError(exitcode::kIoError, SystemErrorMessage(name_, "read failed", errno));
+        if (static_cast<std::uint64_t>(st.st_size) != size_ ||
+            st.st_mtim.tv_sec != modified_.tv_sec || st.st_mtim.tv_nsec != modified_.tv_nsec)
+            throw RunError(exitcode::kIoError, name_ + ": changed while being read");
+    }
+
+  private:
+    void Close() noexcept {
+        if (ownsFd_ && fd_ >= 0)
+            close(fd_);
+        fd_ = -1;
+    }
+
+    std::string name_;
+    int fd_ = -1;
+    bool ownsFd_ = false;
+    bool standardInput_ = false;
+    bool regular_ = false;
+    std::uint64_t size_ = 0;
+    timespec modified_{};
+};
+
+/// A regular file that the converters read block by block, each finding its own lines.
+struct BlockSource {
+    std::shared_ptr<const InputFile> file;
+    TextEncoding encoding;
+    std::uint64_t dataStart; // after the byte-order mark
+};
+
+/// Offset of the first LF unit in data[from, to), or `to`.
+std::size_t FindLineBreak(const unsigned char *data, std::size_t from, std::size_t to,
+                          TextEncoding encoding) {
+    const bool bigEndian = encoding == TextEncoding::Utf16BE;
+    while (from < to) {
+        const void *hit = std::memchr(data + from, '\n', to - from);
+        if (hit == nullptr)
+            return to;
+        const auto at = static_cast<std::size_t>(static_cast<const unsigned char *>(hit) - data);
+        if (encoding == TextEncoding::Utf8)
+            return at;
+        // UTF-16 units start at even offsets; the LF unit is 0A 00 or 00 0A.
+        const std::size_t unit = at & ~std::size_t(1);
+        const bool placed = bigEndian ? (at & 1) == 1 : (at & 1) == 0;
+        if (placed && unit + 1 < to && data[bigEndian ? unit : unit + 1] == 0)
+            return unit;
+        from = at + 1;
+    }
+    return to;
+}
+
+/// The UTF-16 code unit at data[at].
+char16_t UnitAt(const unsigned char *data, std::size_t at, bool bigEndian) noexcept {
+    return static_cast<char16_t>(bigEndian ? data[at] << 8 | data[at + 1]
+                                           : data[at + 1] << 8 | data[at]);
+}
+
+/// True when text may be cut just before data[at] without changing how it decodes or
+/// converts: not inside a character (a UTF-8 sequence, a surrogate pair) and not inside a
+/// CR LF. Needs the unit at `at` and up to three bytes before it (`from` is the first byte
+/// there is, itself a place to cut).
+bool IsCutPoint(const unsigned char *data, std::size_t from, std::size_t at,
+                TextEncoding encoding) {
+    if (at <= from)
+        return true;
+    if (encoding == TextEncoding::Utf8) {
+        const auto continuation = [&](std::size_t k) { return (data[k] & 0xC0) == 0x80; };
+        if (data[at - 1] == '\r' && data[at] == '\n')
+            return false;
+        // A continuation byte after three others can belong to no sequence that began earlier.
+        return !continuation(at) || (at >= from + 3 && continuation(at - 1) &&
+                                     continuation(at - 2) && continuation(at - 3));
+    }
+    const bool bigEndian = encoding == TextEncoding::Utf16BE;
+    const char16_t before = UnitAt(data, at - 2, bigEndian), here = UnitAt(data, at, bigEndian);
+    if (before == u'\r' && here == u'\n')
+        return false;
+    return !(before >= 0xD800 && before <= 0xDBFF && here >= 0xDC00 && here <= 0xDFFF);
+}
+
+/// The first cut point at or after `at` (in steps of a unit), or `have` when the data ends
+/// first: the end of the text is always one. So is the place of a part of a unit, which can
+/// only be the file's odd last byte: its piece's decoding reports it.
+std::size_t NextCutPoint(const unsigned char *data, std::size_t from, std::size_t at,
+                         std::size_t have, TextEncoding encoding) {
+    const std::size_t unit = encoding == TextEncoding::Utf8 ? 1 : 2;
+    for (; at < have; at += unit)
+        if (at + unit > have || IsCutPoint(data, from, at, encoding))
+            return at;
+    return have;
+}
+
+/// Where the converter may cut a line (see LineConverter::mayCut), when this run may use it:
+/// not for a transform that maps unit by unit, which is cut anywhere, nor for one whose lines
+/// are looked at.
+using CutTest = bool (*)(char16_t before, char16_t after) noexcept;
+CutTest CutTestOf(const StreamOptions &options) noexcept {
+    const LineConverter &converter = options.converter;
+    if (options.piecewise || options.inspect || converter.convert == nullptr ||
+        converter.convertPart == nullptr)
+        return nullptr;
+    return converter.mayCut;
+}
+
+bool IsSurrogate(char32_t c) noexcept {
+    return c >= 0xD800 && c <= 0xDFFF;
+}
+
+/// The character that begins at data[at] and ends by `to`, when it is a valid one of the
+/// Basic Multilingual Plane, as its UTF-16 unit, and its length; {0, 0} otherwise.
+std::pair<char16_t, std::size_t> CharacterAt(const unsigned char *data, std::size_t at,
+                                             std::size_t to, TextEncoding encoding) noexcept {
+    if (encoding != TextEncoding::Utf8) {
+        if (at + 2 > to)
+            return {0, 0};
+        const char16_t unit = UnitAt(data, at, encoding == TextEncoding::Utf16BE);
+        return IsSurrogate(unit) ? std::pair<char16_t, std::size_t>{0, 0}
+                                 : std::pair<char16_t, std::size_t>{unit, 2};
+    }
+    if (at >= to)
+        return {0, 0};
+    const unsigned lead = data[at];
+    const auto continuation = [&](std::size_t k) {
+        return at + k < to && (data[at + k] & 0xC0) == 0x80;
+    };
+    if (lead < 0x80)
+        return {static_cast<char16_t>(lead), 1};
+    if (lead >= 0xC2 && lead < 0xE0 && continuation(1))
+        return {static_cast<char16_t>((lead & 0x1F) << 6 | (data[at + 1] & 0x3F)), 2};
+    if (lead >= 0xE0 && lead < 0xF0 && continuation(1) && continuation(2)) {
+        const char32_t c = (lead & 0x0F) << 12 | (data[at + 1] & 0x3F) << 6 | (data[at + 2] & 0x3F);
+        if (c >= 0x800 && !IsSurrogate(c))
+            return {static_cast<char16_t>(c), 3};
+    }
+    return {0, 0};
+}
+
+/// True when the converter may cut the text just before data[at]: a whole character of the
+/// Basic Multilingual Plane ends there and another begins, and the converter's test allows
+/// it. Looks at data[from, to) only, so that every reader of the same bytes agrees.
+bool MayCutAt(const unsigned char *data, std::size_t from, std::size_t at, std::size_t to,
+              TextEncoding encoding, CutTest mayCut) noexcept {
+    // Never beside a break: after a lone CR a line's rest converts as a line of its own.
+    const auto allowed = [mayCut](char16_t before, char16_t after) {
+        return before != u'\r' && before != u'\n' && after != u'\r' && after != u'\n' &&
+               mayCut(before, after);
+    };
+    const auto [after, afterLength] = CharacterAt(data, at, to, encoding);
+    if (afterLength == 0)
+        return false;
+    if (encoding == TextEncoding::Utf8 && at > from && data[at - 1] < 0x80)
+        return allowed(static_cast<char16_t>(data[at - 1]), after); // most text
+    const std::size_t longest = encoding == TextEncoding::Utf8 ? 3 : 2;
+    for (std::size_t length = encoding == TextEncoding::Utf8 ? 1 : 2;
+         length <= longest && length <= at - from; ++length) {
+        const auto [before, beforeLength] = CharacterAt(data, at - length, at, encoding);
+        if (beforeLength == length)
+            return allowed(before, after);
+        if (encoding != TextEncoding::Utf8)
+            break;
+    }
+    return false;
+}
+
+constexpr std::size_t kNoPieceStart = static_cast<std::size_t>(-1);
+// Bytes after a place that decide whether the converter may cut there.
+constexpr std::size_t kCutLookAhead = 4;
+
+/// The first place in [at, to] (steps of a unit from `at`, at > 0) where a piece of text
+/// begins: just after a line break, or where the converter may cut. kNoPieceStart if none.
+/// A cut at a place p is judged from data[p - 3, p + kCutLookAhead), within [0, end).
+std::size_t NextPieceStart(const unsigned char *data, std::size_t at, std::size_t to,
+                           std::size_t end, TextEncoding encoding, CutTest mayCut) {
+    const std::size_t unit = encoding == TextEncoding::Utf8 ? 1 : 2;
+    const std::size_t lf = FindLineBreak(data, at - unit, std::min(to, end), encoding);
+    const std::size_t afterBreak = lf < std::min(to, end) ? lf + unit : kNoPieceStart;
+    if (mayCut != nullptr)
+        for (std::size_t b = at; b <= to && b < afterBreak; b += unit)
+            if (MayCutAt(data, 0, b, end, encoding, mayCut))
+                return b;
+    return afterBreak;
+}
+
+bool FollowsLineBreak(const unsigned char *data, std::size_t at, TextEncoding encoding) {
+    if (encoding == TextEncoding::Utf8)
+        return at >= 1 && data[at - 1] == '\n';
+    return at >= 2 && UnitAt(data, at - 2, encoding == TextEncoding::Utf16BE) == u'\n';
+}
+
+/// Reads the file's bytes [from, from + count) into the chunk at a page-aligned place (the
+/// kernel copies misaligned data several times slower), keeping `extra` bytes of room.
+/// Returns where they start in raw and how many there were: fewer at the end of the file.
+std::pair<std::size_t, std::size_t> ReadSpan(Chunk &chunk, const InputFile &file,
+                                             std::uint64_t from, std::size_t count,
+                                             std::size_t extra) {
+    const std::size_t skip = from % kPage;
+    chunk.raw.Reserve(skip + count + extra, 0);
+    const std::size_t got = file.ReadAt(chunk.raw.Data(), skip + count, from - skip);
+    return {skip, got > skip ? got - skip : 0};
+}
+
+/// Reads the pieces of text that start in the chunk's block: from the first place at or after
+/// the block's start where a piece begins (just after a line break, or where the converter
+/// may cut; the block's first byte at the file's start) to the first such place at or after
+/// its end, which may lie beyond the block. Neighbouring blocks thus meet exactly. Only bytes
+/// that were read are used, however the file's size changes meanwhile.
+void FillBlock(Chunk &chunk, std::size_t extension, CutTest mayCut) {
+    const BlockSource &source = *chunk.source;
+    const InputFile &file = *source.file;
+    const TextEncoding encoding = source.encoding;
+    const std::size_t unit = encoding == TextEncoding::Utf8 ? 1 : 2;
+    const bool atStart = chunk.blockStart == source.dataStart;
+    // Enough before the block to see the unit before it, or the character a cut follows.
+    const std::size_t behind = static_cast<std::size_t>(
+        std::min<std::uint64_t>(chunk.blockStart - source.dataStart, mayCut != nullptr ? 4 : unit));
+    const std::size_t ahead = mayCut != nullptr ? kCutLookAhead : 0;
+    const std::uint64_t from = chunk.blockStart - behind;
+    const auto span = static_cast<std::size_t>(chunk.blockEnd - from);
+    const auto wanted = static_cast<std::size_t>(
+        std::min<std::uint64_t>(span + ahead, std::max(file.Size(), chunk.blockEnd) - from));
+
+    auto [skip, have] = ReadSpan(chunk, file, from, wanted, extension);
+    // The end of the file as it was opened, or an earlier one: what follows was not there.
+    bool atEnd = have < wanted || from + have >= file.Size();
+    unsigned char *data = chunk.raw.Data() + skip;
+    chunk.begin = chunk.end = skip;
+    chunk.continuesLine = false;
+    std::size_t begin = 0;
+    if (!atStart) {
+        const std::size_t last = std::min(span, have); // the block's bytes that are there
+        if (last <= behind)
+            return;
+        begin = NextPieceStart(data, behind, behind + (last - 1 - behind) / unit * unit, have,
+                               encoding, mayCut);
+        if (begin == kNoPieceStart)
+            return; // no piece starts in this block: its bytes belong to a longer line
+        chunk.continuesLine = !FollowsLineBreak(data, begin, encoding);
+    }
+    // The first place at or after the block's end; a cut there is judged once the bytes after
+    // it are there.
+    std::size_t search = begin + (span - begin + unit - 1) / unit * unit;
+    std::size_t end;
+    for (;;) {
+        const std::size_t decided = atEnd ? have : have - std::min(have, ahead);
+        if (decided >= search) {
+            const std::size_t to = search + (decided - search) / unit * unit;
+            const std::size_t found = NextPieceStart(data, search, to, have, encoding, mayCut);
+            if (found != kNoPieceStart) {
+                end = found;
+                break;
+            }
+            search = to + unit;
+        }
+        if (atEnd) {
+            end = have; // the file's last line, without a break
+            break;
+        }
+        chunk.raw.Reserve(skip + have + extension, skip + have);
+        data = chunk.raw.Data() + skip;
+        const std::size_t got = file.ReadAt(data + have, extension, from + have);
+        atEnd = got < extension;
+        have += got;
+    }
+    // Where the file ends in this block, what follows the last break (a part of a UTF-16
+    // unit) belongs to this block's last line, so that decoding reports it.
+    if (atEnd && end < span)
+        end = have;
+    chunk.begin = skip + begin;
+    chunk.end = skip + std::max(begin, end);
+}
+
+/// Reads the chunk's block for a piecewise transform: from the first cut point at or after
+/// the block's start to the first at or after its end, so that neighbouring blocks meet
+/// exactly and no character or CR LF is split.
+void FillPieces(Chunk &chunk) {
+    const BlockSource &source = *chunk.source;
+    const InputFile &file = *source.file;
+    const TextEncoding encoding = source.encoding;
+    // Enough to look back over a UTF-8 sequence and ahead to the next cut point.
+    constexpr std::size_t kBehind = 4, kAhead = 8;
+    const std::uint64_t from = std::max(
+        source.dataStart, chunk.blockStart - std::min<std::uint64_t>(chunk.blockStart, kBehind));
+    const auto span = static_cast<std::size_t>(chunk.blockEnd - from);
+    const auto [skip, have] = ReadSpan(chunk, file, from, span + kAhead, 0);
+    const unsigned char *data = chunk.raw.Data() + skip;
+    const std::size_t lead = static_cast<std::size_t>(chunk.blockStart - from);
+    const std::size_t begin = std::min(have, NextCutPoint(data, 0, lead, have, encoding));
+    const std::size_t end = std::max(begin, NextCutPoint(data, 0, span, have, encoding));
+    chunk.begin = skip + begin;
+    chunk.end = skip + end;
+    chunk.continuesLine = false;
+}
+
+/// One input that is not read in blocks (standard input, a pipe), cut into chunks of whole
+/// lines as it arrives; a line longer than `pieceSize` is cut as well, between characters for
+/// a piecewise transform, where the converter may cut for another.
+class InputReader {
+  public:
+    InputReader(const InputFile &file, const StreamOptions &options, int stopFd)
+        : file_(file), readSize_(options.readSize), mayCut_(CutTestOf(options)),
+          pieceSize_(options.piecewise || mayCut_ != nullptr
+                         ? std::max<std::size_t>(options.pieceSize, 16)
+                         : 0),
+          stopFd_(stopFd) {}
+    InputReader(const InputReader &) = delete;
+    InputReader &operator=(const InputReader &) = delete;
+
+    [[nodiscard]] bool HadByteOrderMark() const noexcept { return byteOrderMark_; }
+
+    /// Fills the chunk with the next whole lines (at the end: whatever is left, maybe
+    /// nothing). Returns false once the input is used up.
+    bool Fill(Chunk &chunk) {
+        if (atEnd_)
+            return false;
+        const std::size_t head = RoundUpToPage(carry_.size());
+        chunk.raw.Reserve(head + readSize_, 0);
+        chunk.begin = head - carry_.size();
+        if (!carry_.empty())
+            std::memcpy(chunk.raw.Data() + chunk.begin, carry_.data(), carry_.size());
+        chunk.end = head;
+        chunk.bytesRead = 0;
+        chunk.continuesLine = carryContinuesLine_;
+        carry_.clear();
+        carryContinuesLine_ = false;
+        // Places before this one were judged and are no cuts.
+        std::size_t judged = chunk.begin;
+        // The carried start of a line holds no break: only the bytes read here are searched,
+        // so that a long line costs time in proportion to its length.
+        std::size_t searched = chunk.begin;
+        for (;;) {
+            chunk.raw.Reserve(chunk.end + readSize_, chunk.end);
+            const std::size_t got =
+                file_.ReadSome(chunk.raw.Data() + chunk.end, readSize_, stopFd_);
+            chunk.end += got;
+            chunk.bytesRead += got;
+            atEnd_ = got == 0;
+            if (!encoding_) {
+                const auto mark = DetectByteOrderMark(chunk.raw.Data() + chunk.begin,
+                                                      chunk.end - chunk.begin, atEnd_);
+                if (!mark)
+                    continue;
+                encoding_ = mark->encoding;
+                byteOrderMark_ = mark->length > 0;
+                chunk.begin += mark->length;
+                searched = judged = chunk.begin;
+            }
+            chunk.encoding = *encoding_;
+            chunk.last = atEnd_;
+            if (atEnd_)
+                return true;
+            const unsigned char *data = chunk.raw.Data();
+            // In UTF-16 the search starts on a unit of the text.
+            const std::size_t from = searched - (searched - chunk.begin) % 2 *
+                                                    (*encoding_ == TextEncoding::Utf8 ? 0 : 1);
+            const std::size_t cut = EndOfLastLine(data + from, chunk.end - from, *encoding_);
+            searched = chunk.end > 0 ? chunk.end - 1 : chunk.end;
+            if (cut > 0) {
+                Carry(chunk, from + cut);
+                return true;
+            }
+            if (pieceSize_ > 0 && chunk.end - chunk.begin >= pieceSize_) {
+                // A line longer than a piece: cut it at the last place near the end where it
+                // may be cut.
+                const std::size_t at =
+                    mayCut_ != nullptr ? LastCut(chunk, judged) : LastCutPoint(chunk);
+                if (at > chunk.begin) {
+                    Carry(chunk, at);
+                    carryContinuesLine_ = true;
+                    return true;
+                }
+            }
+            // No line break yet: a line longer than a block. Keep reading into this chunk.
+        }
+    }
+
+  private:
+    /// The last place after the chunk's start where a character may be cut off, or its start.
+    std::size_t LastCutPoint(const Chunk &chunk) const {
+        const std::size_t unit = *encoding_ == TextEncoding::Utf8 ? 1 : 2;
+        std::size_t at = chunk.begin + (chunk.end - chunk.begin - unit) / unit * unit;
+        while (at > chunk.begin && !IsCutPoint(chunk.raw.Data(), chunk.begin, at, *encoding_))
+            at -= unit;
+        return at;
+    }
+
+    /// The last place after `judged` where the converter may cut the chunk's line, judged with
+    /// the bytes after it, or the chunk's start; every place that could be judged now is.
+    std::size_t LastCut(const Chunk &chunk, std::size_t &judged) const {
+        const std::size_t unit = *encoding_ == TextEncoding::Utf8 ? 1 : 2;
+        if (chunk.end - chunk.begin < kCutLookAhead + unit)
+            return chunk.begin;
+        const std::size_t last =
+            chunk.begin + (chunk.end - kCutLookAhead - chunk.begin) / unit * unit;
+        const std::size_t stop = judged;
+        judged = std::max(judged, last);
+        for (std::size_t at = last; at > stop; at -= unit)
+            if (MayCutAt(chunk.raw.Data(), chunk.begin, at, chunk.end, *encoding_, mayCut_))
+                return at;
+        return chunk.begin;
+    }
+
+    /// Keeps the bytes from `at` for the next chunk.
+    void Carry(Chunk &chunk, std::size_t at) {
+        carry_.assign(chunk.raw.Data() + at, chunk.raw.Data() + chunk.end);
+        chunk.end = at;
+    }
+
+    const InputFile &file_;
+    std::size_t readSize_;
+    CutTest mayCut_;
+    std::size_t pieceSize_; // 0: lines are never cut
+    int stopFd_;
+    bool atEnd_ = false;
+    std::optional<TextEncoding> encoding_;
+    bool byteOrderMark_ = false;
+    std::vector<unsigned char> carry_; // the start of a line that the next block completes
+    bool carryContinuesLine_ = false;  // carry_ begins at a cut, not after a break
+};
+
+/// Working memory of one converting thread, kept from chunk to chunk.
+struct Scratch {
+    AlignedBuffer<char16_t> decoded;   // the chunk's input as UTF-16
+    AlignedBuffer<char16_t> converted; // the converted lines with their breaks
+
+    void Trim() noexcept {
+        decoded.Trim();
+        converted.Trim();
+    }
+};
+
+/// Converts a UTF-8 chunk straight into UTF-8 by the code point map, with the same lines,
+/// columns and error as the way through UTF-16.
+void MapChunk(Chunk &chunk, const CodePointMap &map, const StreamOptions &options,
+              std::string_view mark) {
+    const unsigned char *in = chunk.raw.Data() + chunk.begin;
+    const std::size_t size = chunk.end - chunk.begin;
+    chunk.out.Reserve(mark.size() + map.MaxOutput(size, options.lossy), 0);
+    unsigned char *out = chunk.out.Data();
+    if (!mark.empty())
+        std::memcpy(out, mark.data(), mark.size());
+    const MapResult result = map.Convert(in, size, out + mark.size(), options.lossy);
+    chunk.lines = result.lineFeeds;
+    if (!result.invalid) {
+        chunk.outSize = mark.size() + result.written;
+        if (options.piecewise || CutTestOf(options) != nullptr) {
+            const void *lf = memrchr(in, '\n', size);
+            const unsigned char *tail = lf ? static_cast<const unsigned char *>(lf) + 1 : in;
+            chunk.tailColumns = CountUtf8CodePoints(tail, in + size);
+        }
+    } else {
+        // The lines before the bad one are written, the start of the bad one is not.
+        chunk.invalid = true;
+        chunk.errorWhat = "invalid UTF-8 byte " + HexByte(in[result.consumed]);
+        const void *lf = memrchr(in, '\n', result.consumed);
+        const std::size_t lineStart =
+            lf ? static_cast<std::size_t>(static_cast<const unsigned char *>(lf) - in) + 1 : 0;
+        chunk.outSize = mark.size() + map.Convert(in, lineStart, out + mark.size(), false).written;
+        chunk.errorColumn = CountUtf8CodePoints(in + lineStart, in + result.consumed) + 1;
+    }
+    chunk.raw.Trim();
+}
+
+/// Decodes, converts and encodes one chunk.
+void ConvertChunk(Chunk &chunk, const StreamOptions &options, Scratch &scratch) {
+    AlignedBuffer<char16_t> &units = scratch.decoded;
+    const unsigned char *in = chunk.raw.Data() + chunk.begin;
+    const std::size_t size = chunk.end - chunk.begin;
+    const TextEncoding outEncoding = chunk.outputEncoding;
+    chunk.outSize = 0;
+    chunk.lines = 0;
+    chunk.tailColumns = 0;
+    chunk.invalid = false;
+    chunk.errorWhat.clear();
+    chunk.notes.clear();
+    const LineTransform &transform =
+        options.transforms.empty() ? options.transform : options.transforms[chunk.input];
+    std::vector<LineNote> lineNotes;
+    // The fast ways give no line to look at: they serve a run without notes.
+    const bool plain = !options.inspect;
+    const std::string_view mark = chunk.withByteOrderMark ? ByteOrderMarkBytes(outEncoding) : "";
+    if (plain && options.codePoints != nullptr && chunk.encoding == TextEncoding::Utf8 &&
+        outEncoding == TextEncoding::Utf8 &&
+        (options.mayMapChunk == nullptr || options.mayMapChunk(in, size))) {
+        MapChunk(chunk, *options.codePoints, options, mark);
+        return;
+    }
+
+    units.Reserve(chunk.encoding == TextEncoding::Utf8 ? size + 1 : size / 2 + 1, 0);
+    DecodeResult decoded{};
+    bool carriageReturns = true; // the chunk may hold a CR
+    if (chunk.encoding == TextEncoding::Utf8) {
+        carriageReturns = std::memchr(in, '\r', size) != nullptr;
+        decoded = DecodeUtf8(in, size, units.Data(), options.lossy);
+        if (decoded.invalid)
+            chunk.errorWhat = "invalid UTF-8 byte " + HexByte(in[decoded.consumed]);
+    } else {
+        const bool bigEndian = chunk.encoding == TextEncoding::Utf16BE;
+        decoded = DecodeUtf16(in, size, bigEndian, units.Data(), options.lossy);
+        if (decoded.invalid) {
+            const unsigned char *p = in + decoded.consumed;
+            chunk.errorWhat = "unpaired UTF-16 surrogate " +
+                              HexUnit(bigEndian ? (p[0] << 8 | p[1]) : (p[1] << 8 | p[0]));
+        } else if (decoded.consumed < size) {
+            // Only the input's last chunk can end in the middle of a code unit.
+            if (options.lossy) {
+                units.Data()[decoded.written++] = 0xFFFD;
+            } else {
+                decoded.invalid = true;
+                chunk.errorWhat = "incomplete UTF-16 code unit at the end of the input";
+            }
+        }
+    }
+    chunk.invalid = decoded.invalid;
+    // A long line's bytes are not needed once decoded.
+    chunk.raw.Trim();
+
+    chunk.out.Reserve(mark.size() + MaxEncodedSize(decoded.written / 2 + 16), 0);
+    if (!mark.empty())
+        std::memcpy(chunk.out.Data(), mark.data(), mark.size());
+    chunk.outSize = mark.size();
+
+    // Converted lines are gathered and encoded in one go: encoding many short lines one by one
+    // spends much of its time at their ends. A long line is converted into a buffer of its size.
+    constexpr std::size_t kGather = 64 * 1024;
+    AlignedBuffer<char16_t> &converted = scratch.converted;
+    converted.Reserve(kGather, 0);
+    std::size_t convertedSize = 0;
+    auto flush = [&] {
+        chunk.out.Reserve(chunk.outSize + MaxEncodedSize(convertedSize), chunk.outSize);
+        chunk.outSize += Encode(outEncoding, std::u16string_view(converted.Data(), convertedSize),
+                                chunk.out.Data() + chunk.outSize);
+        convertedSize = 0;
+    };
+    // Room for `count` more units.
+    auto roomFor = [&](std::size_t count) {
+        if (convertedSize + count <= converted.Capacity())
+            return;
+        flush();
+        converted.Reserve(count, 0);
+    };
+    auto append = [&](const char16_t *from, const char16_t *to) {
+        roomFor(static_cast<std::size_t>(to - from));
+        std::copy(from, to, converted.Data() + convertedSize);
+        convertedSize += static_cast<std::size_t>(to - from);
+    };
+
+    const LineConverter &converter = options.converter;
+    const bool cut = CutTestOf(options) != nullptr;
+    // The chunk's first line began in an earlier chunk, which cut it where its parts convert
+    // on their own: its rest is converted as such a part.
+    bool partOfLine = cut && chunk.continuesLine;
+    auto convertInto = [&](std::u16string_view text, bool part) {
+        roomFor(converter.room(text.size()));
+        char16_t *const at = converted.Data() + convertedSize;
+        convertedSize += static_cast<std::size_t>(
+            (part ? converter.convertPart : converter.convert)(text, at) - at);
+    };
+    const char16_t *p = units.Data();
+    const char16_t *const end = p + decoded.written;
+    while (p < end) {
+        const char16_t *lf = FindLineFeed(p, end);
+        if (lf == end && chunk.invalid)
+            break; // the start of the bad line is not written
+        const char16_t *lineEnd = lf;
+        if (lf != end && lf > p && lf[-1] == u'\r')
+            --lineEnd;
+        // Past the last line there is nothing; otherwise a piece of a line that goes on in the
+        // next chunk.
+        const char16_t *next = lf == end ? end : lf + 1;
+        const std::u16string_view line(p, static_cast<std::size_t>(lineEnd - p));
+        if (!plain || converter.convert == nullptr) {
+            const std::u16string result = transform(line);
+            if (options.inspect) {
+                lineNotes.clear();
+                options.inspect(chunk.input, line, result, lineNotes);
+                for (const LineNote &note : lineNotes)
+                    chunk.notes.push_back({chunk.lines, note});
+            }
+            append(result.data(), result.data() + result.size());
+        } else if (const char16_t *cr = carriageReturns ? FindUnit(p, lineEnd, u'\r') : lineEnd;
+                   cr != lineEnd) {
+            // A lone CR ends the part of a line that began in an earlier chunk.
+            const char16_t *rest = p;
+            if (partOfLine) {
+                convertInto(std::u16string_view(p, static_cast<std::size_t>(cr - p)), true);
+                append(cr, cr + 1);
+                rest = cr + 1;
+            }
+            const std::u16string result = converter.convertAroundCarriageReturns(
+                converter.context,
+                std::u16string_view(rest, static_cast<std::size_t>(lineEnd - rest)));
+            append(result.data(), result.data() + result.size());
+        } else {
+            convertInto(line, partOfLine);
+        }
+        partOfLine = false;
+        append(lineEnd, next);
+        if (lf != end)
+            ++chunk.lines;
+        else if (options.piecewise || cut)
+            chunk.tailColumns = CountCodePoints(p, end);
+        p = next;
+        if (convertedSize >= kGather)
+            flush();
+    }
+    if (chunk.invalid)
+        chunk.errorColumn = CountCodePoints(p, end) + 1;
+    // A long line's decoded text goes before its converted text is encoded.
+    units.Trim();
+    flush();
+}
+=======
+>>>>>>> wip/cli
 
 /// Writes converted chunks in order, keeps the place in the text for messages, and raises a
 /// chunk's failure once everything before it is written.
