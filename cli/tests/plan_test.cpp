@@ -64,8 +64,12 @@ const WayCase kWays[] = {
      false},
     {"ExtendedSetByLine", Letters(Line("l", "t"), "extended"), FastPath::None, false},
     {"ExtendedCopyInPieces", Letters(Line("t", "t"), "Extended"), FastPath::None, true},
-    {"KeptMarkupByItsOwnWriterUncut", With(Line("t", "l"), &CommandLine::keepMarkup),
-     FastPath::Writer, false},
+    // Kept markup is never cut; a letter-for-letter pair still maps the chunks without any.
+    {"KeptMarkupLetterForLetterStillMapped", With(Line("t", "l"), &CommandLine::keepMarkup),
+     FastPath::CodePoints, false},
+    {"KeptMarkupByItsOwnWriter", With(Line("a", "t"), &CommandLine::keepMarkup), FastPath::Writer,
+     false},
+    {"KabyleSetByLine", Letters(Line("l", "t"), "kabyle"), FastPath::None, false},
     {"ExtendedLatinNormalisesWholeLines", Letters(Line("l", "l"), "extended"), FastPath::None,
      false},
 };
@@ -142,7 +146,7 @@ TEST(Plan, RefusesBeforeAnythingIsWritten) {
                          "t, k; or auto)"},
         {Line("t", "auto"), "unknown script 'auto' (choose arabic, latin, tifinagh or kavro, or a, "
                             "l, t, k)"},
-        {badLetters, "unknown letter set 'old' (choose classic or extended)"},
+        {badLetters, "unknown letter set 'old' (choose classic, extended or kabyle)"},
         {badJobs, "--jobs: 0 is not in the range 1 to 1024"},
         {badFormat, "unknown format 'doc' (choose text, po, xliff, ts, srt, html or auto)"},
         {twoCatalogues, "--format converts one file at a time, or several with --in-place"},
