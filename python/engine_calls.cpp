@@ -156,22 +156,23 @@ std::string EncodeUtf8(std::u16string_view units) {
 }
 
 PieceResult ConvertPiece(std::string_view bytes, const Direction &direction,
-                         const PieceOptions &options) {
+                         const PieceOptions &options, PieceScratch &scratch) {
     using text::TextEncoding;
     PieceResult result;
     const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
     const std::size_t size = bytes.size();
 
     // Decoded as the command-line converter decodes, with its words for what is wrong.
-    std::u16string units(options.input == TextEncoding::Utf8 ? size : size / 2 + 1, u'\0');
+    char16_t *const units =
+        scratch.units.Reserve(options.input == TextEncoding::Utf8 ? size + 1 : size / 2 + 1);
     text::DecodeResult decoded{};
     if (options.input == TextEncoding::Utf8) {
-        decoded = text::DecodeUtf8(in, size, units.data(), options.lossy);
+        decoded = text::DecodeUtf8(in, size, units, options.lossy);
         if (decoded.invalid)
             result.errorWhat = "invalid UTF-8 byte " + Hex(in[decoded.consumed], 2);
     } else {
         const bool bigEndian = options.input == TextEncoding::Utf16BE;
-        decoded = text::DecodeUtf16(in, size, bigEndian, units.data(), options.lossy);
+        decoded = text::DecodeUtf16(in, size, bigEndian, units, options.lossy);
         if (decoded.invalid) {
             const unsigned char *p = in + decoded.consumed;
             result.errorWhat = "unpaired UTF-16 surrogate " +
@@ -186,7 +187,7 @@ PieceResult ConvertPiece(std::string_view bytes, const Direction &direction,
             }
         }
     }
-    units.resize(decoded.written);
+    const std::u16string_view text(units, decoded.written);
 
     const convert::Direction line{direction.source, direction.target, direction.letters};
     // In the classic set, and with no losses to find, the pair's converter writes each line
@@ -195,34 +196,35 @@ PieceResult ConvertPiece(std::string_view bytes, const Direction &direction,
         direction.letters == LetterSet::Classic && !options.report
             ? engine::LineWriterFor(direction.source, direction.target)
             : nullptr;
-    std::u16string converted(units.size() + units.size() / 4 + 16, u'\0');
-    std::size_t used = 0;
-    auto room = [&](std::size_t more) {
-        if (converted.size() - used < more)
-            converted.resize(std::max(converted.size() * 2, used + more));
+    std::size_t room = text.size() + text.size() / 4 + 16, used = 0;
+    char16_t *converted = scratch.converted.Reserve(room);
+    auto reserve = [&](std::size_t more) {
+        if (room - used < more) {
+            room = std::max(room * 2, used + more);
+            converted = scratch.converted.Reserve(room, used);
+        }
     };
     auto append = [&](std::u16string_view piece) {
-        room(piece.size());
-        std::copy(piece.begin(), piece.end(),
-                  converted.begin() + static_cast<std::ptrdiff_t>(used));
+        reserve(piece.size());
+        std::copy(piece.begin(), piece.end(), converted + used);
         used += piece.size();
     };
     std::vector<cliio::LineNote> notes;
     std::size_t p = 0;
-    while (p < units.size()) {
-        const std::size_t lf = units.find(u'\n', p);
-        const bool last = lf == std::u16string::npos;
+    while (p < text.size()) {
+        const std::size_t lf = text.find(u'\n', p);
+        const bool last = lf == std::u16string_view::npos;
         if (last && decoded.invalid)
             break; // the bad line itself
-        std::size_t lineEnd = last ? units.size() : lf;
-        if (!last && lf > p && units[lf - 1] == u'\r')
+        std::size_t lineEnd = last ? text.size() : lf;
+        if (!last && lf > p && text[lf - 1] == u'\r')
             --lineEnd;
-        const std::size_t next = last ? units.size() : lf + 1;
-        const std::u16string_view lineText(units.data() + p, lineEnd - p);
+        const std::size_t next = last ? text.size() : lf + 1;
+        const std::u16string_view lineText = text.substr(p, lineEnd - p);
         if (writer != nullptr && lineText.find(u'\r') == std::u16string_view::npos) {
-            room(engine::MaxConvertedLength(lineText.size()));
-            char16_t *const at = converted.data() + used;
-            used += static_cast<std::size_t>(writer(lineText, at) - at);
+            reserve(engine::MaxConvertedLength(lineText.size()));
+            used +=
+                static_cast<std::size_t>(writer(lineText, converted + used) - (converted + used));
         } else {
             const std::u16string out = line.Convert(lineText);
             if (options.report) {
@@ -235,23 +237,21 @@ PieceResult ConvertPiece(std::string_view bytes, const Direction &direction,
             }
             append(out);
         }
-        append(std::u16string_view(units).substr(lineEnd, next - lineEnd));
+        append(text.substr(lineEnd, next - lineEnd));
         if (!last)
             ++result.lines;
         p = next;
     }
-    converted.resize(used);
     if (decoded.invalid) {
         result.failed = true;
         result.errorLine = result.lines + 1;
-        result.errorColumn =
-            text::CountCodePoints(units.data() + p, units.data() + units.size()) + 1;
+        result.errorColumn = text::CountCodePoints(text.data() + p, text.data() + text.size()) + 1;
         result.losses.clear();
         return result;
     }
-    result.bytes.resize(text::MaxEncodedSize(converted.size()));
-    result.bytes.resize(text::Encode(options.output, converted,
-                                     reinterpret_cast<unsigned char *>(result.bytes.data())));
+    const std::u16string_view out(converted, used);
+    result.size =
+        text::Encode(options.output, out, scratch.output.Reserve(text::MaxEncodedSize(out.size())));
     return result;
 }
 

@@ -57,20 +57,13 @@ def convert_piece(path: str, start: int, end: int, direction: tuple, encoding: s
     character); the error is None or (line, column, what) with the line counted within the
     piece, and then nothing is written. The piece is written under a name of its own and
     renamed, so that a worker that dies while writing leaves no piece that looks whole."""
-    with open(path, "rb") as f:
-        f.seek(start)
-        data = f.read(end - start)
-    if len(data) != end - start:
-        return 0, (1, 1, CHANGED), {}
     source, target, letters = direction
-    out, lines, error, losses = _lumaret.convert_piece(
-        data, source, target, letters, encoding, output_encoding, lossy, report)
+    writing = f"{piece_path}.{os.getpid()}"
+    lines, error, losses = _lumaret.convert_piece(
+        path, start, end, source, target, letters, encoding, output_encoding, lossy, report,
+        writing, mark)
     if error is not None:
         return lines, error, {}
-    writing = f"{piece_path}.{os.getpid()}"
-    with open(writing, "wb") as f:
-        f.write(mark)
-        f.write(out)
     os.replace(writing, piece_path)
     # Only counts and the first place of each character go back to the client.
     summary: dict = {}
