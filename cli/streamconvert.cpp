@@ -761,7 +761,8 @@ void ConvertChunk(Chunk &chunk, const StreamOptions &options, Scratch &scratch) 
     const bool plain = !options.inspect;
     const std::string_view mark = chunk.withByteOrderMark ? ByteOrderMarkBytes(outEncoding) : "";
     if (plain && options.codePoints != nullptr && chunk.encoding == TextEncoding::Utf8 &&
-        outEncoding == TextEncoding::Utf8) {
+        outEncoding == TextEncoding::Utf8 &&
+        (options.mayMapChunk == nullptr || options.mayMapChunk(in, size))) {
         MapChunk(chunk, *options.codePoints, options, mark);
         return;
     }

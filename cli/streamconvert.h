@@ -70,6 +70,8 @@ struct StreamOptions {
     /// bytes themselves. The converter and the map must give what the transform of every
     /// input gives; they serve only a run without `inspect`.
     const CodePointMap *codePoints = nullptr;
+    /// When set, the map serves only the chunks (whole lines of UTF-8) that this accepts.
+    bool (*mayMapChunk)(const unsigned char *in, std::size_t size) noexcept = nullptr;
     /// When not empty, the transform of each input, in place of `transform`.
     std::vector<LineTransform> transforms;
     LineInspector inspect;
