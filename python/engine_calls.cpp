@@ -39,7 +39,7 @@ const std::vector<std::string> &ScriptNames() {
 }
 
 const std::vector<std::string> &LetterSetNames() {
-    static const std::vector<std::string> names{"classic", "extended"};
+    static const std::vector<std::string> names{"classic", "extended", "kabyle"};
     return names;
 }
 
@@ -63,57 +63,35 @@ std::optional<LetterSet> ParseLetterSet(std::string_view name) {
 
 namespace {
 
-/// Calls line(text, number) for each line of the whole-text pass (ended by CR LF, a lone CR or
-/// a lone LF) and brk(text) for each break after one.
-template <typename Line, typename Break>
-void ForEachLine(std::u16string_view units, Line &&line, Break &&brk) {
+/// Calls line(text, number) for each line of the whole-text pass, ended by CR LF, a lone CR or
+/// a lone LF.
+template <typename Line> void ForEachLine(std::u16string_view units, Line &&line) {
     std::size_t pos = 0, number = 0;
     while (true) {
         const std::size_t end = std::min(units.find_first_of(u"\r\n", pos), units.size());
         line(units.substr(pos, end - pos), number++);
         if (end == units.size())
             return;
-        const std::size_t length = units.compare(end, 2, u"\r\n") == 0 ? 2 : 1;
-        brk(units.substr(end, length));
-        pos = end + length;
+        pos = end + (units.compare(end, 2, u"\r\n") == 0 ? 2 : 1);
     }
 }
 
 } // namespace
 
 std::u16string ConvertText(std::u16string_view units, const Direction &direction) {
-    if (!direction.keepMarkup)
-        return engine::ConvertWholeText(units, direction.source, direction.target,
-                                        direction.letters);
-    // The whole-text pass with the line converter that keeps markup, keeping its breaks as it
-    // does: after a lone CR and a line that converted to nothing, a lone LF would join the CR
-    // into one CR LF, so that CR becomes a CR LF of its own.
-    std::u16string result;
-    result.reserve(units.size() + units.size() / 8);
-    ForEachLine(
-        units,
-        [&](std::u16string_view line, std::size_t) {
-            result += engine::ConvertLineKeepingMarkup(line, direction.source, direction.target,
-                                                       direction.letters);
-        },
-        [&](std::u16string_view brk) {
-            if (brk == u"\n" && !result.empty() && result.back() == u'\r')
-                result += u'\n';
-            result += brk;
-        });
-    return result;
+    return direction.keepMarkup ? engine::ConvertWholeTextKeepingMarkup(
+                                      units, direction.source, direction.target, direction.letters)
+                                : engine::ConvertWholeText(units, direction.source,
+                                                           direction.target, direction.letters);
 }
 
 std::vector<Loss> FindLosses(std::u16string_view units, const Direction &direction) {
     std::vector<engine::LossPlace> places;
     if (direction.keepMarkup)
-        ForEachLine(
-            units,
-            [&](std::u16string_view line, std::size_t number) {
-                engine::AppendLineLossesKeepingMarkup(line, direction.source, direction.target,
-                                                      direction.letters, number, places);
-            },
-            [](std::u16string_view) {});
+        ForEachLine(units, [&](std::u16string_view line, std::size_t number) {
+            engine::AppendLineLossesKeepingMarkup(line, direction.source, direction.target,
+                                                  direction.letters, number, places);
+        });
     else
         places = engine::FindLosses(units, direction.source, direction.target, direction.letters);
     std::vector<Loss> losses;
@@ -189,13 +167,17 @@ PieceResult ConvertPiece(std::string_view bytes, const Direction &direction,
     }
     const std::u16string_view text(units, decoded.written);
 
-    const convert::Direction line{direction.source, direction.target, direction.letters};
+    const convert::Direction line{direction.source, direction.target, direction.letters,
+                                  direction.keepMarkup};
     // In the classic set, and with no losses to find, the pair's converter writes each line
     // straight into the buffer, as the command line's does.
+    const bool direct = direction.letters == LetterSet::Classic && !options.report;
     const engine::LineWriter writer =
-        direction.letters == LetterSet::Classic && !options.report
-            ? engine::LineWriterFor(direction.source, direction.target)
-            : nullptr;
+        !direct                ? nullptr
+        : direction.keepMarkup ? engine::KeepMarkupLineWriterFor(direction.source, direction.target)
+                               : engine::LineWriterFor(direction.source, direction.target);
+    const auto maxLength =
+        direction.keepMarkup ? engine::MaxKeepingMarkupLength : engine::MaxConvertedLength;
     std::size_t room = text.size() + text.size() / 4 + 16, used = 0;
     char16_t *converted = scratch.converted.Reserve(room);
     auto reserve = [&](std::size_t more) {
@@ -222,7 +204,7 @@ PieceResult ConvertPiece(std::string_view bytes, const Direction &direction,
         const std::size_t next = last ? text.size() : lf + 1;
         const std::u16string_view lineText = text.substr(p, lineEnd - p);
         if (writer != nullptr && lineText.find(u'\r') == std::u16string_view::npos) {
-            reserve(engine::MaxConvertedLength(lineText.size()));
+            reserve(maxLength(lineText.size()));
             used +=
                 static_cast<std::size_t>(writer(lineText, converted + used) - (converted + used));
         } else {

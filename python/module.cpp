@@ -434,9 +434,9 @@ bool WriteNewFile(const std::string &path, std::string_view mark, const unsigned
 /// next piece.
 py::tuple ConvertFilePiece(const std::string &path, std::uint64_t start, std::uint64_t end,
                            py::handle source, py::handle target, py::handle letters,
-                           const std::string &input, const std::string &output, bool lossy,
-                           bool report, const std::string &outPath, py::bytes mark) {
-    const Direction direction = DirectionArgument(source, target, letters);
+                           bool keepMarkup, const std::string &input, const std::string &output,
+                           bool lossy, bool report, const std::string &outPath, py::bytes mark) {
+    const Direction direction = DirectionArgument(source, target, letters, keepMarkup);
     PieceOptions options;
     options.input = EncodingArgument(input);
     options.output = EncodingArgument(output);
