@@ -4,6 +4,22 @@
 <context>
     <name>AboutBox</name>
     <message>
+        <source>Published by the Lumaret magazine</source>
+        <translation>من إصدارات مجلة لوماريت</translation>
+    </message>
+    <message>
+        <source>The Lumaret cultural foundation</source>
+        <translation>مؤسسة لوماريت للثقافة</translation>
+    </message>
+    <message>
+        <source>One of the Lumaret tools for writing Amazigh</source>
+        <translation>هذا البرنامج من سلسلة أدوات لوماريت للكتابة الأمازيغية</translation>
+    </message>
+    <message>
+        <source>Idea: the Lumaret team</source>
+        <translation>الفكرة: فريق لوماريت</translation>
+    </message>
+    <message>
         <source>Development:</source>
         <translation>التطوير:</translation>
     </message>
@@ -359,8 +375,8 @@
         <translation>هل تريد حفظ التغييرات على المصدر «%1»؟</translation>
     </message>
     <message>
-        <source>Otherwise they are lost.</source>
-        <translation>وإلا فسيضيع ما لم يُحفظ.</translation>
+        <source>Your changes will be lost if you don’t save them.</source>
+        <translation>ستضيع تغييراتك إن لم تحفظها.</translation>
     </message>
     <message>
         <source>“%1” is %2 MiB large. Opening and converting it takes a while and much memory.</source>

@@ -4,6 +4,22 @@
 <context>
     <name>AboutBox</name>
     <message>
+        <source>Published by the Lumaret magazine</source>
+        <translation>Publié par le magazine Lumaret</translation>
+    </message>
+    <message>
+        <source>The Lumaret cultural foundation</source>
+        <translation>La fondation culturelle Lumaret</translation>
+    </message>
+    <message>
+        <source>One of the Lumaret tools for writing Amazigh</source>
+        <translation>Un des outils Lumaret pour écrire l’amazighe</translation>
+    </message>
+    <message>
+        <source>Idea: the Lumaret team</source>
+        <translation>Idée : l’équipe Lumaret</translation>
+    </message>
+    <message>
         <source>Development:</source>
         <translation>Développement :</translation>
     </message>
@@ -359,8 +375,8 @@
         <translation>Enregistrer les modifications de la source «&#xa0;%1&#xa0;» ?</translation>
     </message>
     <message>
-        <source>Otherwise they are lost.</source>
-        <translation>Sinon, ce qui n’est pas enregistré est perdu.</translation>
+        <source>Your changes will be lost if you don’t save them.</source>
+        <translation>Vos modifications seront perdues si vous ne les enregistrez pas.</translation>
     </message>
     <message>
         <source>“%1” is %2 MiB large. Opening and converting it takes a while and much memory.</source>

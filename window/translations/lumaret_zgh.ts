@@ -4,6 +4,22 @@
 <context>
     <name>AboutBox</name>
     <message>
+        <source>Published by the Lumaret magazine</source>
+        <translation>ⵙⴳ ⵜⵥⵕⵉⴳⵉⵏ ⵏ ⵜⵙⵖⵓⵏⵜ ⵍⵓⵎⴰⵔⴻⵜ</translation>
+    </message>
+    <message>
+        <source>The Lumaret cultural foundation</source>
+        <translation>ⵜⴰⵎⵙⵙⵓⴷⵙⵜ ⵏ ⵓⴷⵍⵙ ⵍⵓⵎⴰⵔⴻⵜ</translation>
+    </message>
+    <message>
+        <source>One of the Lumaret tools for writing Amazigh</source>
+        <translation>ⵢⴰⵏ ⵙⴳ ⵉⵎⴰⵙⵙⵏ ⵏ ⵍⵓⵎⴰⵔⴻⵜ ⵉ ⵜⵉⵔⵔⴰ ⵏ ⵜⵎⴰⵣⵉⵖⵜ</translation>
+    </message>
+    <message>
+        <source>Idea: the Lumaret team</source>
+        <translation>ⵜⴰⵡⵏⴳⵉⵎⵜ: ⴰⵎⵢⴰⵡⴰⵙ ⵏ ⵍⵓⵎⴰⵔⴻⵜ</translation>
+    </message>
+    <message>
         <source>Development:</source>
         <translation>ⴰⵙⴱⵓⴷⴷⵓ:</translation>
     </message>
@@ -359,7 +375,7 @@
         <translation>ⴰⴷ ⵜⵃⴹⵓⴷ ⵉⵙⵏⴼⴰⵍⵏ ⵏ ⵓⵙⴰⴳⵎ “%1”?</translation>
     </message>
     <message>
-        <source>Otherwise they are lost.</source>
+        <source>Your changes will be lost if you don’t save them.</source>
         <translation>ⵎⴽ ⵓⵔ ⵜⵃⴹⵉⴷ, ⴰⴷ ⵉⵖⴰⴱ.</translation>
     </message>
     <message>
