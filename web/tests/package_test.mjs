@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The npm package as a user gets it: the tarball installed into a new project without the
+// network, then converting from an ES module, from require(), with its types, and by its command.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import test from 'node:test';
+import { lumaretConvert } from './reference.mjs';
+
+const npm = process.env.LUMARET_NPM ?? 'npm';
+const tarball = process.env.LUMARET_NPM_TARBALL;
+const project = mkdtempSync(join(tmpdir(), 'lumaret-package-'));
+test.after(() => rmSync(project, { recursive: true, force: true }));
+
+const TEXT = 'azul fellawen\ntanmmirt ḍ ڭ\n';
+const EXPECTED = lumaretConvert(TEXT, 'latin', 'tifinagh');
+const node = (file, input) => execFileSync(process.execPath, [file], { cwd: project, input, encoding: 'utf8' });
+
+test('the tarball installs offline into a new project', () => {
+    assert.ok(tarball, 'LUMARET_NPM_TARBALL names the packed package');
+    writeFileSync(join(project, 'package.json'), JSON.stringify({ name: 'uses-lumaret', version: '1.0.0', private: true }));
+    execFileSync(npm, ['install', '--offline', '--no-audit', '--no-fund', tarball], {
+        cwd: project, encoding: 'utf8', env: { ...process.env, npm_config_cache: join(project, '.npm') },
+    });
+});
+
+test('an ES module and require() convert as lumaret-convert does, with the report and the word map', () => {
+    const program = (load) => `${load}
+const text = ${JSON.stringify(TEXT)};
+const report = lumaret.convertWithReport(text, 'latin', 'tifinagh');
+const map = lumaret.wordMap('azul fellawen', 'l', 't');
+process.stdout.write(JSON.stringify({
+    text: lumaret.convert(text, 'latin', 'tifinagh'), report, span: map.toConverted(5, 13), back: map.toSource(0, 4),
+    error: (() => { try { lumaret.convert('x', 'greek', 'latin'); } catch (e) { return e.constructor.name; } })(),
+}));`;
+    writeFileSync(join(project, 'esm.mjs'), program("import * as lumaret from 'lumaret';"));
+    writeFileSync(join(project, 'cjs.cjs'), program("const lumaret = require('lumaret');"));
+    const results = ['esm.mjs', 'cjs.cjs'].map((f) => JSON.parse(node(f)));
+    assert.deepEqual(results[1], results[0], 'both entries give the same');
+    const [result] = results;
+    assert.equal(result.text, EXPECTED);
+    assert.equal(result.report.text, EXPECTED);
+    assert.deepEqual(result.report.losses, [{ line: 1, index: 11, character: 'ڭ', kind: 'unconverted' }]);
+    assert.deepEqual(result.span, [5, 11]);
+    assert.deepEqual(result.back, [0, 4]);
+    assert.equal(result.error, 'TypeError');
+});
+
+test('the command converts standard input and files, and refuses what it cannot read', () => {
+    const bin = join(project, 'node_modules', '.bin', 'lumaret');
+    const run = (args, input) => execFileSync(bin, args, { cwd: project, input, encoding: 'utf8', stdio: ['pipe', 'pipe', 'pipe'] });
+    assert.equal(run(['-f', 'latin', '-t', 'tifinagh'], TEXT), EXPECTED);
+    writeFileSync(join(project, 'story.txt'), TEXT);
+    assert.equal(run(['--from=l', '--to', 'tifinagh', 'story.txt', 'story.txt']), EXPECTED + EXPECTED);
+    const failure = (args, input) => {
+        try {
+            run(args, input);
+        } catch (error) {
+            return [error.status, error.stderr.trim().split('\n')[0]];
+        }
+        return null;
+    };
+    assert.deepEqual(failure(['-f', 'latin', '-t', 'greek'], 'x'), [64, 'lumaret: convert: unknown target script "greek"; use one of arabic, latin, tifinagh, kavro']);
+    assert.deepEqual(failure(['-f', 'latin', '-t', 'tifinagh'], Buffer.from([0xC3, 0x28])), [65, 'lumaret: standard input is not UTF-8']);
+    assert.deepEqual(failure(['-f', 'latin', '-t', 'tifinagh', 'missing.txt']), [66, "lumaret: cannot read missing.txt: ENOENT: no such file or directory, open 'missing.txt'"]);
+    assert.equal(failure(['-t', 'tifinagh'], '')[0], 64);
+});
