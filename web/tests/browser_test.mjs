@@ -169,6 +169,17 @@ const cases = {
         assert.deepEqual(installabilityErrors, [], 'the browser would install the page');
         const { errors: manifestErrors } = await cdp.send('Page.getAppManifest');
         assert.deepEqual(manifestErrors, [], 'the manifest reads without errors');
+        // An id, a maskable icon and screenshots for both forms, each of which loads.
+        const manifest = await page.evaluate(async () => {
+            const m = await (await fetch('manifest.json')).json();
+            const loads = async (src) => (await fetch(src)).ok;
+            return {
+                id: m.id,
+                maskable: await Promise.all(m.icons.filter((i) => i.purpose === 'maskable').map((i) => loads(i.src))),
+                screenshots: await Promise.all(m.screenshots.map(async (x) => [x.form_factor, await loads(x.src)])),
+            };
+        });
+        assert.deepEqual(manifest, { id: './', maskable: [true], screenshots: [['wide', true], ['narrow', true]] });
         await server.close();
         await page.setOfflineMode(true);
         await page.reload({ waitUntil: 'load' });
