@@ -33,14 +33,15 @@ function bindEngine(engine) {
         return s;
     }
 
-    function checkedArguments(text, from, to, letters) {
+    function checkedArguments(text, from, to, { letters = 'classic', keepMarkup = false } = {}) {
         if (typeof text !== 'string') throw new TypeError('convert: the text must be a string');
         const source = scriptNumber(from, 'source');
         const target = scriptNumber(to, 'target');
         const set = LETTER_SETS.get(letters);
         if (set === undefined)
             throw new TypeError(`convert: unknown letter set ${JSON.stringify(letters)}; use ${letterSets.join(' or ')}`);
-        return [source, target, set];
+        if (typeof keepMarkup !== 'boolean') throw new TypeError('convert: keepMarkup must be true or false');
+        return [source, target, set, keepMarkup ? 1 : 0];
     }
 
     // Puts text into the engine's input buffer.
@@ -63,11 +64,12 @@ function bindEngine(engine) {
      * @param {string} text
      * @param {string} from 'arabic', 'latin', 'tifinagh' or 'kavro' (or a, l, t, k)
      * @param {string} to the same
-     * @param {{letters?: 'classic'|'extended'}} [options]
+     * @param {{letters?: 'classic'|'extended', keepMarkup?: boolean}} [options] keepMarkup copies
+     *     placeholders, tags, entities, escapes and addresses unchanged, as --keep-markup does
      * @returns {string}
      */
-    function convert(text, from, to, { letters = 'classic' } = {}) {
-        return run(text, checkedArguments(text, from, to, letters));
+    function convert(text, from, to, options) {
+        return run(text, checkedArguments(text, from, to, options));
     }
 
     /**
@@ -79,8 +81,8 @@ function bindEngine(engine) {
      * @returns {{text: string, losses: {line: number, index: number, character: string,
      *            kind: 'dropped'|'unconverted'}[], notConvertingBack: number[]}}
      */
-    function convertWithReport(text, from, to, { letters = 'classic' } = {}) {
-        const args = checkedArguments(text, from, to, letters);
+    function convertWithReport(text, from, to, options) {
+        const args = checkedArguments(text, from, to, options);
         const converted = run(text, args);
         const at = engine._lumaret_report(text.length, ...args) >>> 2;
         const report = engine.HEAPU32;
@@ -102,10 +104,10 @@ function bindEngine(engine) {
      * @returns {{line: string, converted: string, toConverted(begin: number, end: number): [number, number],
      *            toSource(begin: number, end: number): [number, number]}}
      */
-    function wordMap(line, from, to, { letters = 'classic' } = {}) {
-        const args = checkedArguments(line, from, to, letters);
+    function wordMap(line, from, to, options) {
+        const args = checkedArguments(line, from, to, options);
         if (/[\r\n]/.test(line)) throw new TypeError('wordMap: the line must hold no line break');
-        const converted = convert(line, from, to, { letters });
+        const converted = convert(line, from, to, options);
         let built = false;
         const map = (begin, end, toConverted) => {
             const limit = toConverted ? line.length : converted.length;

@@ -107,6 +107,19 @@ const cases = {
         await page.click('#extended');
         assert.equal(await value(page, 'target'), classic);
 
+        // The markup switch copies what is not text.
+        await pick(page, 'source', 'latin');
+        await pick(page, 'target', 'tifinagh');
+        await paste(page, 'azul <b>%s</b>');
+        const plain = await value(page, 'target');
+        await page.click('#markup');
+        assert.equal(await value(page, 'target'), lumaretConvert('azul <b>%s</b>', 'latin', 'tifinagh', { keepMarkup: true }));
+        assert.notEqual(await value(page, 'target'), plain);
+        await page.click('#markup');
+        assert.equal(await value(page, 'target'), plain);
+        await pick(page, 'source', 'tifinagh');
+        await pick(page, 'target', 'latin');
+
         // The palettes follow the letter set, with Latin letters rather than Greek look-alikes.
         const keys = () => page.$$eval('#palette button', (b) => b.map((k) => k.textContent).join(''));
         assert.ok((await keys()).includes('ⴻ') && !(await keys()).includes('ⵕ'));

@@ -6,7 +6,7 @@ import test from 'node:test';
 import { SCRIPTS, lumaretConvert, samples } from './reference.mjs';
 
 const site = process.env.LUMARET_SITE;
-const { convert } = await import(`${site}/lumaret.js`);
+const { convert, convertWithReport } = await import(`${site}/lumaret.js`);
 const { LiveConversion } = await import(`${site}/live.js`);
 
 test('every pair of scripts on the samples gives what lumaret-convert gives', () => {
@@ -50,6 +50,22 @@ test('the extended letters normalise as lumaret-convert does, with the browser\'
         for (const [from, to] of [['latin', 'tifinagh'], ['arabic', 'tifinagh'], ['tifinagh', 'latin'], ['latin', 'arabic']])
             assert.equal(convert(text, from, to, { letters: 'extended' }),
                          lumaretConvert(text, from, to, { letters: 'extended' }), `${name}, ${from} to ${to}`);
+});
+
+test('with keepMarkup, placeholders, tags, entities and addresses are copied as lumaret-convert --keep-markup copies them', () => {
+    const texts = {
+        latin: 'azul %s <b>fellawen</b> {name} https://example.ma/azul\r\nakk &amp; \\n %1$d tanmmirt\n',
+        tifinagh: 'ⴰⵣⵓⵍ %s <i>ⴼⵍⵍⴰⵡⵏ</i> {count, plural, one {# ⴰⵙⵙ} other {# ⵓⵙⵙⴰⵏ}}\n',
+        arabic: 'أزول %d <a href="x">فلّاون</a> &lt;\n',
+    };
+    for (const [from, text] of Object.entries(texts))
+        for (const to of SCRIPTS)
+            for (const letters of ['classic', 'extended'])
+                assert.equal(convert(text, from, to, { letters, keepMarkup: true }),
+                             lumaretConvert(text, from, to, { letters, keepMarkup: true }), `${from} to ${to}, ${letters}`);
+    const { losses } = convertWithReport('azul <b>ڭ</b> %s ڭ', 'latin', 'tifinagh', { keepMarkup: true });
+    assert.deepEqual(losses.map((l) => l.index), [8, 17], 'nothing in a tag is a loss, but what is between tags is');
+    assert.throws(() => convert('x', 'latin', 'arabic', { keepMarkup: 'yes' }), /keepMarkup must be true or false/);
 });
 
 // lumaret-convert reads UTF-8, which cannot hold a lone surrogate: the expected texts are written out.
