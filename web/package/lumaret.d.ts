@@ -9,6 +9,9 @@ export type LetterSet = 'classic' | 'extended';
 export interface Options {
     /** 'classic' (the default) or 'extended', today's standard spelling. */
     letters?: LetterSet;
+    /** Copy placeholders, tags, entities, escapes and addresses unchanged (lumaret-convert's
+     *  --keep-markup); false by default. */
+    keepMarkup?: boolean;
 }
 
 /** Something the conversion lost. */

@@ -16,6 +16,14 @@ test.after(() => rmSync(project, { recursive: true, force: true }));
 
 const TEXT = 'azul fellawen\ntanmmirt ḍ ڭ\n';
 const EXPECTED = lumaretConvert(TEXT, 'latin', 'tifinagh');
+function hasTypeScript() {
+    try {
+        execFileSync('tsc', ['--version'], { stdio: 'ignore' });
+        return true;
+    } catch {
+        return false;
+    }
+}
 const node = (file, input) => execFileSync(process.execPath, [file], { cwd: project, input, encoding: 'utf8' });
 
 test('the tarball installs offline into a new project', () => {
@@ -46,6 +54,26 @@ process.stdout.write(JSON.stringify({
     assert.deepEqual(result.span, [5, 11]);
     assert.deepEqual(result.back, [0, 4]);
     assert.equal(result.error, 'TypeError');
+});
+
+// The declarations as TypeScript reads them, from an ES module and from CommonJS; a wrong call
+// must fail to compile.
+test('the TypeScript declarations describe both entries', { skip: !hasTypeScript() && 'no tsc' }, () => {
+    const typed = `const options: Options = { letters: 'extended', keepMarkup: true };
+const text: string = lumaret.convert('azul', 'latin', 't', options);
+const report: Report = lumaret.convertWithReport(text, 'tifinagh', 'arabic');
+const loss: 'dropped' | 'unconverted' | undefined = report.losses[0]?.kind;
+const span: [number, number] = lumaret.wordMap('azul', 'l', 't').toConverted(0, 4);
+export { loss, span };
+`;
+    writeFileSync(join(project, 'typed.mts'), `import * as lumaret from 'lumaret';\nimport type { Options, Report } from 'lumaret';\n${typed}`);
+    writeFileSync(join(project, 'typed.cts'), `import lumaret = require('lumaret');\ntype Options = lumaret.Options; type Report = lumaret.Report;\n${typed}`);
+    writeFileSync(join(project, 'wrong.mts'), "import { convert } from 'lumaret';\nconvert('azul', 'greek', 'latin');\n");
+    const tsc = (file) => execFileSync('tsc', ['--noEmit', '--strict', '--module', 'node16', '--moduleResolution', 'node16', file],
+        { cwd: project, encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
+    tsc('typed.mts');
+    tsc('typed.cts');
+    assert.throws(() => tsc('wrong.mts'), (e) => /"greek"/.test(e.stdout));
 });
 
 test('the command converts standard input and files, and refuses what it cannot read', () => {
