@@ -59,11 +59,10 @@ void NoteLine(const Direction &direction, std::u16string_view line, std::u16stri
         };
         // Only the Arabic-script rules read a line by its words, where a lone CR ends one:
         // for the others a CR is a character like any other.
-        auto append = direction.keepMarkup ? engine::AppendLineLossesKeepingMarkup
-                                           : engine::AppendLineLosses;
+        auto append =
+            direction.keepMarkup ? engine::AppendLineLossesKeepingMarkup : engine::AppendLineLosses;
         if (direction.source != engine::ScriptKind::skArabic) {
-            append(line, direction.source, direction.target, direction.letters, 0,
-                                     places);
+            append(line, direction.source, direction.target, direction.letters, 0, places);
             note(0);
         } else {
             // Each piece between lone CRs is a line of the whole-text pass; the columns count
@@ -72,8 +71,7 @@ void NoteLine(const Direction &direction, std::u16string_view line, std::u16stri
             while (true) {
                 const std::size_t end = std::min(line.find(u'\r', pos), line.size());
                 const std::u16string_view piece = line.substr(pos, end - pos);
-                append(piece, direction.source, direction.target,
-                                         direction.letters, 0, places);
+                append(piece, direction.source, direction.target, direction.letters, 0, places);
                 note(column);
                 if (end == line.size())
                     break;

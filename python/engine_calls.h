@@ -3,9 +3,9 @@
 // plain C++ over UTF-16 code units and bytes, with no Python in it.
 #pragma once
 
-#include "text/codec.h"
 #include "engine/convert.h"
 #include "engine/wordmap.h"
+#include "text/codec.h"
 
 #include <cstddef>
 #include <optional>

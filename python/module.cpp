@@ -13,9 +13,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <sys/mman.h>
 #include <cstring>
 #include <string>
+#include <sys/mman.h>
 #include <utility>
 
 namespace py = pybind11;
@@ -216,8 +216,8 @@ Direction DirectionArgument(py::handle source, py::handle target, py::handle let
 }
 
 [[noreturn]] void RaiseBadUtf8(py::handle bytes, std::size_t at) {
-    PyObject *error = PyObject_CallFunction(PyExc_UnicodeDecodeError, "sOnns", "utf-8",
-                                            bytes.ptr(), static_cast<Py_ssize_t>(at),
+    PyObject *error = PyObject_CallFunction(PyExc_UnicodeDecodeError, "sOnns", "utf-8", bytes.ptr(),
+                                            static_cast<Py_ssize_t>(at),
                                             static_cast<Py_ssize_t>(at + 1), "invalid UTF-8");
     if (error != nullptr) {
         PyErr_SetObject(PyExc_UnicodeDecodeError, error);
@@ -287,10 +287,10 @@ py::list Losses(py::handle text, py::handle source, py::handle target, py::handl
         text, "losses", [&](std::u16string_view units) { return FindLosses(units, direction); });
     py::list list;
     for (const Loss &loss : losses)
-        list.append(py::make_tuple(loss.line, loss.column,
-                                   py::reinterpret_steal<py::str>(PyUnicode_FromOrdinal(
-                                       static_cast<int>(loss.character))),
-                                   loss.dropped));
+        list.append(py::make_tuple(
+            loss.line, loss.column,
+            py::reinterpret_steal<py::str>(PyUnicode_FromOrdinal(static_cast<int>(loss.character))),
+            loss.dropped));
     return list;
 }
 
@@ -328,7 +328,8 @@ class PyWordMap {
     py::str Converted() const { return ToPython(map_.Converted()); }
 
     py::tuple ToConverted(Py_ssize_t start, Py_ssize_t end) const {
-        return Map(start, end, map_.Line(), map_.Converted(), &lumaret::engine::WordMap::ToConverted);
+        return Map(start, end, map_.Line(), map_.Converted(),
+                   &lumaret::engine::WordMap::ToConverted);
     }
     py::tuple ToSource(Py_ssize_t start, Py_ssize_t end) const {
         return Map(start, end, map_.Converted(), map_.Line(), &lumaret::engine::WordMap::ToSource);
@@ -346,10 +347,10 @@ class PyWordMap {
         return MapWords(source.Units(), direction);
     }
 
-    py::tuple Map(Py_ssize_t start, Py_ssize_t end, std::u16string_view from,
-                  std::u16string_view to,
-                  lumaret::engine::TextSpan (lumaret::engine::WordMap::*map)(lumaret::engine::TextSpan)
-                      const) const {
+    py::tuple
+    Map(Py_ssize_t start, Py_ssize_t end, std::u16string_view from, std::u16string_view to,
+        lumaret::engine::TextSpan (lumaret::engine::WordMap::*map)(lumaret::engine::TextSpan)
+            const) const {
         const Py_ssize_t length = CodePointIndex(from, from.size());
         if (start < 0 || end < start || end > length)
             throw py::value_error("the span " + std::to_string(start) + ":" + std::to_string(end) +
@@ -370,9 +371,9 @@ lumaret::text::TextEncoding EncodingArgument(const std::string &name) {
 }
 
 /// One piece of a file for the corpus command: (bytes, line feeds, error or None, losses).
-py::tuple ConvertFilePiece(py::bytes data, py::handle source, py::handle target,
-                           py::handle letters, const std::string &input, const std::string &output,
-                           bool lossy, bool report) {
+py::tuple ConvertFilePiece(py::bytes data, py::handle source, py::handle target, py::handle letters,
+                           const std::string &input, const std::string &output, bool lossy,
+                           bool report) {
     const Direction direction = DirectionArgument(source, target, letters);
     PieceOptions options;
     options.input = EncodingArgument(input);
@@ -391,8 +392,8 @@ py::tuple ConvertFilePiece(py::bytes data, py::handle source, py::handle target,
         error = py::make_tuple(result.errorLine, result.errorColumn, result.errorWhat);
     py::list losses;
     for (const Loss &loss : result.losses)
-        losses.append(py::make_tuple(loss.line, loss.column, static_cast<std::uint32_t>(loss.character),
-                                     loss.dropped));
+        losses.append(py::make_tuple(loss.line, loss.column,
+                                     static_cast<std::uint32_t>(loss.character), loss.dropped));
     return py::make_tuple(py::bytes(result.bytes), result.lines, error, losses);
 }
 
@@ -426,10 +427,16 @@ PYBIND11_MODULE(_lumaret, m) {
     m.def("convert_piece", &ConvertFilePiece);
     m.def("byte_order_mark_of", &ByteOrderMarkOf);
     m.def("mark_bytes", &MarkBytes);
-    py::class_<PyWordMap>(m, "WordMap")
-        .def(py::init<py::handle, py::handle, py::handle, py::handle>())
-        .def_property_readonly("line", &PyWordMap::Line)
-        .def_property_readonly("converted", &PyWordMap::Converted)
-        .def("to_converted", &PyWordMap::ToConverted)
-        .def("to_source", &PyWordMap::ToSource);
+    py::class_<PyWordMap>(m, "WordMap",
+                          "Which stretch of one line became which stretch of its conversion.\n\n"
+                          "Positions are indices into the str, as Python counts them.")
+        .def(py::init<py::object, py::object, py::object, py::object>(), py::arg("line"),
+             py::arg("source"), py::arg("target"), py::arg("letters") = "classic",
+             "Maps line (a str without line breaks) and its conversion.")
+        .def_property_readonly("line", &PyWordMap::Line, "The line, as given.")
+        .def_property_readonly("converted", &PyWordMap::Converted, "The line converted.")
+        .def("to_converted", &PyWordMap::ToConverted, py::arg("start"), py::arg("end"),
+             "The stretch (start, end) of converted that line[start:end] became.")
+        .def("to_source", &PyWordMap::ToSource, py::arg("start"), py::arg("end"),
+             "The stretch (start, end) of line that converted[start:end] came from.");
 }

@@ -14,10 +14,17 @@
 // pools N runs of each case.
 // Every eighth line of the sources holds a letter that does not convert, so the status line
 // under the panes and the marks in the source are at work throughout.
+#include "controls/ScriptLabel.h"
+#include "controls/ScriptMemo.h"
 #include "engine/convert.h"
 #include "window/app/MainWindow.h"
+#include "window/files/DocumentFiles.h"
+#include "window/input/CharacterPalette.h"
+#include "window/look/FlatButton.h"
 #include "window/panes/ScriptSettings.h"
 #include "window/panes/Utf16.h"
+#include "window/report/LossReport.h"
+#include "window/report/StatusLine.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <unistd.h>
 #include <vector>
 
@@ -23,7 +24,7 @@ std::string Lower(std::string_view text) {
 std::u16string Decode(std::string_view text) {
     std::u16string units(text.size(), u'\0');
     const auto result = text::DecodeUtf8(reinterpret_cast<const unsigned char *>(text.data()),
-                                          text.size(), units.data(), true);
+                                         text.size(), units.data(), true);
     units.resize(result.written);
     return units;
 }
@@ -31,13 +32,16 @@ std::u16string Decode(std::string_view text) {
 std::string Encode(std::u16string_view units) {
     std::string bytes(text::MaxEncodedSize(units.size()), '\0');
     bytes.resize(text::Encode(text::TextEncoding::Utf8, units,
-                               reinterpret_cast<unsigned char *>(bytes.data())));
+                              reinterpret_cast<unsigned char *>(bytes.data())));
     return bytes;
 }
 
-std::string ReadAll(const std::string &path) {
-    const bool standardInput = path == "-";
-    const int fd = standardInput ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::string ReadAll(const std::string &path, int openFd = -1) {
+    // An open descriptor (an --in-place file, opened through its folder's handle) stays open.
+    const bool standardInput = path == "-" || openFd >= 0;
+    const int fd = openFd >= 0   ? openFd
+                   : path == "-" ? STDIN_FILENO
+                                 : open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         throw cliio::RunError(cliio::exitcode::kNoInput,
                               cliio::SystemErrorMessage(path, "cannot open", errno));
@@ -131,8 +135,10 @@ std::string ConvertUtf8(std::string_view text, const DocumentOptions &options) {
 std::pair<std::size_t, std::size_t> PlaceOf(std::string_view bytes, std::size_t offset) {
     offset = std::min(offset, bytes.size());
     const std::string_view before = bytes.substr(0, offset);
-    const std::size_t lineStart = before.rfind('\n') == std::string_view::npos ? 0 : before.rfind('\n') + 1;
-    const std::size_t line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+    const std::size_t lineStart =
+        before.rfind('\n') == std::string_view::npos ? 0 : before.rfind('\n') + 1;
+    const std::size_t line =
+        1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
     std::size_t column = 1;
     for (std::size_t i = lineStart; i < offset; ++i)
         if ((static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80)
@@ -147,7 +153,7 @@ std::string ConvertDocument(DocumentFormat format, std::string_view bytes,
     // Every format here is read as UTF-8: an invalid byte is named before any parser sees it.
     std::u16string scratch(bytes.size(), u'\0');
     const auto decoded = text::DecodeUtf8(reinterpret_cast<const unsigned char *>(bytes.data()),
-                                           bytes.size(), scratch.data(), false);
+                                          bytes.size(), scratch.data(), false);
     if (decoded.invalid) {
         const auto [line, column] = detail::PlaceOf(bytes, decoded.consumed);
         throw DocumentError(line, column, "invalid UTF-8");
@@ -173,7 +179,11 @@ void ConvertDocumentFile(DocumentFormat format, const std::string &inputPath,
                          const std::string &outputPath, const cliio::ReplaceOptions &replace,
                          const DocumentOptions &options) {
     const std::string name = cliio::InputDisplayName(inputPath);
-    const std::string bytes = ReadAll(inputPath);
+    // In place, the file is read through the replacement, which then knows what was read.
+    std::optional<cliio::OutputFile> inPlace;
+    if (replace.inPlace)
+        inPlace.emplace(cliio::OutputFile::Create(inputPath, replace));
+    const std::string bytes = ReadAll(inputPath, inPlace ? inPlace->InputFd() : -1);
     std::string converted;
     try {
         converted = ConvertDocument(format, bytes, options);
@@ -182,9 +192,10 @@ void ConvertDocumentFile(DocumentFormat format, const std::string &inputPath,
                               name + ':' + std::to_string(error.Line()) + ':' +
                                   std::to_string(error.Column()) + ": " + error.what());
     }
-    const std::string &target = replace.inPlace ? inputPath : outputPath;
-    auto output = target.empty() || target == "-" ? cliio::OutputFile::StandardOutput()
-                                                  : cliio::OutputFile::Create(target, replace);
+    auto output = inPlace ? std::move(*inPlace)
+                  : outputPath.empty() || outputPath == "-"
+                      ? cliio::OutputFile::StandardOutput()
+                      : cliio::OutputFile::Create(outputPath, replace);
     cliio::WriteAll(output.Fd(), reinterpret_cast<const unsigned char *>(converted.data()),
                     converted.size(), output.Name());
     output.Commit();

@@ -115,7 +115,8 @@ struct Reader {
         for (std::size_t at = page.find('<', lastEnd); at != std::string_view::npos && at < tagEnd;
              at = page.find('<', at + 1)) {
             const std::size_t after = at + 1 + name.size();
-            if (after <= page.size() && EqualsIgnoringCase(page.substr(at + 1, name.size()), name) &&
+            if (after <= page.size() &&
+                EqualsIgnoringCase(page.substr(at + 1, name.size()), name) &&
                 (after == page.size() || IsSpace(page[after]) || page[after] == '>' ||
                  page[after] == '/')) {
                 tagBegin = at;
@@ -267,13 +268,13 @@ std::string ConvertHtml(std::string_view bytes, const DocumentOptions &options) 
     htmlFreeParserCtxt(context);
     if (!encoding.empty() && !EqualsIgnoringCase(encoding, "utf-8") &&
         !EqualsIgnoringCase(encoding, "utf8"))
-        throw DocumentError(1, 1, "the page declares " + encoding +
-                                      "; only UTF-8 pages are converted");
+        throw DocumentError(1, 1,
+                            "the page declares " + encoding + "; only UTF-8 pages are converted");
 
     std::vector<Edit> edits;
     for (const Range &text : Joined(bytes, reader.texts))
-        edits.push_back(
-            {text.begin, text.end, ConvertUtf8(bytes.substr(text.begin, text.end - text.begin), options)});
+        edits.push_back({text.begin, text.end,
+                         ConvertUtf8(bytes.substr(text.begin, text.end - text.begin), options)});
     for (const Range &value : reader.values)
         edits.push_back({value.begin, value.end,
                          ConvertUtf8(bytes.substr(value.begin, value.end - value.begin), options)});

@@ -92,7 +92,8 @@ class ScratchFile {
 
     void Write(std::string_view bytes) const {
         std::FILE *out = std::fopen(path_.c_str(), "wb");
-        const bool ok = out != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+        const bool ok =
+            out != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
         if (out == nullptr || std::fclose(out) != 0 || !ok)
             throw std::runtime_error("cannot write the catalogue's temporary file");
     }

@@ -32,7 +32,8 @@ std::size_t TimeAt(std::string_view line, std::size_t at) {
     std::size_t i = at, digits = 0;
     auto number = [&](std::size_t least, std::size_t most) {
         digits = 0;
-        while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])) && digits < most)
+        while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])) &&
+               digits < most)
             ++i, ++digits;
         return digits >= least;
     };

@@ -61,8 +61,8 @@ TEST_P(Document, ConvertsAsExpectedAndItsToolAcceptsIt) {
     const DocumentCase &c = GetParam();
     TempDir dir;
     const std::string output = dir.File("converted");
-    const Finished run = Shell(dir, kProgram + ' ' + c.options + " -o " + output + ' ' + kData + '/' +
-                                   c.input);
+    const Finished run =
+        Shell(dir, kProgram + ' ' + c.options + " -o " + output + ' ' + kData + '/' + c.input);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(ReadFile(output), ReadFile(kData + '/' + c.name + ".expected"))
         << "refresh on purpose with cli/tests/update-formats-golden.sh";
@@ -72,21 +72,21 @@ TEST_P(Document, ConvertsAsExpectedAndItsToolAcceptsIt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, Document, ::testing::ValuesIn(ReadCases()),
-                         [](const auto &info) {
-                             std::string name = info.param.name;
-                             for (char &ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
-                                     ch = 'X';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Formats, Document, ::testing::ValuesIn(ReadCases()), [](const auto &info) {
+    std::string name = info.param.name;
+    for (char &ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = 'X';
+    return name;
+});
 
 // Every msgid, context and comment of a catalogue comes out as it went in.
 TEST(PoFormat, OnlyTheTranslationsChange) {
     TempDir dir;
-    const Finished original = Shell(dir, "msgcat --no-wrap --sort-output " + kData + "/catalogue.po");
+    const Finished original =
+        Shell(dir, "msgcat --no-wrap --sort-output " + kData + "/catalogue.po");
     const Finished converted = Shell(dir, "msgcat --no-wrap --sort-output " + kData +
-                                         "/catalogue-latin-to-tifinagh.expected");
+                                              "/catalogue-latin-to-tifinagh.expected");
     ASSERT_EQ(original.exitCode, 0) << original.err;
     ASSERT_EQ(converted.exitCode, 0) << converted.err;
     auto withoutMsgstr = [](const std::string &text) {
@@ -114,17 +114,20 @@ struct InvalidCase {
 const InvalidCase kInvalid[] = {
     {"PoUnclosedString", "po", "bad.po", "msgid \"a\"\nmsgstr \"b\"\n\nmsgid \"c\nmsgstr \"d\"\n",
      "bad.po:5:1: end-of-line within string"},
-    {"PoBadUtf8", "po", "bad.po", "msgid \"a\"\nmsgstr \"\xC3\x28\"\n", "bad.po:2:9: invalid UTF-8"},
+    {"PoBadUtf8", "po", "bad.po", "msgid \"a\"\nmsgstr \"\xC3\x28\"\n",
+     "bad.po:2:9: invalid UTF-8"},
     {"XliffTagMismatch", "xliff", "bad.xlf",
      "<xliff version=\"1.2\">\n<file><body>\n<trans-unit id=\"a\"><target>x</tagret>\n",
      "bad.xlf:3:38: Opening and ending tag mismatch"},
-    {"XliffWrongRoot", "xliff", "bad.xlf", "<TS/>\n", "bad.xlf:1:1: the root element is not <xliff>"},
+    {"XliffWrongRoot", "xliff", "bad.xlf", "<TS/>\n",
+     "bad.xlf:1:1: the root element is not <xliff>"},
     {"TsNotXml", "ts", "bad.ts", "<TS>\n<context>&nbsp;</context></TS>\n", "bad.ts:2:"},
     {"SrtNoCueNumber", "srt", "bad.srt", "1\n00:00:01,000 --> 00:00:02,000\nazul\n\nazul\n",
      "bad.srt:5:1: a cue number"},
     {"SrtBadTimeLine", "srt", "bad.srt", "1\n00:00:01,000 -> 00:00:02,000\nazul\n",
      "bad.srt:2:14: a time line"},
-    {"HtmlBadUtf8", "html", "bad.html", "<p>azul\n<b>\xFF</b></p>\n", "bad.html:2:4: invalid UTF-8"},
+    {"HtmlBadUtf8", "html", "bad.html", "<p>azul\n<b>\xFF</b></p>\n",
+     "bad.html:2:4: invalid UTF-8"},
 };
 
 class InvalidDocument : public ::testing::TestWithParam<InvalidCase> {};
@@ -134,8 +137,9 @@ TEST_P(InvalidDocument, IsRefusedWithItsPlaceAndTheTargetStays) {
     TempDir dir;
     WriteFile(dir.File(c.fileName), c.content);
     WriteFile(dir.File("target"), "as it was\n");
-    const Finished run = Shell(dir, "cd " + dir.Path().string() + " && " + kProgram +
-                                   " -f l -t t --format " + c.format + " -o target " + c.fileName);
+    const Finished run =
+        Shell(dir, "cd " + dir.Path().string() + " && " + kProgram + " -f l -t t --format " +
+                       c.format + " -o target " + c.fileName);
     EXPECT_EQ(run.exitCode, 65);
     EXPECT_EQ(run.err.rfind(c.place, 0), 0u) << run.err;
     EXPECT_EQ(ReadFile(dir.File("target")), "as it was\n");
@@ -146,8 +150,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, InvalidDocument, ::testing::ValuesIn(kInvalid)
 
 TEST(DocumentUsage, FormatOptionsAreChecked) {
     TempDir dir;
-    for (const char *options : {"--format odt", "--format po --report",
-                                "--format po a.po b.po"}) {
+    for (const char *options : {"--format odt", "--format po --report", "--format po a.po b.po"}) {
         const Finished run = Shell(dir, kProgram + " -f l -t t " + options + " </dev/null");
         EXPECT_EQ(run.exitCode, 64) << options << ": " << run.err;
     }
@@ -168,11 +171,18 @@ TEST(KeepMarkupOption, KeepsMarkupReportsAndRoundTripsOnlyTheText) {
     const Finished plain = Shell(dir, kProgram + " -f l -t t --report " + in);
     EXPECT_NE(plain.err.find("6 left unconverted"), std::string::npos) << plain.err;
 
-    WriteFile(dir.File("tifinagh.txt"), "<b>ⴰⵣⵓⵍ</b> %s\n");
+    // Tifinagh to Latin maps UTF-8 letter by letter where no stretch can hold a letter: not
+    // in a tag's attribute.
+    WriteFile(dir.File("tifinagh.txt"), "<b title=\"ⴰⵣⵓⵍ\">ⴰⵣⵓⵍ</b> %s\n");
     const std::string tifinagh = dir.File("tifinagh.txt");
-    EXPECT_EQ(Shell(dir, kProgram + " -f t -t l --keep-markup --check-round-trip " + tifinagh)
-                  .exitCode,
-              0);
+    EXPECT_EQ(Shell(dir, kProgram + " -f t -t l --keep-markup " + tifinagh).out,
+              "<b title=\"ⴰⵣⵓⵍ\">azul</b> %s\n");
+    WriteFile(dir.File("plain.txt"), "ⴰⵣⵓⵍ %s &amp; https://ⴰ.org\n");
+    EXPECT_EQ(Shell(dir, kProgram + " -f t -t l --keep-markup " + dir.File("plain.txt")).out,
+              "azul %s &amp; https://a.org\n");
+    EXPECT_EQ(
+        Shell(dir, kProgram + " -f t -t l --keep-markup --check-round-trip " + tifinagh).exitCode,
+        0);
     EXPECT_EQ(Shell(dir, kProgram + " -f t -t l --check-round-trip " + tifinagh).exitCode, 1);
 }
 

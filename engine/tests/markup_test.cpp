@@ -30,26 +30,49 @@ struct FindCase {
 };
 
 const FindCase kFindCases[] = {
-    {"PrintfDirectives", u"%s %S %d %1$s %-5.2f %'d %lld %zu %%", {u"%s", u"%S", u"%d", u"%1$s", u"%-5.2f", u"%'d", u"%lld", u"%zu", u"%%"}},
+    {"PrintfDirectives",
+     u"%s %S %d %1$s %-5.2f %'d %lld %zu %%",
+     {u"%s", u"%S", u"%d", u"%1$s", u"%-5.2f", u"%'d", u"%lld", u"%zu", u"%%"}},
     {"PythonAndQt", u"%(name)s ar %1 d %L2 d %10", {u"%(name)s", u"%1", u"%L2", u"%10"}},
     {"LonePercentIsText", u"50% n wawal, 100 %, %ɣ, %", {}},
-    {"SimpleBraces", u"{0} {name} {} {0:.2f} {name!r} {user.name}", {u"{0}", u"{name}", u"{}", u"{0:.2f}", u"{name!r}", u"{user.name}"}},
-    {"FluentPlaceables", u"{ $count } { -brand-name } { NUMBER($n) } { \"x\" }", {u"{ $count }", u"{ -brand-name }", u"{ NUMBER($n) }", u"{ \"x\" }"}},
+    {"SimpleBraces",
+     u"{0} {name} {} {0:.2f} {name!r} {user.name}",
+     {u"{0}", u"{name}", u"{}", u"{0:.2f}", u"{name!r}", u"{user.name}"}},
+    {"FluentPlaceables",
+     u"{ $count } { -brand-name } { NUMBER($n) } { \"x\" }",
+     {u"{ $count }", u"{ -brand-name }", u"{ NUMBER($n) }", u"{ \"x\" }"}},
     {"SubtitleOverrides", u"{\\an8}Azul {\\i1}a{\\i0} {\\ x}", {u"{\\an8}", u"{\\i1}", u"{\\i0}"}},
     {"ShellVariables", u"${HOME} $(VAR) $HOME ${", {u"${HOME}", u"$(VAR)"}},
-    {"FluentSelectorKeepsKeys", u"{ $n -> [one] yiwen *[other] { $n } aṭas }", {u"{ $n ->", u"[one]", u"*[other]", u"{ $n }", u"}"}},
-    {"IcuPluralKeepsKeys", u"{n, plural, =0 {ulac} one {# afaylu} other {# ifuyla}}", {u"{n, plural, =0 {", u"} one {#", u"} other {#", u"}}"}},
-    {"IcuSelectHasNoHash", u"{g, select, male {# netta} other {nettat}}", {u"{g, select, male {", u"} other {", u"}}"}},
+    {"FluentSelectorKeepsKeys",
+     u"{ $n -> [one] yiwen *[other] { $n } aṭas }",
+     {u"{ $n ->", u"[one]", u"*[other]", u"{ $n }", u"}"}},
+    {"IcuPluralKeepsKeys",
+     u"{n, plural, =0 {ulac} one {# afaylu} other {# ifuyla}}",
+     {u"{n, plural, =0 {", u"} one {#", u"} other {#", u"}}"}},
+    {"IcuSelectHasNoHash",
+     u"{g, select, male {# netta} other {nettat}}",
+     {u"{g, select, male {", u"} other {", u"}}"}},
     {"IcuFormatted", u"{n, number} {d, date, short}", {u"{n, number}", u"{d, date, short}"}},
     {"UnclosedBraceIsText", u"{ur yemdil {0 d {n, plural, one {ulac d} other {ifuyla d}", {}},
+    {"BrokenMessageLeavesTheStretchBeforeIt",
+     u"a@b.com{n, plural, one{\\an8} {x}}",
+     {u"a@b.com", u"{\\an8}", u"{x}"}},
     {"BrokenSelectorIsText", u"{ $n -> [one] a *[other] b", {}},
-    {"Tags", u"<b>a</b><br/><br /><a href=\"https://x.org\" title=\"Amek\">b</a><!-- c -->", {u"<b>", u"</b><br/><br /><a href=\"https://x.org\" title=\"Amek\">", u"</a><!-- c -->"}},
+    {"Tags",
+     u"<b>a</b><br/><br /><a href=\"https://x.org\" title=\"Amek\">b</a><!-- c -->",
+     {u"<b>", u"</b><br/><br /><a href=\"https://x.org\" title=\"Amek\">", u"</a><!-- c -->"}},
     {"LessThanInSentenceIsText", u"a < b d 3<4 d <tazwart d <a href=\"x>", {}},
-    {"Entities", u"&amp; &#1234; &#x2D30; &brand-short-name; & amp; &#xZZ; &nbsp", {u"&amp;", u"&#1234;", u"&#x2D30;", u"&brand-short-name;"}},
+    {"Entities",
+     u"&amp; &#1234; &#x2D30; &brand-short-name; & amp; &#xZZ; &nbsp",
+     {u"&amp;", u"&#1234;", u"&#x2D30;", u"&brand-short-name;"}},
     {"Escapes", u"\\n\\t\\\"\\\\x \\u2D30 \\q \\u12", {u"\\n\\t\\\"\\\\", u"\\u2D30"}},
-    {"AddressesWhereverTheyStart", u"(https://a.org/b_c). \"http://x.y\" =ftp://f.org awww.kab.org, ssenhttps://z.org", {u"https://a.org/b_c", u"http://x.y", u"ftp://f.org", u"www.kab.org", u"https://z.org"}},
+    {"AddressesWhereverTheyStart",
+     u"(https://a.org/b_c). \"http://x.y\" =ftp://f.org awww.kab.org, ssenhttps://z.org",
+     {u"https://a.org/b_c", u"http://x.y", u"ftp://f.org", u"www.kab.org", u"https://z.org"}},
     {"AddressKeepsItsOwnBrackets", u"https://w.org/A_(b) d", {u"https://w.org/A_(b)"}},
-    {"MailAddresses", u"aru-d ɣer user.name@mail.example.com! d a@b d x@y.z", {u"user.name@mail.example.com"}},
+    {"MailAddresses",
+     u"aru-d ɣer user.name@mail.example.com! d a@b d x@y.z",
+     {u"user.name@mail.example.com"}},
     {"BareSchemeIsText", u"https:// d www. d http", {}},
 };
 
@@ -74,23 +97,27 @@ const ConvertCase kConvertCases[] = {
      u"ⴰⴷ ⵜⵙⵙⴷⵀⵓⴹ %s ⵏ ⵢⵉⴼⵓⵢⵍⴰ %S."},
     {"PrintfTifinaghToArabic", kT, kA, u"ⴰⴷ ⵜⵙⵙⴷⵀⵓⴹ %s ⵏ ⵢⵉⴼⵓⵢⵍⴰ %S.",
      u"أد تسّدهوظ %s ن ييفويلا %S."},
-    {"PrintfArabicToLatin", kA, kL, u"أد تسّدهوظ %s ن ييفويلا %S.",
-     u"ad tssdhuẓ %s n yifuyla %S."},
+    {"PrintfArabicToLatin", kA, kL, u"أد تسّدهوظ %s ن ييفويلا %S.", u"ad tssdhuẓ %s n yifuyla %S."},
     {"PrintfFlagsLatinToTifinagh", kL, kT, u"%1$s d %-5.2f, %(name)s, 100%% akked %1 d %L2",
      u"%1$s ⴷ %-5.2f, %(name)s, 100%% ⴰⴽⴽⴷ %1 ⴷ %L2"},
     {"PrintfFlagsTifinaghToArabic", kT, kA, u"%1$s ⴷ %-5.2f, %(name)s, 100%% ⴰⴽⴽⴷ %1 ⴷ %L2",
      u"%1$s د %-5.2f, %(name)s, 100%% أكّد %1 د %L2"},
     {"PrintfFlagsArabicToLatin", kA, kL, u"%1$s د %-5.2f, %(name)s, 100%% أكّد %1 د %L2",
      u"%1$s d %-5.2f, %(name)s, 100%% akkd %1 d %L2"},
-    {"BracesLatinToTifinagh", kL, kT, u"{0} d {name} d { $count } d { -brand-name } d ${var} d $(VAR)",
+    {"BracesLatinToTifinagh", kL, kT,
+     u"{0} d {name} d { $count } d { -brand-name } d ${var} d $(VAR)",
      u"{0} ⴷ {name} ⴷ { $count } ⴷ { -brand-name } ⴷ ${var} ⴷ $(VAR)"},
-    {"BracesTifinaghToArabic", kT, kA, u"{0} ⴷ {name} ⴷ { $count } ⴷ { -brand-name } ⴷ ${var} ⴷ $(VAR)",
+    {"BracesTifinaghToArabic", kT, kA,
+     u"{0} ⴷ {name} ⴷ { $count } ⴷ { -brand-name } ⴷ ${var} ⴷ $(VAR)",
      u"{0} د {name} د { $count } د { -brand-name } د ${var} د $(VAR)"},
-    {"BracesArabicToLatin", kA, kL, u"{0} د {name} د { $count } د { -brand-name } د ${var} د $(VAR)",
+    {"BracesArabicToLatin", kA, kL,
+     u"{0} د {name} د { $count } د { -brand-name } د ${var} د $(VAR)",
      u"{0} d {name} d { $count } d { -brand-name } d ${var} d $(VAR)"},
-    {"FluentSelectorLatinToTifinagh", kL, kT, u"{ $n -> [one] yiwen ufaylu *[other] { $n } yifuyla }",
+    {"FluentSelectorLatinToTifinagh", kL, kT,
+     u"{ $n -> [one] yiwen ufaylu *[other] { $n } yifuyla }",
      u"{ $n -> [one] ⵢⵉⵡⵏ ⵓⴼⴰⵢⵍⵓ *[other] { $n } ⵢⵉⴼⵓⵢⵍⴰ }"},
-    {"FluentSelectorTifinaghToArabic", kT, kA, u"{ $n -> [one] ⵢⵉⵡⵏ ⵓⴼⴰⵢⵍⵓ *[other] { $n } ⵢⵉⴼⵓⵢⵍⴰ }",
+    {"FluentSelectorTifinaghToArabic", kT, kA,
+     u"{ $n -> [one] ⵢⵉⵡⵏ ⵓⴼⴰⵢⵍⵓ *[other] { $n } ⵢⵉⴼⵓⵢⵍⴰ }",
      u"{ $n -> [one] ييون ؤفايلو *[other] { $n } ييفويلا }"},
     {"FluentSelectorArabicToLatin", kA, kL, u"{ $n -> [one] ييون ؤفايلو *[other] { $n } ييفويلا }",
      u"{ $n -> [one] yiwn ufaylu *[other] { $n } yifuyla }"},
@@ -100,11 +127,14 @@ const ConvertCase kConvertCases[] = {
      u"{n, plural, one {# ؤفايلو} other {# ييفويلا}}"},
     {"IcuPluralArabicToLatin", kA, kL, u"{n, plural, one {# ؤفايلو} other {# ييفويلا}}",
      u"{n, plural, one {# ufaylu} other {# yifuyla}}"},
-    {"TagsLatinToTifinagh", kL, kT, u"Ldi <strong>afaylu</strong> d <a href=\"https://x.org\" title=\"Amek\">aseɣwen</a><br/>",
+    {"TagsLatinToTifinagh", kL, kT,
+     u"Ldi <strong>afaylu</strong> d <a href=\"https://x.org\" title=\"Amek\">aseɣwen</a><br/>",
      u"ⵍⴷⵉ <strong>ⴰⴼⴰⵢⵍⵓ</strong> ⴷ <a href=\"https://x.org\" title=\"Amek\">ⴰⵙⵖⵡⵏ</a><br/>"},
-    {"TagsTifinaghToArabic", kT, kA, u"ⵍⴷⵉ <strong>ⴰⴼⴰⵢⵍⵓ</strong> ⴷ <a href=\"https://x.org\" title=\"Amek\">ⴰⵙⵖⵡⵏ</a><br/>",
+    {"TagsTifinaghToArabic", kT, kA,
+     u"ⵍⴷⵉ <strong>ⴰⴼⴰⵢⵍⵓ</strong> ⴷ <a href=\"https://x.org\" title=\"Amek\">ⴰⵙⵖⵡⵏ</a><br/>",
      u"لدي <strong>أفايلو</strong> د <a href=\"https://x.org\" title=\"Amek\">أسغون</a><br/>"},
-    {"TagsArabicToLatin", kA, kL, u"لدي <strong>أفايلو</strong> د <a href=\"https://x.org\" title=\"Amek\">أسغون</a><br/>",
+    {"TagsArabicToLatin", kA, kL,
+     u"لدي <strong>أفايلو</strong> د <a href=\"https://x.org\" title=\"Amek\">أسغون</a><br/>",
      u"ldi <strong>afaylu</strong> d <a href=\"https://x.org\" title=\"Amek\">asɣun</a><br/>"},
     {"EntitiesLatinToTifinagh", kL, kT, u"Tom &amp; Jerry &#x2D30; &brand-short-name; ar",
      u"ⵟoⵎ &amp; ⵊⵔⵔⵢ &#x2D30; &brand-short-name; ⴰⵔ"},
@@ -118,11 +148,14 @@ const ConvertCase kConvertCases[] = {
      u"ئزيريگ\\nويس سين\\t\\\"أ\\\\ \\u2D30"},
     {"EscapesArabicToLatin", kA, kL, u"ئزيريگ\\nويس سين\\t\\\"أ\\\\ \\u2D30",
      u"izirig\\nwis sin\\t\\\"a\\\\ \\u2D30"},
-    {"AddressesLatinToTifinagh", kL, kT, u"Wali (https://example.org/a_b). d xhttps://x.org d www.kab.org, d user@mail.example.com!",
+    {"AddressesLatinToTifinagh", kL, kT,
+     u"Wali (https://example.org/a_b). d xhttps://x.org d www.kab.org, d user@mail.example.com!",
      u"ⵡⴰⵍⵉ (https://example.org/a_b). ⴷ ⵅhttps://x.org ⴷ www.kab.org, ⴷ user@mail.example.com!"},
-    {"AddressesTifinaghToArabic", kT, kA, u"ⵡⴰⵍⵉ (https://example.org/a_b). ⴷ ⵅhttps://x.org ⴷ www.kab.org, ⴷ user@mail.example.com!",
+    {"AddressesTifinaghToArabic", kT, kA,
+     u"ⵡⴰⵍⵉ (https://example.org/a_b). ⴷ ⵅhttps://x.org ⴷ www.kab.org, ⴷ user@mail.example.com!",
      u"والي (https://example.org/a_b). د خhttps://x.org د www.kab.org, د user@mail.example.com!"},
-    {"AddressesArabicToLatin", kA, kL, u"والي (https://example.org/a_b). د خhttps://x.org د www.kab.org, د user@mail.example.com!",
+    {"AddressesArabicToLatin", kA, kL,
+     u"والي (https://example.org/a_b). د خhttps://x.org د www.kab.org, د user@mail.example.com!",
      u"wali (https://example.org/a_b). d xhttps://x.org d www.kab.org, d user@mail.example.com!"},
     {"AmbiguousLatinToTifinagh", kL, kT, u"Tazwart 50% n wawal, a < b d {ur yemdil d <tazwart",
      u"ⵟⴰⵣⵡⴰⵔⵜ 50% ⵏ ⵡⴰⵡⴰⵍ, ⴰ < ⴱ ⴷ {ⵓⵔ ⵢⵎⴷⵉⵍ ⴷ <ⵜⴰⵣⵡⴰⵔⵜ"},
@@ -136,15 +169,17 @@ class KeepingMarkupTest : public ::testing::TestWithParam<ConvertCase> {};
 
 TEST_P(KeepingMarkupTest, KeepsStretchesAndConvertsTheText) {
     const ConvertCase &c = GetParam();
-    const std::u16string kept = ConvertLineKeepingMarkup(c.in, c.source, c.target, LetterSet::Classic);
+    const std::u16string kept =
+        ConvertLineKeepingMarkup(c.in, c.source, c.target, LetterSet::Classic);
     EXPECT_EQ(Show(kept), Show(c.out));
     // Without the option Latin loses its markup (the other scripts' rules leave most ASCII
     // alone); a line without markup converts as it does without the option.
     const std::u16string plain = ConvertLine(c.in, c.source, c.target);
-    if (FindKeptStretches(c.in).empty())
+    if (FindKeptStretches(c.in).empty()) {
         EXPECT_EQ(Show(plain), Show(kept));
-    else if (c.source == kL)
+    } else if (c.source == kL) {
         EXPECT_NE(Show(plain), Show(kept));
+    }
     // The buffer writer of the classic set writes the same.
     std::u16string buffer(MaxKeepingMarkupLength(c.in.size()), u'\0');
     buffer.resize(static_cast<std::size_t>(
@@ -166,7 +201,8 @@ TEST(KeepingMarkup, EveryPairAndLetterSetKeepsTheStretches) {
         for (const auto target : {kA, kL, kT, kK})
             for (const auto letters : {LetterSet::Classic, LetterSet::Extended})
                 for (const auto line : lines) {
-                    const std::u16string out = ConvertLineKeepingMarkup(line, source, target, letters);
+                    const std::u16string out =
+                        ConvertLineKeepingMarkup(line, source, target, letters);
                     std::size_t at = 0;
                     for (const auto &stretch : KeptTexts(line)) {
                         at = out.find(stretch, at);
@@ -187,6 +223,15 @@ TEST(KeepingMarkup, TextBesideAStretchConvertsAsBesideASpace) {
               "<b>ad </b> n<br/>");
     EXPECT_EQ(Show(ConvertLineKeepingMarkup(u"<i>ad</i>", kL, kT, LetterSet::Classic)),
               Show(u"<i>" + ConvertLine(u"ad", kL, kT) + u"</i>"));
+}
+
+TEST(KeepingMarkup, WholeTextKeepsEveryBreak) {
+    const std::u16string_view text = u"<b>azul</b>\r\n%s d ul\n\r{0}\r";
+    EXPECT_EQ(Show(ConvertWholeTextKeepingMarkup(text, kL, kT)),
+              Show(u"<b>ⴰⵣⵓⵍ</b>\r\n%s ⴷ ⵓⵍ\n\r{0}\r"));
+    // Under a pair that empties every line, no break is lost or joined.
+    EXPECT_EQ(Show(ConvertWholeTextKeepingMarkup(u"a\rb\nc", kK, kL)),
+              Show(ConvertWholeText(u"a\rb\nc", kK, kL)));
 }
 
 TEST(KeepingMarkup, LossesInsideStretchesAreNotCounted) {

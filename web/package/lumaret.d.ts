@@ -4,10 +4,11 @@
 
 /** A script by name or by its first letter. */
 export type Script = 'arabic' | 'latin' | 'tifinagh' | 'kavro' | 'a' | 'l' | 't' | 'k';
-export type LetterSet = 'classic' | 'extended';
+export type LetterSet = 'classic' | 'extended' | 'kabyle';
 
 export interface Options {
-    /** 'classic' (the default) or 'extended', today's standard spelling. */
+    /** 'classic' (the default), 'extended' (today's standard spelling) or 'kabyle' (the
+     *  extended set with Kabyle's neutral vowel written). */
     letters?: LetterSet;
     /** Copy placeholders, tags, entities, escapes and addresses unchanged (lumaret-convert's
      *  --keep-markup); false by default. */
@@ -44,7 +45,7 @@ export interface WordMap {
 
 /** The script names, in the engine's order. */
 export const scripts: readonly ['arabic', 'latin', 'tifinagh', 'kavro'];
-export const letterSets: readonly ['classic', 'extended'];
+export const letterSets: readonly ['classic', 'extended', 'kabyle'];
 
 /** Converts a whole text, as lumaret-convert does. Throws a TypeError for an unknown script or set. */
 export function convert(text: string, from: Script, to: Script, options?: Options): string;

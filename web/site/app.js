@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page: two panes, script buttons, tools, palettes, files, the status line and the
 // interface language.
-import { convert, convertWithReport, scripts, wordMap } from './lumaret.js';
+import { convert, convertWithReport, letterSets, scripts, wordMap } from './lumaret.js';
 import { LiveConversion } from './live.js';
 import { LineReport } from './report.js';
 import { TextView } from './textview.js';
@@ -393,7 +393,7 @@ function recall() {
         const settings = JSON.parse(localStorage.getItem(STORE.settings) ?? '{}');
         if (scripts.includes(settings.from)) state.from = settings.from;
         if (scripts.includes(settings.to)) state.to = settings.to;
-        if (['classic', 'extended'].includes(settings.letters)) state.letters = settings.letters;
+        if (letterSets.includes(settings.letters)) state.letters = settings.letters;
         if (typeof settings.keepMarkup === 'boolean') state.keepMarkup = settings.keepMarkup;
         if (Number.isInteger(settings.zoom) && settings.zoom >= 0 && settings.zoom < ZOOM_STEPS.length) state.zoom = settings.zoom;
         source.value = localStorage.getItem(STORE.text) ?? '';
@@ -415,7 +415,7 @@ scriptButtons($('source-scripts'), 'from');
 scriptButtons($('target-scripts'), 'to');
 const params = new URLSearchParams(location.search);
 showLanguage(params.get('lang') in texts ? params.get('lang') : preferredLanguage(navigator.languages ?? [navigator.language]));
-$('extended').checked = state.letters === 'extended';
+$('letters').value = state.letters;
 $('markup').checked = state.keepMarkup;
 showScripts();
 zoom(0);
@@ -446,8 +446,8 @@ document.addEventListener('drop', (e) => {
     e.preventDefault();
     openFile(e.dataTransfer.files[0]);
 });
-$('extended').addEventListener('change', (e) => {
-    state.letters = e.target.checked ? 'extended' : 'classic';
+$('letters').addEventListener('change', (e) => {
+    state.letters = e.target.value;
     showPalette();
     refresh(true);
     remember();

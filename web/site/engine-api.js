@@ -5,7 +5,7 @@
 const SCRIPTS = new Map([
     ['arabic', 0], ['a', 0], ['latin', 1], ['l', 1], ['tifinagh', 2], ['t', 2], ['kavro', 3], ['k', 3],
 ]);
-const LETTER_SETS = new Map([['classic', 0], ['extended', 1]]);
+const LETTER_SETS = new Map([['classic', 0], ['extended', 1], ['kabyle', 2]]);
 
 /** The script names convert() accepts, in the engine's order. */
 const scripts = Object.freeze(['arabic', 'latin', 'tifinagh', 'kavro']);
@@ -39,7 +39,7 @@ function bindEngine(engine) {
         const target = scriptNumber(to, 'target');
         const set = LETTER_SETS.get(letters);
         if (set === undefined)
-            throw new TypeError(`convert: unknown letter set ${JSON.stringify(letters)}; use ${letterSets.join(' or ')}`);
+            throw new TypeError(`convert: unknown letter set ${JSON.stringify(letters)}; use one of ${letterSets.join(', ')}`);
         if (typeof keepMarkup !== 'boolean') throw new TypeError('convert: keepMarkup must be true or false');
         return [source, target, set, keepMarkup ? 1 : 0];
     }
@@ -64,7 +64,7 @@ function bindEngine(engine) {
      * @param {string} text
      * @param {string} from 'arabic', 'latin', 'tifinagh' or 'kavro' (or a, l, t, k)
      * @param {string} to the same
-     * @param {{letters?: 'classic'|'extended', keepMarkup?: boolean}} [options] keepMarkup copies
+     * @param {{letters?: 'classic'|'extended'|'kabyle', keepMarkup?: boolean}} [options] keepMarkup copies
      *     placeholders, tags, entities, escapes and addresses unchanged, as --keep-markup does
      * @returns {string}
      */

@@ -38,6 +38,16 @@ test('with the extended letters, every pair on the standard samples gives what l
                          lumaretConvert(texts[from], from, to, { letters: 'extended' }), `${from} to ${to}`);
 });
 
+test('with the Kabyle letters, every pair on the standard samples gives what lumaret-convert gives', () => {
+    const texts = samples({ standard: true });
+    texts.kabyle = 'tanemmirt ţ ç, ad nettidir\n';
+    for (const [name, text] of Object.entries(texts))
+        for (const from of name === 'kabyle' ? ['latin', 'kavro'] : [name])
+            for (const to of SCRIPTS)
+                assert.equal(convert(text, from, to, { letters: 'kabyle' }),
+                             lumaretConvert(text, from, to, { letters: 'kabyle' }), `${name}: ${from} to ${to}`);
+});
+
 test('the extended letters normalise as lumaret-convert does, with the browser\'s normaliser', () => {
     const cases = {
         'decomposed ṛ and ɣ-less Latin': 'br\u0323ayr\u0323 ma\u0323r\u0323s\u0323\n',
@@ -78,7 +88,7 @@ test('scripts by name or letter; unknown scripts and letter sets are refused', (
     assert.equal(convert('ⴰⵣⵓⵍ', 'T', 'l'), convert('ⴰⵣⵓⵍ', 'tifinagh', 'latin'));
     assert.throws(() => convert('x', 'greek', 'latin'), /unknown source script "greek"/);
     assert.throws(() => convert('x', 'latin', 2), /unknown target script 2/);
-    assert.throws(() => convert('x', 'latin', 'arabic', { letters: 'all' }), /unknown letter set "all"/);
+    assert.throws(() => convert('x', 'latin', 'arabic', { letters: 'all' }), /unknown letter set "all"; use one of classic, extended, kabyle/);
     assert.throws(() => convert(null, 'latin', 'arabic'), /must be a string/);
 });
 

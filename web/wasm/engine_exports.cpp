@@ -40,7 +40,9 @@ bool WellFormed(std::u16string_view s) {
 }
 
 LetterSet Letters(int letters) {
-    return letters == 1 ? LetterSet::Extended : LetterSet::Classic;
+    return letters == 1   ? LetterSet::Extended
+           : letters == 2 ? LetterSet::Kabyle
+                          : LetterSet::Classic;
 }
 
 std::u16string_view Input(std::size_t units) {
@@ -115,8 +117,9 @@ EMSCRIPTEN_KEEPALIVE char16_t *lumaret_input(std::size_t units) {
 }
 
 /// Converts the first `units` of the input as lumaret-convert would; scripts are the ScriptKind
-/// numbers, `letters` 0 for the classic letter set and 1 for the extended one, `keepMarkup` 1
-/// to copy markup as --keep-markup does. Returns the result, valid until the next call.
+/// numbers, `letters` 0 for the classic letter set, 1 for the extended one and 2 for the Kabyle
+/// one, `keepMarkup` 1 to copy markup as --keep-markup does. Returns the result, valid until
+/// the next call.
 EMSCRIPTEN_KEEPALIVE const char16_t *lumaret_convert(std::size_t units, int source, int target,
                                                      int letters, int keepMarkup) {
     const auto from = static_cast<ScriptKind>(source);

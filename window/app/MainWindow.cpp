@@ -1,16 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/app/MainWindow.h"
 
+#include "controls/ScriptLabel.h"
+#include "controls/ScriptMemo.h"
 #include "window/about/AboutBox.h"
+#include "window/files/DocumentFiles.h"
 #include "window/input/AccessibleNames.h"
 #include "window/input/CharacterPalette.h"
+#include "window/input/InputLanguage.h"
 #include "window/input/KeyboardAccess.h"
+#include "window/look/FlatButton.h"
 #include "window/look/MirroredRow.h"
 #include "window/look/ScriptNames.h"
 #include "window/look/ThemeColours.h"
 #include "window/look/icons/Pictures.h"
+#include "window/panes/LivePass.h"
+#include "window/panes/PaneShare.h"
+#include "window/panes/PaneView.h"
 #include "window/panes/ScriptSettings.h"
 #include "window/panes/Utf16.h"
+#include "window/report/CounterpartHighlight.h"
+#include "window/report/LossReport.h"
+#include "window/report/PasteSwitch.h"
+#include "window/report/StatusLine.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -74,10 +86,9 @@ QComboBox *ScriptList(QWidget *parent, const char *name) {
     return list;
 }
 
-ScriptMemo *Pane(QWidget *host, const char *name, int tag) {
+ScriptMemo *Pane(QWidget *host, const char *name) {
     auto *memo = new ScriptMemo(host);
     memo->setObjectName(QLatin1StringView(name));
-    memo->setProperty("Tag", tag);
     memo->setFrameShape(QFrame::NoFrame);
     memo->setWordWrap(false);
     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -108,31 +119,26 @@ QString LettersHint(engine::LetterSet letters) {
                                    "made with them. Click for today's standard spelling.");
 }
 
-// The first of the four buttons that is down names the script; none down keeps it.
-ScriptKind ScriptFromButtons(std::initializer_list<const FlatButton *> buttons,
-                             ScriptKind current) {
-    int script = 0;
-    for (const FlatButton *button : buttons) {
-        if (button->isOn())
+// The first of the row's buttons that is down names the script; none down keeps it.
+ScriptKind ScriptFromButtons(const ScriptButtonRow &row, ScriptKind current) {
+    for (std::size_t script = 0; script < row.buttons.size(); ++script)
+        if (row.buttons[script]->isOn())
             return static_cast<ScriptKind>(script);
-        ++script;
-    }
     return current;
 }
+
+constexpr ScriptKind kScripts[] = {ScriptKind::skArabic, ScriptKind::skLatin,
+                                   ScriptKind::skTifinagh, ScriptKind::skKavro};
 
 } // namespace
 
 MainWindow::MainWindow(keyboard::KeyboardBackend *keyboardBackend, QWidget *parent)
     : QWidget(parent) {
     InstallFontSubstitutions();
-    setObjectName(QStringLiteral("frm_Tifinagh_Convert"));
+    setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Lumaret"));
     setWindowIcon(SvgIcon(QLatin1StringView(pictures::kProgram)));
     setFont(WindowFont());
-
-    m_keyboardLayout = keyboardBackend ? new keyboard::KeyboardLayout(*keyboardBackend, this)
-                                       : new keyboard::KeyboardLayout(this);
-    m_keyboardLayout->setObjectName(QStringLiteral("KeyboardLayout1"));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -168,12 +174,41 @@ MainWindow::MainWindow(keyboard::KeyboardBackend *keyboardBackend, QWidget *pare
     m_swapOffset = 343 - 345; // as laid out: the button at 343, the splitter right of 345
 
     connectTools();
-    m_files = std::make_unique<DocumentFiles>(*this);
-    new KeyboardAccess(*this);
-    new ThemeColours(*this); // the rows', the splitter's and the labels' colours
+    m_files = std::make_unique<DocumentFiles>(
+        DocumentWindow{this, m_sourcePane, m_targetPane, m_toolRow, m_aboutLabel,
+                       [this] { return m_sourceScript; }, [this] { return m_targetScript; }});
+    const ToolButtons tools{m_zoomInButton, m_zoomOutButton, m_wrapButton, m_lettersButton,
+                            m_swapButton};
+    new KeyboardAccess(KeyboardControls{this,
+                                        m_sourcePane,
+                                        m_targetPane,
+                                        &m_sourceButtons,
+                                        &m_targetButtons,
+                                        tools,
+                                        m_files.get(),
+                                        m_aboutLabel,
+                                        m_statusLine,
+                                        {m_latinPalette, m_arabicPalette, m_tifinaghPalette},
+                                        m_keyboardButton,
+                                        m_upperCaseAction,
+                                        m_lowerCaseAction});
+    new ThemeColours(ColouredControls{this,
+                                      {m_sourceButtons.row, m_targetButtons.row},
+                                      m_splitter,
+                                      m_aboutLabel,
+                                      m_convertLabel,
+                                      {{m_zoomInButton, pictures::kZoomIn},
+                                       {m_zoomOutButton, pictures::kZoomOut},
+                                       {m_wrapButton, pictures::kWrap},
+                                       {m_swapButton, pictures::kSwap},
+                                       {m_keyboardButton, pictures::kKeyboard},
+                                       {m_files->openButton(), pictures::kOpen},
+                                       {m_files->saveButton(), pictures::kSave},
+                                       {m_files->copyButton(), pictures::kCopy}}});
     // The swap button too, at first; from the first resize on it follows the splitter.
     new MirroredRow(*m_toolRow);
-    NameControls(*this);
+    NameControls(NamedControls{m_sourcePane, m_targetPane, &m_sourceButtons, &m_targetButtons,
+                               tools, m_files.get(), m_aboutLabel, m_keyboardButton, m_splitter});
     m_inputLanguage->setKeyboardButtonTip(m_keyboardButton->toolTip());
 }
 
@@ -183,54 +218,62 @@ MainWindow::~MainWindow() {
     // The live pass, which follows their documents, goes before them with this part.
     for (ScriptMemo *memo : {m_sourcePane, m_targetPane})
         memo->disconnect(this);
+    // What reads the live pass goes before it.
+    m_files.reset();
+    m_inputLanguage.reset();
+    m_paneView.reset();
+    m_counterpart.reset();
+    m_pasteSwitch.reset();
+    m_lossReport.reset();
+    m_livePass.reset();
 }
 
 void MainWindow::buildMenus() {
     // The Edit menu exists but is never shown, so the bar stays empty and hidden.
     m_editMenuBar = new QMenuBar(this);
-    m_editMenuBar->setObjectName(QStringLiteral("MainMenu1"));
+    m_editMenuBar->setObjectName(QStringLiteral("editMenuBar"));
     m_editMenu = m_editMenuBar->addMenu(QCoreApplication::translate("MainWindow", "Edit"));
-    m_editMenu->setObjectName(QStringLiteral("mnu_Edit"));
+    m_editMenu->setObjectName(QStringLiteral("editMenu"));
     m_editMenu->menuAction()->setVisible(false);
     m_caseMenu = m_editMenu->addMenu(QCoreApplication::translate("MainWindow", "Case Tools"));
-    m_caseMenu->setObjectName(QStringLiteral("CaseTools1"));
+    m_caseMenu->setObjectName(QStringLiteral("caseMenu"));
     m_upperCaseAction =
         m_caseMenu->addAction(QCoreApplication::translate("MainWindow", "UPPERCASE"));
-    m_upperCaseAction->setObjectName(QStringLiteral("MNU_uPPERCASE"));
+    m_upperCaseAction->setObjectName(QStringLiteral("upperCaseAction"));
     m_lowerCaseAction =
         m_caseMenu->addAction(QCoreApplication::translate("MainWindow", "lowercase"));
-    m_lowerCaseAction->setObjectName(QStringLiteral("mnu_Lowercase"));
+    m_lowerCaseAction->setObjectName(QStringLiteral("lowerCaseAction"));
     m_editMenuBar->hide();
 
     m_paletteMenu = new QMenu(this);
-    m_paletteMenu->setObjectName(QStringLiteral("pop_Keypoard"));
+    m_paletteMenu->setObjectName(QStringLiteral("paletteMenu"));
     m_arabicPaletteAction = m_paletteMenu->addAction(ScriptName(ScriptKind::skArabic));
-    m_arabicPaletteAction->setObjectName(QStringLiteral("mnu_Kb_Arabic"));
+    m_arabicPaletteAction->setObjectName(QStringLiteral("arabicPaletteAction"));
     m_latinPaletteAction = m_paletteMenu->addAction(ScriptName(ScriptKind::skLatin));
-    m_latinPaletteAction->setObjectName(QStringLiteral("mnu_Kb_Latin"));
+    m_latinPaletteAction->setObjectName(QStringLiteral("latinPaletteAction"));
     m_tifinaghPaletteAction = m_paletteMenu->addAction(ScriptName(ScriptKind::skTifinagh));
-    m_tifinaghPaletteAction->setObjectName(QStringLiteral("mnu_Kb_Tifinagh"));
+    m_tifinaghPaletteAction->setObjectName(QStringLiteral("tifinaghPaletteAction"));
 }
 
 void MainWindow::buildToolRow() {
     m_toolRow = new QWidget(this);
-    m_toolRow->setObjectName(QStringLiteral("pnl_Top"));
+    m_toolRow->setObjectName(QStringLiteral("toolRow"));
     m_toolRow->setFixedHeight(29);
 
     // The buttons keep their places; only the swap button moves, with the splitter.
-    m_zoomInButton = ToolButton(m_toolRow, "bt_Zoom_In", {39, 5, 18, 22}, pictures::kZoomIn,
+    m_zoomInButton = ToolButton(m_toolRow, "zoomInButton", {39, 5, 18, 22}, pictures::kZoomIn,
                                 QCoreApplication::translate("MainWindow", "Zoom in"));
-    m_zoomOutButton = ToolButton(m_toolRow, "bt_zoom_Out", {57, 5, 18, 22}, pictures::kZoomOut,
+    m_zoomOutButton = ToolButton(m_toolRow, "zoomOutButton", {57, 5, 18, 22}, pictures::kZoomOut,
                                  QCoreApplication::translate("MainWindow", "Zoom out"));
-    m_wrapButton = ToolButton(m_toolRow, "bt_Wrap_Text", {94, 5, 23, 22}, pictures::kWrap,
+    m_wrapButton = ToolButton(m_toolRow, "wrapButton", {94, 5, 23, 22}, pictures::kWrap,
                               QCoreApplication::translate("MainWindow", "Text Wrap"));
     m_wrapButton->setGroupIndex(1);
     m_wrapButton->setAllowAllUp(true);
-    m_swapButton = ToolButton(m_toolRow, "btSwap_Text", {343, 5, 33, 22}, pictures::kSwap,
+    m_swapButton = ToolButton(m_toolRow, "swapButton", {343, 5, 33, 22}, pictures::kSwap,
                               QCoreApplication::translate("MainWindow", "Swap text"));
     // A toggle like the wrap button; down, the conversion uses the extended letter set.
     m_lettersButton = new FlatButton(m_toolRow);
-    m_lettersButton->setObjectName(QStringLiteral("bt_Extended_Letters"));
+    m_lettersButton->setObjectName(QStringLiteral("lettersButton"));
     m_lettersButton->setGeometry(120, 5, 30, 22);
     m_lettersButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_lettersButton->setText(QStringLiteral("\u1E5B\u2D55"));
@@ -239,14 +282,14 @@ void MainWindow::buildToolRow() {
     m_lettersButton->setToolTip(LettersHint(m_letterSet));
 
     m_convertLabel = new ScriptLabel(m_toolRow);
-    m_convertLabel->setObjectName(QStringLiteral("lbl_Convert"));
+    m_convertLabel->setObjectName(QStringLiteral("convertLabel"));
     m_convertLabel->setGeometry(144, 4, 57, 20);
     m_convertLabel->setCaption(QCoreApplication::translate("MainWindow", "Convert"));
     m_convertLabel->hide();
-    connect(m_convertLabel, &ScriptLabel::activated, this, &MainWindow::reconvertOnClick);
+    connect(m_convertLabel, &ScriptLabel::activated, this, &MainWindow::reconvert);
 
     m_aboutLabel = new ScriptLabel(m_toolRow);
-    m_aboutLabel->setObjectName(QStringLiteral("lbl_About"));
+    m_aboutLabel->setObjectName(QStringLiteral("aboutLabel"));
     m_aboutLabel->setCaption(QCoreApplication::translate("MainWindow", "About ..."));
     m_aboutLabel->setVerticalCenter(true);
     // As laid out, or as wide as the caption needs in the interface's language, in bold
@@ -264,84 +307,74 @@ void MainWindow::buildToolRow() {
 
 void MainWindow::buildPanes() {
     m_splitter = new QSplitter(Qt::Horizontal, this);
-    m_splitter->setObjectName(QStringLiteral("spl"));
+    m_splitter->setObjectName(QStringLiteral("splitter"));
     m_splitter->setHandleWidth(3);
     m_splitter->setChildrenCollapsible(false);
 
-    const auto host = [this](const char *hostName, const char *rowName, int left,
-                             QWidget *&rowOut) {
-        auto *panel = new QWidget(m_splitter);
-        panel->setObjectName(QLatin1StringView(hostName));
-        panel->setMinimumWidth(200);
-        auto *column = new QVBoxLayout(panel);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
-        rowOut = new QWidget(panel);
-        rowOut->setObjectName(QLatin1StringView(rowName));
-        rowOut->setFixedHeight(32);
-        auto *row = new QHBoxLayout(rowOut);
-        row->setContentsMargins(left, 4, 4, 6);
-        row->setSpacing(6);
-        column->addWidget(rowOut);
-        return panel;
-    };
-
-    m_sourceColumn = host("pnl_Source_Host", "Panel2", 17, m_sourceButtonRow);
-    auto *sourceRow = static_cast<QHBoxLayout *>(m_sourceButtonRow->layout());
-    m_sourceArabicButton =
-        ScriptButton(sourceRow, "bt_Source_Arabic", ScriptName(ScriptKind::skArabic), 40);
-    m_sourceLatinButton =
-        ScriptButton(sourceRow, "bt_Source_Latin", ScriptName(ScriptKind::skLatin), 40);
-    m_sourceTifinaghButton =
-        ScriptButton(sourceRow, "bt_Source_Tifinagh", ScriptName(ScriptKind::skTifinagh), 40);
-    m_sourceKavroButton =
-        ScriptButton(sourceRow, "bt_Source_Kavro", ScriptName(ScriptKind::skKavro), 69);
-    m_sourceKavroButton->hide();
-    m_sourceScriptList = ScriptList(m_sourceButtonRow, "cmb_Source");
-    sourceRow->addWidget(m_sourceScriptList);
-    sourceRow->addStretch(1);
-    m_sourceArabicButton->setOn(true);
-    m_sourcePane = Pane(m_sourceColumn, "txtSource", 0);
+    buildPaneColumn(m_sourceButtons, m_sourcePane, 17, 69);
+    m_sourceButtons.button(ScriptKind::skArabic)->setOn(true);
     m_sourcePane->setRightToLeft(true);
-    m_sourceColumn->layout()->addWidget(m_sourcePane);
-
-    m_targetColumn = host("pnl_Tifinagh_Host", "Panel3", 12, m_targetButtonRow);
-    auto *targetRow = static_cast<QHBoxLayout *>(m_targetButtonRow->layout());
-    m_targetArabicButton =
-        ScriptButton(targetRow, "bt_Target_Arabic", ScriptName(ScriptKind::skArabic), 40);
-    m_targetLatinButton =
-        ScriptButton(targetRow, "bt_Target_Latin", ScriptName(ScriptKind::skLatin), 40);
-    m_targetTifinaghButton =
-        ScriptButton(targetRow, "bt_Target_Tifinagh", ScriptName(ScriptKind::skTifinagh), 40);
-    m_targetKavroButton =
-        ScriptButton(targetRow, "bt_Target_Kavro", ScriptName(ScriptKind::skKavro), 66);
-    m_targetKavroButton->hide();
-    m_targetScriptList = ScriptList(m_targetButtonRow, "cmb_Target1");
-    targetRow->addWidget(m_targetScriptList);
-    targetRow->addStretch(1);
-    m_targetTifinaghButton->setOn(true);
-    m_targetPane = Pane(m_targetColumn, "txtTarget1", 1);
+    buildPaneColumn(m_targetButtons, m_targetPane, 12, 66);
+    m_targetButtons.button(ScriptKind::skTifinagh)->setOn(true);
     m_targetPane->setRightToLeft(false);
-    m_targetColumn->layout()->addWidget(m_targetPane);
 
     // The source pane keeps its width when the window is resized; the target takes the rest.
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
 
-    for (FlatButton *button :
-         {m_sourceArabicButton, m_sourceLatinButton, m_sourceTifinaghButton, m_sourceKavroButton})
-        connect(button, &FlatButton::activated, this, &MainWindow::chooseSourceScript);
-    for (FlatButton *button :
-         {m_targetArabicButton, m_targetLatinButton, m_targetTifinaghButton, m_targetKavroButton})
-        connect(button, &FlatButton::activated, this, &MainWindow::chooseTargetScript);
-    connect(m_sourceScriptList, &QComboBox::activated, this, &MainWindow::reconvertAndFocusSource);
-    connect(m_targetScriptList, &QComboBox::activated, this, &MainWindow::reconvert);
+    for (const ScriptKind script : kScripts) {
+        connect(m_sourceButtons.button(script), &FlatButton::activated, this,
+                [this, script] { chooseSourceScript(script); });
+        connect(m_targetButtons.button(script), &FlatButton::activated, this,
+                [this, script] { chooseTargetScript(script); });
+    }
+    connect(m_sourceButtons.list, &QComboBox::activated, this, [this] {
+        reconvert();
+        m_sourcePane->setFocus(Qt::OtherFocusReason);
+    });
+    connect(m_targetButtons.list, &QComboBox::activated, this, &MainWindow::reconvert);
     connect(m_splitter, &QSplitter::splitterMoved, this, &MainWindow::followSplitter);
 
-    connect(m_sourcePane, &ScriptMemo::changed, this, &MainWindow::reconvertOnEdit);
+    connect(m_sourcePane, &ScriptMemo::changed, this, &MainWindow::reconvert);
     connect(m_sourcePane, &ScriptMemo::entered, this, &MainWindow::followPaneFocus);
     connect(m_targetPane, &ScriptMemo::entered, this, &MainWindow::followPaneFocus);
     m_sourcePane->installEventFilter(this);
+}
+
+QWidget *MainWindow::buildPaneColumn(ScriptButtonRow &buttons, ScriptMemo *&pane, int rowInset,
+                                     int kavroWidth) {
+    const bool source = &buttons == &m_sourceButtons;
+    auto *column = new QWidget(m_splitter);
+    column->setObjectName(source ? QStringLiteral("sourceColumn") : QStringLiteral("targetColumn"));
+    column->setMinimumWidth(200);
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    buttons.row = new QWidget(column);
+    buttons.row->setObjectName(source ? QStringLiteral("sourceButtonRow")
+                                      : QStringLiteral("targetButtonRow"));
+    buttons.row->setFixedHeight(32);
+    auto *row = new QHBoxLayout(buttons.row);
+    row->setContentsMargins(rowInset, 4, 4, 6);
+    row->setSpacing(6);
+    layout->addWidget(buttons.row);
+
+    const char *const names[2][4] = {
+        {"sourceArabicButton", "sourceLatinButton", "sourceTifinaghButton", "sourceKavroButton"},
+        {"targetArabicButton", "targetLatinButton", "targetTifinaghButton", "targetKavroButton"}};
+    for (const ScriptKind script : kScripts) {
+        const auto at = static_cast<std::size_t>(script);
+        buttons.buttons[at] = ScriptButton(row, names[source ? 0 : 1][at], ScriptName(script),
+                                           script == ScriptKind::skKavro ? kavroWidth : 40);
+    }
+    buttons.button(ScriptKind::skKavro)->hide();
+    buttons.list = ScriptList(buttons.row, source ? "sourceScriptList" : "targetScriptList");
+    row->addWidget(buttons.list);
+    row->addStretch(1);
+
+    pane = Pane(column, source ? "sourcePane" : "targetPane");
+    layout->addWidget(pane);
+    return column;
 }
 
 void MainWindow::buildBottomRow() {
@@ -356,15 +389,15 @@ void MainWindow::buildBottomRow() {
     m_tifinaghPalette = palette(kTifinaghPalette);
 
     m_bottomRow = new QWidget(this);
-    m_bottomRow->setObjectName(QStringLiteral("Panel4"));
+    m_bottomRow->setObjectName(QStringLiteral("bottomRow"));
     m_bottomRow->setFixedHeight(26);
     m_keyboardBar = new QToolBar(m_bottomRow);
-    m_keyboardBar->setObjectName(QStringLiteral("ToolBar1"));
+    m_keyboardBar->setObjectName(QStringLiteral("keyboardBar"));
     m_keyboardBar->setIconSize(QSize(16, 16));
     m_keyboardBar->setMovable(false);
     m_keyboardBar->setFixedWidth(57);
     m_keyboardButton = new FlatButton(m_keyboardBar); // flat, with the speed buttons' focus frame
-    m_keyboardButton->setObjectName(QStringLiteral("ToolButton1"));
+    m_keyboardButton->setObjectName(QStringLiteral("keyboardButton"));
     m_keyboardButton->setIcon(SvgIcon(QLatin1StringView(pictures::kKeyboard)));
     m_keyboardButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_keyboardButton->setPopupMode(QToolButton::MenuButtonPopup);
@@ -391,17 +424,17 @@ void MainWindow::resizeEvent(QResizeEvent *event) {
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_sourcePane && event->type() == QEvent::KeyPress) {
-        auto *keyEvent = static_cast<QKeyEvent *>(event);
-        int key = keyEvent->key();
-        selectAllOnCtrlA(m_sourcePane, key, keyEvent->modifiers());
+        const auto *key = static_cast<const QKeyEvent *>(event);
+        if ((key->modifiers() & Qt::ControlModifier) && key->key() == Qt::Key_A)
+            m_sourcePane->selectAll();
     }
     return QWidget::eventFilter(watched, event); // the memo still gets every key
 }
 
 void MainWindow::prepareFirstShow() {
     m_activePane = m_sourcePane;
-    m_sourceScriptList->setCurrentIndex(0);
-    m_targetScriptList->setCurrentIndex(2);
+    m_sourceButtons.list->setCurrentIndex(0);
+    m_targetButtons.list->setCurrentIndex(2);
     applyScriptSettings();
 }
 
@@ -446,7 +479,7 @@ void MainWindow::buildStatus() {
     m_statusLine = new StatusLine(*m_lossReport, this);
     m_pasteSwitch = std::make_unique<PasteSwitch>(
         *m_sourcePane, [this] { return m_sourceScript; },
-        [this](ScriptKind script) { switchSourceScript(script); });
+        [this](ScriptKind script) { chooseSourceScript(script); });
     connect(m_pasteSwitch.get(), &PasteSwitch::switched, m_statusLine, &StatusLine::showSwitch);
     connect(m_pasteSwitch.get(), &PasteSwitch::emptied, m_statusLine, &StatusLine::hideSwitch);
     connect(m_statusLine, &StatusLine::undoSwitch, m_pasteSwitch.get(), &PasteSwitch::undo);
@@ -454,20 +487,9 @@ void MainWindow::buildStatus() {
 
 // Scripts
 
-void MainWindow::switchSourceScript(ScriptKind script) {
-    FlatButton *const buttons[] = {m_sourceArabicButton, m_sourceLatinButton,
-                                   m_sourceTifinaghButton, m_sourceKavroButton};
-    buttons[static_cast<int>(script)]->setOn(true);
-    chooseSourceScript(nullptr);
-}
-
 void MainWindow::applyScriptSettings() {
-    m_sourceScript = ScriptFromButtons(
-        {m_sourceArabicButton, m_sourceLatinButton, m_sourceTifinaghButton, m_sourceKavroButton},
-        m_sourceScript);
-    m_targetScript = ScriptFromButtons(
-        {m_targetArabicButton, m_targetLatinButton, m_targetTifinaghButton, m_targetKavroButton},
-        m_targetScript);
+    m_sourceScript = ScriptFromButtons(m_sourceButtons, m_sourceScript);
+    m_targetScript = ScriptFromButtons(m_targetButtons, m_targetScript);
 
     m_inputLanguage->selectFor(m_sourceScript);
     ApplyPaneScripts(*m_sourcePane, m_sourceScript, *m_targetPane, m_targetScript);
@@ -475,52 +497,32 @@ void MainWindow::applyScriptSettings() {
     m_livePass->expectScripts(m_sourceScript, m_targetScript, m_letterSet);
 }
 
-void MainWindow::chooseSourceScript(QObject *) {
+void MainWindow::chooseSourceScript(ScriptKind script) {
+    m_sourceButtons.button(script)->setOn(true); // already down after a click
     m_sourcePane->setFocus(Qt::OtherFocusReason);
     applyScriptSettings();
     convertText(m_sourcePane);
 }
 
-void MainWindow::chooseTargetScript(QObject *) {
+void MainWindow::chooseTargetScript(ScriptKind script) {
+    m_targetButtons.button(script)->setOn(true);
     // The focus goes back to the source pane, not to the target.
     m_sourcePane->setFocus(Qt::OtherFocusReason);
     applyScriptSettings();
     convertText(m_sourcePane);
 }
 
-void MainWindow::reconvertAndFocusSource() {
-    convertText(m_sourcePane);
-    m_sourcePane->setFocus(Qt::OtherFocusReason);
-}
-
 void MainWindow::reconvert() {
     convertText(m_sourcePane);
 }
 
-void MainWindow::reconvertOnClick(QObject *) {
-    convertText(m_sourcePane);
-}
-
-void MainWindow::reconvertOnEdit(QObject *) {
-    convertText(m_sourcePane);
-}
-
-void MainWindow::followPaneFocus(QObject *emitter) {
-    auto *memo = qobject_cast<ScriptMemo *>(emitter);
-    if (!memo)
+void MainWindow::followPaneFocus(QObject *pane) {
+    if (pane != m_sourcePane && pane != m_targetPane)
         return;
-    m_activePane = memo;
-    const int tag = memo->property("Tag").toInt();
-    if (tag != 0 && tag != 1)
-        return;
-    const ScriptKind script = tag == 0 ? m_sourceScript : m_targetScript;
+    m_activePane = static_cast<ScriptMemo *>(pane);
+    const ScriptKind script = pane == m_sourcePane ? m_sourceScript : m_targetScript;
     if (script != ScriptKind::skKavro) // unlike applyScriptSettings, which selects Latin
         m_inputLanguage->selectFor(script);
-}
-
-void MainWindow::selectAllOnCtrlA(QObject *, int &entryKey, Qt::KeyboardModifiers modifiers) {
-    if ((modifiers & Qt::ControlModifier) && entryKey == Qt::Key_A)
-        m_sourcePane->selectAll();
 }
 
 // Character palettes
@@ -642,21 +644,18 @@ void MainWindow::swapTexts() {
     // The first pass runs at once, under the old scripts.
     m_sourcePane->setText(m_targetPane->text());
 
-    const bool targetArabic = m_targetArabicButton->isOn();
-    const bool targetLatin = m_targetLatinButton->isOn();
-    const bool targetTifinagh = m_targetTifinaghButton->isOn();
-    if (m_sourceArabicButton->isOn())
-        m_targetArabicButton->setOn(true);
-    if (m_sourceLatinButton->isOn())
-        m_targetLatinButton->setOn(true);
-    if (m_sourceTifinaghButton->isOn())
-        m_targetTifinaghButton->setOn(true);
-    if (targetArabic)
-        m_sourceArabicButton->setOn(true);
-    if (targetLatin)
-        m_sourceLatinButton->setOn(true);
-    if (targetTifinagh)
-        m_sourceTifinaghButton->setOn(true);
+    // Kavro keeps its place: its buttons are shown only while down.
+    const ScriptKind swapped[] = {ScriptKind::skArabic, ScriptKind::skLatin,
+                                  ScriptKind::skTifinagh};
+    bool targetDown[3];
+    for (const ScriptKind script : swapped)
+        targetDown[static_cast<int>(script)] = m_targetButtons.button(script)->isOn();
+    for (const ScriptKind script : swapped)
+        if (m_sourceButtons.button(script)->isOn())
+            m_targetButtons.button(script)->setOn(true);
+    for (const ScriptKind script : swapped)
+        if (targetDown[static_cast<int>(script)])
+            m_sourceButtons.button(script)->setOn(true);
 
     m_sourcePane->setFocus(Qt::OtherFocusReason);
     applyScriptSettings();
@@ -713,10 +712,10 @@ void MainWindow::lowerCaseSelection() {
 
 void MainWindow::convertText(ScriptMemo *sourceMemo) {
     // Nothing reads the hidden script lists; they only get an item each.
-    if (m_sourceScriptList->currentIndex() == -1)
-        m_sourceScriptList->setCurrentIndex(0);
-    if (m_targetScriptList->currentIndex() == -1)
-        m_targetScriptList->setCurrentIndex(2);
+    if (m_sourceButtons.list->currentIndex() == -1)
+        m_sourceButtons.list->setCurrentIndex(0);
+    if (m_targetButtons.list->currentIndex() == -1)
+        m_targetButtons.list->setCurrentIndex(2);
 
     // Qt paints once the handler has returned, so the target repaints once per pass, and
     // only where it changed: there is no need to switch its painting off meanwhile.

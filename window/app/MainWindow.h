@@ -1,21 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "controls/ScriptLabel.h"
-#include "controls/ScriptMemo.h"
 #include "engine/convert.h"
-#include "keyboard/KeyboardLayout.h"
-#include "window/files/DocumentFiles.h"
-#include "window/input/CharacterPalette.h"
-#include "window/input/InputLanguage.h"
-#include "window/look/FlatButton.h"
-#include "window/panes/LivePass.h"
-#include "window/panes/PaneShare.h"
-#include "window/panes/PaneView.h"
-#include "window/report/CounterpartHighlight.h"
-#include "window/report/LossReport.h"
-#include "window/report/PasteSwitch.h"
-#include "window/report/StatusLine.h"
+#include "window/look/ButtonRows.h"
 
 #include <QWidget>
 
@@ -29,7 +16,28 @@ class QSplitter;
 class QToolBar;
 class QToolButton;
 
+namespace lumaret::controls {
+class ScriptLabel;
+class ScriptMemo;
+} // namespace lumaret::controls
+
+namespace lumaret::keyboard {
+class KeyboardBackend;
+} // namespace lumaret::keyboard
+
 namespace lumaret::window {
+
+class CharacterPalette;
+class CounterpartHighlight;
+class DocumentFiles;
+class FlatButton;
+class InputLanguage;
+class LivePass;
+class LossReport;
+class PaneShare;
+class PaneView;
+class PasteSwitch;
+class StatusLine;
 
 /// The main window: the source pane on the left and the target pane on the right, each with
 /// its row of script buttons, a tool row along the top and a bar along the bottom. Every
@@ -76,31 +84,43 @@ class MainWindow : public QWidget {
     [[nodiscard]] FlatButton *swapButton() const noexcept { return m_swapButton; }
     [[nodiscard]] controls::ScriptLabel *aboutLabel() const noexcept { return m_aboutLabel; }
     [[nodiscard]] QSplitter *splitter() const noexcept { return m_splitter; }
-    [[nodiscard]] QWidget *sourceButtonRow() const noexcept { return m_sourceButtonRow; }
-    [[nodiscard]] FlatButton *sourceArabicButton() const noexcept { return m_sourceArabicButton; }
-    [[nodiscard]] FlatButton *sourceLatinButton() const noexcept { return m_sourceLatinButton; }
+    /// The rows of script buttons over the source pane and over the target pane.
+    [[nodiscard]] const ScriptButtonRow &sourceButtons() const noexcept { return m_sourceButtons; }
+    [[nodiscard]] const ScriptButtonRow &targetButtons() const noexcept { return m_targetButtons; }
+    [[nodiscard]] QWidget *sourceButtonRow() const noexcept { return m_sourceButtons.row; }
+    [[nodiscard]] FlatButton *sourceArabicButton() const noexcept {
+        return m_sourceButtons.button(engine::ScriptKind::skArabic);
+    }
+    [[nodiscard]] FlatButton *sourceLatinButton() const noexcept {
+        return m_sourceButtons.button(engine::ScriptKind::skLatin);
+    }
     [[nodiscard]] FlatButton *sourceTifinaghButton() const noexcept {
-        return m_sourceTifinaghButton;
+        return m_sourceButtons.button(engine::ScriptKind::skTifinagh);
     }
-    [[nodiscard]] FlatButton *sourceKavroButton() const noexcept { return m_sourceKavroButton; }
-    [[nodiscard]] QComboBox *sourceScriptList() const noexcept { return m_sourceScriptList; }
+    [[nodiscard]] FlatButton *sourceKavroButton() const noexcept {
+        return m_sourceButtons.button(engine::ScriptKind::skKavro);
+    }
+    [[nodiscard]] QComboBox *sourceScriptList() const noexcept { return m_sourceButtons.list; }
     [[nodiscard]] controls::ScriptMemo *sourcePane() const noexcept { return m_sourcePane; }
-    [[nodiscard]] FlatButton *targetArabicButton() const noexcept { return m_targetArabicButton; }
-    [[nodiscard]] FlatButton *targetLatinButton() const noexcept { return m_targetLatinButton; }
-    [[nodiscard]] FlatButton *targetTifinaghButton() const noexcept {
-        return m_targetTifinaghButton;
+    [[nodiscard]] FlatButton *targetArabicButton() const noexcept {
+        return m_targetButtons.button(engine::ScriptKind::skArabic);
     }
-    [[nodiscard]] FlatButton *targetKavroButton() const noexcept { return m_targetKavroButton; }
-    [[nodiscard]] QComboBox *targetScriptList() const noexcept { return m_targetScriptList; }
+    [[nodiscard]] FlatButton *targetLatinButton() const noexcept {
+        return m_targetButtons.button(engine::ScriptKind::skLatin);
+    }
+    [[nodiscard]] FlatButton *targetTifinaghButton() const noexcept {
+        return m_targetButtons.button(engine::ScriptKind::skTifinagh);
+    }
+    [[nodiscard]] FlatButton *targetKavroButton() const noexcept {
+        return m_targetButtons.button(engine::ScriptKind::skKavro);
+    }
+    [[nodiscard]] QComboBox *targetScriptList() const noexcept { return m_targetButtons.list; }
     [[nodiscard]] controls::ScriptMemo *targetPane() const noexcept { return m_targetPane; }
     [[nodiscard]] CharacterPalette *tifinaghPalette() const noexcept { return m_tifinaghPalette; }
     [[nodiscard]] CharacterPalette *arabicPalette() const noexcept { return m_arabicPalette; }
     [[nodiscard]] CharacterPalette *latinPalette() const noexcept { return m_latinPalette; }
     [[nodiscard]] QWidget *bottomRow() const noexcept { return m_bottomRow; }
     [[nodiscard]] QToolButton *keyboardButton() const noexcept { return m_keyboardButton; }
-    [[nodiscard]] keyboard::KeyboardLayout *keyboardLayout() const noexcept {
-        return m_keyboardLayout;
-    }
     [[nodiscard]] QMenuBar *editMenuBar() const noexcept { return m_editMenuBar; }
     [[nodiscard]] QMenu *editMenu() const noexcept { return m_editMenu; }
     [[nodiscard]] QAction *upperCaseAction() const noexcept { return m_upperCaseAction; }
@@ -119,23 +139,24 @@ class MainWindow : public QWidget {
   private:
     void buildToolRow();
     void buildPanes();
+    /// One pane's column in the splitter: its row of script buttons (their start inset by
+    /// rowInset, the Kavro button kavroWidth wide) over the pane.
+    QWidget *buildPaneColumn(ScriptButtonRow &buttons, controls::ScriptMemo *&pane, int rowInset,
+                             int kavroWidth);
     void buildBottomRow();
     void buildStatus();
-    void switchSourceScript(engine::ScriptKind script);
     void buildMenus();
 
     void prepareFirstShow();
     void keepPaneShare();
     void followSplitter();
     void placeSwapButton();
-    void chooseSourceScript(QObject *emitter);
-    void chooseTargetScript(QObject *emitter);
-    void reconvertAndFocusSource();
+    /// A click on a script button of the source row, or of the target row: the script it
+    /// names is in use from now on.
+    void chooseSourceScript(engine::ScriptKind script);
+    void chooseTargetScript(engine::ScriptKind script);
     void reconvert();
-    void reconvertOnClick(QObject *emitter);
-    void reconvertOnEdit(QObject *emitter);
-    void followPaneFocus(QObject *emitter);
-    void selectAllOnCtrlA(QObject *emitter, int &entryKey, Qt::KeyboardModifiers modifiers);
+    void followPaneFocus(QObject *pane);
 
     // Palettes
     void togglePalette(CharacterPalette *palette);
@@ -175,21 +196,9 @@ class MainWindow : public QWidget {
     FlatButton *m_swapButton = nullptr;
     controls::ScriptLabel *m_aboutLabel = nullptr;
     QSplitter *m_splitter = nullptr;
-    QWidget *m_sourceColumn = nullptr;
-    QWidget *m_sourceButtonRow = nullptr;
-    FlatButton *m_sourceArabicButton = nullptr;
-    FlatButton *m_sourceLatinButton = nullptr;
-    FlatButton *m_sourceTifinaghButton = nullptr;
-    FlatButton *m_sourceKavroButton = nullptr;
-    QComboBox *m_sourceScriptList = nullptr;
+    ScriptButtonRow m_sourceButtons;
     controls::ScriptMemo *m_sourcePane = nullptr;
-    QWidget *m_targetColumn = nullptr;
-    QWidget *m_targetButtonRow = nullptr;
-    FlatButton *m_targetArabicButton = nullptr;
-    FlatButton *m_targetLatinButton = nullptr;
-    FlatButton *m_targetTifinaghButton = nullptr;
-    FlatButton *m_targetKavroButton = nullptr;
-    QComboBox *m_targetScriptList = nullptr;
+    ScriptButtonRow m_targetButtons;
     controls::ScriptMemo *m_targetPane = nullptr;
     CharacterPalette *m_tifinaghPalette = nullptr;
     CharacterPalette *m_arabicPalette = nullptr;
@@ -197,7 +206,6 @@ class MainWindow : public QWidget {
     QWidget *m_bottomRow = nullptr;
     QToolBar *m_keyboardBar = nullptr;
     QToolButton *m_keyboardButton = nullptr;
-    keyboard::KeyboardLayout *m_keyboardLayout = nullptr;
     QMenuBar *m_editMenuBar = nullptr;
     QMenu *m_editMenu = nullptr;
     QMenu *m_caseMenu = nullptr;
@@ -207,22 +215,24 @@ class MainWindow : public QWidget {
     QAction *m_arabicPaletteAction = nullptr;
     QAction *m_latinPaletteAction = nullptr;
     QAction *m_tifinaghPaletteAction = nullptr;
+    StatusLine *m_statusLine = nullptr;
+    PaneShare *m_paneShare = nullptr; // owned by the splitter
 
     engine::ScriptKind m_sourceScript = engine::ScriptKind::skArabic;
     engine::ScriptKind m_targetScript = engine::ScriptKind::skArabic;
     engine::LetterSet m_letterSet = engine::LetterSet::Classic;
     controls::ScriptMemo *m_activePane = nullptr;
+    int m_swapOffset = 0; // the swap button's left edge from the splitter's
 
-    std::unique_ptr<LivePass> m_livePass;
-    std::unique_ptr<LossReport> m_lossReport; // follows the pass, so it goes first
-    StatusLine *m_statusLine = nullptr;
+    // The helpers that follow the panes; the destructor takes them down, in the order that
+    // their ties need, before the panes go.
+    std::unique_ptr<DocumentFiles> m_files;
+    std::unique_ptr<InputLanguage> m_inputLanguage;
     std::unique_ptr<PasteSwitch> m_pasteSwitch;
+    std::unique_ptr<LossReport> m_lossReport;
     std::unique_ptr<CounterpartHighlight> m_counterpart;
     std::unique_ptr<PaneView> m_paneView;
-    PaneShare *m_paneShare = nullptr; // owned by the splitter
-    int m_swapOffset = 0;             // the swap button's left edge from the splitter's
-    std::unique_ptr<InputLanguage> m_inputLanguage;
-    std::unique_ptr<DocumentFiles> m_files;
+    std::unique_ptr<LivePass> m_livePass;
 };
 
 } // namespace lumaret::window

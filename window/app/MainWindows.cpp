@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/app/MainWindows.h"
 
+#include "window/files/DocumentFiles.h"
+
 #include "window/about/AboutBox.h"
 
 namespace lumaret::window {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/files/DocumentFiles.h"
 
-#include "window/app/MainWindow.h"
+#include "controls/ScriptMemo.h"
 #include "window/look/FlatButton.h"
 #include "window/look/icons/Pictures.h"
 
@@ -124,16 +124,15 @@ std::unique_ptr<DocumentPrompts> MakeDialogPrompts() {
     return std::make_unique<DialogPrompts>();
 }
 
-DocumentFiles::DocumentFiles(MainWindow &form)
-    : m_form(form), m_dialogs(MakeDialogPrompts()), m_prompts(m_dialogs.get()) {
+DocumentFiles::DocumentFiles(DocumentWindow window)
+    : m_window(std::move(window)), m_dialogs(MakeDialogPrompts()), m_prompts(m_dialogs.get()) {
     setObjectName(QStringLiteral("Files"));
     buildCommands();
-    connect(m_form.sourcePane(), &controls::ScriptMemo::changed, this,
-            &DocumentFiles::sourceChanged);
-    m_form.installEventFilter(this);
+    connect(m_window.source, &controls::ScriptMemo::changed, this, &DocumentFiles::sourceChanged);
+    m_window.window->installEventFilter(this);
     // A file dropped onto either pane opens into the source.
-    m_form.sourcePane()->viewport()->installEventFilter(this);
-    m_form.targetPane()->viewport()->installEventFilter(this);
+    m_window.source->viewport()->installEventFilter(this);
+    m_window.target->viewport()->installEventFilter(this);
     updateTitle();
 }
 
@@ -142,11 +141,11 @@ DocumentFiles::~DocumentFiles() = default;
 void DocumentFiles::buildCommands() {
     const auto command = [this](const char *name, const QString &text, QKeySequence shortcut,
                                 auto slot) {
-        auto *action = new QAction(text, &m_form);
+        auto *action = new QAction(text, m_window.window);
         action->setObjectName(QLatin1StringView(name));
         action->setShortcut(shortcut);
         connect(action, &QAction::triggered, this, slot);
-        m_form.addAction(action);
+        m_window.window->addAction(action);
         return action;
     };
     m_openAction = command("act_Open", tr("&Open…"), QKeySequence(Qt::CTRL | Qt::Key_O),
@@ -164,7 +163,7 @@ void DocumentFiles::buildCommands() {
         command("act_Copy_Target", tr("&Copy target"),
                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &DocumentFiles::copyTarget);
 
-    m_saveMenu = new QMenu(&m_form);
+    m_saveMenu = new QMenu(m_window.window);
     m_saveMenu->setObjectName(QStringLiteral("pop_Save"));
     m_saveMenu->addActions({m_saveTargetAction, m_saveTargetAsAction});
     m_saveMenu->addSeparator();
@@ -172,14 +171,14 @@ void DocumentFiles::buildCommands() {
 
     // Beside "About ...", at the right end of the tool row, clear of the swap button that
     // moves with the splitter.
-    QWidget *row = m_form.toolRow();
+    QWidget *row = m_window.toolRow;
     m_openButton = CommandButton(row, "bt_Open", pictures::kOpen, m_openAction, 22);
     m_saveButton = CommandButton(row, "bt_Save", pictures::kSave, m_saveTargetAction, 32);
     m_saveButton->setPopupMode(QToolButton::MenuButtonPopup);
     m_saveButton->setMenu(m_saveMenu);
     m_copyButton = CommandButton(row, "bt_Copy_Target", pictures::kCopy, m_copyTargetAction, 22);
     auto *layout = qobject_cast<QBoxLayout *>(row->layout());
-    const int aboutAt = layout->indexOf(m_form.aboutLabel());
+    const int aboutAt = layout->indexOf(m_window.placeBefore);
     layout->insertWidget(aboutAt, m_copyButton);
     layout->insertWidget(aboutAt, m_saveButton);
     layout->insertWidget(aboutAt, m_openButton);
@@ -192,20 +191,21 @@ bool DocumentFiles::open(const QString &path) {
     const QFileInfo info(path);
     QFile file(path);
     if (info.exists() && !info.isFile()) {
-        m_prompts->showError(&m_form,
+        m_prompts->showError(m_window.window,
                              tr("Could not open “%1”: it is not a file.").arg(Shown(path)));
         return false;
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        m_prompts->showError(&m_form,
+        m_prompts->showError(m_window.window,
                              tr("Could not open “%1”: %2.").arg(Shown(path), file.errorString()));
         return false;
     }
-    if (file.size() > LargeFileBytes && !m_prompts->askOpenLarge(&m_form, path, file.size()))
+    if (file.size() > LargeFileBytes &&
+        !m_prompts->askOpenLarge(m_window.window, path, file.size()))
         return false;
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        m_prompts->showError(&m_form,
+        m_prompts->showError(m_window.window,
                              tr("Could not read “%1”: %2.").arg(Shown(path), file.errorString()));
         return false;
     }
@@ -213,7 +213,7 @@ bool DocumentFiles::open(const QString &path) {
     auto result = DecodeTextFile(bytes, false);
     bool replaced = false;
     if (const auto *failure = std::get_if<DecodeFailure>(&result)) {
-        if (!m_prompts->askOpenAnyway(&m_form, path, *failure))
+        if (!m_prompts->askOpenAnyway(m_window.window, path, *failure))
             return false;
         result = DecodeTextFile(bytes, true);
         replaced = true;
@@ -222,9 +222,9 @@ bool DocumentFiles::open(const QString &path) {
     auto &decoded = std::get<DecodedText>(result);
 
     m_loading = true;
-    m_form.sourcePane()->setText(decoded.text);
+    m_window.source->setText(decoded.text);
     m_loading = false;
-    m_form.sourcePane()->moveCursor(QTextCursor::Start);
+    m_window.source->moveCursor(QTextCursor::Start);
     m_sourcePath = info.absoluteFilePath();
     m_targetPath.clear();
     m_format = decoded.format;
@@ -236,7 +236,7 @@ bool DocumentFiles::open(const QString &path) {
 
 bool DocumentFiles::openWithDialog() {
     // The question about unsaved text comes once the file is chosen.
-    const QString path = m_prompts->openFileName(&m_form, suggestedFolder());
+    const QString path = m_prompts->openFileName(m_window.window, suggestedFolder());
     return !path.isEmpty() && open(path);
 }
 
@@ -246,8 +246,8 @@ bool DocumentFiles::saveTarget() {
 
 bool DocumentFiles::saveTargetAs() {
     const QString source = m_sourcePath.isEmpty() ? untitledPath() : m_sourcePath;
-    const QString path = m_prompts->saveFileName(&m_form, tr("Save target"),
-                                                 ConvertedFileName(source, m_form.targetScript()));
+    const QString path = m_prompts->saveFileName(
+        m_window.window, tr("Save target"), ConvertedFileName(source, m_window.targetScript()));
     return !path.isEmpty() && saveTargetTo(path);
 }
 
@@ -257,14 +257,14 @@ bool DocumentFiles::saveSource() {
 
 bool DocumentFiles::saveSourceAs() {
     const QString suggested = m_sourcePath.isEmpty()
-                                  ? ConvertedFileName(untitledPath(), m_form.sourceScript())
+                                  ? ConvertedFileName(untitledPath(), m_window.sourceScript())
                                   : m_sourcePath;
-    const QString path = m_prompts->saveFileName(&m_form, tr("Save source"), suggested);
+    const QString path = m_prompts->saveFileName(m_window.window, tr("Save source"), suggested);
     return !path.isEmpty() && saveSourceTo(path);
 }
 
 void DocumentFiles::copyTarget() {
-    QString text = m_form.targetPane()->text();
+    QString text = m_window.target->text();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QGuiApplication::clipboard()->setText(text);
 }
@@ -273,7 +273,7 @@ bool DocumentFiles::mayReplaceSource() {
     if (!m_sourceModified)
         return true;
     const QString name = m_sourcePath.isEmpty() ? QString() : QFileInfo(m_sourcePath).fileName();
-    switch (m_prompts->askUnsaved(&m_form, name)) {
+    switch (m_prompts->askUnsaved(m_window.window, name)) {
     case DocumentPrompts::UnsavedAnswer::Save:
         return saveSource();
     case DocumentPrompts::UnsavedAnswer::Discard:
@@ -285,14 +285,14 @@ bool DocumentFiles::mayReplaceSource() {
 }
 
 bool DocumentFiles::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == &m_form && event->type() == QEvent::Close) {
+    if (watched == m_window.window && event->type() == QEvent::Close) {
         if (!mayReplaceSource()) {
             event->ignore();
             return true;
         }
         return false;
     }
-    if (watched != m_form.sourcePane()->viewport() && watched != m_form.targetPane()->viewport())
+    if (watched != m_window.source->viewport() && watched != m_window.target->viewport())
         return false;
     switch (event->type()) {
     case QEvent::DragEnter:
@@ -332,13 +332,14 @@ bool DocumentFiles::writeFile(const QString &path, const QString &memoText) {
     }
     if (written && file.commit())
         return true;
-    m_prompts->showError(&m_form, tr("Could not save “%1”: %2. The file was left as it was.")
-                                      .arg(Shown(path), file.errorString()));
+    m_prompts->showError(m_window.window,
+                         tr("Could not save “%1”: %2. The file was left as it was.")
+                             .arg(Shown(path), file.errorString()));
     return false;
 }
 
 bool DocumentFiles::saveSourceTo(const QString &path) {
-    if (!writeFile(path, m_form.sourcePane()->text()))
+    if (!writeFile(path, m_window.source->text()))
         return false;
     m_sourcePath = QFileInfo(path).absoluteFilePath();
     m_sourceModified = false;
@@ -347,7 +348,7 @@ bool DocumentFiles::saveSourceTo(const QString &path) {
 }
 
 bool DocumentFiles::saveTargetTo(const QString &path) {
-    if (!writeFile(path, m_form.targetPane()->text()))
+    if (!writeFile(path, m_window.target->text()))
         return false;
     m_targetPath = QFileInfo(path).absoluteFilePath();
     return true;
@@ -364,9 +365,9 @@ void DocumentFiles::updateTitle() {
     // "[*]" shows as "*" while modified; the desktop adds " — Lumaret" after a file's name.
     const QString name =
         m_sourcePath.isEmpty() ? QStringLiteral("Lumaret") : QFileInfo(m_sourcePath).fileName();
-    m_form.setWindowTitle(
+    m_window.window->setWindowTitle(
         m_sourcePath.isEmpty() && !m_sourceModified ? name : QStringLiteral("[*]") + name);
-    m_form.setWindowModified(m_sourceModified);
+    m_window.window->setWindowModified(m_sourceModified);
 }
 
 QString DocumentFiles::untitledPath() const {

@@ -9,15 +9,34 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QAction;
 class QMenu;
+class QWidget;
+
+namespace lumaret::controls {
+class ScriptMemo;
+} // namespace lumaret::controls
 
 namespace lumaret::window {
 
-class MainWindow;
 class FlatButton;
+
+/// What the file commands work on.
+struct DocumentWindow {
+    /// Its title names the file and shows unsaved text; the dialogs stand over it, and its
+    /// closing waits for the question about unsaved text.
+    QWidget *window = nullptr;
+    controls::ScriptMemo *source = nullptr;
+    controls::ScriptMemo *target = nullptr;
+    /// The row that takes the commands' buttons, in front of placeBefore.
+    QWidget *toolRow = nullptr;
+    QWidget *placeBefore = nullptr;
+    std::function<engine::ScriptKind()> sourceScript;
+    std::function<engine::ScriptKind()> targetScript;
+};
 
 /// The questions and messages of the file commands. The window asks them with dialogs;
 /// tests answer them without.
@@ -51,10 +70,10 @@ class DocumentFiles : public QObject {
     /// Files larger than this are opened only after a question.
     static constexpr qint64 LargeFileBytes = qint64{64} << 20;
 
-    /// Adds the file commands to form: their tool buttons in its tool row, their shortcuts,
-    /// the drop of a file onto either pane and the question on closing. Must go before
-    /// the form's panes do.
-    explicit DocumentFiles(MainWindow &form);
+    /// Adds the file commands to the window: their tool buttons in its tool row, their
+    /// shortcuts, the drop of a file onto either pane and the question on closing. Must go
+    /// before the panes do.
+    explicit DocumentFiles(DocumentWindow window);
     ~DocumentFiles() override;
 
     /// Replaces the dialogs (for tests); prompts must outlive this object.
@@ -111,7 +130,7 @@ class DocumentFiles : public QObject {
     /// Where a text without a file would be saved, before the script is added to its name.
     [[nodiscard]] QString untitledPath() const;
 
-    MainWindow &m_form;
+    DocumentWindow m_window;
     FlatButton *m_openButton = nullptr;
     FlatButton *m_saveButton = nullptr;
     FlatButton *m_copyButton = nullptr;

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/input/AccessibleNames.h"
 
-#include "window/app/MainWindow.h"
+#include "controls/ScriptMemo.h"
+#include "window/files/DocumentFiles.h"
+#include "window/look/FlatButton.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -15,7 +17,7 @@ namespace lumaret::window {
 namespace {
 
 QString Tr(const char *text) {
-    return QCoreApplication::translate("ControlNames", text);
+    return QCoreApplication::translate("AccessibleNames", text);
 }
 
 QString WithKeys(const QString &text, const QKeySequence &keys) {
@@ -30,20 +32,20 @@ void Name(QWidget *control, const QString &name, const QString &tip) {
 void NamePane(controls::ScriptMemo *pane, const QString &name, const QString &tip) {
     Name(pane, name, tip);
     pane->horizontalScrollBar()->setAccessibleName(
-        QCoreApplication::translate("ControlNames", "%1, horizontal scroll bar").arg(name));
+        QCoreApplication::translate("AccessibleNames", "%1, horizontal scroll bar").arg(name));
     pane->verticalScrollBar()->setAccessibleName(
-        QCoreApplication::translate("ControlNames", "%1, vertical scroll bar").arg(name));
+        QCoreApplication::translate("AccessibleNames", "%1, vertical scroll bar").arg(name));
 }
 
 } // namespace
 
-void NameControls(MainWindow &form) {
+void NameControls(const NamedControls &named) {
     NamePane(
-        form.sourcePane(), QCoreApplication::translate("ControlNames", "Source text"),
+        named.sourcePane, QCoreApplication::translate("AccessibleNames", "Source text"),
         QCoreApplication::translate(
-            "ControlNames", "Type or paste the text to convert here; Ctrl+Tab leaves the pane"));
-    NamePane(form.targetPane(), QCoreApplication::translate("ControlNames", "Converted text"),
-             QCoreApplication::translate("ControlNames",
+            "AccessibleNames", "Type or paste the text to convert here; Ctrl+Tab leaves the pane"));
+    NamePane(named.targetPane, QCoreApplication::translate("AccessibleNames", "Converted text"),
+             QCoreApplication::translate("AccessibleNames",
                                          "The converted text; Ctrl+Tab leaves the pane"));
 
     const struct {
@@ -52,50 +54,58 @@ void NameControls(MainWindow &form) {
         const char *tip;
         QKeySequence keys;
     } scripts[] = {
-        {form.sourceArabicButton(), QT_TRANSLATE_NOOP("ControlNames", "Source script: Arabic"),
-         QT_TRANSLATE_NOOP("ControlNames", "Convert from the Arabic script"),
+        {named.sourceButtons->button(engine::ScriptKind::skArabic),
+         QT_TRANSLATE_NOOP("AccessibleNames", "Source script: Arabic"),
+         QT_TRANSLATE_NOOP("AccessibleNames", "Convert from the Arabic script"),
          QKeySequence(Qt::ALT | Qt::Key_1)},
-        {form.sourceLatinButton(), QT_TRANSLATE_NOOP("ControlNames", "Source script: Latin"),
-         QT_TRANSLATE_NOOP("ControlNames", "Convert from the Latin alphabet"),
+        {named.sourceButtons->button(engine::ScriptKind::skLatin),
+         QT_TRANSLATE_NOOP("AccessibleNames", "Source script: Latin"),
+         QT_TRANSLATE_NOOP("AccessibleNames", "Convert from the Latin alphabet"),
          QKeySequence(Qt::ALT | Qt::Key_2)},
-        {form.sourceTifinaghButton(), QT_TRANSLATE_NOOP("ControlNames", "Source script: Tifinagh"),
-         QT_TRANSLATE_NOOP("ControlNames", "Convert from Tifinagh"),
+        {named.sourceButtons->button(engine::ScriptKind::skTifinagh),
+         QT_TRANSLATE_NOOP("AccessibleNames", "Source script: Tifinagh"),
+         QT_TRANSLATE_NOOP("AccessibleNames", "Convert from Tifinagh"),
          QKeySequence(Qt::ALT | Qt::Key_3)},
-        {form.sourceKavroButton(), QT_TRANSLATE_NOOP("ControlNames", "Source script: Latin Kavro"),
-         QT_TRANSLATE_NOOP("ControlNames", "Convert from Latin Kavro"), QKeySequence()},
-        {form.targetArabicButton(), QT_TRANSLATE_NOOP("ControlNames", "Target script: Arabic"),
-         QT_TRANSLATE_NOOP("ControlNames", "Convert into the Arabic script"),
+        {named.sourceButtons->button(engine::ScriptKind::skKavro),
+         QT_TRANSLATE_NOOP("AccessibleNames", "Source script: Latin Kavro"),
+         QT_TRANSLATE_NOOP("AccessibleNames", "Convert from Latin Kavro"), QKeySequence()},
+        {named.targetButtons->button(engine::ScriptKind::skArabic),
+         QT_TRANSLATE_NOOP("AccessibleNames", "Target script: Arabic"),
+         QT_TRANSLATE_NOOP("AccessibleNames", "Convert into the Arabic script"),
          QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_1)},
-        {form.targetLatinButton(), QT_TRANSLATE_NOOP("ControlNames", "Target script: Latin"),
-         QT_TRANSLATE_NOOP("ControlNames", "Convert into the Latin alphabet"),
+        {named.targetButtons->button(engine::ScriptKind::skLatin),
+         QT_TRANSLATE_NOOP("AccessibleNames", "Target script: Latin"),
+         QT_TRANSLATE_NOOP("AccessibleNames", "Convert into the Latin alphabet"),
          QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_2)},
-        {form.targetTifinaghButton(), QT_TRANSLATE_NOOP("ControlNames", "Target script: Tifinagh"),
-         QT_TRANSLATE_NOOP("ControlNames", "Convert into Tifinagh"),
+        {named.targetButtons->button(engine::ScriptKind::skTifinagh),
+         QT_TRANSLATE_NOOP("AccessibleNames", "Target script: Tifinagh"),
+         QT_TRANSLATE_NOOP("AccessibleNames", "Convert into Tifinagh"),
          QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_3)},
-        {form.targetKavroButton(), QT_TRANSLATE_NOOP("ControlNames", "Target script: Latin Kavro"),
-         QT_TRANSLATE_NOOP("ControlNames", "Convert into Latin Kavro"), QKeySequence()},
+        {named.targetButtons->button(engine::ScriptKind::skKavro),
+         QT_TRANSLATE_NOOP("AccessibleNames", "Target script: Latin Kavro"),
+         QT_TRANSLATE_NOOP("AccessibleNames", "Convert into Latin Kavro"), QKeySequence()},
     };
     for (const auto &s : scripts)
         Name(s.button, Tr(s.name), s.keys.isEmpty() ? Tr(s.tip) : WithKeys(Tr(s.tip), s.keys));
 
-    Name(form.zoomInButton(), QCoreApplication::translate("ControlNames", "Zoom in"),
-         WithKeys(QCoreApplication::translate("ControlNames", "Zoom in"),
+    Name(named.tools.zoomIn, QCoreApplication::translate("AccessibleNames", "Zoom in"),
+         WithKeys(QCoreApplication::translate("AccessibleNames", "Zoom in"),
                   QKeySequence(QKeySequence::ZoomIn)));
-    Name(form.zoomOutButton(), QCoreApplication::translate("ControlNames", "Zoom out"),
-         WithKeys(QCoreApplication::translate("ControlNames", "Zoom out"),
+    Name(named.tools.zoomOut, QCoreApplication::translate("AccessibleNames", "Zoom out"),
+         WithKeys(QCoreApplication::translate("AccessibleNames", "Zoom out"),
                   QKeySequence(QKeySequence::ZoomOut)));
     // A button with a menu opens it from the keyboard with Alt+Down, as a combo box does.
     const QString menuKeys =
         QKeySequence(Qt::ALT | Qt::Key_Down).toString(QKeySequence::NativeText);
     for (QWidget *tool :
-         {static_cast<QWidget *>(form.wrapButton()), static_cast<QWidget *>(form.swapButton())})
+         {static_cast<QWidget *>(named.tools.wrap), static_cast<QWidget *>(named.tools.swap)})
         tool->setAccessibleName(tool->toolTip()); // the window's own hint
     // Its caption shows two of the letters; its tooltip says which set is in use.
-    form.lettersButton()->setAccessibleName(
-        QCoreApplication::translate("ControlNames", "Extended letters"));
+    named.tools.letters->setAccessibleName(
+        QCoreApplication::translate("AccessibleNames", "Extended letters"));
     // The file commands' buttons say what their commands do; their tooltips, with the keys,
     // come with the commands.
-    const DocumentFiles &files = *form.files();
+    const DocumentFiles &files = *named.files;
     const std::pair<FlatButton *, QAction *> commands[] = {
         {files.openButton(), files.openAction()},
         {files.saveButton(), files.saveTargetAction()},
@@ -103,22 +113,23 @@ void NameControls(MainWindow &form) {
     for (const auto &[button, action] : commands)
         button->setAccessibleName(action->text().remove(u'&').remove(u'…').trimmed());
     files.saveButton()->setToolTip(
-        QCoreApplication::translate("ControlNames",
+        QCoreApplication::translate("AccessibleNames",
                                     "Save target (%1); the arrow or %2 offers the other saves")
             .arg(files.saveTargetAction()->shortcut().toString(QKeySequence::NativeText),
                  menuKeys));
-    Name(form.aboutLabel(), QCoreApplication::translate("ControlNames", "About Lumaret"),
-         QCoreApplication::translate("ControlNames", "About Lumaret"));
-    Name(form.keyboardButton(), QCoreApplication::translate("ControlNames", "Character palettes"),
-         QCoreApplication::translate("ControlNames",
+    Name(named.aboutLabel, QCoreApplication::translate("AccessibleNames", "About Lumaret"),
+         QCoreApplication::translate("AccessibleNames", "About Lumaret"));
+    Name(named.keyboardButton, QCoreApplication::translate("AccessibleNames", "Character palettes"),
+         QCoreApplication::translate("AccessibleNames",
                                      "Shows the character palette of the source script; the "
                                      "arrow or %1 offers the others")
              .arg(menuKeys));
-    form.splitter()->setAccessibleName(
-        QCoreApplication::translate("ControlNames", "Source and converted text"));
-    Name(form.splitter()->handle(1),
-         QCoreApplication::translate("ControlNames", "Divider between the panes"),
-         QCoreApplication::translate("ControlNames", "Drag to share the width between the panes"));
+    named.splitter->setAccessibleName(
+        QCoreApplication::translate("AccessibleNames", "Source and converted text"));
+    Name(named.splitter->handle(1),
+         QCoreApplication::translate("AccessibleNames", "Divider between the panes"),
+         QCoreApplication::translate("AccessibleNames",
+                                     "Drag to share the width between the panes"));
 }
 
 } // namespace lumaret::window

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/input/KeyboardAccess.h"
 
-#include "window/app/MainWindow.h"
+#include "controls/ScriptMemo.h"
+#include "window/files/DocumentFiles.h"
+#include "window/input/CharacterPalette.h"
+#include "window/look/FlatButton.h"
 #include "window/panes/ScriptSettings.h"
 #include "window/report/StatusLine.h"
 
@@ -17,26 +20,29 @@
 namespace lumaret::window {
 
 using controls::ScriptMemo;
+using engine::ScriptKind;
 
-KeyboardAccess::KeyboardAccess(MainWindow &form) : QObject(&form), m_form(form) {
+KeyboardAccess::KeyboardAccess(const KeyboardControls &controls)
+    : QObject(controls.window), m_controls(controls) {
+    const KeyboardControls &c = m_controls;
     // Reached with Tab; a click still leaves the focus in the pane.
-    form.aboutLabel()->setFocusPolicy(Qt::TabFocus);
+    c.aboutLabel->setFocusPolicy(Qt::TabFocus);
     setTabOrder();
     addShortcuts();
-    for (ScriptMemo *pane : {form.sourcePane(), form.targetPane()}) {
+    for (ScriptMemo *pane : {c.sourcePane, c.targetPane}) {
         pane->installEventFilter(this);
         connect(pane, &ScriptMemo::contextMenuAboutToShow, this, &KeyboardAccess::addPaneMenuItems);
     }
     // Keys of another letter set come last in the focus chain: back into the palettes' order.
-    for (CharacterPalette *palette :
-         {form.latinPalette(), form.arabicPalette(), form.tifinaghPalette()})
+    for (CharacterPalette *palette : c.palettes)
         connect(palette, &CharacterPalette::keysReplaced, this, &KeyboardAccess::setTabOrder);
-    for (QToolButton *menuButton : {static_cast<QToolButton *>(form.keyboardButton()),
-                                    static_cast<QToolButton *>(form.files()->saveButton())})
+    for (QToolButton *menuButton : {static_cast<QToolButton *>(c.keyboardButton),
+                                    static_cast<QToolButton *>(c.files->saveButton())})
         menuButton->installEventFilter(this);
     // Latin Kavro has no button in the rows; chosen from a menu, its button shows while it is
     // down, so that the row still says which script is in use.
-    for (FlatButton *kavro : {form.sourceKavroButton(), form.targetKavroButton()})
+    for (FlatButton *kavro : {c.sourceButtons->button(ScriptKind::skKavro),
+                              c.targetButtons->button(ScriptKind::skKavro)})
         connect(kavro, &QAbstractButton::toggled, kavro, &QWidget::setVisible);
 }
 
@@ -44,61 +50,44 @@ void KeyboardAccess::setTabOrder() {
     // The source pane first, then its script buttons and the target's, the target pane, the
     // tool row with the file commands, the status line, the palette keys and the palette
     // button.
-    QList<QWidget *> order = {m_form.sourcePane(),
-                              m_form.sourceArabicButton(),
-                              m_form.sourceLatinButton(),
-                              m_form.sourceTifinaghButton(),
-                              m_form.sourceKavroButton(),
-                              m_form.targetArabicButton(),
-                              m_form.targetLatinButton(),
-                              m_form.targetTifinaghButton(),
-                              m_form.targetKavroButton(),
-                              m_form.targetPane(),
-                              m_form.zoomInButton(),
-                              m_form.zoomOutButton(),
-                              m_form.wrapButton(),
-                              m_form.lettersButton(),
-                              m_form.swapButton(),
-                              m_form.files()->openButton(),
-                              m_form.files()->saveButton(),
-                              m_form.files()->copyButton(),
-                              m_form.aboutLabel(),
-                              m_form.statusLine()->lossPart(),
-                              m_form.statusLine()->roundTripPart(),
-                              m_form.statusLine()->undoSwitchButton()};
-    for (QWidget *palette : {static_cast<QWidget *>(m_form.latinPalette()),
-                             static_cast<QWidget *>(m_form.arabicPalette()),
-                             static_cast<QWidget *>(m_form.tifinaghPalette())})
+    QList<QWidget *> order = {m_controls.sourcePane};
+    for (const ScriptButtonRow *row : {m_controls.sourceButtons, m_controls.targetButtons})
+        for (FlatButton *button : row->buttons)
+            order.append(button);
+    const ToolButtons &tools = m_controls.tools;
+    order.append({m_controls.targetPane, tools.zoomIn, tools.zoomOut, tools.wrap, tools.letters,
+                  tools.swap, m_controls.files->openButton(), m_controls.files->saveButton(),
+                  m_controls.files->copyButton(), m_controls.aboutLabel,
+                  m_controls.statusLine->lossPart(), m_controls.statusLine->roundTripPart(),
+                  m_controls.statusLine->undoSwitchButton()});
+    for (QWidget *palette : m_controls.palettes)
         for (QWidget *key : palette->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
             order.append(key);
-    order.append(m_form.keyboardButton());
+    order.append(m_controls.keyboardButton);
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void KeyboardAccess::addShortcuts() {
     const auto add = [this](const QKeySequence &keys, auto action) {
-        auto *shortcut = new QShortcut(keys, &m_form);
+        auto *shortcut = new QShortcut(keys, m_controls.window);
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, action);
     };
-    const std::array<FlatButton *, 3> sources = {
-        m_form.sourceArabicButton(), m_form.sourceLatinButton(), m_form.sourceTifinaghButton()};
-    const std::array<FlatButton *, 3> targets = {
-        m_form.targetArabicButton(), m_form.targetLatinButton(), m_form.targetTifinaghButton()};
+    // Alt+1 to Alt+3 in the order of the buttons: Arabic, Latin, Tifinagh.
     const std::array<Qt::Key, 3> digits = {Qt::Key_1, Qt::Key_2, Qt::Key_3};
     for (std::size_t i = 0; i < digits.size(); ++i) {
         // A click, as with the mouse: the same handler, and the focus goes to the source.
-        FlatButton *source = sources[i];
-        FlatButton *target = targets[i];
+        FlatButton *source = m_controls.sourceButtons->buttons[i];
+        FlatButton *target = m_controls.targetButtons->buttons[i];
         add(QKeySequence(Qt::ALT | digits[i]), [source] { source->click(); });
         add(QKeySequence(Qt::ALT | Qt::SHIFT | digits[i]), [target] { target->click(); });
     }
     // Ctrl+= is Ctrl+plus without Shift on keyboards that put + over =.
     for (const QKeySequence &keys :
          {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)})
-        add(keys, [this] { m_form.zoomInButton()->click(); });
-    add(QKeySequence(QKeySequence::ZoomOut), [this] { m_form.zoomOutButton()->click(); });
+        add(keys, [this] { m_controls.tools.zoomIn->click(); });
+    add(QKeySequence(QKeySequence::ZoomOut), [this] { m_controls.tools.zoomOut->click(); });
     add(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { resetZoom(); });
 }
 
@@ -106,10 +95,10 @@ void KeyboardAccess::resetZoom() {
     // Step by step through the zoom buttons, so that both panes move as a zoom moves them.
     const int start = PaneFont().pointSize();
     for (int guard = 0; guard < 64; ++guard) {
-        const int size = m_form.sourcePane()->font().pointSize();
+        const int size = m_controls.sourcePane->font().pointSize();
         if (size == start)
             break;
-        (size > start ? m_form.zoomOutButton() : m_form.zoomInButton())->click();
+        (size > start ? m_controls.tools.zoomOut : m_controls.tools.zoomIn)->click();
     }
 }
 
@@ -152,22 +141,17 @@ bool KeyboardAccess::eventFilter(QObject *watched, QEvent *event) {
 
 void KeyboardAccess::addPaneMenuItems(QObject *emitter, QMenu *menu) {
     menu->addSeparator();
-    menu->addAction(m_form.upperCaseAction());
-    menu->addAction(m_form.lowerCaseAction());
+    menu->addAction(m_controls.upperCase);
+    menu->addAction(m_controls.lowerCase);
     menu->addSeparator();
-    const bool source = emitter == m_form.sourcePane();
+    const bool source = emitter == m_controls.sourcePane;
     QMenu *scripts =
         menu->addMenu(source ? QCoreApplication::translate("KeyboardAccess", "Source script")
                              : QCoreApplication::translate("KeyboardAccess", "Target script"));
-    scripts->setObjectName(QStringLiteral("mnu_Pane_Scripts"));
-    const std::array<FlatButton *, 4> buttons =
-        source ? std::array{m_form.sourceArabicButton(), m_form.sourceLatinButton(),
-                            m_form.sourceTifinaghButton(), m_form.sourceKavroButton()}
-               : std::array{m_form.targetArabicButton(), m_form.targetLatinButton(),
-                            m_form.targetTifinaghButton(), m_form.targetKavroButton()};
-    for (FlatButton *button : buttons) {
+    scripts->setObjectName(QStringLiteral("paneScriptsMenu"));
+    const ScriptButtonRow &row = source ? *m_controls.sourceButtons : *m_controls.targetButtons;
+    for (FlatButton *button : row.buttons) {
         QAction *choice = scripts->addAction(button->text());
-        choice->setObjectName(button->objectName());
         choice->setCheckable(true);
         choice->setChecked(button->isOn());
         connect(choice, &QAction::triggered, button, [button] { button->click(); });

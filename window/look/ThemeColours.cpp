@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/look/ThemeColours.h"
 
-#include "window/app/MainWindow.h"
+#include "controls/ScriptLabel.h"
 #include "window/look/icons/Pictures.h"
 
 #include <QEvent>
@@ -26,9 +26,10 @@ bool IsDark(const QColor &colour) {
 
 } // namespace
 
-ThemeColours::ThemeColours(MainWindow &form) : QObject(&form), m_form(form) {
+ThemeColours::ThemeColours(ColouredControls controls)
+    : QObject(controls.window), m_controls(std::move(controls)) {
     apply();
-    form.installEventFilter(this);
+    m_controls.window->installEventFilter(this);
 }
 
 QColor ThemeColours::blend(const QColor &a, const QColor &b, double t) {
@@ -51,31 +52,21 @@ QColor ThemeColours::aboutText(const QPalette &palette) {
 }
 
 bool ThemeColours::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == &m_form && event->type() == QEvent::PaletteChange)
+    if (watched == m_controls.window && event->type() == QEvent::PaletteChange)
         apply();
     return QObject::eventFilter(watched, event);
 }
 
 void ThemeColours::apply() {
-    const QPalette palette = m_form.palette();
-    for (const char *row : {"Panel2", "Panel3"})
-        if (auto *panel = m_form.findChild<QWidget *>(QLatin1StringView(row)))
-            FillBackground(panel, buttonRow(palette));
-    FillBackground(m_form.splitter()->handle(1), splitterAccent(palette));
-    m_form.aboutLabel()->setFontColor(aboutText(palette));
-    m_form.convertLabel()->setFontColor(palette.color(QPalette::Link));
+    const QPalette palette = m_controls.window->palette();
+    for (QWidget *row : m_controls.buttonRows)
+        FillBackground(row, buttonRow(palette));
+    FillBackground(m_controls.splitter->handle(1), splitterAccent(palette));
+    m_controls.aboutLabel->setFontColor(aboutText(palette));
+    m_controls.convertLabel->setFontColor(palette.color(QPalette::Link));
     // The tool pictures in colours that stand out on the buttons.
     const bool dark = IsDark(palette.color(QPalette::Button));
-    const std::pair<QAbstractButton *, const char *> tools[] = {
-        {m_form.zoomInButton(), pictures::kZoomIn},
-        {m_form.zoomOutButton(), pictures::kZoomOut},
-        {m_form.wrapButton(), pictures::kWrap},
-        {m_form.swapButton(), pictures::kSwap},
-        {m_form.keyboardButton(), pictures::kKeyboard},
-        {m_form.files()->openButton(), pictures::kOpen},
-        {m_form.files()->saveButton(), pictures::kSave},
-        {m_form.files()->copyButton(), pictures::kCopy}};
-    for (const auto &[button, picture] : tools)
+    for (const auto &[button, picture] : m_controls.pictures)
         button->setIcon(SvgIcon(QLatin1StringView(picture), dark));
 }
 

@@ -4,11 +4,30 @@
 #include <QColor>
 #include <QObject>
 
+#include <utility>
+#include <vector>
+
+class QAbstractButton;
 class QPalette;
+class QSplitter;
+class QWidget;
+
+namespace lumaret::controls {
+class ScriptLabel;
+} // namespace lumaret::controls
 
 namespace lumaret::window {
 
-class MainWindow;
+/// The parts of a main window that take colours of their own.
+struct ColouredControls {
+    QWidget *window = nullptr; ///< whose palette the colours follow
+    std::vector<QWidget *> buttonRows;
+    QSplitter *splitter = nullptr;
+    controls::ScriptLabel *aboutLabel = nullptr;
+    controls::ScriptLabel *convertLabel = nullptr;
+    /// The tool buttons with their pictures, drawn to stand out on them.
+    std::vector<std::pair<QAbstractButton *, const char *>> pictures;
+};
 
 /// The main window's own colours, taken from the palette of the desktop's theme or chosen
 /// against it, so that every caption stays readable under a light theme and a dark one
@@ -17,8 +36,9 @@ class ThemeColours : public QObject {
     Q_OBJECT
 
   public:
-    /// Colours form now and whenever its palette changes; form must outlive this.
-    explicit ThemeColours(MainWindow &form);
+    /// Colours the controls now and whenever the window's palette changes; the window owns
+    /// this.
+    explicit ThemeColours(ColouredControls controls);
 
     /// a moved the share t (0 to 1) of the way towards b.
     [[nodiscard]] static QColor blend(const QColor &a, const QColor &b, double t);
@@ -36,7 +56,7 @@ class ThemeColours : public QObject {
   private:
     void apply();
 
-    MainWindow &m_form;
+    ColouredControls m_controls;
 };
 
 } // namespace lumaret::window

@@ -1,10 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "controls/ScriptLabel.h"
+#include "controls/ScriptMemo.h"
 #include "keyboard/MemoryKeyboardBackend.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/Typing.h"
 #include "window/app/MainWindow.h"
+#include "window/files/DocumentFiles.h"
+#include "window/input/CharacterPalette.h"
+#include "window/look/FlatButton.h"
+#include "window/report/LossReport.h"
+#include "window/report/StatusLine.h"
 
 #include <gtest/gtest.h>
 

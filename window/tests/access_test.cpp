@@ -208,15 +208,17 @@ void WithContextMenu(ScriptMemo *pane, const std::function<void(QMenu *)> &use) 
     EXPECT_TRUE(used);
 }
 
-QAction *Item(QMenu *menu, const char *name) {
+// The item of the menu or of one of its submenus with that caption, as a user finds it.
+QAction *Item(QMenu *menu, const QString &caption) {
     QAction *found = nullptr;
-    for (QAction *action : menu->findChildren<QAction *>())
-        if (action->objectName() == QLatin1StringView(name))
-            found = action;
+    for (QMenu *within : menu->findChildren<QMenu *>())
+        for (QAction *action : within->actions())
+            if (action->text() == caption)
+                found = action;
     for (QAction *action : menu->actions())
-        if (action->objectName() == QLatin1StringView(name))
+        if (action->text() == caption)
             found = action;
-    EXPECT_NE(found, nullptr) << name;
+    EXPECT_NE(found, nullptr) << caption.toStdString();
     return found;
 }
 
@@ -225,23 +227,25 @@ TEST_F(KeyboardUse, PaneMenusHoldTheCaseToolsAndEveryScript) {
     Form->sourcePane()->setText(QStringLiteral("azul fellawen"));
     Form->sourcePane()->setSelectionStart(0);
     Form->sourcePane()->setSelectionLength(4);
-    WithContextMenu(Form->sourcePane(),
-                    [](QMenu *menu) { Item(menu, "MNU_uPPERCASE")->trigger(); });
+    WithContextMenu(Form->sourcePane(), [this](QMenu *menu) {
+        Item(menu, Form->upperCaseAction()->text())->trigger();
+    });
     EXPECT_EQ(Form->sourcePane()->text(), QStringLiteral("AZUL fellawen"));
     EXPECT_EQ(Form->targetPane()->text(), expectedTarget());
 
     // Latin Kavro is a fourth choice; its button shows while it is the script in use.
-    WithContextMenu(Form->sourcePane(), [](QMenu *menu) {
-        QAction *latin = Item(menu, "bt_Source_Latin");
+    WithContextMenu(Form->sourcePane(), [this](QMenu *menu) {
+        QAction *latin = Item(menu, Form->sourceLatinButton()->text());
         EXPECT_TRUE(latin->isChecked());
-        Item(menu, "bt_Source_Kavro")->trigger();
+        Item(menu, Form->sourceKavroButton()->text())->trigger();
     });
     EXPECT_EQ(Form->sourceScript(), ScriptKind::skKavro);
     EXPECT_TRUE(Form->sourceKavroButton()->isVisible());
     EXPECT_EQ(Form->targetPane()->text(), expectedTarget());
 
-    WithContextMenu(Form->targetPane(),
-                    [](QMenu *menu) { Item(menu, "bt_Target_Kavro")->trigger(); });
+    WithContextMenu(Form->targetPane(), [this](QMenu *menu) {
+        Item(menu, Form->targetKavroButton()->text())->trigger();
+    });
     EXPECT_EQ(Form->targetScript(), ScriptKind::skKavro);
     click(Form->targetArabicButton());
     EXPECT_FALSE(Form->targetKavroButton()->isVisible());
