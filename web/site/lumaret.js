@@ -10,7 +10,9 @@ async function load() {
     const wasmUrl = new URL('./lumaret-engine.wasm', import.meta.url);
     // Under Node the module is read from disk; a browser fetches it next to this file.
     if (typeof window === 'undefined' && typeof process === 'object' && process.versions?.node) {
-        const { readFile } = await import('node:fs/promises');
+        // Not named in the import itself, so that a bundler for the browser does not look for it.
+        const fs = 'node:fs/promises';
+        const { readFile } = await import(/* webpackIgnore: true */ fs);
         return createLumaretEngine({ wasmBinary: await readFile(wasmUrl) });
     }
     return createLumaretEngine({ locateFile: () => wasmUrl.href });

@@ -3,7 +3,7 @@
 // network, then converting from an ES module, from require(), with its types, and by its command.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { copyFileSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import test from 'node:test';
@@ -16,9 +16,9 @@ test.after(() => rmSync(project, { recursive: true, force: true }));
 
 const TEXT = 'azul fellawen\ntanmmirt ḍ ڭ\n';
 const EXPECTED = lumaretConvert(TEXT, 'latin', 'tifinagh');
-function hasTypeScript() {
+function has(tool) {
     try {
-        execFileSync('tsc', ['--version'], { stdio: 'ignore' });
+        execFileSync(tool, ['--version'], { stdio: 'ignore' });
         return true;
     } catch {
         return false;
@@ -58,7 +58,7 @@ process.stdout.write(JSON.stringify({
 
 // The declarations as TypeScript reads them, from an ES module and from CommonJS; a wrong call
 // must fail to compile.
-test('the TypeScript declarations describe both entries', { skip: !hasTypeScript() && 'no tsc' }, () => {
+test('the TypeScript declarations describe both entries', { skip: !has('tsc') && 'no tsc' }, () => {
     const typed = `const options: Options = { letters: 'extended', keepMarkup: true };
 const text: string = lumaret.convert('azul', 'latin', 't', options);
 const report: Report = lumaret.convertWithReport(text, 'tifinagh', 'arabic');
@@ -74,6 +74,29 @@ export { loss, span };
     tsc('typed.mts');
     tsc('typed.cts');
     assert.throws(() => tsc('wrong.mts'), (e) => /"greek"/.test(e.stdout));
+});
+
+// A bundler for the browser takes the module as it is; the page it makes converts in Chromium
+// once the .wasm is copied beside the bundle, as the package's README says.
+test('a browser bundle made by esbuild converts in the browser', { skip: !has('esbuild') && 'no esbuild' }, async () => {
+    const dist = join(project, 'dist');
+    mkdirSync(dist);
+    writeFileSync(join(project, 'app.mjs'),
+        "import { convert } from 'lumaret';\ndocument.body.dataset.converted = convert('azul fellawen', 'latin', 'tifinagh');\n");
+    execFileSync('esbuild', ['app.mjs', '--bundle', '--format=esm', '--platform=browser', '--outfile=dist/app.js', '--log-level=error'],
+        { cwd: project, encoding: 'utf8' });
+    copyFileSync(join(project, 'node_modules', 'lumaret', 'lumaret-engine.wasm'), join(dist, 'lumaret-engine.wasm'));
+    writeFileSync(join(dist, 'index.html'), '<!doctype html><meta charset="utf-8"><script type="module" src="app.js"></script>');
+    const { start } = await import('./browser.mjs');
+    const session = await start(dist);
+    try {
+        const page = await session.browser.newPage();
+        await page.goto(session.server.url, { waitUntil: 'load' });
+        await page.waitForSelector('body[data-converted]');
+        assert.equal(await page.$eval('body', (b) => b.dataset.converted), lumaretConvert('azul fellawen', 'latin', 'tifinagh'));
+    } finally {
+        await session.stop();
+    }
 });
 
 test('the command converts standard input and files, and refuses what it cannot read', () => {
