@@ -1,26 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // lumaret-convert: converts Amazigh text files between the Arabic script, Latin, Tifinagh and
-// Latin Kavro, line by line, with the engine's conversion pass.
-#include "cli/autodetect.h"
-#include "cli/displayname.h"
-#include "cli/formats/formats.h"
-#include "cli/lossreport.h"
+// Latin Kavro, line by line, with the engine's conversion pass. Parse, plan, run.
+#include "cli/commandline.h"
 #include "cli/outputfile.h"
-#include "cli/progress.h"
-#include "cli/streamconvert.h"
-#include "engine/convert.h"
-#include "engine/markup.h"
-#include "lumaret/Version.h"
+#include "cli/plan.h"
+#include "cli/run.h"
 
-#include <CLI/CLI.hpp>
-
-#include <algorithm>
-#include <cctype>
-#include <charconv>
 #include <csignal>
-#include <cstdint>
-#include <exception>
 #include <iostream>
+<<<<<<< HEAD
 #include <optional>
 #include <sched.h>
 #include <string>
@@ -62,6 +50,7 @@ const char *const kExamples = R"(Examples:
   lumaret-convert -f l -t t --in-place chapter1.txt chapter2.txt
   lumaret-convert -f t -t a --output-encoding utf-16le -o for-windows.txt notes.txt
   lumaret-convert -f l -t t --letters extended standard-spelling.txt
+  lumaret-convert -f l -t t --letters kabyle kabyle-strings.txt
   lumaret-convert -f a -t t --report -o out.txt in.txt
   lumaret-convert --from auto -t l --check-round-trip notes.txt
   lumaret-convert -f l -t t --keep-markup strings.txt
@@ -248,8 +237,12 @@ void RaiseOpenFileLimit() {
 }
 
 } // namespace
+=======
+#include <variant>
+>>>>>>> wip/cli
 
 int main(int argc, char **argv) {
+    using namespace lumaret::convert;
     // A reader that goes away (| head) ends the run quietly, as it would end cat.
     std::signal(SIGPIPE, SIG_DFL);
     // A file size limit (ulimit -f) makes the write fail with EFBIG, reported as any other
@@ -257,6 +250,7 @@ int main(int argc, char **argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     lumaret::cliio::InstallInterruptCleanup();
 
+<<<<<<< HEAD
     CLI::App app{"Converts Amazigh text between the Arabic script, Latin, Tifinagh and Latin "
                  "Kavro, line by line.",
                  kProgram};
@@ -298,8 +292,9 @@ int main(int argc, char **argv) {
         ->type_name("ENCODING");
     app.add_flag("--lossy", lossy, "Write U+FFFD for invalid input instead of stopping");
     app.add_option("--letters", lettersName,
-                   "classic (the default: the classic letter tables) or extended (today's "
-                   "standard spelling; web and mail addresses are kept as they are)")
+                   "classic (the default: the classic letter tables), extended (today's "
+                   "standard spelling; web and mail addresses are kept as they are) or kabyle "
+                   "(extended, with every neutral vowel e written as ⴻ)")
         ->type_name("SET");
     app.add_flag("--keep-markup", keepMarkup,
                  "Copy placeholders (%s, {0}, { $n }), tags, entities, escapes and addresses "
@@ -365,9 +360,11 @@ int main(int argc, char **argv) {
                               (&given == &fromName ? "; or auto" : "") + ")");
 
     const std::string letterSet = Lower(lettersName);
-    if (letterSet != "classic" && letterSet != "extended")
-        return UsageError("unknown letter set '" + lettersName + "' (choose classic or extended)");
+    if (letterSet != "classic" && letterSet != "extended" && letterSet != "kabyle")
+        return UsageError("unknown letter set '" + lettersName +
+                          "' (choose classic, extended or kabyle)");
     const auto letters = letterSet == "extended" ? lumaret::engine::LetterSet::Extended
+                         : letterSet == "kabyle" ? lumaret::engine::LetterSet::Kabyle
                                                  : lumaret::engine::LetterSet::Classic;
 
     lumaret::cliio::StreamOptions options;
@@ -673,4 +670,22 @@ int main(int argc, char **argv) {
     if (progress)
         progress->Finish();
     return tell(status);
+=======
+    const auto parsed = ParseCommandLine(argc, argv);
+    if (const int *status = std::get_if<int>(&parsed))
+        return *status;
+    const CommandLine &line = std::get<CommandLine>(parsed);
+    if (line.list) {
+        PrintList();
+        return 0;
+    }
+    const auto plan = MakePlan(line);
+    if (const auto *refusal = std::get_if<PlanRefusal>(&plan)) {
+        if (refusal->status == lumaret::cliio::exitcode::kUsage)
+            return UsageError(refusal->message);
+        std::cerr << kProgram << ": " << refusal->message << '\n';
+        return refusal->status;
+    }
+    return Run(std::get<Plan>(plan));
+>>>>>>> wip/cli
 }

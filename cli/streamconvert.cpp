@@ -4,24 +4,16 @@
 #include "cli/displayname.h"
 #include "cli/outputfile.h"
 #include "cli/progress.h"
+#include "cli/streamconvert_chunkconvert_p.h"
+#include "cli/streamconvert_read_p.h"
 
-#include <algorithm>
-#include <cerrno>
 #include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <deque>
 #include <exception>
-#include <fcntl.h>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <new>
-#include <poll.h>
 #include <sys/eventfd.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -30,11 +22,11 @@ namespace lumaret::cliio {
 
 namespace {
 
-// read() into page-aligned, reused blocks is several times faster than into fresh or merely
-// 16-byte-aligned memory, so every buffer here is page-aligned and kept between chunks.
-constexpr std::size_t kPage = 4096;
+using namespace detail;
+
 // Chunks in flight may hold this much input before the reader waits (one chunk always may).
 constexpr std::size_t kInFlightBudget = 48u << 20;
+<<<<<<< HEAD
 // A buffer grown past this by a long line is given back after use.
 constexpr std::size_t kKeepCapacity = 4u << 20;
 
@@ -891,6 +883,8 @@ void ConvertChunk(Chunk &chunk, const StreamOptions &options, Scratch &scratch) 
     units.Trim();
     flush();
 }
+=======
+>>>>>>> wip/cli
 
 /// Writes converted chunks in order, keeps the place in the text for messages, and raises a
 /// chunk's failure once everything before it is written.
@@ -1023,7 +1017,7 @@ void ReadAll(const std::vector<std::shared_ptr<const InputFile>> &files,
 /// Reads a chunk that the converter reads itself, then converts it.
 void ReadAndConvert(Chunk &chunk, const StreamOptions &options, Scratch &scratch) {
     if (chunk.source) {
-        if (options.piecewise)
+        if (options.conversion.piecewise)
             FillPieces(chunk);
         else
             FillBlock(chunk, std::max<std::size_t>(options.readSize, 16 * 1024),

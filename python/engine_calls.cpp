@@ -203,7 +203,8 @@ PieceResult ConvertPiece(std::string_view bytes, const Direction &direction,
     };
     auto append = [&](std::u16string_view piece) {
         room(piece.size());
-        std::copy(piece.begin(), piece.end(), converted.begin() + static_cast<std::ptrdiff_t>(used));
+        std::copy(piece.begin(), piece.end(),
+                  converted.begin() + static_cast<std::ptrdiff_t>(used));
         used += piece.size();
     };
     std::vector<cliio::LineNote> notes;

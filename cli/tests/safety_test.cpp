@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <acl/libacl.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <poll.h>
+#include <sys/acl.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -237,6 +239,40 @@ TEST(CliLimits, FileSizeLimitIsAWriteError) {
               "lumaret-convert: " + dir.File("out.txt") + ": write failed: File too large\n");
     EXPECT_EQ(ReadFile(dir.File("out.txt")), "old\n");
     EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"in.txt", "out.txt"}));
+}
+
+std::string AclText(const std::string &path) {
+    acl_t acl = acl_get_file(path.c_str(), ACL_TYPE_ACCESS);
+    if (acl == nullptr)
+        return "none";
+    char *text = acl_to_any_text(acl, nullptr, ',', 0);
+    std::string result = text != nullptr ? text : "";
+    acl_free(text);
+    acl_free(acl);
+    return result;
+}
+
+// In a folder with a default ACL, a new -o file gets the mask that the shell's > gives.
+TEST(CliNewFile, GetsWhatTheShellWouldGiveIt) {
+    TempDir dir;
+    WriteFile(dir.File("in.txt"), "ⵜ\n");
+    fs::create_directory(dir.File("shared"));
+    acl_t acl = acl_from_text("u::rwx,u:nobody:rw-,g::r-x,m::rwx,o::---");
+    const bool set = acl_set_file(dir.File("shared").c_str(), ACL_TYPE_DEFAULT, acl) == 0;
+    acl_free(acl);
+    if (!set)
+        GTEST_SKIP() << "no POSIX ACLs here";
+    const Finished f = RunProgram(
+        dir, {"-f", "t", "-t", "l", "-o", dir.File("shared/new.txt"), dir.File("in.txt")});
+    ASSERT_EQ(f.exitCode, 0) << f.err;
+    close(
+        open(dir.File("shared/shell.txt").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    EXPECT_EQ(AclText(dir.File("shared/new.txt")), AclText(dir.File("shared/shell.txt")));
+    struct stat made {
+    }, shell{};
+    stat(dir.File("shared/new.txt").c_str(), &made);
+    stat(dir.File("shared/shell.txt").c_str(), &shell);
+    EXPECT_EQ(made.st_mode, shell.st_mode);
 }
 
 } // namespace
