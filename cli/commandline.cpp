@@ -37,6 +37,7 @@ const char *const kExamples = R"(Examples:
   lumaret-convert -f l -t t --in-place chapter1.txt chapter2.txt
   lumaret-convert -f t -t a --output-encoding utf-16le -o for-windows.txt notes.txt
   lumaret-convert -f l -t t --letters extended standard-spelling.txt
+  lumaret-convert -f l -t t --letters kabyle kabyle-strings.txt
   lumaret-convert -f a -t t --report -o out.txt in.txt
   lumaret-convert --from auto -t l --check-round-trip notes.txt
   lumaret-convert -f l -t t --keep-markup strings.txt
@@ -82,8 +83,9 @@ void AddOptions(CLI::App &app, CommandLine &line) {
         ->type_name("ENCODING");
     app.add_flag("--lossy", line.lossy, "Write U+FFFD for invalid input instead of stopping");
     app.add_option("--letters", line.letters,
-                   "classic (the default: the classic letter tables) or extended (today's "
-                   "standard spelling; web and mail addresses are kept as they are)")
+                   "classic (the default: the classic letter tables), extended (today's "
+                   "standard spelling; web and mail addresses are kept as they are) or kabyle "
+                   "(extended, with every neutral vowel e written as ⴻ)")
         ->type_name("SET");
     app.add_flag("--keep-markup", line.keepMarkup,
                  "Copy placeholders (%s, {0}, { $n }), tags, entities, escapes and addresses "

@@ -254,6 +254,10 @@ PlannedConversion::PlannedConversion(const Plan &plan, std::size_t first, std::s
             codePoints_ = cliio::CodePointMap::FromChanges(pairs);
             if (codePoints_)
                 conversion_.codePoints = &*codePoints_;
+            if (plan.keepMarkup)
+                conversion_.mayMapChunk = [](const unsigned char *in, std::size_t size) noexcept {
+                    return !engine::MayKeepNonAscii(in, size);
+                };
         }
     }
 }

@@ -207,8 +207,11 @@ void ConvertChunk(Chunk &chunk, const StreamOptions &options, Scratch &scratch) 
     chunk.errorWhat.clear();
     chunk.notes.clear();
     const std::string_view mark = chunk.withByteOrderMark ? ByteOrderMarkBytes(outEncoding) : "";
-    if (!options.inspect && options.conversion.codePoints != nullptr &&
-        chunk.encoding == TextEncoding::Utf8 && outEncoding == TextEncoding::Utf8) {
+    const auto &conversion = options.conversion;
+    if (!options.inspect && conversion.codePoints != nullptr &&
+        chunk.encoding == TextEncoding::Utf8 && outEncoding == TextEncoding::Utf8 &&
+        (conversion.mayMapChunk == nullptr ||
+         conversion.mayMapChunk(chunk.raw.Data() + chunk.begin, chunk.end - chunk.begin))) {
         MapChunk(chunk, *options.conversion.codePoints, options, mark);
         return;
     }

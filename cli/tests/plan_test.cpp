@@ -64,7 +64,11 @@ const WayCase kWays[] = {
      false},
     {"ExtendedSetByLine", Letters(Line("l", "t"), "extended"), FastPath::None, false},
     {"ExtendedCopyInPieces", Letters(Line("t", "t"), "Extended"), FastPath::None, true},
-    {"KeptMarkupByItsOwnWriterUncut", With(Line("t", "l"), &CommandLine::keepMarkup),
+    // Tifinagh to Latin changes only letters above U+007F, which a kept stretch holds only in
+    // a tag or a brace: the map serves the chunks without either, uncut.
+    {"KeptMarkupMapsLettersUncut", With(Line("t", "l"), &CommandLine::keepMarkup),
+     FastPath::CodePoints, false},
+    {"KeptMarkupByItsOwnWriterUncut", With(Line("l", "t"), &CommandLine::keepMarkup),
      FastPath::Writer, false},
     {"ExtendedLatinNormalisesWholeLines", Letters(Line("l", "l"), "extended"), FastPath::None,
      false},
@@ -142,7 +146,7 @@ TEST(Plan, RefusesBeforeAnythingIsWritten) {
                          "t, k; or auto)"},
         {Line("t", "auto"), "unknown script 'auto' (choose arabic, latin, tifinagh or kavro, or a, "
                             "l, t, k)"},
-        {badLetters, "unknown letter set 'old' (choose classic or extended)"},
+        {badLetters, "unknown letter set 'old' (choose classic, extended or kabyle)"},
         {badJobs, "--jobs: 0 is not in the range 1 to 1024"},
         {badFormat, "unknown format 'doc' (choose text, po, xliff, ts, srt, html or auto)"},
         {twoCatalogues, "--format converts one file at a time, or several with --in-place"},
