@@ -195,8 +195,8 @@ std::optional<PlanRefusal> ChooseFormats(const CommandLine &line, Plan &plan) {
 /// its copies may be cut, and it keeps a string for each line. A round trip needs the whole
 /// line, and a kept stretch of markup may not be cut. The pair's writer serves every input in
 /// one script, in the classic set, with no line to look at; the code point map, a pair that
-/// changes each character on its own (with markup kept, only letters above U+007F, and only in
-/// the chunks where no kept stretch can hold one).
+/// changes each character on its own (with the markup kept, only letters above U+007F, and
+/// only in chunks where no kept stretch can hold one).
 void ChooseConversion(Plan &plan) {
     plan.piecewise = !plan.roundTrip && !plan.keepMarkup &&
                      std::all_of(plan.sources.begin(), plan.sources.end(), [&](ScriptKind source) {
@@ -208,14 +208,16 @@ void ChooseConversion(Plan &plan) {
     const bool oneScript = std::all_of(plan.sources.begin(), plan.sources.end(),
                                        [&](ScriptKind source) { return source == first; });
     plan.fastPath = FastPath::None;
-    if (plan.letters == LetterSet::Classic && !plan.Inspects() && oneScript) {
-        const auto changes = engine::UnitForUnitChanges(first, plan.target);
-        const bool changesAscii =
-            changes && std::any_of(changes->begin(), changes->end(),
-                                   [](const auto &change) { return change.KeyChar < 0x80; });
-        plan.fastPath =
-            changes && !(plan.keepMarkup && changesAscii) ? FastPath::CodePoints : FastPath::Writer;
-    }
+    if (plan.letters == LetterSet::Classic && !plan.Inspects() && oneScript)
+        plan.fastPath = FastPath::Writer;
+    if (plan.fastPath == FastPath::None)
+        return;
+    const auto changes = engine::UnitForUnitChanges(first, plan.target);
+    const bool changesAscii =
+        changes && std::any_of(changes->begin(), changes->end(),
+                               [](const auto &change) { return change.KeyChar < 0x80; });
+    plan.fastPath =
+        changes && !(plan.keepMarkup && changesAscii) ? FastPath::CodePoints : FastPath::Writer;
 }
 
 } // namespace

@@ -254,6 +254,8 @@ PlannedConversion::PlannedConversion(const Plan &plan, std::size_t first, std::s
             codePoints_ = cliio::CodePointMap::FromChanges(pairs);
             if (codePoints_)
                 conversion_.codePoints = &*codePoints_;
+            // With the markup kept, only where no kept stretch can hold a unit that the map
+            // changes.
             if (plan.keepMarkup)
                 conversion_.mayMapChunk = [](const unsigned char *in, std::size_t size) noexcept {
                     return !engine::MayKeepNonAscii(in, size);

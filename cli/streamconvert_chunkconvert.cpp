@@ -207,7 +207,7 @@ void ConvertChunk(Chunk &chunk, const StreamOptions &options, Scratch &scratch) 
     chunk.errorWhat.clear();
     chunk.notes.clear();
     const std::string_view mark = chunk.withByteOrderMark ? ByteOrderMarkBytes(outEncoding) : "";
-    const auto &conversion = options.conversion;
+    const Conversion &conversion = options.conversion;
     if (!options.inspect && conversion.codePoints != nullptr &&
         chunk.encoding == TextEncoding::Utf8 && outEncoding == TextEncoding::Utf8 &&
         (conversion.mayMapChunk == nullptr ||

@@ -64,12 +64,12 @@ const WayCase kWays[] = {
      false},
     {"ExtendedSetByLine", Letters(Line("l", "t"), "extended"), FastPath::None, false},
     {"ExtendedCopyInPieces", Letters(Line("t", "t"), "Extended"), FastPath::None, true},
-    // Tifinagh to Latin changes only letters above U+007F, which a kept stretch holds only in
-    // a tag or a brace: the map serves the chunks without either, uncut.
-    {"KeptMarkupMapsLettersUncut", With(Line("t", "l"), &CommandLine::keepMarkup),
+    // Kept markup is never cut; a letter-for-letter pair still maps the chunks without any.
+    {"KeptMarkupLetterForLetterStillMapped", With(Line("t", "l"), &CommandLine::keepMarkup),
      FastPath::CodePoints, false},
-    {"KeptMarkupByItsOwnWriterUncut", With(Line("l", "t"), &CommandLine::keepMarkup),
-     FastPath::Writer, false},
+    {"KeptMarkupByItsOwnWriter", With(Line("a", "t"), &CommandLine::keepMarkup), FastPath::Writer,
+     false},
+    {"KabyleSetByLine", Letters(Line("l", "t"), "kabyle"), FastPath::None, false},
     {"ExtendedLatinNormalisesWholeLines", Letters(Line("l", "l"), "extended"), FastPath::None,
      false},
 };

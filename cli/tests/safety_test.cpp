@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <acl/libacl.h>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -38,10 +39,23 @@ bool CanTrace() {
     return can;
 }
 
+/// The program under strace with `injection`. LeakSanitizer cannot look for leaks in a
+/// traced process, so a sanitized build is told not to.
+std::vector<std::string> Traced(const std::string &injection) {
+    std::vector<std::string> command{"strace", "-f", "-qq", "-o", "/dev/null", "-e", injection};
+#if defined(LUMARET_SANITIZED)
+    const char *options = std::getenv("ASAN_OPTIONS");
+    command.insert(command.begin(),
+                   {"env", std::string("ASAN_OPTIONS=") + (options != nullptr ? options : "") +
+                               (options != nullptr && *options != '\0' ? ":" : "") +
+                               "detect_leaks=0"});
+#endif
+    return command;
+}
+
 /// strace holding the run's first fsync (that of the new file, just before it is put in
 /// place) for a second.
-const std::vector<std::string> kHeldFlush = {
-    "strace", "-f", "-qq", "-o", "/dev/null", "-e", "inject=fsync:delay_enter=1000000:when=1"};
+const std::string kHeldFlush = "inject=fsync:delay_enter=1000000:when=1";
 
 /// Runs `meanwhile` in a child process (as the user nobody with `asNobody`) as soon as the
 /// program closes `watched`, which a run does once it has read everything, just before it
@@ -148,7 +162,7 @@ TEST_P(CliMeanwhile, NothingIsReplacedAndTheRunFails) {
         args.insert(args.end(), {"-i", file});
     else
         args.insert(args.end(), {"-o", file, dir.File("in.txt")});
-    const Finished f = RunProgram(dir, args, "", kHeldFlush);
+    const Finished f = RunProgram(dir, args, "", Traced(kHeldFlush));
     EXPECT_EQ(WaitFor(changer), 0) << "the change was not made";
     EXPECT_EQ(f.exitCode, 74) << f.err;
     EXPECT_NE(f.err.find("meanwhile; left as it is"), std::string::npos) << f.err;
@@ -171,8 +185,7 @@ TEST(CliKilled, AtTheRenameLeavesAPartialNameTheNextRunRemoves) {
     const std::string file = dir.File("f.txt");
     WriteFile(file, "ⵜ\n");
     const Finished killed = RunProgram(dir, {"-f", "t", "-t", "l", "-i", file}, "",
-                                       {"strace", "-f", "-qq", "-o", "/dev/null", "-e",
-                                        "inject=rename,renameat,renameat2:signal=SIGKILL"});
+                                       Traced("inject=rename,renameat,renameat2:signal=SIGKILL"));
     EXPECT_NE(killed.exitCode, 0);
     EXPECT_EQ(ReadFile(file), "ⵜ\n");
     EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{".f.txt.partial~", "f.txt"}));
