@@ -166,6 +166,10 @@
         <source>Extended letters</source>
         <translation>الحروف الموسّعة</translation>
     </message>
+    <message>
+        <source>Keep markup</source>
+        <translation>الإبقاء على الترميز</translation>
+    </message>
 </context>
 <context>
     <name>KeyboardAccess</name>
@@ -227,6 +231,14 @@
     <message>
         <source>Extended letters: off. The classic letter tables, for texts made with them. Click for today&apos;s standard spelling.</source>
         <translation>الحروف الموسّعة: معطّلة. جداول الحروف الكلاسيكية، للنصوص المكتوبة بها. انقر للإملاء المعياري الحالي.</translation>
+    </message>
+    <message>
+        <source>Keep markup: on. Placeholders such as %s and {0}, tags, entities, escapes and addresses stay as they are; only the text around them converts. Click to convert everything.</source>
+        <translation>الإبقاء على الترميز: مفعّل. تبقى العناصر النائبة مثل %s و{0} والوسوم والكيانات ورموز الهروب والعناوين كما هي؛ ولا يُحوَّل إلا النص المحيط بها. انقر لتحويل كل شيء.</translation>
+    </message>
+    <message>
+        <source>Keep markup: off. Everything converts. Click to keep placeholders, tags, entities, escapes and addresses as they are.</source>
+        <translation>الإبقاء على الترميز: معطّل. يُحوَّل كل شيء. انقر لإبقاء العناصر النائبة والوسوم والكيانات ورموز الهروب والعناوين كما هي.</translation>
     </message>
 </context>
 <context>

@@ -166,6 +166,10 @@
         <source>Extended letters</source>
         <translation>Lettres étendues</translation>
     </message>
+    <message>
+        <source>Keep markup</source>
+        <translation>Garder le balisage</translation>
+    </message>
 </context>
 <context>
     <name>KeyboardAccess</name>
@@ -227,6 +231,14 @@
     <message>
         <source>Extended letters: off. The classic letter tables, for texts made with them. Click for today&apos;s standard spelling.</source>
         <translation>Lettres étendues : désactivées. Les tables de lettres classiques, pour les textes faits avec elles. Cliquez pour l’orthographe standard d’aujourd’hui.</translation>
+    </message>
+    <message>
+        <source>Keep markup: on. Placeholders such as %s and {0}, tags, entities, escapes and addresses stay as they are; only the text around them converts. Click to convert everything.</source>
+        <translation>Garder le balisage : activé. Les espaces réservés comme %s et {0}, les balises, les entités, les échappements et les adresses restent tels quels ; seul le texte autour est converti. Cliquez pour tout convertir.</translation>
+    </message>
+    <message>
+        <source>Keep markup: off. Everything converts. Click to keep placeholders, tags, entities, escapes and addresses as they are.</source>
+        <translation>Garder le balisage : désactivé. Tout est converti. Cliquez pour garder tels quels les espaces réservés, les balises, les entités, les échappements et les adresses.</translation>
     </message>
 </context>
 <context>

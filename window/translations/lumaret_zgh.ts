@@ -166,6 +166,10 @@
         <source>Extended letters</source>
         <translation>ⵉⵙⴽⴽⵉⵍⵏ ⵉⵜⵜⵓⵙⵖⵣⴼⵏ</translation>
     </message>
+    <message>
+        <source>Keep markup</source>
+        <translation>ⵜⵉⵎⴰⵜⴰⵔⵉⵏ ⵇⵇⵉⵎⵏⵜ</translation>
+    </message>
 </context>
 <context>
     <name>KeyboardAccess</name>
@@ -227,6 +231,14 @@
     <message>
         <source>Extended letters: off. The classic letter tables, for texts made with them. Click for today&apos;s standard spelling.</source>
         <translation>ⵉⵙⴽⴽⵉⵍⵏ ⵉⵜⵜⵓⵙⵖⵣⴼⵏ: ⴱⵍⴰ ⴰⵙⵎⵔⵙ. ⵉⵙⴽⴽⵉⵍⵏ ⵉⵇⴱⵓⵔⵏ, ⵉ ⵉⴹⵕⵉⵚⵏ ⵍⵍⵉ ⵙ ⵜⵏ ⵉⵜⵜⵓⵢⴰⵔⴰⵏ. ⵙⵉⵜ ⵉ ⵓⵙⴽⵜⴱ ⴰⵏⴰⵡⴰⵢ ⵏ ⵖⵉⵍⴰ.</translation>
+    </message>
+    <message>
+        <source>Keep markup: on. Placeholders such as %s and {0}, tags, entities, escapes and addresses stay as they are; only the text around them converts. Click to convert everything.</source>
+        <translation>ⵜⵉⵎⴰⵜⴰⵔⵉⵏ ⵇⵇⵉⵎⵏⵜ: ⵙ ⵓⵙⵎⵔⵙ. %s, {0}, ⵜⵉⴱⵔⴰⵜⵉⵏ ⴷ ⵜⵉⵏⵙⵉⵡⵉⵏ ⵇⵇⵉⵎⵏⵜ ⴰⵎⵎ ⵍⵍⴰⵏⵜ; ⵖⴰⵙ ⴰⴹⵕⵉⵚ ⴰⴷ ⵉⵜⵜⵓⵙⵏⴼⵍ. ⵙⵉⵜ ⵉ ⵓⵙⵏⴼⵍ ⵏ ⴽⵓⵍⵍⵓ.</translation>
+    </message>
+    <message>
+        <source>Keep markup: off. Everything converts. Click to keep placeholders, tags, entities, escapes and addresses as they are.</source>
+        <translation>ⵜⵉⵎⴰⵜⴰⵔⵉⵏ ⵇⵇⵉⵎⵏⵜ: ⴱⵍⴰ ⴰⵙⵎⵔⵙ. ⴽⵓⵍⵍⵓ ⵉⵜⵜⵓⵙⵏⴼⵍ. ⵙⵉⵜ ⵃⵎⴰ ⴰⴷ ⵇⵇⵉⵎⵏⵜ %s, {0}, ⵜⵉⴱⵔⴰⵜⵉⵏ ⴷ ⵜⵉⵏⵙⵉⵡⵉⵏ ⴰⵎⵎ ⵍⵍⴰⵏⵜ.</translation>
     </message>
 </context>
 <context>
