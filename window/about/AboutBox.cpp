@@ -131,36 +131,41 @@ AboutBox::AboutBox(QWidget *mainWindow)
     : QDialog(mainWindow, Qt::Dialog | Qt::FramelessWindowHint),
       m_urlOpener([](const QUrl &url) { return QDesktopServices::openUrl(url); }) {
     // Under X11 a drop shadow is the compositor's to draw; nothing here turns it off.
-    setObjectName(QStringLiteral("frm_T_About"));
+    setObjectName(QStringLiteral("aboutBox"));
     setFixedSize(304, 364);
     setFont(PixelFont(QStringLiteral("Tahoma"), 11));
     setAutoFillBackground(true);
 
     auto *shape = new HoverArea(this, [this] { focusOkButton(); });
-    shape->setObjectName(QStringLiteral("Shape1"));
+    shape->setObjectName(QStringLiteral("hoverArea"));
     shape->setGeometry(rect());
 
-    Picture(this, "Image1", {26, 26, 32, 32}, QString::fromLatin1(pictures::kProgram));
+    m_pictures[0] =
+        Picture(this, "programPicture", {26, 26, 32, 32}, QString::fromLatin1(pictures::kProgram));
 
-    m_nameLabel = addLabel("lbl_App_Name", {80, 26, 209, 22}, {});
+    m_nameLabel = addLabel("nameLabel", {80, 26, 209, 22}, {});
     m_nameLabel->setFont(PixelFont(QStringLiteral("Arial"), 19));
 
-    m_versionLabel = addLabel("lbl_Version", {82, 50, 110, 13}, {});
-    addLabel("AbjLabel1", {83, 67, 110, 13}, QStringLiteral("2023 – 2025"));
+    m_versionLabel = addLabel("versionLabel", {82, 50, 110, 13}, {});
+    ScriptLabel *years = addLabel("yearsLabel", {83, 67, 110, 13}, QStringLiteral("2023 – 2025"));
 
-    Picture(this, "Image2", {80, 92, 85, 22}, QStringLiteral(":/lumaret/about/maker-wordmark.svg"));
+    m_pictures[1] = Picture(this, "wordmarkPicture", {80, 92, 85, 22},
+                            QStringLiteral(":/lumaret/about/maker-wordmark.svg"));
 
-    addLabel("AbjLabel3", {80, 120, 107, 17}, QStringLiteral("من إصدارات مجلة لوماريت"));
-    addLabel("XLabel6", {125, 152, 107, 17}, QStringLiteral("مؤسسة لوماريت للثقافة"));
-    Picture(this, "Image3", {238, 152, 44, 42}, QStringLiteral(":/lumaret/about/maker-emblem.svg"));
+    ScriptLabel *publisher =
+        addLabel("publisherLabel", {80, 120, 107, 17}, QStringLiteral("من إصدارات مجلة لوماريت"));
+    ScriptLabel *foundation =
+        addLabel("foundationLabel", {125, 152, 107, 17}, QStringLiteral("مؤسسة لوماريت للثقافة"));
+    m_pictures[2] = Picture(this, "emblemPicture", {238, 152, 44, 42},
+                            QStringLiteral(":/lumaret/about/maker-emblem.svg"));
 
     ScriptLabel *family =
-        addLabel("XLabel3", {71, 168, 161, 34},
+        addLabel("familyLabel", {71, 168, 161, 34},
                  QStringLiteral("هذا البرنامج من سلسلة أدوات لوماريت للكتابة الأمازيغية"));
     family->setBiDiMode(controls::bdRightToLeft);
     family->setWordWrap(true);
 
-    m_webLink = addLabel("XLabel4", {140, 200, 92, 13}, {});
+    m_webLink = addLabel("webLink", {140, 200, 92, 13}, {});
     m_webLink->setTextAlignment(controls::taRightJustify);
     m_webLink->setCursor(Qt::PointingHandCursor);
     connect(m_webLink, &ScriptLabel::mouseEntered, this, &AboutBox::highlightWebLink);
@@ -168,15 +173,17 @@ AboutBox::AboutBox(QWidget *mainWindow)
     connect(m_webLink, &ScriptLabel::mousePressed, this, &AboutBox::openWebAddress);
 
     ScriptLabel *idea =
-        addLabel("AbjLabel4", {125, 219, 107, 16}, QStringLiteral("الفكرة: فريق لوماريت"));
+        addLabel("ideaLabel", {125, 219, 107, 16}, QStringLiteral("الفكرة: فريق لوماريت"));
     idea->setBiDiMode(controls::bdRightToLeft);
 
-    addLabel("XLabel2", {82, 263, 0, 0}, QCoreApplication::translate("AboutBox", "Development:"));
-    addLabel("XLabel1", {93, 282, 0, 0},
-             QCoreApplication::translate("AboutBox", "The Lumaret developers"));
+    ScriptLabel *development = addLabel("developmentLabel", {82, 263, 0, 0},
+                                        QCoreApplication::translate("AboutBox", "Development:"));
+    ScriptLabel *developers =
+        addLabel("developersLabel", {93, 282, 0, 0},
+                 QCoreApplication::translate("AboutBox", "The Lumaret developers"));
 
     m_mailAddress = new controls::ScriptEdit(this);
-    m_mailAddress->setObjectName(QStringLiteral("AbjEdit1"));
+    m_mailAddress->setObjectName(QStringLiteral("mailAddress"));
     m_mailAddress->setFrameShape(QFrame::NoFrame);
     m_mailAddress->setFont(PixelFont(QStringLiteral("Tahoma"), 11));
     m_mailAddress->move(94, 301);
@@ -187,10 +194,16 @@ AboutBox::AboutBox(QWidget *mainWindow)
     m_mailAddress->setFixedWidth(std::max(121, addressWidth));
 
     m_okButton = new QPushButton(QCoreApplication::translate("AboutBox", "&Ok"), this);
-    m_okButton->setObjectName(QStringLiteral("bt_Ok"));
+    m_okButton->setObjectName(QStringLiteral("okButton"));
     m_okButton->setGeometry(207, 328, 75, 25);
     m_okButton->setDefault(true);
     connect(m_okButton, &QPushButton::clicked, this, &QDialog::close);
+
+    // The greys of the captions, each a little softer than the text but well readable, and
+    // the captions with a shadow.
+    m_softened = {{m_nameLabel, 0.3}, {m_versionLabel, 0.35}, {years, 0.35},
+                  {idea, 0.28},       {development, 0.28},    {developers, 0.28}};
+    m_shadowed = {m_nameLabel, publisher, foundation};
 
     setWebAddress(DefaultWebAddress());
     applyColours();
@@ -216,16 +229,10 @@ void AboutBox::applyColours() {
     box.setColor(QPalette::Window, colours.Box);
     box.setColor(QPalette::WindowText, colours.text);
     setPalette(box);
-    // The greys of the captions, each a little softer than the text but well readable.
-    const std::pair<const char *, double> softened[] = {
-        {"lbl_App_Name", 0.3}, {"lbl_Version", 0.35}, {"AbjLabel1", 0.35},
-        {"AbjLabel4", 0.28},   {"XLabel2", 0.28},     {"XLabel1", 0.28}};
-    for (const auto &[name, t] : softened)
-        if (auto *label = findChild<ScriptLabel *>(QLatin1StringView(name)))
-            label->setFontColor(colours.Softened(t));
-    for (const char *name : {"lbl_App_Name", "AbjLabel3", "XLabel6"})
-        if (auto *label = findChild<ScriptLabel *>(QLatin1StringView(name)))
-            label->setShadowColor(colours.Shadow());
+    for (const auto &[label, t] : m_softened)
+        label->setFontColor(colours.Softened(t));
+    for (ScriptLabel *label : m_shadowed)
+        label->setShadowColor(colours.Shadow());
     m_webLink->setFontColor(m_webLink->underMouse() ? colours.LinkHover : colours.Link);
     QPalette edit = m_mailAddress->palette();
     edit.setColor(QPalette::Base, colours.Box);
@@ -265,11 +272,11 @@ void AboutBox::setUrlOpener(UrlOpener opener) {
 
 void AboutBox::setVisible(bool visible) {
     if (visible && !isVisible())
-        prepareFirstShow();
+        prepareToShow();
     QDialog::setVisible(visible);
 }
 
-void AboutBox::prepareFirstShow() {
+void AboutBox::prepareToShow() {
     m_nameLabel->setCaption(QStringLiteral("Lumaret"));
     m_versionLabel->setCaption(
         QCoreApplication::translate("AboutBox", "Version %1").arg(QLatin1StringView(kVersion)));

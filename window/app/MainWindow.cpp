@@ -414,7 +414,7 @@ void MainWindow::buildBottomRow() {
 void MainWindow::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     if (!event->spontaneous()) // not when the window comes back from the task bar
-        prepareFirstShow();
+        prepareToShow();
 }
 
 void MainWindow::resizeEvent(QResizeEvent *event) {
@@ -431,7 +431,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
     return QWidget::eventFilter(watched, event); // the memo still gets every key
 }
 
-void MainWindow::prepareFirstShow() {
+void MainWindow::prepareToShow() {
     m_activePane = m_sourcePane;
     m_sourceButtons.list->setCurrentIndex(0);
     m_targetButtons.list->setCurrentIndex(2);

@@ -147,7 +147,7 @@ class MainWindow : public QWidget {
     void buildStatus();
     void buildMenus();
 
-    void prepareFirstShow();
+    void prepareToShow();
     void keepPaneShare();
     void followSplitter();
     void placeSwapButton();

@@ -126,7 +126,7 @@ std::unique_ptr<DocumentPrompts> MakeDialogPrompts() {
 
 DocumentFiles::DocumentFiles(DocumentWindow window)
     : m_window(std::move(window)), m_dialogs(MakeDialogPrompts()), m_prompts(m_dialogs.get()) {
-    setObjectName(QStringLiteral("Files"));
+    setObjectName(QStringLiteral("files"));
     buildCommands();
     connect(m_window.source, &controls::ScriptMemo::changed, this, &DocumentFiles::sourceChanged);
     m_window.window->installEventFilter(this);
@@ -148,23 +148,23 @@ void DocumentFiles::buildCommands() {
         m_window.window->addAction(action);
         return action;
     };
-    m_openAction = command("act_Open", tr("&Open…"), QKeySequence(Qt::CTRL | Qt::Key_O),
+    m_openAction = command("openAction", tr("&Open…"), QKeySequence(Qt::CTRL | Qt::Key_O),
                            &DocumentFiles::openWithDialog);
-    m_saveTargetAction = command("act_Save_Target", tr("&Save target"),
+    m_saveTargetAction = command("saveTargetAction", tr("&Save target"),
                                  QKeySequence(Qt::CTRL | Qt::Key_S), &DocumentFiles::saveTarget);
     m_saveTargetAsAction =
-        command("act_Save_Target_As", tr("Save target &as…"),
+        command("saveTargetAsAction", tr("Save target &as…"),
                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &DocumentFiles::saveTargetAs);
     m_saveSourceAction =
-        command("act_Save_Source", tr("Save s&ource"), {}, &DocumentFiles::saveSource);
+        command("saveSourceAction", tr("Save s&ource"), {}, &DocumentFiles::saveSource);
     m_saveSourceAsAction =
-        command("act_Save_Source_As", tr("Save source as…"), {}, &DocumentFiles::saveSourceAs);
+        command("saveSourceAsAction", tr("Save source as…"), {}, &DocumentFiles::saveSourceAs);
     m_copyTargetAction =
-        command("act_Copy_Target", tr("&Copy target"),
+        command("copyTargetAction", tr("&Copy target"),
                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &DocumentFiles::copyTarget);
 
     m_saveMenu = new QMenu(m_window.window);
-    m_saveMenu->setObjectName(QStringLiteral("pop_Save"));
+    m_saveMenu->setObjectName(QStringLiteral("saveMenu"));
     m_saveMenu->addActions({m_saveTargetAction, m_saveTargetAsAction});
     m_saveMenu->addSeparator();
     m_saveMenu->addActions({m_saveSourceAction, m_saveSourceAsAction});
@@ -172,11 +172,11 @@ void DocumentFiles::buildCommands() {
     // Beside "About ...", at the right end of the tool row, clear of the swap button that
     // moves with the splitter.
     QWidget *row = m_window.toolRow;
-    m_openButton = CommandButton(row, "bt_Open", pictures::kOpen, m_openAction, 22);
-    m_saveButton = CommandButton(row, "bt_Save", pictures::kSave, m_saveTargetAction, 32);
+    m_openButton = CommandButton(row, "openButton", pictures::kOpen, m_openAction, 22);
+    m_saveButton = CommandButton(row, "saveButton", pictures::kSave, m_saveTargetAction, 32);
     m_saveButton->setPopupMode(QToolButton::MenuButtonPopup);
     m_saveButton->setMenu(m_saveMenu);
-    m_copyButton = CommandButton(row, "bt_Copy_Target", pictures::kCopy, m_copyTargetAction, 22);
+    m_copyButton = CommandButton(row, "copyButton", pictures::kCopy, m_copyTargetAction, 22);
     auto *layout = qobject_cast<QBoxLayout *>(row->layout());
     const int aboutAt = layout->indexOf(m_window.placeBefore);
     layout->insertWidget(aboutAt, m_copyButton);

@@ -99,7 +99,7 @@ TEST_F(LetterSetButton, PalettesFollowIt) {
     ASSERT_TRUE(Captions(Form->tifinaghPalette()).count(u"ⵕ"));
 
     // The new key shows, inside its panel, and its hint converts with the extended set.
-    auto *yarr = Form->tifinaghPalette()->findChild<ScriptLabel *>(QStringLiteral("XLabel63"));
+    auto *yarr = Form->tifinaghPalette()->key(u"\u2D55");
     ASSERT_NE(yarr, nullptr);
     EXPECT_TRUE(yarr->isVisible());
     EXPECT_LE(yarr->geometry().right(), Form->width());
