@@ -237,8 +237,12 @@ void ScriptMemoBase::applyTextHint(const QString &hint) {
     setPlaceholderText(hint);
 }
 
+void ScriptMemoBase::setKeyboardLanguageNameProvider(KeyboardLanguageNameProvider provider) {
+    m_keyboardLanguageName = std::move(provider);
+}
+
 QString ScriptMemoBase::keyboardLanguageName() const {
-    return GetKeyboardLanguageName();
+    return m_keyboardLanguageName ? m_keyboardLanguageName() : QString();
 }
 
 void ScriptMemoBase::setTextAlignment(TextAlignment value) {

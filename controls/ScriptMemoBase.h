@@ -95,6 +95,8 @@ class ScriptMemoBase : public QPlainTextEdit {
 
     /// The English name of the active keyboard layout's language, read afresh.
     [[nodiscard]] QString keyboardLanguageName() const;
+    /// Says whom keyboardLanguageName asks; without one it answers nothing.
+    void setKeyboardLanguageNameProvider(KeyboardLanguageNameProvider provider);
 
     /// Left, right or centred text (mirrored while right-to-left).
     [[nodiscard]] TextAlignment textAlignment() const noexcept { return m_textAlignment; }
@@ -294,6 +296,7 @@ class ScriptMemoBase : public QPlainTextEdit {
     QString m_pasteInserted;  // what that insertion put in, in the document's line breaks
     qreal m_documentWidth = 0;
     QString m_textHint;
+    KeyboardLanguageNameProvider m_keyboardLanguageName;
     QString m_pastedText;
     QString m_tagStr;
     QString m_dataSource;

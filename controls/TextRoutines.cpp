@@ -36,24 +36,6 @@ QString GetClipboardUnicodeText() {
     return data && data->hasText() ? data->text() : QString();
 }
 
-namespace {
-
-KeyboardLanguageNameProvider &LanguageNameProvider() {
-    static KeyboardLanguageNameProvider provider;
-    return provider;
-}
-
-} // namespace
-
-void SetKeyboardLanguageNameProvider(KeyboardLanguageNameProvider provider) {
-    LanguageNameProvider() = std::move(provider);
-}
-
-QString GetKeyboardLanguageName() {
-    const KeyboardLanguageNameProvider &provider = LanguageNameProvider();
-    return provider ? provider() : QString();
-}
-
 bool IsRightToLeftChar(QChar c) noexcept {
     return c.unicode() >= 0x05D0 && c.unicode() <= 0x070D;
 }

@@ -243,6 +243,22 @@ const AlignedPaneCase kAlignedPaneCases[] = {
 INSTANTIATE_TEST_SUITE_P(Memo, MemoAlignedNoWrap, testing::ValuesIn(kAlignedPaneCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// Each memo asks its own provider, afresh at every call.
+TEST(MemoKeyboardLanguage, AsksItsOwnProviderAtEveryCall) {
+    auto first = CreateMemo();
+    auto second = CreateMemo();
+    QString active = QStringLiteral("Arabic");
+    first->setKeyboardLanguageNameProvider([&] { return active; });
+    second->setKeyboardLanguageNameProvider([] { return QStringLiteral("French"); });
+    EXPECT_EQ(first->keyboardLanguageName(), QStringLiteral("Arabic"));
+    active = QStringLiteral("Tamazight"); // the user switched layouts
+    EXPECT_EQ(first->keyboardLanguageName(), QStringLiteral("Tamazight"));
+    EXPECT_EQ(second->keyboardLanguageName(), QStringLiteral("French"));
+    first->setKeyboardLanguageNameProvider({});
+    EXPECT_EQ(first->keyboardLanguageName(), QString());
+    EXPECT_EQ(CreateMemo()->keyboardLanguageName(), QString());
+}
+
 // Text, lines and positions
 
 TEST(MemoText, LinesJoinWithCrLf) {

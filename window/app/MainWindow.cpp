@@ -156,6 +156,8 @@ MainWindow::MainWindow(keyboard::KeyboardBackend *keyboardBackend, QWidget *pare
     // Before anything switches: it remembers the layout the user has now.
     m_inputLanguage = std::make_unique<InputLanguage>(
         keyboardBackend ? *keyboardBackend : keyboard::DefaultKeyboardBackend(), m_keyboardButton);
+    for (ScriptMemo *pane : {m_sourcePane, m_targetPane})
+        pane->setKeyboardLanguageNameProvider(m_inputLanguage->languageNameProvider());
     layout->addWidget(m_toolRow);
     layout->addWidget(m_splitter, 1);
     layout->addWidget(m_statusLine);
