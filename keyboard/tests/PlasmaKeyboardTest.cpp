@@ -10,8 +10,8 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDeadlineTimer>
 #include <QSignalSpy>
+#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -69,15 +69,9 @@ const QList<PlasmaLayoutNames> kUsArabicTifinagh = {
     {"ma", "ber", "Berber (Morocco, Tifinagh)"},
 };
 
+// Lets the event loop run until done holds, for at most ten seconds.
 bool ProcessUntil(const std::function<bool()> &done) {
-    QDeadlineTimer deadline(10000);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents();
-        QThread::msleep(2);
-    }
-    return true;
+    return QTest::qWaitFor(done, 10000);
 }
 
 // The stand-in answers on a thread of its own: the backend's calls block the test's thread.

@@ -10,10 +10,9 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QSignalSpy>
-#include <QThread>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -50,15 +49,9 @@ struct XkbEventLog : QAbstractNativeEventFilter {
     }
 };
 
+// Lets the event loop run until done holds, for at most ten seconds.
 bool ProcessUntil(const std::function<bool()> &done) {
-    QDeadlineTimer deadline(10000);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents();
-        QThread::msleep(2);
-    }
-    return true;
+    return QTest::qWaitFor(done, 10000);
 }
 
 class X11Keyboard : public ::testing::Test {
