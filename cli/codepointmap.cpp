@@ -10,6 +10,11 @@ namespace {
 /// Eight bytes at a time in an ordinary register.
 struct PlainBlocks {
     static constexpr std::size_t kWidth = 8;
+    static constexpr bool kLetterRuns = false; // the reference: a character at a time
+    static std::size_t MapLetters(const LetterPlanes &, const unsigned char *, std::size_t,
+                                  unsigned char *&, std::size_t &) noexcept {
+        return 0;
+    }
     [[gnu::always_inline]] static std::size_t CopyAscii(const unsigned char *in, unsigned char *out,
                                                         std::size_t &lineFeeds) noexcept {
         std::uint64_t word;
@@ -73,6 +78,23 @@ CodePointMap::FromChanges(std::span<const std::pair<char16_t, char16_t>> changes
     for (std::size_t b = 0; b < std::size(blockOf); ++b)
         if (blockOf[b] >= 0)
             map.table_.blocks[b] = map.blocks_[static_cast<std::size_t>(blockOf[b])].data();
+    if (map.table_.asciiUnchanged) {
+        LetterPlanes &letters = map.letters_.emplace_back();
+        for (unsigned n = 0; n < LetterPlanes::kCount; ++n) {
+            const std::uint32_t cp = LetterPlanes::kFirst + n;
+            const std::uint32_t entry = Lookup(map.table_, cp, EntryOf(cp));
+            for (unsigned k = 0; k < 3; ++k) {
+                const auto byte =
+                    static_cast<std::uint8_t>(k < (entry >> 24) ? entry >> (8 * k) : 0);
+                letters.planes[k][n / 16][n % 16] = byte;
+            }
+        }
+        for (auto &plane : letters.planes)
+            for (unsigned h = LetterPlanes::kCount / 16 - 1; h > 0; --h)
+                for (unsigned n = 0; n < 16; ++n)
+                    plane[h][n] ^= plane[h - 1][n];
+        map.table_.letters = &letters;
+    }
     return map;
 }
 

@@ -22,6 +22,19 @@ struct CodePointTable {
     /// The map leaves every ASCII character as it is, so runs of ASCII are copied a block at a
     /// time.
     bool asciiUnchanged = true;
+    /// What the Tifinagh letters U+2D30 to U+2D7F become, for the vector loops, which convert a
+    /// run of them with ASCII between 16 or 32 bytes at a time; null where ASCII changes.
+    const struct LetterPlanes *letters = nullptr;
+};
+
+/// The Tifinagh letters' outputs as shuffle tables: planes[k][h][n] is byte k of what letter
+/// U+2D30 + 16h + n becomes (0 where it has no byte k), XOR the same byte of letter
+/// U+2D30 + 16(h - 1) + n for h > 0. A lookup by shuffles with the index lowered by 16 at each
+/// step XORs together the tables of every h up to the letter's own, which leaves that one's.
+struct LetterPlanes {
+    static constexpr unsigned kFirst = 0x2D30;
+    static constexpr unsigned kCount = 80; // to U+2D7F
+    alignas(16) std::uint8_t planes[3][kCount / 16][16];
 };
 
 /// How a conversion ended.
@@ -67,6 +80,7 @@ class CodePointMap {
     CodePointMap() = default;
 
     std::vector<std::array<std::uint32_t, 64>> blocks_;
+    std::vector<LetterPlanes> letters_; // none or one, where it no longer moves
     CodePointTable table_;
     unsigned growth_ = 1; // most output bytes per input byte
 };

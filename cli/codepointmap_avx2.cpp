@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The conversion loop with 32-byte blocks; this file is built for AVX2 (and POPCNT, BMI).
+#include "cli/codepointmap_letters.h"
 #include "cli/codepointmap_loop.h"
 
 #if defined(__AVX2__) && defined(__POPCNT__)
@@ -8,8 +9,109 @@
 namespace lumaret::cliio {
 namespace {
 
+/// Each byte moved up by one place (n = 1) or two, across the two halves.
+template <int n> [[gnu::always_inline]] inline __m256i ShiftUp(__m256i a) noexcept {
+    return _mm256_alignr_epi8(a, _mm256_permute2x128_si256(a, a, 0x08), 16 - n);
+}
+
+/// Converts whole characters of the 32 bytes at in (which has 34), as MapLetterVector16 does.
+[[gnu::always_inline]] inline LetterStep
+MapLetterVector32(const __m256i (&tables)[3][LetterPlanes::kCount / 16], const unsigned char *in,
+                  unsigned char *&o, std::size_t &lineFeeds) noexcept {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(in));
+    const __m256i s1 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(in + 1));
+    const __m256i s2 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(in + 2));
+    const __m256i lead = _mm256_cmpeq_epi8(v, _mm256_set1_epi8(static_cast<char>(0xE2)));
+    const __m256i second =
+        _mm256_cmpeq_epi8(_mm256_and_si256(s1, _mm256_set1_epi8(static_cast<char>(0xFE))),
+                          _mm256_set1_epi8(static_cast<char>(0xB4)));
+    const __m256i third =
+        _mm256_cmpeq_epi8(_mm256_and_si256(s2, _mm256_set1_epi8(static_cast<char>(0xC0))),
+                          _mm256_set1_epi8(static_cast<char>(0x80)));
+    const __m256i number = _mm256_sub_epi8(
+        _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi16(s1, 6), _mm256_set1_epi8(0x40)),
+                        _mm256_and_si256(s2, _mm256_set1_epi8(0x3F))),
+        _mm256_set1_epi8(0x30));
+    const __m256i inRange = _mm256_cmpeq_epi8(
+        _mm256_min_epu8(number, _mm256_set1_epi8(LetterPlanes::kCount - 1)), number);
+    const __m256i found =
+        _mm256_and_si256(_mm256_and_si256(lead, second), _mm256_and_si256(third, inRange));
+    // A letter at byte 30 or 31 would write past the vector: it ends the run (what is found
+    // there is beyond the bytes taken, and not kept).
+    const std::uint32_t letters =
+        static_cast<std::uint32_t>(_mm256_movemask_epi8(found)) & 0x3FFFFFFFu;
+    const std::uint32_t ascii = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(v));
+    const std::uint32_t covered = ascii | letters | letters << 1 | letters << 2;
+    const auto leads = static_cast<std::uint32_t>(_mm256_movemask_epi8(lead));
+    const unsigned whole = 32 - (leads >> 30 & 1) * 2 - (leads >> 31);
+    const unsigned stop = covered == ~0u ? 32u : static_cast<unsigned>(__builtin_ctz(~covered));
+    const unsigned taken = stop < whole ? stop : whole;
+    __m256i bytes[3];
+    LookUpLetters(
+        tables, number, bytes, [](__m256i t, __m256i i) { return _mm256_shuffle_epi8(t, i); },
+        [](__m256i i) { return _mm256_sub_epi8(i, _mm256_set1_epi8(16)); },
+        [](__m256i a, __m256i b) { return _mm256_xor_si256(a, b); });
+    __m256i out = _mm256_or_si256(_mm256_and_si256(v, _mm256_cmpgt_epi8(v, _mm256_set1_epi8(-1))),
+                                  _mm256_and_si256(bytes[0], found));
+    out = _mm256_or_si256(out, ShiftUp<1>(_mm256_and_si256(bytes[1], found)));
+    out = _mm256_or_si256(out, ShiftUp<2>(_mm256_and_si256(bytes[2], found)));
+    const std::uint32_t nonZero = ~static_cast<std::uint32_t>(
+        _mm256_movemask_epi8(_mm256_cmpeq_epi8(out, _mm256_setzero_si256())));
+    const std::uint32_t within = taken == 32 ? ~0u : (1u << taken) - 1;
+    const std::uint32_t keep = (ascii | letters | nonZero) & within;
+    const unsigned m0 = keep & 0xFF, m1 = keep >> 8 & 0xFF, m2 = keep >> 16 & 0xFF, m3 = keep >> 24;
+    constexpr std::uint64_t kHighHalf = 0x0808080808080808u;
+    const __m256i pack = _mm256_set_epi64x(static_cast<long long>(kPack.shuffles[m3] + kHighHalf),
+                                           static_cast<long long>(kPack.shuffles[m2]),
+                                           static_cast<long long>(kPack.shuffles[m1] + kHighHalf),
+                                           static_cast<long long>(kPack.shuffles[m0]));
+    const __m256i packed = _mm256_shuffle_epi8(out, pack);
+    const __m128i low = _mm256_castsi256_si128(packed), high = _mm256_extracti128_si256(packed, 1);
+    _mm_storel_epi64(reinterpret_cast<__m128i *>(o), low);
+    o += __builtin_popcount(m0);
+    _mm_storel_epi64(reinterpret_cast<__m128i *>(o), _mm_unpackhi_epi64(low, low));
+    o += __builtin_popcount(m1);
+    _mm_storel_epi64(reinterpret_cast<__m128i *>(o), high);
+    o += __builtin_popcount(m2);
+    _mm_storel_epi64(reinterpret_cast<__m128i *>(o), _mm_unpackhi_epi64(high, high));
+    o += __builtin_popcount(m3);
+    const auto lf = static_cast<std::uint32_t>(
+        _mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n'))));
+    lineFeeds += static_cast<std::size_t>(__builtin_popcount(lf & within));
+    return {taken, whole};
+}
+
 struct Avx2Blocks {
     static constexpr std::size_t kWidth = 32;
+    static constexpr bool kLetterRuns = true;
+    static std::size_t MapLetters(const LetterPlanes &letters, const unsigned char *in,
+                                  std::size_t left, unsigned char *&out,
+                                  std::size_t &lineFeeds) noexcept {
+        __m256i tables[3][LetterPlanes::kCount / 16];
+        for (unsigned k = 0; k < 3; ++k)
+            for (unsigned h = 0; h < LetterPlanes::kCount / 16; ++h)
+                tables[k][h] = _mm256_broadcastsi128_si256(
+                    _mm_load_si128(reinterpret_cast<const __m128i *>(letters.planes[k][h])));
+        // In registers: the output bytes could alias the caller's variables.
+        unsigned char *o = out;
+        std::size_t taken = 0, lf = 0;
+        bool stopped = false;
+        while (left - taken >= 34) {
+            const LetterStep step = MapLetterVector32(tables, in + taken, o, lf);
+            if (step.taken != step.whole) {
+                taken += step.taken;
+                stopped = true;
+                break;
+            }
+            taken += StepOf(step);
+        }
+        out = o;
+        lineFeeds += lf;
+        // The last bytes by 16 at a time.
+        if (!stopped)
+            taken += MapLetters16(letters, in + taken, left - taken, out, lineFeeds);
+        return taken;
+    }
     [[gnu::always_inline]] static std::size_t CopyAscii(const unsigned char *in, unsigned char *out,
                                                         std::size_t &lineFeeds) noexcept {
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(in));

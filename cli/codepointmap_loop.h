@@ -35,9 +35,34 @@ constexpr std::uint32_t EntryOf(std::uint32_t cp) noexcept {
            3u << 24;
 }
 
+/// For each byte mask, the positions of its set bits in order, then 0x80 (a shuffle's zero):
+/// the shuffle that packs the bytes a mask keeps of eight.
+struct PackTable {
+    std::uint64_t shuffles[256];
+};
+constexpr PackTable MakePackTable() noexcept {
+    PackTable t{};
+    for (unsigned mask = 0; mask < 256; ++mask) {
+        std::uint64_t s = 0;
+        unsigned n = 0;
+        for (unsigned bit = 0; bit < 8; ++bit)
+            if (mask >> bit & 1)
+                s |= std::uint64_t{bit} << (8 * n++);
+        for (; n < 8; ++n)
+            s |= std::uint64_t{0x80} << (8 * n);
+        t.shuffles[mask] = s;
+    }
+    return t;
+}
+alignas(64) constexpr PackTable kPack = MakePackTable();
+
 /// Blocks: kWidth, and CopyAscii(in, out, lineFeeds), which copies kWidth bytes and returns how
 /// many of them, from the first, are ASCII, adding the LFs among those to lineFeeds. The input
 /// must have kWidth bytes left; the output, room for kWidth.
+/// Blocks with kLetterRuns also have MapLetters(letters, in, left, out, lineFeeds), which
+/// converts the Tifinagh letters and ASCII from in on, a vector at a time, and returns how many
+/// bytes it took (whole characters, none at the first other one), setting out past what it
+/// wrote and adding the LFs it took to lineFeeds.
 template <class Blocks>
 [[gnu::always_inline]] inline MapResult MapLoop(const CodePointTable &table,
                                                 const unsigned char *in, std::size_t size,
@@ -81,6 +106,16 @@ template <class Blocks>
             continue;
         }
         // A character of two to four bytes.
+        if constexpr (Blocks::kLetterRuns) {
+            if (first == 0xE2 && table.letters != nullptr) {
+                const std::size_t taken =
+                    Blocks::MapLetters(*table.letters, in + i, size - i, o, lineFeeds);
+                if (taken != 0) {
+                    i += taken;
+                    continue;
+                }
+            }
+        }
         {
             const std::uint32_t b0 = first;
             const std::size_t left = size - i;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The conversion loop with 16-byte blocks; this file is built for SSE4.1 and POPCNT.
+#include "cli/codepointmap_letters.h"
 #include "cli/codepointmap_loop.h"
 
 #if defined(__SSE4_1__) && defined(__POPCNT__)
@@ -10,6 +11,13 @@ namespace {
 
 struct Sse41Blocks {
     static constexpr std::size_t kWidth = 16;
+    static constexpr bool kLetterRuns = true;
+    [[gnu::always_inline]] static std::size_t MapLetters(const LetterPlanes &letters,
+                                                         const unsigned char *in, std::size_t left,
+                                                         unsigned char *&out,
+                                                         std::size_t &lineFeeds) noexcept {
+        return MapLetters16(letters, in, left, out, lineFeeds);
+    }
     [[gnu::always_inline]] static std::size_t CopyAscii(const unsigned char *in, unsigned char *out,
                                                         std::size_t &lineFeeds) noexcept {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in));

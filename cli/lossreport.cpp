@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/lossreport.h"
 #include "engine/losses.h"
+#include "engine/markup.h"
 #include "engine/utf16.h"
 
 #include <algorithm>
@@ -23,6 +24,18 @@ std::string Times(std::size_t n) {
 } // namespace
 
 std::u16string Direction::Convert(std::u16string_view line) const {
+    if (keepMarkup) {
+        std::u16string out;
+        for (std::size_t pos = 0;;) {
+            const std::size_t end = std::min(line.find(u'\r', pos), line.size());
+            out += engine::ConvertLineKeepingMarkup(line.substr(pos, end - pos), source, target,
+                                                    letters);
+            if (end == line.size())
+                return out;
+            out += u'\r';
+            pos = end + 1;
+        }
+    }
     // The whole-text pass converts the pieces between lone CRs on their own and keeps each CR,
     // where a converter would take it for a word break and drop it.
     if (line.find(u'\r') == std::u16string_view::npos)
@@ -46,9 +59,10 @@ void NoteLine(const Direction &direction, std::u16string_view line, std::u16stri
         };
         // Only the Arabic-script rules read a line by its words, where a lone CR ends one:
         // for the others a CR is a character like any other.
+        auto append =
+            direction.keepMarkup ? engine::AppendLineLossesKeepingMarkup : engine::AppendLineLosses;
         if (direction.source != engine::ScriptKind::skArabic) {
-            engine::AppendLineLosses(line, direction.source, direction.target, direction.letters, 0,
-                                     places);
+            append(line, direction.source, direction.target, direction.letters, 0, places);
             note(0);
         } else {
             // Each piece between lone CRs is a line of the whole-text pass; the columns count
@@ -57,8 +71,7 @@ void NoteLine(const Direction &direction, std::u16string_view line, std::u16stri
             while (true) {
                 const std::size_t end = std::min(line.find(u'\r', pos), line.size());
                 const std::u16string_view piece = line.substr(pos, end - pos);
-                engine::AppendLineLosses(piece, direction.source, direction.target,
-                                         direction.letters, 0, places);
+                append(piece, direction.source, direction.target, direction.letters, 0, places);
                 note(column);
                 if (end == line.size())
                     break;
@@ -68,7 +81,8 @@ void NoteLine(const Direction &direction, std::u16string_view line, std::u16stri
         }
     }
     if (roundTrip) {
-        const Direction back{direction.target, direction.source, direction.letters};
+        const Direction back{direction.target, direction.source, direction.letters,
+                             direction.keepMarkup};
         const std::u16string returned = back.Convert(converted);
         if (returned != line) {
             const auto differs =

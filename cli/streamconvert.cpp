@@ -94,8 +94,10 @@ template <typename T> class AlignedBuffer {
     }
 
   private:
-    // Buffers from this size on are mapped (and all of them by then exceed kKeepCapacity).
-    static constexpr std::size_t kMapped = 8u << 20;
+    // Buffers from this size on are mapped. Smaller ones come from the allocator, whose arenas
+    // (one for each thread) would otherwise keep the freed buffers of every thread: memory
+    // would grow with the number of threads instead of staying within the run's budget.
+    static constexpr std::size_t kMapped = 1u << 20;
 
     void Release() noexcept {
         if (mapped_)
@@ -912,6 +914,10 @@ class ChunkWriter {
             for (const auto &[line, note] : chunk.notes)
                 receive_(chunk.input, files_[chunk.input]->Name(), linesBefore_ + line + 1,
                          note.column + 1 + (line == 0 ? columnsBefore_ : 0), note.value);
+        // Bad text in a file that changed meanwhile may be a character cut by the change:
+        // the change is what is reported.
+        if (chunk.invalid)
+            files_[chunk.input]->CheckUnchanged();
         WriteAll(fd_, chunk.out.Data(), chunk.outSize, name_);
         if (chunk.invalid) {
             // A line cut into pieces began in earlier chunks.
@@ -1187,7 +1193,12 @@ class ParallelRun {
             }
             scratch.Trim();
             {
+                // The budget is the run's, whatever the number of threads: it counts what each
+                // chunk holds once converted, until it is written.
                 std::lock_guard lock(mutex_);
+                const std::size_t held = chunk->raw.Capacity() + chunk->out.Capacity();
+                inFlightBytes_ = inFlightBytes_ - chunk->budgeted + held;
+                chunk->budgeted = held;
                 done_.emplace(chunk->sequence, chunk);
             }
             doneReady_.notify_all();

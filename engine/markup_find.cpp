@@ -5,6 +5,10 @@
 
 #include <array>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace lumaret::engine {
 namespace {
 
@@ -27,27 +31,53 @@ constexpr char16_t AsciiLower(char16_t c) {
     return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
 }
 
-// The units at which a stretch may begin; every other unit is skipped at once.
+// The units at which a stretch may be found: an address is found from its ':' or from the '.'
+// after www, since the letters it begins with begin so many words.
+constexpr std::u16string_view kTriggers = u"$%&.:<@\\{";
 constexpr std::array<bool, 128> kStarts = [] {
     std::array<bool, 128> starts{};
-    for (char c : std::string_view("%{$<&\\@hHfFwW"))
-        starts[static_cast<unsigned char>(c)] = true;
+    for (char16_t c : kTriggers)
+        starts[c] = true;
     return starts;
 }();
+
+// The first unit from i on that is in kTriggers, or n. Most text holds none, and this is all
+// that a line without markup costs.
+std::size_t NextTrigger(const char16_t *s, std::size_t i, std::size_t n) {
+#if defined(__SSE2__)
+    const __m128i low = _mm_set1_epi16(u'$'); // $ % & as one range
+    const __m128i two = _mm_set1_epi16(2);
+    const __m128i dot = _mm_set1_epi16(u'.'), colon = _mm_set1_epi16(u':');
+    const __m128i less = _mm_set1_epi16(u'<'), at = _mm_set1_epi16(u'@');
+    const __m128i backslash = _mm_set1_epi16(u'\\'), brace = _mm_set1_epi16(u'{');
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= n; i += 8) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
+        __m128i hit = _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(x, low), two), zero);
+        hit = _mm_or_si128(hit, _mm_cmpeq_epi16(x, dot));
+        hit = _mm_or_si128(hit, _mm_cmpeq_epi16(x, colon));
+        hit = _mm_or_si128(hit, _mm_cmpeq_epi16(x, less));
+        hit = _mm_or_si128(hit, _mm_cmpeq_epi16(x, at));
+        hit = _mm_or_si128(hit, _mm_cmpeq_epi16(x, backslash));
+        hit = _mm_or_si128(hit, _mm_cmpeq_epi16(x, brace));
+        if (const int mask = _mm_movemask_epi8(hit))
+            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask))) / 2;
+    }
+#endif
+    for (; i < n; ++i)
+        if (s[i] < 128 && kStarts[s[i]])
+            return i;
+    return n;
+}
 
 class Finder {
   public:
     explicit Finder(std::u16string_view text) : s_(text), n_(text.size()) {}
 
     std::vector<KeptStretch> Run() {
-        for (std::size_t i = 0; i < n_;) {
-            const char16_t c = s_[i];
-            if (c >= 128 || !kStarts[c]) {
-                ++i;
-                continue;
-            }
+        for (std::size_t i = NextTrigger(s_.data(), 0, n_); i < n_;) {
             const std::size_t end = Match(i);
-            i = end != 0 ? end : i + 1;
+            i = NextTrigger(s_.data(), end != 0 ? end : i + 1, n_);
         }
         return std::move(kept_);
     }
@@ -85,7 +115,9 @@ class Finder {
     // The stretch that begins at i (an address may begin before it), kept; its end, or 0 with
     // nothing kept.
     std::size_t Match(std::size_t i) {
+        // A message that fails part-way may have joined its first stretch to the one before.
         const std::size_t keptBefore = kept_.size();
+        const std::size_t lastEnd = kept_.empty() ? 0 : kept_.back().end;
         std::size_t begin = i;
         std::size_t end = 0;
         switch (s_[i]) {
@@ -110,13 +142,18 @@ class Finder {
         case u'@':
             end = Mail(i, begin);
             break;
+        case u':':
+        case u'.':
+            end = WebAddress(i, begin);
+            break;
         default:
-            end = WebAddress(i);
             break;
         }
-        if (end == 0)
+        if (end == 0) {
             kept_.resize(keptBefore);
-        else if (kept_.size() == keptBefore)
+            if (!kept_.empty())
+                kept_.back().end = lastEnd;
+        } else if (kept_.size() == keptBefore)
             Keep(begin, end);
         return end;
     }
@@ -192,9 +229,16 @@ class Finder {
         return j > name && At(j) == (open == u'{' ? u'}' : u')') ? j + 1 : 0;
     }
 
-    // {0} {name} {} {0:.2f} {name!r}, Fluent's { $count } { -brand-name } { NUMBER($n) } and
-    // selectors, ICU's {n, number} and its plural and select messages.
+    // {0} {name} {} {0:.2f} {name!r}, {\an8}, Fluent's { $count } { -brand-name } { NUMBER($n) }
+    // and selectors, ICU's {n, number} and its plural and select messages.
     std::size_t Brace(std::size_t i) {
+        if (At(i + 1) == u'\\') {
+            // A subtitle's override block: {\an8} {\i1} {\pos(10,20)}.
+            std::size_t j = i + 2;
+            while (At(j) != u'}' && At(j) != u'{' && At(j) > u' ')
+                ++j;
+            return At(j) == u'}' && j > i + 2 ? j + 1 : 0;
+        }
         std::size_t j = SkipSpaces(i + 1);
         const char16_t c = At(j);
         if (c == u'}')
@@ -478,16 +522,25 @@ class Finder {
         return end;
     }
 
-    // https://… http://… ftp://… www.…, wherever they start (after a quote, a bracket, an
-    // equals sign or inside a word).
-    std::size_t WebAddress(std::size_t i) const {
+    // https://… http://… ftp://… www.…, found from the ':' or the '.', wherever they start
+    // (after a quote, a bracket, an equals sign or inside a word), but not before the last
+    // kept stretch.
+    std::size_t WebAddress(std::size_t i, std::size_t &begin) const {
+        const std::size_t floor = kept_.empty() ? 0 : kept_.back().end;
+        auto endsWith = [&](std::string_view name) {
+            return i >= floor + name.size() && StartsWith(i - name.size(), name);
+        };
         std::size_t body = 0;
-        if (StartsWith(i, "https://"))
-            body = i + 8;
-        else if (StartsWith(i, "http://") || StartsWith(i, "www."))
-            body = i + (AsciiLower(s_[i]) == u'h' ? 7 : 4);
-        else if (StartsWith(i, "ftp://"))
-            body = i + 6;
+        if (s_[i] == u'.') {
+            if (endsWith("www"))
+                begin = i - 3, body = i + 1;
+        } else if (At(i + 1) == u'/' && At(i + 2) == u'/') {
+            for (std::string_view scheme : {"https", "http", "ftp"})
+                if (endsWith(scheme)) {
+                    begin = i - scheme.size(), body = i + 3;
+                    break;
+                }
+        }
         if (body == 0)
             return 0;
         const std::size_t end = AddressEnd(body);

@@ -9,7 +9,7 @@ seconds=${LUMARET_FUZZ_SECONDS:-60}
 
 fuzz/build.sh "$build"
 status=0
-for target in converters whole_text word_map input_decoding text_routines; do
+for target in converters whole_text word_map markup input_decoding text_routines; do
   if LUMARET_FUZZ_SKIP_BUILD=1 fuzz/run.sh "$seconds" "$target"; then
     echo "fuzz $target: no crash in ${seconds}s"
     continue

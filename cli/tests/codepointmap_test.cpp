@@ -203,6 +203,50 @@ TEST_P(CodePointMapPairs, BadInputStopsOrIsReplacedWhereTheDecoderSaysSo) {
 INSTANTIATE_TEST_SUITE_P(CodePointMap, CodePointMapPairs, ::testing::ValuesIn(kPairs),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// The vector loops convert runs of Tifinagh letters by tables of each output byte: a map that
+// sends the letters to outputs of every length, U+0000 among them, read in text where the runs
+// end at every place in a vector and at everything that is not a letter, converts as the
+// plain loop does.
+TEST(CodePointMap, VectorLoopsConvertLetterRunsAsThePlainLoop) {
+    const char16_t kTargets[] = {0x0000, u'a',   u'z',   0x7F,   0x80,   0x25B, 0x7FF,
+                                 0x800,  0x1E0D, 0x2D30, 0xFFFD, 0xFFEF, u'\t'};
+    std::mt19937 rng(31);
+    std::vector<std::pair<char16_t, char16_t>> changes;
+    for (char16_t cp = 0x2D30; cp <= 0x2D7F; ++cp)
+        changes.emplace_back(cp, kTargets[rng() % std::size(kTargets)]);
+    const auto map = CodePointMap::FromChanges(changes);
+    ASSERT_TRUE(map.has_value());
+    const Bytes kOthers[] = {" ",        "\n",           std::string(1, '\0'),
+                             "\xC3\xA9", "\xE2\x80\x99", "\xF0\x9F\x98\x80",
+                             "\xE2\xB4", "\xFF",         "\xE2\xB4\x41"};
+    for (int round = 0; round < 2000; ++round) {
+        Bytes text;
+        for (std::size_t n = rng() % 120; n > 0; --n) {
+            const unsigned pick = rng() % 64;
+            if (pick < 44) // most of it letters, and the blocks' edges around them
+                text += Utf8Of(0x2D20 + rng() % 0x70);
+            else if (pick < 60)
+                text += static_cast<char>(0x20 + rng() % 0x5F);
+            else if (round % 4 == 0 || pick < 63)
+                text += kOthers[rng() % 6];
+            else
+                text += kOthers[rng() % std::size(kOthers)];
+        }
+        for (bool lossy : {false, true}) {
+            const Converted expected = ConvertOn(*map, text, lossy, MapPath::Plain);
+            for (MapPath path : Paths()) {
+                const Converted got = ConvertOn(*map, text, lossy, path);
+                SCOPED_TRACE("round " + std::to_string(round) + " on the " + PathName(path) +
+                             " loop, " + (lossy ? "lossy" : "strict"));
+                EXPECT_EQ(got.out, expected.out);
+                EXPECT_EQ(got.result.consumed, expected.result.consumed);
+                EXPECT_EQ(got.result.lineFeeds, expected.result.lineFeeds);
+                EXPECT_EQ(got.result.invalid, expected.result.invalid);
+            }
+        }
+    }
+}
+
 TEST(CodePointMap, RefusesWhatUtf8CannotDoInPlaceOfUtf16) {
     using Changes = std::vector<std::pair<char16_t, char16_t>>;
     EXPECT_TRUE(CodePointMap::FromChanges(Changes{{u'a', u'b'}, {0x2D30, u'\u1E0D'}}).has_value());

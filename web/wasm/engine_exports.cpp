@@ -109,8 +109,8 @@ EMSCRIPTEN_KEEPALIVE int lumaret_output_well_formed() {
 /// lines do not convert back to their source. Returns [n, then n times (line, code unit of the
 /// line, character, kind), m, then m line numbers], valid until the next call; lines count
 /// from 0.
-EMSCRIPTEN_KEEPALIVE const std::uint32_t *lumaret_report(std::size_t units, int source,
-                                                         int target, int letters) {
+EMSCRIPTEN_KEEPALIVE const std::uint32_t *lumaret_report(std::size_t units, int source, int target,
+                                                         int letters) {
     const auto from = static_cast<ScriptKind>(source);
     const auto to = static_cast<ScriptKind>(target);
     const std::u16string_view text = Input(units);
@@ -139,10 +139,9 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t *lumaret_report(std::size_t units, int 
 }
 
 /// Builds the word map of the first `units` of the input, one line, and its conversion.
-EMSCRIPTEN_KEEPALIVE void lumaret_word_map(std::size_t units, int source, int target,
-                                           int letters) {
-    wordMap.emplace(Input(units), static_cast<ScriptKind>(source),
-                    static_cast<ScriptKind>(target), Letters(letters));
+EMSCRIPTEN_KEEPALIVE void lumaret_word_map(std::size_t units, int source, int target, int letters) {
+    wordMap.emplace(Input(units), static_cast<ScriptKind>(source), static_cast<ScriptKind>(target),
+                    Letters(letters));
 }
 
 /// The stretch [begin, end) that [begin, end) of one side of the last word map became on the
@@ -151,7 +150,7 @@ EMSCRIPTEN_KEEPALIVE void lumaret_word_map(std::size_t units, int source, int ta
 EMSCRIPTEN_KEEPALIVE const std::uint32_t *lumaret_word_span(std::size_t begin, std::size_t end,
                                                             int toConverted) {
     const lumaret::engine::TextSpan from{begin, end};
-    const auto to = !wordMap         ? lumaret::engine::TextSpan{}
+    const auto to = !wordMap           ? lumaret::engine::TextSpan{}
                     : toConverted == 1 ? wordMap->ToConverted(from)
                                        : wordMap->ToSource(from);
     span[0] = static_cast<std::uint32_t>(to.Begin);

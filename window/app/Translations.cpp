@@ -38,16 +38,18 @@ QStringList InterfaceLanguages() {
 
 QString ChosenLanguage(const std::function<QString(const char *)> &variable) {
     const QStringList spoken = InterfaceLanguages();
-    // As gettext reads them: LANGUAGE lists preferences, unless the locale is C or POSIX.
+    // LANGUAGE lists preferences, unless the locale is set to the plain C or POSIX one, as the
+    // C library reads it. C.UTF-8 is another locale, under which LANGUAGE counts:
+    // LANG=C.UTF-8 LANGUAGE=fr gives French messages in bash and apt.
     QString locale;
     for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         locale = variable(name);
         if (!locale.isEmpty())
             break;
     }
-    const QString base = LanguageOf(locale);
+    const QString plain = locale.trimmed();
     QStringList wanted;
-    if (base != QStringLiteral("c") && base != QStringLiteral("posix"))
+    if (plain != QStringLiteral("C") && plain != QStringLiteral("POSIX"))
         wanted = variable("LANGUAGE").split(u':', Qt::SkipEmptyParts);
     wanted.append(locale);
     for (const QString &entry : wanted) {

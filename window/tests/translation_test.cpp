@@ -45,6 +45,10 @@ const EnvironmentCase kEnvironmentCases[] = {
     {"LcAllBeforeLang", {{"LC_ALL", "fr_BE.UTF-8"}, {"LANG", "ar_EG.UTF-8"}}, "fr"},
     {"LcMessagesBeforeLang", {{"LC_MESSAGES", "fr_CA"}, {"LANG", "en_US.UTF-8"}}, "fr"},
     {"CLocaleIgnoresLanguage", {{"LANGUAGE", "fr"}, {"LANG", "C"}}, "en"},
+    {"PosixLocaleIgnoresLanguage", {{"LANGUAGE", "fr"}, {"LC_ALL", "POSIX"}}, "en"},
+    {"LanguageAlone", {{"LANGUAGE", "fr"}}, "fr"},
+    {"CUtf8FollowsLanguage", {{"LANGUAGE", "fr"}, {"LANG", "C.UTF-8"}}, "fr"},
+    {"CUtf8WithoutLanguageIsEnglish", {{"LANG", "C.UTF-8"}}, "en"},
     {"UnspokenFallsBackToEnglish", {{"LANGUAGE", "de:es"}, {"LANG", "de_DE.UTF-8"}}, "en"},
     {"Modifier", {{"LANG", "fr_FR@euro"}}, "fr"},
 };
