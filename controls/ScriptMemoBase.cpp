@@ -41,13 +41,15 @@ int StyleFor(BiDiMode mode) {
     return 0;
 }
 
-// The document breaks lines at LF; CR LF and a lone CR become one LF.
+// The document breaks lines at LF; CR LF and a lone CR become one LF, and the characters that
+// would break it elsewhere take their stand-ins.
 QString ToDocumentText(QString text) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
-    return text;
+    return ToDocumentCharacters(std::move(text));
 }
 
+// The selection as the document holds it, its blocks joined with LF.
 QString DocumentSelection(const QTextCursor &cursor) {
     return cursor.selectedText().replace(QChar::ParagraphSeparator, u'\n');
 }
@@ -258,7 +260,7 @@ QString ScriptMemoBase::text() const {
     // The raw text keeps no-break spaces, which the plain-text export turns into spaces.
     QString text = document()->toRawText();
     text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
-    return text;
+    return FromDocumentCharacters(std::move(text));
 }
 
 void ScriptMemoBase::setText(const QString &value) {
@@ -293,7 +295,7 @@ int ScriptMemoBase::linesCount() const {
 
 QString ScriptMemoBase::line(int index) const {
     const QTextBlock block = document()->findBlockByNumber(index);
-    return block.isValid() ? block.text() : QString();
+    return block.isValid() ? FromDocumentCharacters(block.text()) : QString();
 }
 
 bool ScriptMemoBase::wordWrap() const {
@@ -359,7 +361,8 @@ void ScriptMemoBase::setSelectionLength(int value) {
 }
 
 QString ScriptMemoBase::selectedText() const {
-    return textCursor().selectedText().replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    return FromDocumentCharacters(
+        textCursor().selectedText().replace(QChar::ParagraphSeparator, QStringLiteral("\r\n")));
 }
 
 void ScriptMemoBase::setSelectedText(const QString &value) {
@@ -540,7 +543,10 @@ QMimeData *ScriptMemoBase::createMimeDataFromSelection() const {
     // X11 and dragging. Under noCopy none of them gets the text; only a cut does.
     if (m_noCopy && !m_cutting)
         return nullptr;
-    return QPlainTextEdit::createMimeDataFromSelection();
+    // Plain text, with the characters the document holds as stand-ins given back.
+    auto *data = new QMimeData;
+    data->setText(FromDocumentCharacters(DocumentSelection(textCursor())));
+    return data;
 }
 
 bool ScriptMemoBase::canInsertFromMimeData(const QMimeData *source) const {

@@ -25,6 +25,13 @@ struct TextFilterOptions {
 /// "Arabic". The controls know no keyboard; the program that does hands each memo one of these.
 using KeyboardLanguageNameProvider = std::function<QString()>;
 
+/// A memo's document breaks its blocks at U+2029 and takes U+FDD0 and U+FDD1 for the marks of
+/// its frames, so none of the three can stand in it for itself. There they stand as the lone
+/// low surrogates U+DFFD, U+DFFE and U+DFFF, which valid text never holds; the memo hands out
+/// the characters themselves. Both keep every other code unit, and the length.
+[[nodiscard]] QString ToDocumentCharacters(QString text);
+[[nodiscard]] QString FromDocumentCharacters(QString text);
+
 /// True for U+05D0 to U+070D (Hebrew letters, Arabic, Syriac up to the Harklean asteriscus).
 [[nodiscard]] bool IsRightToLeftChar(QChar c) noexcept;
 

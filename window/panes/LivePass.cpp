@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/panes/LivePass.h"
+#include "controls/TextRoutines.h"
 
 #include "window/panes/Utf16.h"
 
@@ -204,9 +205,11 @@ std::optional<LivePass::Replaced> LivePass::patchTarget(ScriptKind sourceScript,
     // The old and the new lines of the stretch, joined as the document joins blocks.
     QString lines;
     for (QTextBlock block = firstChanged;; block = block.next()) {
-        const QString text = block.text();
-        lines +=
-            ToQString(engine::ConvertLine(Utf16(text), sourceScript, targetScript, m_letterSet));
+        // The engine converts the line's own characters; the target holds them as the document
+        // must.
+        const QString text = controls::FromDocumentCharacters(block.text());
+        lines += controls::ToDocumentCharacters(
+            ToQString(engine::ConvertLine(Utf16(text), sourceScript, targetScript, m_letterSet)));
         if (block == lastChanged)
             break;
         lines += QChar::ParagraphSeparator;
@@ -251,7 +254,7 @@ void LivePass::fillWholeTarget(const ScriptMemo &sourceMemo, ScriptKind sourceSc
     QString converted =
         ToQString(engine::ConvertWholeText(Utf16(text), sourceScript, targetScript, m_letterSet));
     converted.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    m_target.setPlainText(converted);
+    m_target.setPlainText(controls::ToDocumentCharacters(std::move(converted)));
 }
 
 } // namespace lumaret::window

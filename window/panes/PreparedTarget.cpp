@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/panes/PreparedTarget.h"
+#include "controls/TextRoutines.h"
 
 #include "window/panes/Utf16.h"
 
@@ -13,7 +14,8 @@ namespace lumaret::window {
 
 namespace {
 
-// The characters at which QTextCursor::insertText starts a new block.
+// The characters at which QTextCursor::insertText starts a new block. The memo hands over its
+// text with the others standing in for U+2029, U+FDD0 and U+FDD1, which are text there.
 bool StartsABlock(QChar c) noexcept {
     return c == u'\n' || c == QChar::ParagraphSeparator || c == QChar(0xFDD0) || c == QChar(0xFDD1);
 }
@@ -31,9 +33,10 @@ QString ConvertLines(QStringView text, engine::ScriptKind source, engine::Script
             continue;
         if (end && start == i)
             break; // the piece ended with a break: the next piece has the line after it
-        const std::u16string line =
-            engine::ConvertLine(Utf16(text.sliced(start, i - start)), source, target, letters);
-        converted.append(QStringView(line.data(), qsizetype(line.size())));
+        const QString own =
+            controls::FromDocumentCharacters(text.sliced(start, i - start).toString());
+        const std::u16string line = engine::ConvertLine(Utf16(own), source, target, letters);
+        converted.append(controls::ToDocumentCharacters(ToQString(line)));
         if (!end)
             converted.append(QChar::ParagraphSeparator);
         start = i + 1;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/report/LossReport.h"
+#include "controls/TextRoutines.h"
 
 #include "window/panes/LivePass.h"
 #include "window/panes/Utf16.h"
@@ -156,7 +157,7 @@ LossReport::LinePtr LossReport::measure(int number) const {
     const QTextBlock block = m_source.document()->findBlockByNumber(number);
     if (!filled || !block.isValid())
         return nullptr;
-    const QString text = block.text();
+    const QString text = controls::FromDocumentCharacters(block.text());
     const std::u16string_view units = Utf16(text);
     thread_local std::vector<engine::LossPlace> losses;
     losses.clear();
@@ -165,7 +166,7 @@ LossReport::LinePtr LossReport::measure(int number) const {
     bool returns = true;
     const QTextBlock converted = m_target.document()->findBlockByNumber(number);
     if (converted.isValid()) {
-        const QString target = converted.text();
+        const QString target = controls::FromDocumentCharacters(converted.text());
         returns = engine::ConvertLine(Utf16(target), filled->Target, filled->Source,
                                       filled->letterSet) == units;
     }

@@ -132,6 +132,8 @@ const EncodingCase kEncodingCases[] = {
                     "a\0z\0u\0l\0\r\0\n\0g\0\r\0\n\0"sv},
     {"Utf16BeLf", "\xFE\xFF\0a\0z\0u\0l\0\n\0l\0l\0\n"sv},
     {"EmptyLines", "\n\nazul\n\n"},
+    // U+2029, U+FDD0 and U+FDD1, which the pane's document would take for its own breaks.
+    {"DocumentSeparatorsAreText", "azul\xE2\x80\xA9tira \xEF\xB7\x90n\xEF\xB7\x91 tmazight\n"},
 };
 
 class OpenAndSave : public FilesFixture, public ::testing::WithParamInterface<EncodingCase> {};
