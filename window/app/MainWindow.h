@@ -137,6 +137,8 @@ class MainWindow : public QWidget {
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
+    /// The letter-set button's tooltip for letters.
+    [[nodiscard]] static QString lettersHint(engine::LetterSet letters);
     void buildToolRow();
     void buildPanes();
     /// One pane's column in the splitter: its row of script buttons (their start inset by
