@@ -37,9 +37,9 @@ class ScriptMemoBase : public QPlainTextEdit {
     Q_PROPERTY(QString keyboardLanguageName READ keyboardLanguageName)
     Q_PROPERTY(
         lumaret::controls::TextAlignment textAlignment READ textAlignment WRITE setTextAlignment)
-    Q_PROPERTY(QString TagStr MEMBER m_tagStr)
-    Q_PROPERTY(QString DataSource MEMBER m_dataSource)
-    Q_PROPERTY(QString DataField MEMBER m_dataField)
+    Q_PROPERTY(QString tagStr MEMBER m_tagStr)
+    Q_PROPERTY(QString dataSource MEMBER m_dataSource)
+    Q_PROPERTY(QString dataField MEMBER m_dataField)
     Q_PROPERTY(QString text READ text WRITE setText)
     Q_PROPERTY(bool wordWrap READ wordWrap WRITE setWordWrap)
     Q_PROPERTY(bool wantReturns READ wantReturns WRITE setWantReturns)
