@@ -10,19 +10,19 @@ namespace lumaret::controls {
 
 /// A rectangle by its edges; Right and Bottom lie just outside it.
 struct LabelRect {
-    int Left = 0;
-    int Top = 0;
-    int Right = 0;
-    int Bottom = 0;
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
     friend bool operator==(const LabelRect &, const LabelRect &) = default;
 };
 
 /// Where a label draws its shadow, its caption and its frames.
 struct LabelRects {
-    LabelRect Shadow;        ///< the caption's shadow copy
+    LabelRect shadow;        ///< the caption's shadow copy
     LabelRect text;          ///< the caption
-    LabelRect Frame;         ///< outline of the border
-    LabelRect SelectedFrame; ///< outline of the selection frame
+    LabelRect frame;         ///< outline of the border
+    LabelRect selectedFrame; ///< outline of the selection frame
 };
 
 /// The rectangles of a label with client area client, pen width borderWidth and, when

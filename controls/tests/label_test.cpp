@@ -29,10 +29,10 @@ class PaintRects : public testing::TestWithParam<RectsCase> {};
 TEST_P(PaintRects, AsTheInsetsAndCentringGiveThem) {
     const RectsCase &p = GetParam();
     const LabelRects r = LabelPaintRects(p.client, p.borderWidth, p.vericalCenter, p.textHeight);
-    EXPECT_EQ(r.Shadow, p.expected.Shadow);
+    EXPECT_EQ(r.shadow, p.expected.shadow);
     EXPECT_EQ(r.text, p.expected.text);
-    EXPECT_EQ(r.Frame, p.expected.Frame);
-    EXPECT_EQ(r.SelectedFrame, p.expected.SelectedFrame);
+    EXPECT_EQ(r.frame, p.expected.frame);
+    EXPECT_EQ(r.selectedFrame, p.expected.selectedFrame);
 }
 
 const RectsCase kRectsCases[] = {

@@ -38,20 +38,20 @@ QColor blend(const QColor &a, const QColor &b, double t) {
 // the greys and blues of the box as it was drawn, under a dark one their dark counterparts.
 struct BoxColours {
     explicit BoxColours(const QPalette &palette)
-        : Box(blend(palette.color(QPalette::Window), palette.color(QPalette::Base), 0.5)),
+        : box(blend(palette.color(QPalette::Window), palette.color(QPalette::Base), 0.5)),
           text(palette.color(QPalette::WindowText)) {
-        const bool dark = Box.lightnessF() < 0.5;
-        Link = dark ? QColor(140, 165, 255) : QColor(85, 85, 255);
-        LinkHover = dark ? QColor(185, 200, 255) : QColor(0, 0, 255);
+        const bool dark = box.lightnessF() < 0.5;
+        link = dark ? QColor(140, 165, 255) : QColor(85, 85, 255);
+        linkHover = dark ? QColor(185, 200, 255) : QColor(0, 0, 255);
     }
-    [[nodiscard]] QColor Softened(double t) const { return blend(text, Box, t); }
-    [[nodiscard]] QColor Shadow() const { return blend(Box, text, 0.22); } // silver when light
-    [[nodiscard]] QColor Frame() const { return blend(Box, text, 0.35); }
+    [[nodiscard]] QColor softened(double t) const { return blend(text, box, t); }
+    [[nodiscard]] QColor shadow() const { return blend(box, text, 0.22); } // silver when light
+    [[nodiscard]] QColor frame() const { return blend(box, text, 0.35); }
 
-    QColor Box;
+    QColor box;
     QColor text;
-    QColor Link;
-    QColor LinkHover;
+    QColor link;
+    QColor linkHover;
 };
 
 QPalette OwnersPalette(const QWidget *box) {
@@ -74,7 +74,7 @@ class HoverArea : public QWidget {
   protected:
     void paintEvent(QPaintEvent *) override {
         QPainter painter(this);
-        painter.setPen(BoxColours(OwnersPalette(parentWidget())).Frame());
+        painter.setPen(BoxColours(OwnersPalette(parentWidget())).frame());
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
@@ -226,17 +226,17 @@ void AboutBox::mirrorForRightToLeft() {
 void AboutBox::applyColours() {
     const BoxColours colours(OwnersPalette(this));
     QPalette box = palette();
-    box.setColor(QPalette::Window, colours.Box);
+    box.setColor(QPalette::Window, colours.box);
     box.setColor(QPalette::WindowText, colours.text);
     setPalette(box);
     for (const auto &[label, t] : m_softened)
-        label->setFontColor(colours.Softened(t));
+        label->setFontColor(colours.softened(t));
     for (ScriptLabel *label : m_shadowed)
-        label->setShadowColor(colours.Shadow());
-    m_webLink->setFontColor(m_webLink->underMouse() ? colours.LinkHover : colours.Link);
+        label->setShadowColor(colours.shadow());
+    m_webLink->setFontColor(m_webLink->underMouse() ? colours.linkHover : colours.link);
     QPalette edit = m_mailAddress->palette();
-    edit.setColor(QPalette::Base, colours.Box);
-    edit.setColor(QPalette::Text, colours.Softened(0.4));
+    edit.setColor(QPalette::Base, colours.box);
+    edit.setColor(QPalette::Text, colours.softened(0.4));
     m_mailAddress->setPalette(edit);
 }
 
@@ -311,11 +311,11 @@ void AboutBox::focusOkButton() {
 }
 
 void AboutBox::highlightWebLink() {
-    m_webLink->setFontColor(BoxColours(OwnersPalette(this)).LinkHover);
+    m_webLink->setFontColor(BoxColours(OwnersPalette(this)).linkHover);
 }
 
 void AboutBox::plainWebLink() {
-    m_webLink->setFontColor(BoxColours(OwnersPalette(this)).Link);
+    m_webLink->setFontColor(BoxColours(OwnersPalette(this)).link);
 }
 
 void AboutBox::openWebAddress() {

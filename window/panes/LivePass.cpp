@@ -90,7 +90,7 @@ void LivePass::run(const ScriptMemo &sourceMemo, ScriptKind sourceScript, Script
         m_targetEdited = false;
         m_targetLines = m_target.document()->blockCount();
         placeTargetCaret();
-        emit linesReplaced(replaced->First, replaced->OldCount, replaced->NewCount);
+        emit linesReplaced(replaced->first, replaced->oldCount, replaced->newCount);
         return;
     }
     placeTargetCaret();
@@ -143,7 +143,7 @@ void LivePass::prepareForInsertion(int from, int to, const QString &text) {
         return;
     try {
         m_prepared =
-            PrepareTarget(text, m_expected->Source, m_expected->Target, m_expected->letterSet);
+            PrepareTarget(text, m_expected->source, m_expected->target, m_expected->letterSet);
     } catch (const std::system_error &) {
         // No thread to be had: the pass builds the target itself, as for a smaller paste.
     }
@@ -163,12 +163,12 @@ std::unique_ptr<QTextDocument> LivePass::takePrepared(const ScriptMemo &sourceMe
     // Built for the text the paste was about to insert: it stands only if the source now
     // holds exactly that text and the scripts are still the same.
     const QTextDocument *source = m_source.document();
-    if (!prepared.Document || &sourceMemo != &m_source || m_changeStart < 0 ||
-        prepared.Source != sourceScript || prepared.Target != targetScript ||
+    if (!prepared.document || &sourceMemo != &m_source || m_changeStart < 0 ||
+        prepared.source != sourceScript || prepared.target != targetScript ||
         prepared.letterSet != m_letterSet ||
-        prepared.Document->blockCount() != source->blockCount() || !prepared.matches(*source))
+        prepared.document->blockCount() != source->blockCount() || !prepared.matches(*source))
         return nullptr;
-    return std::move(prepared.Document);
+    return std::move(prepared.document);
 }
 
 void LivePass::adoptTarget(std::unique_ptr<QTextDocument> document) {

@@ -89,8 +89,8 @@ PreparedTarget Build(const QString &text, engine::ScriptKind source, engine::Scr
         cursor.endEditBlock();
     }
     document->moveToThread(home);
-    prepared.SourceText = text;
-    prepared.Document = std::move(document);
+    prepared.sourceText = text;
+    prepared.document = std::move(document);
     return prepared;
 }
 
@@ -98,11 +98,11 @@ PreparedTarget Build(const QString &text, engine::ScriptKind source, engine::Scr
 
 bool PreparedTarget::matches(const QTextDocument &source) const {
     const QString raw = source.toRawText(); // its blocks joined by U+2029
-    if (raw.size() != SourceText.size())
+    if (raw.size() != sourceText.size())
         return false;
     for (qsizetype i = 0; i < raw.size(); ++i)
-        if (raw[i] != SourceText[i] &&
-            !(raw[i] == QChar::ParagraphSeparator && StartsABlock(SourceText[i])))
+        if (raw[i] != sourceText[i] &&
+            !(raw[i] == QChar::ParagraphSeparator && StartsABlock(sourceText[i])))
             return false;
     return true;
 }

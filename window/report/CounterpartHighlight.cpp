@@ -239,7 +239,7 @@ CounterpartHighlight::counterpartOf(int start, int end,
     const QTextDocument *followed = m_followed->document();
     const QTextBlock first = followed->findBlock(start), last = followed->findBlock(end);
     const auto convert = [scripts](std::u16string_view piece) {
-        return engine::ConvertLine(piece, scripts.Source, scripts.Target, scripts.letterSet);
+        return engine::ConvertLine(piece, scripts.source, scripts.target, scripts.letterSet);
     };
     // Line i of one pane is line i of the other; only the lines where the stretch begins
     // and ends need their words paired, those between are whole lines.
