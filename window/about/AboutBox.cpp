@@ -153,16 +153,20 @@ AboutBox::AboutBox(QWidget *mainWindow)
                             QStringLiteral(":/lumaret/about/maker-wordmark.svg"));
 
     ScriptLabel *publisher =
-        addLabel("publisherLabel", {80, 120, 107, 17}, QStringLiteral("من إصدارات مجلة لوماريت"));
+        addLabel("publisherLabel", {80, 120, 107, 17},
+                 QCoreApplication::translate("AboutBox", "Published by the Lumaret magazine"));
     ScriptLabel *foundation =
-        addLabel("foundationLabel", {125, 152, 107, 17}, QStringLiteral("مؤسسة لوماريت للثقافة"));
+        addLabel("foundationLabel", {125, 152, 107, 17},
+                 QCoreApplication::translate("AboutBox", "The Lumaret cultural foundation"));
+    // The foundation's line ends where its emblem begins, and the idea's line under it, however
+    // long the language makes them.
+    foundation->move(125 + 107 - foundation->sizeHint().width(), foundation->y());
     m_pictures[2] = Picture(this, "emblemPicture", {238, 152, 44, 42},
                             QStringLiteral(":/lumaret/about/maker-emblem.svg"));
 
-    ScriptLabel *family =
-        addLabel("familyLabel", {71, 168, 161, 34},
-                 QStringLiteral("هذا البرنامج من سلسلة أدوات لوماريت للكتابة الأمازيغية"));
-    family->setBiDiMode(controls::bdRightToLeft);
+    ScriptLabel *family = addLabel(
+        "familyLabel", {71, 168, 161, 34},
+        QCoreApplication::translate("AboutBox", "One of the Lumaret tools for writing Amazigh"));
     family->setWordWrap(true);
 
     m_webLink = addLabel("webLink", {140, 200, 92, 13}, {});
@@ -172,9 +176,9 @@ AboutBox::AboutBox(QWidget *mainWindow)
     connect(m_webLink, &ScriptLabel::mouseLeft, this, &AboutBox::plainWebLink);
     connect(m_webLink, &ScriptLabel::mousePressed, this, &AboutBox::openWebAddress);
 
-    ScriptLabel *idea =
-        addLabel("ideaLabel", {125, 219, 107, 16}, QStringLiteral("الفكرة: فريق لوماريت"));
-    idea->setBiDiMode(controls::bdRightToLeft);
+    ScriptLabel *idea = addLabel("ideaLabel", {125, 219, 107, 16},
+                                 QCoreApplication::translate("AboutBox", "Idea: the Lumaret team"));
+    idea->move(125 + 107 - idea->sizeHint().width(), idea->y());
 
     ScriptLabel *development = addLabel("developmentLabel", {82, 263, 0, 0},
                                         QCoreApplication::translate("AboutBox", "Development:"));

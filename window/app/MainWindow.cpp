@@ -117,8 +117,8 @@ MainWindow::MainWindow(keyboard::KeyboardBackend *keyboardBackend, QWidget *pare
     m_files = std::make_unique<DocumentFiles>(
         DocumentWindow{this, m_sourcePane, m_targetPane, m_toolRow, m_aboutLabel,
                        [this] { return m_sourceScript; }, [this] { return m_targetScript; }});
-    const ToolButtons tools{m_zoomInButton, m_zoomOutButton, m_wrapButton, m_lettersButton,
-                            m_swapButton};
+    const ToolButtons tools{m_zoomInButton,  m_zoomOutButton, m_wrapButton,
+                            m_lettersButton, m_swapButton,    m_markupButton};
     new KeyboardAccess(KeyboardControls{this,
                                         m_sourcePane,
                                         m_targetPane,
@@ -223,8 +223,8 @@ void MainWindow::placeSwapButton() {
     QWidget *handle = m_splitter->handle(1);
     const int splLeft =
         logical(handle->mapTo(this, QPoint(0, 0)).x() - m_toolRow->x(), handle->width());
-    // The letter-set button is the last of the tools at the row's start.
-    const QRect tools = m_lettersButton->geometry();
+    // The markup button is the last of the tools at the row's start.
+    const QRect tools = m_markupButton->geometry();
     const int lowest = logical(tools.x(), tools.width()) + tools.width() + 6;
     // The row's layout holds what stands at its end, the file commands and "About ...", and
     // may not have placed them yet: its least width is theirs.
@@ -253,7 +253,7 @@ void MainWindow::applyScriptSettings() {
     m_inputLanguage->selectFor(m_sourceScript);
     ApplyPaneScripts(*m_sourcePane, m_sourceScript, *m_targetPane, m_targetScript);
     m_paneView->setScripts(m_sourceScript, m_targetScript);
-    m_livePass->expectScripts(m_sourceScript, m_targetScript, m_letterSet);
+    m_livePass->expectScripts(m_sourceScript, m_targetScript, m_letterSet, m_keepMarkup);
 }
 
 void MainWindow::chooseSourceScript(ScriptKind script) {
@@ -350,6 +350,7 @@ void MainWindow::connectTools() {
     }
     connect(m_wrapButton, &FlatButton::activated, this, &MainWindow::applyWrap);
     connect(m_lettersButton, &FlatButton::activated, this, &MainWindow::applyLetterSet);
+    connect(m_markupButton, &FlatButton::activated, this, &MainWindow::applyKeepMarkup);
     connect(m_swapButton, &FlatButton::activated, this, &MainWindow::swapTexts);
 
     connect(m_sourcePane, &ScriptMemo::verticalScrolled, this, &MainWindow::followSourceScroll);
@@ -395,7 +396,14 @@ void MainWindow::applyLetterSet() {
     m_latinPalette->setKeyPalette(PaletteFor(kLatinPalette, m_letterSet));
     m_arabicPalette->setKeyPalette(PaletteFor(kArabicPalette, m_letterSet));
     m_tifinaghPalette->setKeyPalette(PaletteFor(kTifinaghPalette, m_letterSet));
-    m_livePass->expectScripts(m_sourceScript, m_targetScript, m_letterSet);
+    m_livePass->expectScripts(m_sourceScript, m_targetScript, m_letterSet, m_keepMarkup);
+    convertText(m_sourcePane);
+}
+
+void MainWindow::applyKeepMarkup() {
+    m_keepMarkup = m_markupButton->isOn();
+    m_markupButton->setToolTip(markupHint(m_keepMarkup));
+    m_livePass->expectScripts(m_sourceScript, m_targetScript, m_letterSet, m_keepMarkup);
     convertText(m_sourcePane);
 }
 
@@ -478,7 +486,7 @@ void MainWindow::convertText(ScriptMemo *sourceMemo) {
 
     // Qt paints once the handler has returned, so the target repaints once per pass, and
     // only where it changed: there is no need to switch its painting off meanwhile.
-    m_livePass->run(*sourceMemo, m_sourceScript, m_targetScript, m_letterSet);
+    m_livePass->run(*sourceMemo, m_sourceScript, m_targetScript, m_letterSet, m_keepMarkup);
     // The target shows the lines the source shows; scrolling it down by the number of the
     // source's caret line would put another line at its top than the source has at its own.
     m_paneView->followSourceScroll();

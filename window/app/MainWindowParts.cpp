@@ -85,6 +85,17 @@ ScriptMemo *Pane(QWidget *host, const char *name) {
 
 } // namespace
 
+QString MainWindow::markupHint(bool keep) {
+    return keep ? QCoreApplication::translate(
+                      "MainWindow", "Keep markup: on. Placeholders such as %s and {0}, tags, "
+                                    "entities, escapes and addresses stay as they are; only the "
+                                    "text around them converts. Click to convert everything.")
+                : QCoreApplication::translate(
+                      "MainWindow", "Keep markup: off. Everything converts. Click to keep "
+                                    "placeholders, tags, entities, escapes and addresses as "
+                                    "they are.");
+}
+
 QString MainWindow::lettersHint(engine::LetterSet letters) {
     return letters == engine::LetterSet::Extended
                ? QCoreApplication::translate(
@@ -149,6 +160,15 @@ void MainWindow::buildToolRow() {
     m_lettersButton->setGroupIndex(2);
     m_lettersButton->setAllowAllUp(true);
     m_lettersButton->setToolTip(lettersHint(m_letterSet));
+    // Beside it, a toggle too; down, markup is copied and the text around it converts.
+    m_markupButton = new FlatButton(m_toolRow);
+    m_markupButton->setObjectName(QStringLiteral("markupButton"));
+    m_markupButton->setGeometry(152, 5, 30, 22);
+    m_markupButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_markupButton->setText(QStringLiteral("</>"));
+    m_markupButton->setGroupIndex(3);
+    m_markupButton->setAllowAllUp(true);
+    m_markupButton->setToolTip(markupHint(m_keepMarkup));
 
     m_convertLabel = new ScriptLabel(m_toolRow);
     m_convertLabel->setObjectName(QStringLiteral("convertLabel"));

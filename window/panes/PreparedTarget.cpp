@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/panes/PreparedTarget.h"
-#include "controls/TextRoutines.h"
 
+#include "controls/TextRoutines.h"
+#include "engine/markup.h"
 #include "window/panes/Utf16.h"
 
 #include <QTextCursor>
@@ -23,7 +24,7 @@ bool StartsABlock(QChar c) noexcept {
 // The lines of a piece of text that ends at a break or at the end of the text, each converted,
 // with U+2029 after every line that a break ends.
 QString ConvertLines(QStringView text, engine::ScriptKind source, engine::ScriptKind target,
-                     engine::LetterSet letters) {
+                     engine::LetterSet letters, bool keepMarkup) {
     QString converted;
     converted.reserve(text.size() + text.size() / 4);
     qsizetype start = 0;
@@ -35,7 +36,10 @@ QString ConvertLines(QStringView text, engine::ScriptKind source, engine::Script
             break; // the piece ended with a break: the next piece has the line after it
         const QString own =
             controls::FromDocumentCharacters(text.sliced(start, i - start).toString());
-        const std::u16string line = engine::ConvertLine(Utf16(own), source, target, letters);
+        const std::u16string_view units = Utf16(own);
+        const std::u16string line =
+            keepMarkup ? engine::ConvertLineKeepingMarkup(units, source, target, letters)
+                       : engine::ConvertLine(units, source, target, letters);
         converted.append(controls::ToDocumentCharacters(ToQString(line)));
         if (!end)
             converted.append(QChar::ParagraphSeparator);
@@ -45,8 +49,8 @@ QString ConvertLines(QStringView text, engine::ScriptKind source, engine::Script
 }
 
 PreparedTarget Build(const QString &text, engine::ScriptKind source, engine::ScriptKind target,
-                     engine::LetterSet letters, QThread *home) {
-    PreparedTarget prepared{source, target, letters, {}, nullptr};
+                     engine::LetterSet letters, bool keepMarkup, QThread *home) {
+    PreparedTarget prepared{source, target, letters, {}, nullptr, keepMarkup};
     // Many short lines are what building the blocks here saves. A few long lines cost their
     // layout instead, which only the pane itself can do, and adopting a document would lay a
     // long line out once more.
@@ -71,10 +75,10 @@ PreparedTarget Build(const QString &text, engine::ScriptKind source, engine::Scr
         while (end < text.size() && !StartsABlock(text[end]))
             ++end;
         end = std::min(end + 1, text.size()); // the break goes with the piece it ends
-        pieces.push_back(
-            std::async(std::launch::async, [&text, start, end, source, target, letters] {
+        pieces.push_back(std::async(
+            std::launch::async, [&text, start, end, source, target, letters, keepMarkup] {
                 return ConvertLines(QStringView(text).sliced(start, end - start), source, target,
-                                    letters);
+                                    letters, keepMarkup);
             }));
         start = end;
     }
@@ -108,9 +112,10 @@ bool PreparedTarget::matches(const QTextDocument &source) const {
 }
 
 std::future<PreparedTarget> PrepareTarget(QString text, engine::ScriptKind source,
-                                          engine::ScriptKind target, engine::LetterSet letters) {
+                                          engine::ScriptKind target, engine::LetterSet letters,
+                                          bool keepMarkup) {
     return std::async(std::launch::async, Build, std::move(text), source, target, letters,
-                      QThread::currentThread());
+                      keepMarkup, QThread::currentThread());
 }
 
 } // namespace lumaret::window

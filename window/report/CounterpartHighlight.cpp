@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/report/CounterpartHighlight.h"
-#include "controls/TextRoutines.h"
 
+#include "controls/TextRoutines.h"
+#include "engine/markup.h"
 #include "engine/wordmap.h"
 #include "window/panes/Utf16.h"
 
@@ -239,7 +240,10 @@ CounterpartHighlight::counterpartOf(int start, int end,
     const QTextDocument *followed = m_followed->document();
     const QTextBlock first = followed->findBlock(start), last = followed->findBlock(end);
     const auto convert = [scripts](std::u16string_view piece) {
-        return engine::ConvertLine(piece, scripts.source, scripts.target, scripts.letterSet);
+        return scripts.keepMarkup
+                   ? engine::ConvertLineKeepingMarkup(piece, scripts.source, scripts.target,
+                                                      scripts.letterSet)
+                   : engine::ConvertLine(piece, scripts.source, scripts.target, scripts.letterSet);
     };
     // Line i of one pane is line i of the other; only the lines where the stretch begins
     // and ends need their words paired, those between are whole lines.

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/report/LossReport.h"
-#include "controls/TextRoutines.h"
 
+#include "controls/TextRoutines.h"
+#include "engine/markup.h"
 #include "window/panes/LivePass.h"
 #include "window/panes/Utf16.h"
 
@@ -161,14 +162,18 @@ LossReport::LinePtr LossReport::measure(int number) const {
     const std::u16string_view units = Utf16(text);
     thread_local std::vector<engine::LossPlace> losses;
     losses.clear();
-    engine::AppendLineLosses(units, filled->source, filled->target, filled->letterSet,
-                             static_cast<std::size_t>(number), losses);
+    (filled->keepMarkup ? engine::AppendLineLossesKeepingMarkup : engine::AppendLineLosses)(
+        units, filled->source, filled->target, filled->letterSet, static_cast<std::size_t>(number),
+        losses);
     bool returns = true;
     const QTextBlock converted = m_target.document()->findBlockByNumber(number);
     if (converted.isValid()) {
         const QString target = controls::FromDocumentCharacters(converted.text());
-        returns = engine::ConvertLine(Utf16(target), filled->target, filled->source,
-                                      filled->letterSet) == units;
+        returns = (filled->keepMarkup
+                       ? engine::ConvertLineKeepingMarkup(Utf16(target), filled->target,
+                                                          filled->source, filled->letterSet)
+                       : engine::ConvertLine(Utf16(target), filled->target, filled->source,
+                                             filled->letterSet)) == units;
     }
     if (losses.empty() && returns)
         return nullptr;
