@@ -277,7 +277,9 @@ class Run:
         piece = job.piece_path(index)
         try:
             if index == 0:
-                job.output = open(piece, "ab")
+                # Not opened to append: the kernel copies into no file opened so.
+                job.output = open(piece, "r+b", buffering=0)
+                job.output.seek(0, os.SEEK_END)
             else:
                 append_file(job.output, piece)
                 os.unlink(piece)
