@@ -23,6 +23,7 @@ lumaret must be importable there.
 import argparse
 import collections
 import fnmatch
+import logging
 import os
 import shutil
 import signal
@@ -523,8 +524,10 @@ def start_client(args):
             sys.exit(EXIT_UNAVAILABLE)
         return client, None, max(1, len(client.scheduler_info()["workers"]))
     workers = args.workers or os.cpu_count() or 1
+    # The workers' own log stays quiet: what fails in a piece comes back with its result, and
+    # a local cluster's shutdown logs lost heartbeats that mean nothing.
     cluster = LocalCluster(n_workers=workers, threads_per_worker=1, processes=True,
-                           dashboard_address=None)
+                           dashboard_address=None, silence_logs=logging.CRITICAL)
     return Client(cluster), cluster, workers
 
 
