@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/panes/PreparedTarget.h"
 
+#include "controls/TextRoutines.h"
+#include "engine/markup.h"
 #include "window/panes/Utf16.h"
 
 #include <QTextCursor>
@@ -13,7 +15,8 @@ namespace lumaret::window {
 
 namespace {
 
-// The characters at which QTextCursor::insertText starts a new block.
+// The characters at which QTextCursor::insertText starts a new block. The memo hands over its
+// text with the others standing in for U+2029, U+FDD0 and U+FDD1, which are text there.
 bool StartsABlock(QChar c) noexcept {
     return c == u'\n' || c == QChar::ParagraphSeparator || c == QChar(0xFDD0) || c == QChar(0xFDD1);
 }
@@ -21,7 +24,7 @@ bool StartsABlock(QChar c) noexcept {
 // The lines of a piece of text that ends at a break or at the end of the text, each converted,
 // with U+2029 after every line that a break ends.
 QString ConvertLines(QStringView text, engine::ScriptKind source, engine::ScriptKind target,
-                     engine::LetterSet letters) {
+                     engine::LetterSet letters, bool keepMarkup) {
     QString converted;
     converted.reserve(text.size() + text.size() / 4);
     qsizetype start = 0;
@@ -31,9 +34,13 @@ QString ConvertLines(QStringView text, engine::ScriptKind source, engine::Script
             continue;
         if (end && start == i)
             break; // the piece ended with a break: the next piece has the line after it
+        const QString own =
+            controls::FromDocumentCharacters(text.sliced(start, i - start).toString());
+        const std::u16string_view units = Utf16(own);
         const std::u16string line =
-            engine::ConvertLine(Utf16(text.sliced(start, i - start)), source, target, letters);
-        converted.append(QStringView(line.data(), qsizetype(line.size())));
+            keepMarkup ? engine::ConvertLineKeepingMarkup(units, source, target, letters)
+                       : engine::ConvertLine(units, source, target, letters);
+        converted.append(controls::ToDocumentCharacters(ToQString(line)));
         if (!end)
             converted.append(QChar::ParagraphSeparator);
         start = i + 1;
@@ -42,8 +49,8 @@ QString ConvertLines(QStringView text, engine::ScriptKind source, engine::Script
 }
 
 PreparedTarget Build(const QString &text, engine::ScriptKind source, engine::ScriptKind target,
-                     engine::LetterSet letters, QThread *home) {
-    PreparedTarget prepared{source, target, letters, {}, nullptr};
+                     engine::LetterSet letters, bool keepMarkup, QThread *home) {
+    PreparedTarget prepared{source, target, letters, {}, nullptr, keepMarkup};
     // Many short lines are what building the blocks here saves. A few long lines cost their
     // layout instead, which only the pane itself can do, and adopting a document would lay a
     // long line out once more.
@@ -68,10 +75,10 @@ PreparedTarget Build(const QString &text, engine::ScriptKind source, engine::Scr
         while (end < text.size() && !StartsABlock(text[end]))
             ++end;
         end = std::min(end + 1, text.size()); // the break goes with the piece it ends
-        pieces.push_back(
-            std::async(std::launch::async, [&text, start, end, source, target, letters] {
+        pieces.push_back(std::async(
+            std::launch::async, [&text, start, end, source, target, letters, keepMarkup] {
                 return ConvertLines(QStringView(text).sliced(start, end - start), source, target,
-                                    letters);
+                                    letters, keepMarkup);
             }));
         start = end;
     }
@@ -86,8 +93,8 @@ PreparedTarget Build(const QString &text, engine::ScriptKind source, engine::Scr
         cursor.endEditBlock();
     }
     document->moveToThread(home);
-    prepared.SourceText = text;
-    prepared.Document = std::move(document);
+    prepared.sourceText = text;
+    prepared.document = std::move(document);
     return prepared;
 }
 
@@ -95,19 +102,20 @@ PreparedTarget Build(const QString &text, engine::ScriptKind source, engine::Scr
 
 bool PreparedTarget::matches(const QTextDocument &source) const {
     const QString raw = source.toRawText(); // its blocks joined by U+2029
-    if (raw.size() != SourceText.size())
+    if (raw.size() != sourceText.size())
         return false;
     for (qsizetype i = 0; i < raw.size(); ++i)
-        if (raw[i] != SourceText[i] &&
-            !(raw[i] == QChar::ParagraphSeparator && StartsABlock(SourceText[i])))
+        if (raw[i] != sourceText[i] &&
+            !(raw[i] == QChar::ParagraphSeparator && StartsABlock(sourceText[i])))
             return false;
     return true;
 }
 
 std::future<PreparedTarget> PrepareTarget(QString text, engine::ScriptKind source,
-                                          engine::ScriptKind target, engine::LetterSet letters) {
+                                          engine::ScriptKind target, engine::LetterSet letters,
+                                          bool keepMarkup) {
     return std::async(std::launch::async, Build, std::move(text), source, target, letters,
-                      QThread::currentThread());
+                      keepMarkup, QThread::currentThread());
 }
 
 } // namespace lumaret::window

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMenu>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSplitter>
 #include <QTest>
@@ -18,6 +19,7 @@
 
 #include <map>
 #include <ostream>
+#include <string_view>
 
 namespace lumaret::window::testing {
 namespace {
@@ -234,6 +236,29 @@ TEST_P(Interface, NoCaptionIsCut) {
     EXPECT_GT(checked, 10);
 }
 
+// The About box speaks the interface's language: its lines about the program's makers are in
+// Arabic only in the Arabic interface.
+TEST(AboutBoxLanguage, ArabicLinesOnlyInTheArabicInterface) {
+    keyboard::MemoryKeyboardBackend keyboard;
+    const QRegularExpression arabicLetter(QStringLiteral("[\\x{0600}-\\x{06FF}]"));
+    for (const char *language : {"en", "fr", "zgh", "ar"}) {
+        SCOPED_TRACE(language);
+        UseLanguage(QString::fromLatin1(language));
+        MainWindow form(&keyboard);
+        AboutBox about(&form);
+        about.show();
+        int arabicLines = 0;
+        for (const auto &[where, text] : VisibleTexts(&about))
+            if (text.contains(arabicLetter))
+                ++arabicLines;
+        if (std::string_view(language) == "ar")
+            EXPECT_GE(arabicLines, 4); // the makers' four lines among the translated texts
+        else
+            EXPECT_EQ(arabicLines, 0);
+    }
+    UseLanguage(QStringLiteral("en"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Translations, Interface, ::testing::Values("ar", "fr", "zgh"),
                          [](const auto &info) { return std::string(info.param); });
 
@@ -255,9 +280,8 @@ TEST_P(Arabic, LaysTheWindowOutRightToLeft) {
     EXPECT_LT(files.openButton()->geometry().right(), Form->swapButton()->x());
     EXPECT_FALSE(Form->swapButton()->geometry().intersects(Form->wrapButton()->geometry()));
     // Palette keys from the right edge; a hovered key comes back to its place.
-    ScriptLabel *first = Form->latinPalette()->findChild<ScriptLabel *>(QStringLiteral("XLabel19"));
-    ScriptLabel *second =
-        Form->latinPalette()->findChild<ScriptLabel *>(QStringLiteral("XLabel26"));
+    ScriptLabel *first = Form->latinPalette()->key(u"\u1E0D");
+    ScriptLabel *second = Form->latinPalette()->key(u"\u0263");
     ASSERT_TRUE(first && second);
     EXPECT_GT(first->x(), second->x());
     const QRect home = first->geometry();
@@ -267,8 +291,8 @@ TEST_P(Arabic, LaysTheWindowOutRightToLeft) {
     QApplication::sendEvent(first, &leave);
     EXPECT_EQ(first->geometry(), home);
     // The About box: its picture at the right, its button at the left.
-    EXPECT_GT(About->findChild<QWidget *>(QStringLiteral("Image1"))->x(), About->width() / 2);
-    EXPECT_LT(About->findChild<QWidget *>(QStringLiteral("bt_Ok"))->x(), About->width() / 2);
+    EXPECT_GT(About->pictures()[0]->x(), About->width() / 2);
+    EXPECT_LT(About->okButton()->x(), About->width() / 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Translations, Arabic, ::testing::Values("ar"),

@@ -4,6 +4,22 @@
 <context>
     <name>AboutBox</name>
     <message>
+        <source>Published by the Lumaret magazine</source>
+        <translation>من إصدارات مجلة لوماريت</translation>
+    </message>
+    <message>
+        <source>The Lumaret cultural foundation</source>
+        <translation>مؤسسة لوماريت للثقافة</translation>
+    </message>
+    <message>
+        <source>One of the Lumaret tools for writing Amazigh</source>
+        <translation>هذا البرنامج من سلسلة أدوات لوماريت للكتابة الأمازيغية</translation>
+    </message>
+    <message>
+        <source>Idea: the Lumaret team</source>
+        <translation>الفكرة: فريق لوماريت</translation>
+    </message>
+    <message>
         <source>Development:</source>
         <translation>التطوير:</translation>
     </message>
@@ -150,6 +166,10 @@
         <source>Extended letters</source>
         <translation>الحروف الموسّعة</translation>
     </message>
+    <message>
+        <source>Keep markup</source>
+        <translation>الإبقاء على الترميز</translation>
+    </message>
 </context>
 <context>
     <name>KeyboardAccess</name>
@@ -211,6 +231,14 @@
     <message>
         <source>Extended letters: off. The classic letter tables, for texts made with them. Click for today&apos;s standard spelling.</source>
         <translation>الحروف الموسّعة: معطّلة. جداول الحروف الكلاسيكية، للنصوص المكتوبة بها. انقر للإملاء المعياري الحالي.</translation>
+    </message>
+    <message>
+        <source>Keep markup: on. Placeholders such as %s and {0}, tags, entities, escapes and addresses stay as they are; only the text around them converts. Click to convert everything.</source>
+        <translation>الإبقاء على الترميز: مفعّل. تبقى العناصر النائبة مثل %s و{0} والوسوم والكيانات ورموز الهروب والعناوين كما هي؛ ولا يُحوَّل إلا النص المحيط بها. انقر لتحويل كل شيء.</translation>
+    </message>
+    <message>
+        <source>Keep markup: off. Everything converts. Click to keep placeholders, tags, entities, escapes and addresses as they are.</source>
+        <translation>الإبقاء على الترميز: معطّل. يُحوَّل كل شيء. انقر لإبقاء العناصر النائبة والوسوم والكيانات ورموز الهروب والعناوين كما هي.</translation>
     </message>
 </context>
 <context>
@@ -359,8 +387,8 @@
         <translation>هل تريد حفظ التغييرات على المصدر «%1»؟</translation>
     </message>
     <message>
-        <source>Otherwise they are lost.</source>
-        <translation>وإلا فسيضيع ما لم يُحفظ.</translation>
+        <source>Your changes will be lost if you don’t save them.</source>
+        <translation>ستضيع تغييراتك إن لم تحفظها.</translation>
     </message>
     <message>
         <source>“%1” is %2 MiB large. Opening and converting it takes a while and much memory.</source>
@@ -441,6 +469,58 @@
     <message>
         <source>untitled</source>
         <translation>بلا-عنوان</translation>
+    </message>
+    <message>
+        <source>File changed</source>
+        <translation>تغيّر الملف</translation>
+    </message>
+    <message>
+        <source>“%1” was changed by another program since it was opened or saved here.</source>
+        <translation>غيّر برنامج آخر «%1» منذ فتحه أو حفظه هنا.</translation>
+    </message>
+    <message>
+        <source>Saving over it loses that change.</source>
+        <translation>الحفظ فوقه يُضيع ذلك التغيير.</translation>
+    </message>
+    <message>
+        <source>Overwrite</source>
+        <translation>استبدال</translation>
+    </message>
+    <message>
+        <source>Save as…</source>
+        <translation>حفظ باسم…</translation>
+    </message>
+    <message>
+        <source>Could not open “%1”: it is larger than %2, more than the panes can hold. Nothing was read.</source>
+        <translation>تعذّر فتح «%1»: حجمه أكبر من %2، وهو أكثر مما تتّسع له اللوحتان. لم يُقرأ شيء.</translation>
+    </message>
+    <message>
+        <source>it was changed by another program meanwhile</source>
+        <translation>غيّره برنامج آخر في الأثناء</translation>
+    </message>
+    <message>
+        <source>it has other hard links, which would keep the old text; save it under another name</source>
+        <translation>له روابط صلبة أخرى ستبقى على النص القديم؛ احفظه باسم آخر</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>إنه مجلد</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>ليس ملفًا عاديًا</translation>
+    </message>
+    <message>
+        <source>it is a symbolic link to nothing</source>
+        <translation>إنه رابط رمزي لا يشير إلى شيء</translation>
+    </message>
+    <message>
+        <source>its owner, group, permissions or attributes cannot be kept (%1)</source>
+        <translation>لا يمكن الإبقاء على مالكه أو مجموعته أو أذوناته أو سماته (%1)</translation>
+    </message>
+    <message>
+        <source>Saved “%1”, but %2.</source>
+        <translation>حُفظ «%1»، لكن %2.</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,22 @@
 <context>
     <name>AboutBox</name>
     <message>
+        <source>Published by the Lumaret magazine</source>
+        <translation>Publié par le magazine Lumaret</translation>
+    </message>
+    <message>
+        <source>The Lumaret cultural foundation</source>
+        <translation>La fondation culturelle Lumaret</translation>
+    </message>
+    <message>
+        <source>One of the Lumaret tools for writing Amazigh</source>
+        <translation>Un des outils Lumaret pour écrire l’amazighe</translation>
+    </message>
+    <message>
+        <source>Idea: the Lumaret team</source>
+        <translation>Idée : l’équipe Lumaret</translation>
+    </message>
+    <message>
         <source>Development:</source>
         <translation>Développement :</translation>
     </message>
@@ -150,6 +166,10 @@
         <source>Extended letters</source>
         <translation>Lettres étendues</translation>
     </message>
+    <message>
+        <source>Keep markup</source>
+        <translation>Garder le balisage</translation>
+    </message>
 </context>
 <context>
     <name>KeyboardAccess</name>
@@ -211,6 +231,14 @@
     <message>
         <source>Extended letters: off. The classic letter tables, for texts made with them. Click for today&apos;s standard spelling.</source>
         <translation>Lettres étendues : désactivées. Les tables de lettres classiques, pour les textes faits avec elles. Cliquez pour l’orthographe standard d’aujourd’hui.</translation>
+    </message>
+    <message>
+        <source>Keep markup: on. Placeholders such as %s and {0}, tags, entities, escapes and addresses stay as they are; only the text around them converts. Click to convert everything.</source>
+        <translation>Garder le balisage : activé. Les espaces réservés comme %s et {0}, les balises, les entités, les échappements et les adresses restent tels quels ; seul le texte autour est converti. Cliquez pour tout convertir.</translation>
+    </message>
+    <message>
+        <source>Keep markup: off. Everything converts. Click to keep placeholders, tags, entities, escapes and addresses as they are.</source>
+        <translation>Garder le balisage : désactivé. Tout est converti. Cliquez pour garder tels quels les espaces réservés, les balises, les entités, les échappements et les adresses.</translation>
     </message>
 </context>
 <context>
@@ -359,8 +387,8 @@
         <translation>Enregistrer les modifications de la source «&#xa0;%1&#xa0;» ?</translation>
     </message>
     <message>
-        <source>Otherwise they are lost.</source>
-        <translation>Sinon, ce qui n’est pas enregistré est perdu.</translation>
+        <source>Your changes will be lost if you don’t save them.</source>
+        <translation>Vos modifications seront perdues si vous ne les enregistrez pas.</translation>
     </message>
     <message>
         <source>“%1” is %2 MiB large. Opening and converting it takes a while and much memory.</source>
@@ -441,6 +469,58 @@
     <message>
         <source>untitled</source>
         <translation>sans-titre</translation>
+    </message>
+    <message>
+        <source>File changed</source>
+        <translation>Fichier modifié</translation>
+    </message>
+    <message>
+        <source>“%1” was changed by another program since it was opened or saved here.</source>
+        <translation>« %1 » a été modifié par un autre programme depuis son ouverture ou son enregistrement ici.</translation>
+    </message>
+    <message>
+        <source>Saving over it loses that change.</source>
+        <translation>L’enregistrer par-dessus fait perdre cette modification.</translation>
+    </message>
+    <message>
+        <source>Overwrite</source>
+        <translation>Écraser</translation>
+    </message>
+    <message>
+        <source>Save as…</source>
+        <translation>Enregistrer sous…</translation>
+    </message>
+    <message>
+        <source>Could not open “%1”: it is larger than %2, more than the panes can hold. Nothing was read.</source>
+        <translation>Impossible d’ouvrir « %1 » : il dépasse %2, plus que les volets ne peuvent contenir. Rien n’a été lu.</translation>
+    </message>
+    <message>
+        <source>it was changed by another program meanwhile</source>
+        <translation>un autre programme l’a modifié entre-temps</translation>
+    </message>
+    <message>
+        <source>it has other hard links, which would keep the old text; save it under another name</source>
+        <translation>il a d’autres liens physiques, qui garderaient l’ancien texte ; enregistrez-le sous un autre nom</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>c’est un dossier</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>ce n’est pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>it is a symbolic link to nothing</source>
+        <translation>c’est un lien symbolique qui ne mène nulle part</translation>
+    </message>
+    <message>
+        <source>its owner, group, permissions or attributes cannot be kept (%1)</source>
+        <translation>son propriétaire, son groupe, ses droits ou ses attributs ne peuvent être conservés (%1)</translation>
+    </message>
+    <message>
+        <source>Saved “%1”, but %2.</source>
+        <translation>« %1 » enregistré, mais %2.</translation>
     </message>
 </context>
 <context>
