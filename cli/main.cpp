@@ -441,13 +441,20 @@ int main(int argc, char **argv) {
     // Losses and round trips: noted by the converting threads, told in the order of the text.
     std::size_t firstInput = 0; // with --in-place, the input that a run's input 0 is
     const bool noteLosses = report || strict;
-    if (noteLosses || roundTrip)
+    if (roundTrip)
         options.inspect = [&](std::size_t input, std::u16string_view line,
                               std::u16string_view converted,
                               std::vector<lumaret::cliio::LineNote> &notes) {
             lumaret::convert::NoteLine(directions[firstInput + input], line, converted, noteLosses,
                                        roundTrip, notes);
         };
+    else if (noteLosses)
+        // Losses alone are read from the source text, beside the run's fastest conversion.
+        options.inspectSource = [&](std::size_t input, std::u16string_view text,
+                                    const lumaret::cliio::NoteSink &note) {
+            lumaret::convert::NoteLineLosses(directions[firstInput + input], text, note);
+        };
+    std::optional<lumaret::cliio::CodePointSet> lossScreen;
     // With every input in one script, in the classic set and with no line to look at, the
     // pair's converter is called for each line straight into the stream's buffer. A line here
     // holds no LF but may hold a lone CR; the whole-text pass converts the pieces between lone
@@ -480,20 +487,27 @@ int main(int argc, char **argv) {
             codePoints = lumaret::cliio::CodePointMap::FromChanges(pairs);
             if (codePoints)
                 options.codePoints = &*codePoints;
+            if (codePoints && options.inspectSource) {
+                lossScreen = lumaret::convert::LossScreen(directions.front());
+                options.noteScreen = &*lossScreen;
+            }
         }
     }
     using lumaret::convert::NoteKind;
     constexpr std::size_t kShownRoundTrips = 20;
     lumaret::convert::LossSummary summary;
     std::size_t notReturning = 0;
+    // The converting threads count what is beyond the places that are told.
+    options.placesPerNote = kShownRoundTrips;
     options.receive = [&](std::size_t, const std::string &name, std::size_t line,
-                          std::size_t column, std::uint64_t value) {
+                          std::size_t column, std::uint64_t value, std::size_t count) {
         const NoteKind kind = lumaret::convert::KindOfNote(value);
         if (kind == NoteKind::NoRoundTrip) {
-            if (++notReturning <= kShownRoundTrips)
+            if (notReturning < kShownRoundTrips)
                 std::cerr << name << ':' << line
                           << ": does not convert back (first difference at column " << column
                           << ")\n";
+            notReturning += count;
             return;
         }
         const std::string place = name + ':' + std::to_string(line) + ':' + std::to_string(column);
@@ -503,7 +517,7 @@ int main(int argc, char **argv) {
                            place + ": " + lumaret::convert::DescribeCharacter(character) +
                                (kind == NoteKind::Dropped ? " would be dropped"
                                                           : " would be left unconverted"));
-        summary.Add(kind, character, place);
+        summary.Add(kind, character, place, count);
     };
     auto tell = [&](int status) {
         if (status != 0)

@@ -25,6 +25,7 @@
 #include <system_error>
 #include <thread>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace lumaret::cliio {
 
@@ -143,8 +144,32 @@ struct Chunk {
     struct Note {
         std::size_t line; // breaks before it in the chunk
         LineNote note;
+        std::size_t count = 1; // the notes of its value it stands for
     };
     std::vector<Note> notes;
+    struct NotesOfValue {
+        std::size_t kept = 0, last = 0; // how many are in `notes`, and where the last one is
+    };
+    std::unordered_map<std::uint64_t, NotesOfValue> noteValues; // with placesPerNote
+
+    void AddNote(std::size_t line, const LineNote &note, std::size_t placesPerNote) {
+        if (placesPerNote == 0) {
+            notes.push_back({line, note});
+            return;
+        }
+        NotesOfValue &value = noteValues[note.value];
+        if (value.kept == placesPerNote) {
+            ++notes[value.last].count;
+            return;
+        }
+        ++value.kept;
+        value.last = notes.size();
+        notes.push_back({line, note});
+    }
+    void ClearNotes() {
+        notes.clear();
+        noteValues.clear();
+    }
     std::exception_ptr failure; // reading or converting it failed; nothing of it is written
 };
 
@@ -705,6 +730,40 @@ struct Scratch {
     }
 };
 
+/// The notes of a UTF-8 chunk's source text, on the lines where the screen finds something
+/// (before a bad byte only, as the chunk's conversion stops there): the others are not decoded.
+void NoteScreenedLines(Chunk &chunk, const StreamOptions &options, const unsigned char *in,
+                       std::size_t size) {
+    std::u16string units;
+    std::size_t at = 0, line = 0, lineStart = 0; // `line` breaks lie before lineStart
+    while (at < size) {
+        at += options.noteScreen->Find(in + at, size - at);
+        if (at == size)
+            return;
+        // The whole line around it, as the way through UTF-16 reads it.
+        auto lineFeedIn = [&](std::size_t from, std::size_t to) {
+            const void *lf = std::memchr(in + from, '\n', to - from);
+            return lf ? static_cast<std::size_t>(static_cast<const unsigned char *>(lf) - in) : to;
+        };
+        for (std::size_t lf; (lf = lineFeedIn(lineStart, at)) < at; ++line)
+            lineStart = lf + 1;
+        const std::size_t lf = lineFeedIn(at, size);
+        const std::size_t lineEnd = lf < size && lf > lineStart && in[lf - 1] == '\r' ? lf - 1 : lf;
+        units.resize(lineEnd - lineStart + 1);
+        const DecodeResult decoded =
+            DecodeUtf8(in + lineStart, lineEnd - lineStart, units.data(), options.lossy);
+        if (decoded.invalid)
+            return; // the bad line, which the conversion reports
+        options.inspectSource(
+            chunk.input, std::u16string_view(units.data(), decoded.written),
+            [&](const LineNote &note) { chunk.AddNote(line, note, options.placesPerNote); });
+        at = lineStart = lf + 1;
+        ++line;
+        if (lf >= size)
+            return;
+    }
+}
+
 /// Converts a UTF-8 chunk straight into UTF-8 by the code point map, with the same lines,
 /// columns and error as the way through UTF-16.
 void MapChunk(Chunk &chunk, const CodePointMap &map, const StreamOptions &options,
@@ -748,7 +807,7 @@ void ConvertChunk(Chunk &chunk, const StreamOptions &options, Scratch &scratch) 
     chunk.tailColumns = 0;
     chunk.invalid = false;
     chunk.errorWhat.clear();
-    chunk.notes.clear();
+    chunk.ClearNotes();
     const LineTransform &transform =
         options.transforms.empty() ? options.transform : options.transforms[chunk.input];
     std::vector<LineNote> lineNotes;
@@ -756,7 +815,10 @@ void ConvertChunk(Chunk &chunk, const StreamOptions &options, Scratch &scratch) 
     const bool plain = !options.inspect;
     const std::string_view mark = chunk.withByteOrderMark ? ByteOrderMarkBytes(outEncoding) : "";
     if (plain && options.codePoints != nullptr && chunk.encoding == TextEncoding::Utf8 &&
-        outEncoding == TextEncoding::Utf8) {
+        outEncoding == TextEncoding::Utf8 &&
+        (!options.inspectSource || options.noteScreen != nullptr)) {
+        if (options.inspectSource)
+            NoteScreenedLines(chunk, options, in, size);
         MapChunk(chunk, *options.codePoints, options, mark);
         return;
     }
@@ -850,7 +912,7 @@ void ConvertChunk(Chunk &chunk, const StreamOptions &options, Scratch &scratch) 
                 lineNotes.clear();
                 options.inspect(chunk.input, line, result, lineNotes);
                 for (const LineNote &note : lineNotes)
-                    chunk.notes.push_back({chunk.lines, note});
+                    chunk.AddNote(chunk.lines, note, options.placesPerNote);
             }
             append(result.data(), result.data() + result.size());
         } else if (const char16_t *cr = carriageReturns ? FindUnit(p, lineEnd, u'\r') : lineEnd;
@@ -869,6 +931,10 @@ void ConvertChunk(Chunk &chunk, const StreamOptions &options, Scratch &scratch) 
         } else {
             convertInto(line, partOfLine);
         }
+        if (options.inspectSource)
+            options.inspectSource(chunk.input, line, [&](const LineNote &note) {
+                chunk.AddNote(chunk.lines, note, options.placesPerNote);
+            });
         partOfLine = false;
         append(lineEnd, next);
         if (lf != end)
@@ -906,9 +972,9 @@ class ChunkWriter {
             columnsBefore_ = 0;
         }
         if (receive_)
-            for (const auto &[line, note] : chunk.notes)
+            for (const auto &[line, note, count] : chunk.notes)
                 receive_(chunk.input, files_[chunk.input]->Name(), linesBefore_ + line + 1,
-                         note.column + 1 + (line == 0 ? columnsBefore_ : 0), note.value);
+                         note.column + 1 + (line == 0 ? columnsBefore_ : 0), note.value, count);
         WriteAll(fd_, chunk.out.Data(), chunk.outSize, name_);
         if (chunk.invalid) {
             // A line cut into pieces began in earlier chunks.
