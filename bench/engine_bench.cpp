@@ -3,8 +3,8 @@
 // corpus of about 16 MiB of UTF-16 built from the sample texts; and the same converters on
 // one 1 MiB line that is a single word. Each in the classic letter set and in the extended one
 // (named .../Extended). Losses/ is the loss report on the lines of a pass.
+#include "engine/convert.h"
 #include "engine/losses.h"
-#include "engine/uTifinagh.h"
 
 #include <benchmark/benchmark.h>
 #include <unicode/unistr.h>
@@ -16,7 +16,6 @@
 
 namespace {
 using namespace lumaret::engine;
-using Converter = std::u16string (*)(std::u16string_view);
 
 constexpr std::size_t kCorpusBytes = 16u << 20;
 constexpr std::size_t kWordBytes = 1u << 20;
@@ -76,21 +75,21 @@ const Corpus &CorpusOf(ScriptKind script) {
     return c;
 }
 
-void RunLines(benchmark::State &state, Converter convert, ScriptKind source) {
+void RunLines(benchmark::State &state, Converter convert, LetterSet letters, ScriptKind source) {
     const Corpus &c = CorpusOf(source);
     std::size_t bytes = 0;
     for (const auto &l : c.lines)
         bytes += 2 * l.size();
     for (auto _ : state)
         for (const auto &l : c.lines)
-            benchmark::DoNotOptimize(convert(l));
+            benchmark::DoNotOptimize(convert(l, letters));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 
-void RunWord(benchmark::State &state, Converter convert, ScriptKind source) {
+void RunWord(benchmark::State &state, Converter convert, LetterSet letters, ScriptKind source) {
     const Corpus &c = CorpusOf(source);
     for (auto _ : state)
-        benchmark::DoNotOptimize(convert(c.word));
+        benchmark::DoNotOptimize(convert(c.word, letters));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * 2 * c.word.size()));
 }
 
@@ -120,34 +119,35 @@ void RunLosses(benchmark::State &state, ScriptKind source, ScriptKind target, Le
 using enum ScriptKind;
 struct Entry {
     const char *name;
-    Converter classic, extended;
+    Converter convert;
     ScriptKind source;
 };
-#define LUMARET_ENTRY(converter, source)                                                           \
-    Entry {                                                                                        \
-#converter, converter,                                                                     \
-            [](std::u16string_view t) { return converter(t, LetterSet::Extended); }, source        \
-    }
 const Entry kConverters[] = {
-    LUMARET_ENTRY(TifinaghToLatin, skTifinagh), LUMARET_ENTRY(TifinaghToKavro, skTifinagh),
-    LUMARET_ENTRY(LatinToLatin, skLatin),       LUMARET_ENTRY(LatinToTifinagh, skLatin),
-    LUMARET_ENTRY(LatinToArabic, skLatin),      LUMARET_ENTRY(TifinaghToArabic, skTifinagh),
-    LUMARET_ENTRY(LatinToKavro, skLatin),       LUMARET_ENTRY(KavroToArabic, skKavro),
-    LUMARET_ENTRY(KavroToTifinagh, skKavro),    LUMARET_ENTRY(KavroToLatin, skKavro),
-    LUMARET_ENTRY(KavroToKavro, skKavro),       LUMARET_ENTRY(ArabicToTifinagh, skArabic),
-    LUMARET_ENTRY(ArabicToLatin, skArabic),     LUMARET_ENTRY(ArabicToKavro, skArabic),
+    {"TifinaghToLatin", TifinaghToLatin, skTifinagh},
+    {"TifinaghToKavro", TifinaghToKavro, skTifinagh},
+    {"LatinToLatin", LatinToLatin, skLatin},
+    {"LatinToTifinagh", LatinToTifinagh, skLatin},
+    {"LatinToArabic", LatinToArabic, skLatin},
+    {"TifinaghToArabic", TifinaghToArabic, skTifinagh},
+    {"LatinToKavro", LatinToKavro, skLatin},
+    {"KavroToArabic", KavroToArabic, skKavro},
+    {"KavroToTifinagh", KavroToTifinagh, skKavro},
+    {"KavroToLatin", KavroToLatin, skKavro},
+    {"KavroToKavro", KavroToKavro, skKavro},
+    {"ArabicToTifinagh", ArabicToTifinagh, skArabic},
+    {"ArabicToLatin", ArabicToLatin, skArabic},
+    {"ArabicToKavro", ArabicToKavro, skArabic},
 };
-#undef LUMARET_ENTRY
 
 const int kRegistered = [] {
     for (const auto &e : kConverters) {
-        for (const auto &[suffix, convert] :
-             {std::pair{"", e.classic}, std::pair{"/Extended", e.extended}}) {
+        for (const auto &[suffix, letters] :
+             {std::pair{"", LetterSet::Classic}, std::pair{"/Extended", LetterSet::Extended}}) {
             benchmark::RegisterBenchmark((std::string("Lines/") + e.name + suffix).c_str(),
-                                         RunLines, convert, e.source)
+                                         RunLines, e.convert, letters, e.source)
                 ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark((std::string("OneWord/") + e.name + suffix).c_str(),
-                                         RunWord, convert, e.source)
+                                         RunWord, e.convert, letters, e.source)
                 ->Unit(benchmark::kMillisecond);
         }
     }

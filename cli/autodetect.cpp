@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/autodetect.h"
-#include "cli/textcodec.h"
+#include "text/codec.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -12,7 +12,7 @@
 namespace lumaret::convert {
 namespace {
 
-using namespace cliio;
+using namespace text;
 
 constexpr std::size_t kLook = 1u << 20;
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "cli/codepointmap.h"
-#include "cli/textcodec_p.h"
+#include "text/codec_p.h"
 
 #include <cstring>
 
@@ -174,7 +174,8 @@ template <class Blocks>
             }
             // Ill-formed, or cut off at the end: the decoder's own reading of it.
             char16_t units[2];
-            const detail::SequenceStep step = detail::DecodeOneSequence(in + i, left, units);
+            const text::detail::SequenceStep step =
+                text::detail::DecodeOneSequence(in + i, left, units);
             if (step.units != 0) { // cannot happen: the cases above take every whole sequence
                 std::memcpy(o, in + i, step.bytes);
                 o += step.bytes;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/displayname.h"
+#include "engine/utf16.h"
 
 #include <cstdio>
 
@@ -33,7 +34,7 @@ std::size_t Utf8Sequence(std::string_view s, std::size_t i, char32_t &cp) {
             return 0;
         cp = cp << 6 | (byte(i + k) & 0x3F);
     }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+    if (cp < min || cp > 0x10FFFF || lumaret::engine::IsSurrogate(cp))
         return 0;
     return length;
 }

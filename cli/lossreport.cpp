@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/lossreport.h"
 #include "engine/losses.h"
+#include "engine/markup.h"
+#include "engine/utf16.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,12 +11,10 @@
 namespace lumaret::convert {
 namespace {
 
-bool IsLowSurrogate(char16_t c) {
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
-
 std::size_t CodePoints(std::u16string_view s) {
-    return s.size() - static_cast<std::size_t>(std::count_if(s.begin(), s.end(), IsLowSurrogate));
+    return s.size() - static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char16_t c) {
+               return engine::IsLowSurrogate(c);
+           }));
 }
 
 std::string Times(std::size_t n) {
@@ -24,6 +24,18 @@ std::string Times(std::size_t n) {
 } // namespace
 
 std::u16string Direction::Convert(std::u16string_view line) const {
+    if (keepMarkup) {
+        std::u16string out;
+        for (std::size_t pos = 0;;) {
+            const std::size_t end = std::min(line.find(u'\r', pos), line.size());
+            out += engine::ConvertLineKeepingMarkup(line.substr(pos, end - pos), source, target,
+                                                    letters);
+            if (end == line.size())
+                return out;
+            out += u'\r';
+            pos = end + 1;
+        }
+    }
     // The whole-text pass converts the pieces between lone CRs on their own and keeps each CR,
     // where a converter would take it for a word break and drop it.
     if (line.find(u'\r') == std::u16string_view::npos)
@@ -41,11 +53,24 @@ void NoteLineLosses(const Direction &direction, std::u16string_view line,
                                       : NoteKind::LeftUnconverted;
             note({column + place.column, EncodeNote(kind, place.character)});
         };
+    // A kept stretch of markup may hold any character: such a line is looked at whole.
+    std::vector<engine::LossPlace> places;
+    auto lossesOf = [&](std::u16string_view piece) {
+        if (!direction.keepMarkup) {
+            engine::ForEachLineLoss(piece, direction.source, direction.target, direction.letters,
+                                    0, take);
+            return;
+        }
+        places.clear();
+        engine::AppendLineLossesKeepingMarkup(piece, direction.source, direction.target,
+                                              direction.letters, 0, places);
+        for (const auto &place : places)
+            take(place);
+    };
     // Only the Arabic-script rules read a line by its words, where a lone CR ends one: for the
     // others a CR is a character like any other.
     if (direction.source != engine::ScriptKind::skArabic) {
-        engine::ForEachLineLoss(line, direction.source, direction.target, direction.letters, 0,
-                                take);
+        lossesOf(line);
         return;
     }
     // Each piece between lone CRs is a line of the whole-text pass; the columns count from the
@@ -54,8 +79,7 @@ void NoteLineLosses(const Direction &direction, std::u16string_view line,
     while (true) {
         const std::size_t end = std::min(line.find(u'\r', pos), line.size());
         const std::u16string_view piece = line.substr(pos, end - pos);
-        engine::ForEachLineLoss(piece, direction.source, direction.target, direction.letters, 0,
-                                take);
+        lossesOf(piece);
         if (end == line.size())
             break;
         column += CodePoints(piece) + 1;
@@ -68,13 +92,14 @@ void NoteLine(const Direction &direction, std::u16string_view line, std::u16stri
     if (losses)
         NoteLineLosses(direction, line, [&](const LineNote &n) { notes.push_back(n); });
     if (roundTrip) {
-        const Direction back{direction.target, direction.source, direction.letters};
+        const Direction back{direction.target, direction.source, direction.letters,
+                             direction.keepMarkup};
         const std::u16string returned = back.Convert(converted);
         if (returned != line) {
             const auto differs =
                 std::mismatch(line.begin(), line.end(), returned.begin(), returned.end()).first;
             std::size_t at = static_cast<std::size_t>(differs - line.begin());
-            if (at > 0 && at < line.size() && IsLowSurrogate(line[at]))
+            if (at > 0 && at < line.size() && engine::IsLowSurrogate(line[at]))
                 --at; // the pair's first unit
             notes.push_back({CodePoints(line.substr(0, at)), EncodeNote(NoteKind::NoRoundTrip, 0)});
         }

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "cli/streamconvert.h"
-#include "engine/uTifinagh.h"
+#include "engine/convert.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +22,8 @@ using cliio::LineNote;
 struct Direction {
     engine::ScriptKind source, target;
     engine::LetterSet letters;
+    /// Markup (placeholders, tags, entities, escapes, addresses) is copied unchanged.
+    bool keepMarkup = false;
     /// The line converted as the run converts it (a lone CR stays inside its line).
     [[nodiscard]] std::u16string Convert(std::u16string_view line) const;
 };

@@ -3,11 +3,13 @@
 // Latin Kavro, line by line, with the engine's conversion pass.
 #include "cli/autodetect.h"
 #include "cli/displayname.h"
+#include "cli/formats/formats.h"
 #include "cli/lossreport.h"
 #include "cli/outputfile.h"
 #include "cli/progress.h"
 #include "cli/streamconvert.h"
-#include "engine/uTifinagh.h"
+#include "engine/convert.h"
+#include "engine/markup.h"
 #include "lumaret/Version.h"
 
 #include <CLI/CLI.hpp>
@@ -62,6 +64,9 @@ const char *const kExamples = R"(Examples:
   lumaret-convert -f l -t t --letters extended standard-spelling.txt
   lumaret-convert -f a -t t --report -o out.txt in.txt
   lumaret-convert --from auto -t l --check-round-trip notes.txt
+  lumaret-convert -f l -t t --keep-markup strings.txt
+  lumaret-convert -f l -t t --format po -o kab@tifinagh.po kab.po
+  lumaret-convert -f l -t a --format html --set-lang kab-Arab -o index.ar.html index.html
 
 Lines end at LF; a CR before it belongs to the break, and every break is kept.
 UTF-8 is read by default; a byte-order mark selects UTF-16 LE or BE and is kept.
@@ -247,6 +252,9 @@ void RaiseOpenFileLimit() {
 int main(int argc, char **argv) {
     // A reader that goes away (| head) ends the run quietly, as it would end cat.
     std::signal(SIGPIPE, SIG_DFL);
+    // A file size limit (ulimit -f) makes the write fail with EFBIG, reported as any other
+    // write error, instead of ending the run without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
     lumaret::cliio::InstallInterruptCleanup();
 
     CLI::App app{"Converts Amazigh text between the Arabic script, Latin, Tifinagh and Latin "
@@ -260,7 +268,8 @@ int main(int argc, char **argv) {
     bool inPlace = false, lossy = false, list = false;
     bool report = false, strict = false, roundTrip = false;
     lumaret::cliio::ReplaceOptions replace;
-    bool noSync = false, keepGoing = false;
+    bool noSync = false, keepGoing = false, keepMarkup = false, poFromMsgid = false;
+    std::string formatName = "text", setLang;
 
     app.add_option("-f,--from", fromName,
                    "Script of the input: arabic, latin, tifinagh, kavro (or a, l, t, k), or auto "
@@ -275,9 +284,11 @@ int main(int argc, char **argv) {
     auto *inPlaceOption =
         app.add_flag("-i,--in-place", inPlace, "Convert each FILE into itself, safely");
     app.add_flag("--follow-symlinks", replace.followSymlinks,
-                 "With --in-place, convert the file a symbolic link points to, keeping the link");
+                 "Follow symbolic links on the way to an -o or --in-place file, and at its end "
+                 "(the link stays; the file it points to is replaced)");
     app.add_flag("--break-links", replace.breakLinks,
-                 "With --in-place, convert a file with several hard links into a file of its own");
+                 "Replace an -o or --in-place file that has several hard links with a file of its "
+                 "own");
     app.add_flag("--keep-going", keepGoing,
                  "With --in-place, go on with the other files after one fails");
     app.add_flag("--no-sync", noSync,
@@ -290,6 +301,20 @@ int main(int argc, char **argv) {
                    "classic (the default: the classic letter tables) or extended (today's "
                    "standard spelling; web and mail addresses are kept as they are)")
         ->type_name("SET");
+    app.add_flag("--keep-markup", keepMarkup,
+                 "Copy placeholders (%s, {0}, { $n }), tags, entities, escapes and addresses "
+                 "unchanged and convert the text around them");
+    app.add_option("--format", formatName,
+                   "text (the default), po, xliff, ts, srt or html: convert only the human text "
+                   "of a catalogue, subtitle file or web page, markup kept; auto chooses by "
+                   "each file's extension")
+        ->type_name("FORMAT");
+    app.add_flag("--po-from-msgid", poFromMsgid,
+                 "With --format po, fill each msgstr from its converted msgid");
+    app.add_option("--set-lang", setLang,
+                   "With --format html, set the root element's lang to CODE and its dir to the "
+                   "target script's direction")
+        ->type_name("CODE");
     app.add_option("-j,--jobs", jobsText,
                    "Convert on N threads, besides one that reads and one that writes (default: "
                    "the usable processors less one, at most 8)")
@@ -387,16 +412,20 @@ int main(int argc, char **argv) {
     } else {
         // The output, or standard output when it is a regular file that is not empty (as
         // after >>), may not be one of the inputs: it would be read while it is written.
+        // A descriptor path (-o /dev/stdout) is written as standard output is.
         std::optional<FileId> outputId;
-        if (!outputPath.empty() && outputPath != "-") {
+        const bool toStandardOutput = outputPath.empty() || outputPath == "-";
+        const auto descriptor = toStandardOutput ? std::optional(int(STDOUT_FILENO))
+                                                 : lumaret::cliio::DescriptorOfPath(outputPath);
+        if (!descriptor) {
             outputId = IdOf(outputPath);
         } else {
             struct stat st {};
-            if (fstat(STDOUT_FILENO, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+            if (fstat(*descriptor, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
                 outputId = FileId{st.st_dev, st.st_ino};
         }
         const std::string outputName =
-            outputPath.empty() || outputPath == "-" ? "standard output" : DisplayName(outputPath);
+            toStandardOutput ? "standard output" : DisplayName(outputPath);
         if (outputId)
             for (const auto &path : files)
                 if (IdOf(path) == outputId)
@@ -423,7 +452,36 @@ int main(int argc, char **argv) {
     }
     std::vector<lumaret::convert::Direction> directions;
     for (const ScriptKind source : sources)
-        directions.push_back({source, *to, letters});
+        directions.push_back({source, *to, letters, keepMarkup});
+    // Catalogues, subtitles and web pages: each file whole, only its texts converted.
+    std::vector<lumaret::formats::DocumentFormat> formats;
+    for (const auto &path : files) {
+        const auto named = lumaret::formats::ParseFormatName(formatName);
+        if (!named && Lower(formatName) != "auto")
+            return UsageError("unknown format '" + formatName +
+                              "' (choose text, po, xliff, ts, srt, html or auto)");
+        formats.push_back(named ? *named : lumaret::formats::FormatOfPath(path));
+    }
+    if (std::any_of(formats.begin(), formats.end(),
+                    [](auto format) { return format != lumaret::formats::DocumentFormat::Text; })) {
+        if (files.size() > 1 && !inPlace)
+            return UsageError("--format converts one file at a time, or several with --in-place");
+        if (report || strict || roundTrip)
+            return UsageError("--report, --strict and --check-round-trip read plain text only");
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            auto direction = directions[i];
+            direction.keepMarkup |= formats[i] != lumaret::formats::DocumentFormat::Text;
+            const lumaret::formats::DocumentOptions document{
+                [direction](std::u16string_view line) { return direction.Convert(line); },
+                poFromMsgid, setLang, *to == ScriptKind::skArabic};
+            if (const int status = Guarded(nullptr, [&] {
+                    lumaret::formats::ConvertDocumentFile(formats[i], files[i], outputPath, replace,
+                                                          document);
+                }))
+                return status;
+        }
+        return 0;
+    }
     auto transformOf = [](lumaret::convert::Direction direction) {
         return [direction](std::u16string_view line) { return direction.Convert(line); };
     };
@@ -431,12 +489,12 @@ int main(int argc, char **argv) {
         options.transforms.push_back(transformOf(direction));
     // The extended letter set reads a line as a whole (normalisation, addresses): only its
     // copies may be cut. A round trip needs the whole line.
-    options.piecewise =
-        !roundTrip && std::all_of(sources.begin(), sources.end(), [&](ScriptKind source) {
-            return letters == lumaret::engine::LetterSet::Classic
-                       ? MapsUnitByUnit(source, *to)
-                       : source == *to && source != ScriptKind::skLatin;
-        });
+    options.piecewise = !roundTrip && !keepMarkup &&
+                        std::all_of(sources.begin(), sources.end(), [&](ScriptKind source) {
+                            return letters == lumaret::engine::LetterSet::Classic
+                                       ? MapsUnitByUnit(source, *to)
+                                       : source == *to && source != ScriptKind::skLatin;
+                        });
 
     // Losses and round trips: noted by the converting threads, told in the order of the text.
     std::size_t firstInput = 0; // with --in-place, the input that a run's input 0 is
@@ -477,9 +535,23 @@ int main(int argc, char **argv) {
             const auto &p = *static_cast<const Pair *>(context);
             return lumaret::engine::ConvertWholeText(line, p.source, p.target);
         };
+        if (keepMarkup) {
+            // A kept stretch may hold any character and may not be cut.
+            options.converter.convert =
+                lumaret::engine::KeepMarkupLineWriterFor(pair.source, pair.target);
+            options.converter.room = lumaret::engine::MaxKeepingMarkupLength;
+            options.converter.mayCut = nullptr;
+            options.converter.convertPart = nullptr;
+            options.converter.context = &directions.front();
+            options.converter.convertAroundCarriageReturns = [](const void *context,
+                                                                std::u16string_view line) {
+                return static_cast<const lumaret::convert::Direction *>(context)->Convert(line);
+            };
+        }
         // A pair that changes each character on its own converts UTF-8 on the bytes
         // themselves, by a map made from the engine's own.
-        if (const auto changes = lumaret::engine::UnitForUnitChanges(pair.source, pair.target)) {
+        if (const auto changes = lumaret::engine::UnitForUnitChanges(pair.source, pair.target);
+            changes && !keepMarkup) {
             std::vector<std::pair<char16_t, char16_t>> pairs;
             pairs.reserve(changes->size());
             for (const auto &change : *changes)
@@ -565,8 +637,9 @@ int main(int argc, char **argv) {
             options.transforms = {transformOf(directions[i])};
             const int result = Guarded(options.progress, [&] {
                 auto output = lumaret::cliio::OutputFile::Create(path, replace);
-                lumaret::cliio::ConvertStreams({output.TargetPath()}, output.Fd(), output.Name(),
-                                               options);
+                lumaret::cliio::ConvertStreams(
+                    std::vector<lumaret::cliio::Input>{{path, output.InputFd()}}, output.Fd(),
+                    output.Name(), options);
                 output.Commit();
             });
             if (result == 0) {

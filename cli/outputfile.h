@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Where a conversion writes: standard output, a device or pipe, or a regular file that is only
-// replaced once the whole conversion succeeded. Also the errors that end a run.
+// Where a conversion writes: standard output, a descriptor, a device or pipe, or a regular file
+// that is only replaced once the whole conversion succeeded. Also the errors that end a run.
 #pragma once
 
+#include "output/replace.h"
+
 #include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <string>
-
-struct stat;
 
 namespace lumaret::cliio {
 
@@ -41,35 +42,39 @@ class RunError : public std::runtime_error {
 /// Writes all of data to fd; throws RunError (kIoError) naming `name` when it cannot.
 void WriteAll(int fd, const unsigned char *data, std::size_t size, const std::string &name);
 
-/// Removes the pending temporary file, if any, when SIGINT, SIGTERM, SIGHUP or SIGQUIT
-/// arrives, then lets the signal end the process as usual. Call once, early.
+/// Removes the pending new file when SIGINT, SIGTERM, SIGHUP or SIGQUIT arrives, then lets
+/// the signal end the process as usual. Call once, early.
 void InstallInterruptCleanup();
+
+/// The open descriptor that a path such as /dev/stdout, /dev/stderr, /dev/fd/N or
+/// /proc/self/fd/N names; nothing for any other path.
+[[nodiscard]] std::optional<int> DescriptorOfPath(const std::string &path);
 
 /// How OutputFile::Create treats the file it replaces.
 struct ReplaceOptions {
-    /// Converting a file into itself: a symbolic link is refused unless `followSymlinks`, and a
-    /// file with several hard links unless `breakLinks`.
+    /// Converting a file into itself: the file is also opened for reading, through the same
+    /// handle on its folder.
     bool inPlace = false;
+    /// Follow symbolic links on the path to the file and at its end; otherwise they are
+    /// refused.
     bool followSymlinks = false;
+    /// Replace a file with several hard links, which then keep the old text.
     bool breakLinks = false;
     /// Flush the new file and its folder to the disk, so that a power cut leaves the old file
     /// or the new one; off for scratch work.
     bool sync = true;
 };
 
-/// The output of one run. Replacing a regular file goes through a new file in the same folder,
-/// unnamed where the file system allows it (so that a killed run leaves nothing), that Commit
-/// names and renames over the target; until then the target stays as it was.
+/// The output of one run: standard output or a descriptor it names, a device or pipe written
+/// directly, or a regular file replaced through a new file (output::Replacement) once the
+/// whole conversion succeeded; until then the file stays as it was.
 class OutputFile {
   public:
     /// Standard output, written directly.
     static OutputFile StandardOutput();
-    /// Output to `path`. A regular file, new or existing, is written through a new file that
-    /// takes the existing file's mode, owner and group (as far as the user may set them: the
-    /// group must be kept), POSIX ACL and extended attributes; when they cannot all be kept,
-    /// it is refused. Devices and pipes are written directly. Without `inPlace`, a symbolic
-    /// link is followed, so the link stays and its target is replaced; a dangling one is
-    /// refused.
+    /// Output to `path`: a descriptor path is written through that descriptor; a regular file,
+    /// new or existing, is replaced keeping what decides access to it (or refused when that
+    /// cannot all be kept); devices and pipes are written directly. Throws RunError.
     static OutputFile Create(const std::string &path, const ReplaceOptions &options = {});
 
     OutputFile(OutputFile &&other) noexcept;
@@ -78,29 +83,30 @@ class OutputFile {
     ~OutputFile();
 
     [[nodiscard]] int Fd() const noexcept { return fd_; }
+    /// With inPlace: the file to convert, opened for reading through its folder's handle.
+    [[nodiscard]] int InputFd() const noexcept { return inputFd_; }
     /// The name to show in messages: the path as given, or "<stdout>".
     [[nodiscard]] const std::string &Name() const noexcept { return name_; }
-    /// The file that Commit replaces (a symbolic link's target), empty when writing directly.
-    [[nodiscard]] const std::string &TargetPath() const noexcept { return targetPath_; }
-    /// True when the new file has a name of its own before Commit (no unnamed files here).
-    [[nodiscard]] bool HasTemporaryName() const noexcept { return !tempPath_.empty(); }
+    /// True when Commit puts a new file in place of the path.
+    [[nodiscard]] bool Replaces() const noexcept { return replacement_.has_value(); }
 
-    /// Finishes the output: flushes it (unless told not to), gives it the target's name, then
-    /// flushes the folder.
+    /// Finishes the output: for a replacement, flushes it, checks that the file was not
+    /// changed meanwhile (kIoError, and it is left alone), puts it in place and flushes the
+    /// folder.
     void Commit();
     /// Gives up: removes the new file, leaving the target untouched.
     void Discard() noexcept;
 
   private:
     OutputFile(int fd, bool ownsFd, std::string name) noexcept;
+    void CloseInput() noexcept;
 
     int fd_ = -1;
     bool ownsFd_ = false;
-    bool sync_ = true;
-    bool unnamed_ = false; // the new file was made with O_TMPFILE
+    int inputFd_ = -1;
+    bool inPlace_ = false;
     std::string name_;
-    std::string targetPath_; // the file that Commit replaces
-    std::string tempPath_;   // the new file's name, while it has one
+    std::optional<output::Replacement> replacement_;
 };
 
 } // namespace lumaret::cliio

@@ -95,8 +95,10 @@ template <typename T> class AlignedBuffer {
     }
 
   private:
-    // Buffers from this size on are mapped (and all of them by then exceed kKeepCapacity).
-    static constexpr std::size_t kMapped = 8u << 20;
+    // Buffers from this size on are mapped. Smaller ones come from the allocator, whose arenas
+    // (one for each thread) would otherwise keep the freed buffers of every thread: memory
+    // would grow with the number of threads instead of staying within the run's budget.
+    static constexpr std::size_t kMapped = 1u << 20;
 
     void Release() noexcept {
         if (mapped_)
@@ -217,8 +219,11 @@ struct Stopped {};
 /// An open input: a file, or standard input for "-".
 class InputFile {
   public:
-    InputFile(const std::string &path, bool followSymlinks) : name_(InputDisplayName(path)) {
-        if (path == "-") {
+    InputFile(const Input &input, bool followSymlinks) : name_(InputDisplayName(input.path)) {
+        const std::string &path = input.path;
+        if (input.fd >= 0) {
+            fd_ = input.fd;
+        } else if (path == "-") {
             fd_ = STDIN_FILENO;
             standardInput_ = true;
         } else {
@@ -975,6 +980,10 @@ class ChunkWriter {
             for (const auto &[line, note, count] : chunk.notes)
                 receive_(chunk.input, files_[chunk.input]->Name(), linesBefore_ + line + 1,
                          note.column + 1 + (line == 0 ? columnsBefore_ : 0), note.value, count);
+        // Bad text in a file that changed meanwhile may be a character cut by the change:
+        // the change is what is reported.
+        if (chunk.invalid)
+            files_[chunk.input]->CheckUnchanged();
         WriteAll(fd_, chunk.out.Data(), chunk.outSize, name_);
         if (chunk.invalid) {
             // A line cut into pieces began in earlier chunks.
@@ -1250,7 +1259,12 @@ class ParallelRun {
             }
             scratch.Trim();
             {
+                // The budget is the run's, whatever the number of threads: it counts what each
+                // chunk holds once converted, until it is written.
                 std::lock_guard lock(mutex_);
+                const std::size_t held = chunk->raw.Capacity() + chunk->out.Capacity();
+                inFlightBytes_ = inFlightBytes_ - chunk->budgeted + held;
+                chunk->budgeted = held;
                 done_.emplace(chunk->sequence, chunk);
             }
             doneReady_.notify_all();
@@ -1310,12 +1324,21 @@ std::string InputDisplayName(const std::string &path) {
 
 void ConvertStreams(const std::vector<std::string> &inputs, int outputFd,
                     const std::string &outputName, const StreamOptions &options) {
+    std::vector<Input> opened;
+    opened.reserve(inputs.size());
+    for (const auto &path : inputs)
+        opened.push_back({path});
+    ConvertStreams(opened, outputFd, outputName, options);
+}
+
+void ConvertStreams(const std::vector<Input> &inputs, int outputFd, const std::string &outputName,
+                    const StreamOptions &options) {
     // Every input is opened before anything is written, so that one that cannot be opened
     // fails the run before any output.
     std::vector<std::shared_ptr<const InputFile>> files;
     files.reserve(inputs.size());
-    for (const auto &path : inputs)
-        files.push_back(std::make_shared<const InputFile>(path, options.followSymlinks));
+    for (const auto &input : inputs)
+        files.push_back(std::make_shared<const InputFile>(input, options.followSymlinks));
     if (options.jobs == 0) {
         ConvertSequentially(files, outputFd, outputName, options);
         return;

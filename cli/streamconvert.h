@@ -6,7 +6,7 @@
 #pragma once
 
 #include "cli/codepointmap.h"
-#include "cli/textcodec.h"
+#include "text/codec.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +17,9 @@
 #include <vector>
 
 namespace lumaret::cliio {
+
+// The streams are decoded and encoded by the text codec; its names are the converter's too.
+using namespace lumaret::text;
 
 class ProgressMeter;
 
@@ -116,6 +119,13 @@ struct StreamOptions {
 /// The name of an input in messages: the path, or "<stdin>" for "-".
 [[nodiscard]] std::string InputDisplayName(const std::string &path);
 
+/// An input: a path ("-" is standard input), or a descriptor already open on it (borrowed,
+/// not closed), with the path only for messages.
+struct Input {
+    std::string path;
+    int fd = -1;
+};
+
 /// Converts the inputs ("-" is standard input) in order into the output fd.
 ///
 /// A line ends at LF; a CR just before the LF belongs to the break. Each input's byte-order
@@ -129,5 +139,7 @@ struct StreamOptions {
 /// exceptions (from the transform, from starting threads) pass through in the same order.
 void ConvertStreams(const std::vector<std::string> &inputs, int outputFd,
                     const std::string &outputName, const StreamOptions &options);
+void ConvertStreams(const std::vector<Input> &inputs, int outputFd, const std::string &outputName,
+                    const StreamOptions &options);
 
 } // namespace lumaret::cliio

@@ -11,39 +11,39 @@
 namespace lumaret::controls::detail {
 
 AlignedTextLayout::AlignedTextLayout(QTextDocument *document) : QPlainTextDocumentLayout(document) {
-    ReadTextOption();
+    readTextOption();
 }
 
-void AlignedTextLayout::ReadTextOption() {
+void AlignedTextLayout::readTextOption() {
     const QTextOption option = document()->defaultTextOption();
     const Qt::Alignment horizontal = option.alignment() & Qt::AlignHorizontal_Mask;
     if (option.wrapMode() != QTextOption::NoWrap)
-        FShare = 0;
+        m_share = 0;
     else if (horizontal & Qt::AlignRight)
-        FShare = 1;
+        m_share = 1;
     else if (horizontal & Qt::AlignHCenter)
-        FShare = 0.5;
+        m_share = 0.5;
     else
-        FShare = 0;
+        m_share = 0;
 }
 
 void AlignedTextLayout::documentChanged(int from, int charsRemoved, int charsAdded) {
     // A new default text option reaches the layout as a change of the whole document.
-    ReadTextOption();
+    readTextOption();
     QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
 }
 
-bool AlignedTextLayout::SetRowMetrics(qreal ascent, qreal height) {
-    if (ascent == FRowAscent && height == FRowHeight)
+bool AlignedTextLayout::setRowMetrics(qreal ascent, qreal height) {
+    if (ascent == m_rowAscent && height == m_rowHeight)
         return false;
-    FRowAscent = ascent;
-    FRowHeight = height;
+    m_rowAscent = ascent;
+    m_rowHeight = height;
     return true;
 }
 
 QRectF AlignedTextLayout::blockBoundingRect(const QTextBlock &block) const {
     QRectF rect = QPlainTextDocumentLayout::blockBoundingRect(block); // lays the block out
-    if ((FShare == 0 && FRowHeight <= 0) || !block.isValid() || !block.isVisible())
+    if ((m_share == 0 && m_rowHeight <= 0) || !block.isValid() || !block.isVisible())
         return rect;
     QTextLayout *layout = block.layout();
     const qreal margin = document()->documentMargin();
@@ -52,16 +52,16 @@ QRectF AlignedTextLayout::blockBoundingRect(const QTextBlock &block) const {
     for (int i = 0; i < layout->lineCount(); ++i) {
         QTextLine line = layout->lineAt(i);
         QPointF position = line.position();
-        if (FShare != 0) {
+        if (m_share != 0) {
             // The line aligns its text within line.width(), the viewport's share; widen that
             // to the document's width by moving the line.
             const qreal width = std::max(line.width() + 2 * margin, documentSize().width());
-            position.setX(margin + FShare * (width - 2 * margin - line.width()));
+            position.setX(margin + m_share * (width - 2 * margin - line.width()));
         }
-        if (FRowHeight > 0) {
+        if (m_rowHeight > 0) {
             // On a whole pixel, as the plain layout puts lines.
-            position.setY(rowTop + std::max<qreal>(0, std::round(FRowAscent - line.ascent())));
-            rowTop += std::max(FRowHeight, position.y() - rowTop + line.height());
+            position.setY(rowTop + std::max<qreal>(0, std::round(m_rowAscent - line.ascent())));
+            rowTop += std::max(m_rowHeight, position.y() - rowTop + line.height());
         }
         if (position != line.position()) {
             line.setPosition(position);
@@ -70,7 +70,7 @@ QRectF AlignedTextLayout::blockBoundingRect(const QTextBlock &block) const {
     }
     if (moved)
         rect = QPlainTextDocumentLayout::blockBoundingRect(block);
-    if (FRowHeight > 0) // the rows' height, not the lines': the last row's space below counts
+    if (m_rowHeight > 0) // the rows' height, not the lines': the last row's space below counts
         rect.setHeight(rowTop + (block.next().isValid() ? 0 : margin));
     return rect;
 }

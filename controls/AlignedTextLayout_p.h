@@ -20,22 +20,22 @@ class AlignedTextLayout : public QPlainTextDocumentLayout {
 
     QRectF blockBoundingRect(const QTextBlock &block) const override;
     /// Whether a wider document moves lines: only unwrapped lines that are not left-aligned.
-    bool MovesLines() const { return FShare != 0; }
+    bool movesLines() const { return m_share != 0; }
     /// Rows of height, baselines ascent below their tops; a taller line keeps its height.
     /// 0 and 0: every line as high as its fonts make it. Returns whether anything changed.
-    bool SetRowMetrics(qreal ascent, qreal height);
-    [[nodiscard]] qreal RowAscent() const { return FRowAscent; }
-    [[nodiscard]] qreal RowHeight() const { return FRowHeight; }
+    bool setRowMetrics(qreal ascent, qreal height);
+    [[nodiscard]] qreal rowAscent() const { return m_rowAscent; }
+    [[nodiscard]] qreal rowHeight() const { return m_rowHeight; }
 
   protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
 
   private:
-    void ReadTextOption();
+    void readTextOption();
 
-    qreal FShare = 0; // 0 for left alignment, 0.5 centred, 1 right; only when not wrapping
-    qreal FRowAscent = 0;
-    qreal FRowHeight = 0; // 0: natural heights
+    qreal m_share = 0; // 0 for left alignment, 0.5 centred, 1 right; only when not wrapping
+    qreal m_rowAscent = 0;
+    qreal m_rowHeight = 0; // 0: natural heights
 };
 
 } // namespace lumaret::controls::detail

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/detect.h"
 #include "engine/unicode_p.h"
+#include "engine/utf16.h"
 
 #include <algorithm>
 
@@ -46,7 +47,7 @@ void LetterCount::Add(std::u16string_view text) {
             ++latin;
             if (IsKavroCapital(c) && prev >= u'a' && prev <= u'z')
                 ++kavroCapitals;
-        } else if (c >= 0x80 && !(c >= 0xD800 && c <= 0xDFFF)) {
+        } else if (c >= 0x80 && !IsSurrogate(c)) {
             switch (unicode::ScriptOf(c)) {
             case unicode::Script::Latin:
                 ++latin;

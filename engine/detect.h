@@ -2,7 +2,7 @@
 // Recognises the script a text is written in from its letters.
 #pragma once
 
-#include "engine/uTifinagh.h"
+#include "engine/convert.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,17 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The rows of the extended letter set, complete at compile time.
-#include "engine/uTifinagh.h"
+#include "engine/convert.h"
+
+#include <array>
 
 namespace lumaret::engine {
+namespace {
 
-const std::array<LetterPair, 4> ExtendedTifinaghLatinRows{{
+constexpr std::array<LetterPair, 4> kExtendedTifinaghLatinRows{{
     {u'\u2D55', u'\u1E5B'}, // yarr: ṛ
     {u'\u2D60', u'v'},      // yav
     {u'\u2D5E', u'\u010D'}, // yach: č
     {u'\u2D35', u'\u01E7'}, // yaj: ǧ
 }};
 
-const std::array<LetterPair, 6> ExtendedLatinTifinaghRows{{
+constexpr std::array<LetterPair, 6> kExtendedLatinTifinaghRows{{
     {u'\u1E5B', u'\u2D55'}, // ṛ
     {u'o', u'\u2D53'},      // o is written as u
     {u'v', u'\u2D60'},      // v is yav, not the look-alike of ḍ
@@ -20,7 +23,7 @@ const std::array<LetterPair, 6> ExtendedLatinTifinaghRows{{
     {u'\u01E7', u'\u2D35'}, // ǧ
 }};
 
-const std::array<LetterPair, 6> ExtendedLatinArabicRows{{
+constexpr std::array<LetterPair, 6> kExtendedLatinArabicRows{{
     {u'\u1E0D', u'\u0636'}, // ḍ is dad, as Tifinagh and Kavro write it
     {u'\u02B7', u'\u064F'}, // labialisation: damma, which reads back as ⵯ
     {u'\u1E5B', u'\u0631'}, // ṛ: Arabic has no emphatic r of its own
@@ -29,7 +32,7 @@ const std::array<LetterPair, 6> ExtendedLatinArabicRows{{
     {u'\u01E7', u'\u062C'}, // ǧ: jeem
 }};
 
-const std::array<LetterPair, 5> ExtendedTifinaghArabicRows{{
+constexpr std::array<LetterPair, 5> kExtendedTifinaghArabicRows{{
     {u'\u2D39', u'\u0636'}, // yadd: dad, which reads back as yadd (zah reads as yazz)
     {u'\u2D6F', u'\u064F'}, // labialisation mark: damma
     {u'\u2D55', u'\u0631'}, // yarr: reh
@@ -37,16 +40,16 @@ const std::array<LetterPair, 5> ExtendedTifinaghArabicRows{{
     {u'\u2D35', u'\u062C'}, // yaj: jeem
 }};
 
-const std::array<LetterPair, 2> ExtendedArabicTifinaghRows{{
+constexpr std::array<LetterPair, 2> kExtendedArabicTifinaghRows{{
     {u'\u06AD', u'\u2D33'}, // ng, the Moroccan gaf
     {u'\u06A4', u'\u2D60'}, // veh
 }};
 
-const std::array<LetterPair, 1> ExtendedArabicReadings{{
+constexpr std::array<LetterPair, 1> kExtendedArabicReadings{{
     {u'\u06CC', u'\u064A'}, // Farsi yeh, as Persian keyboards type yeh
 }};
 
-const std::array<VariantPair, 25> ExtendedLatinVariantPairs{{
+constexpr std::array<VariantPair, 25> kExtendedLatinVariantPairs{{
     {u"\u03B3", u"\u0263"}, {u"\u0393", u"\u0194"}, {u"\u00EA", u"\u1E25"}, {u"\u00CB", u"\u1E25"},
     {u"\u013C", u"l"},      {u"\u013B", u"L"},      {u"\u0157", u"r"},      {u"\u0156", u"R"},
     {u"\u015F", u"\u1E63"}, {u"\u015E", u"\u1E63"}, {u"\u00CF", u"\u1E6D"}, {u"\u0163", u"t"},
@@ -56,8 +59,9 @@ const std::array<VariantPair, 25> ExtendedLatinVariantPairs{{
     {u"\u0261", u"g"},
 }};
 
-const std::array<KavroLetter, 8> ExtendedKavroLetters{{
-    {u'D', u'\u1E0D', u'\u2D39', u'\u0636'},
+// One Kavro table for both sets: the classic set reads the first seven rows.
+constexpr std::array<KavroLetter, 8> kKavroLetters{{
+    {u'D', u'\u1E0D', u'\u2D39', u'\u0636'}, // dad, where Latin to Arabic writes zah for ḍ
     {u'p', u'\u1E25', u'\u2D43', u'\u062D'},
     {u'o', u'\u025B', u'\u2D44', u'\u0639'},
     {u'v', u'\u0263', u'\u2D56', u'\u063A'},
@@ -66,5 +70,35 @@ const std::array<KavroLetter, 8> ExtendedKavroLetters{{
     {u'Z', u'\u1E93', u'\u2D65', u'\u0698'},
     {u'R', u'\u1E5B', u'\u2D55', u'\u0631'},
 }};
+
+} // namespace
+
+std::span<const LetterPair> ExtendedTifinaghLatinRows() noexcept {
+    return kExtendedTifinaghLatinRows;
+}
+std::span<const LetterPair> ExtendedLatinTifinaghRows() noexcept {
+    return kExtendedLatinTifinaghRows;
+}
+std::span<const LetterPair> ExtendedLatinArabicRows() noexcept {
+    return kExtendedLatinArabicRows;
+}
+std::span<const LetterPair> ExtendedTifinaghArabicRows() noexcept {
+    return kExtendedTifinaghArabicRows;
+}
+std::span<const LetterPair> ExtendedArabicTifinaghRows() noexcept {
+    return kExtendedArabicTifinaghRows;
+}
+std::span<const LetterPair> ExtendedArabicReadings() noexcept {
+    return kExtendedArabicReadings;
+}
+std::span<const VariantPair> ExtendedLatinVariantPairs() noexcept {
+    return kExtendedLatinVariantPairs;
+}
+
+std::span<const KavroLetter> KavroLetters(LetterSet letters) noexcept {
+    // The classic set's Kavro letters are the first seven.
+    return std::span<const KavroLetter>(kKavroLetters)
+        .first(letters == LetterSet::Classic ? 7 : kKavroLetters.size());
+}
 
 } // namespace lumaret::engine

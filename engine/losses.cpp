@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/losses.h"
 #include "engine/addresses_p.h"
+#include "engine/letters_p.h"
 #include "engine/rules_p.h"
 #include "engine/unicode_p.h"
+#include "engine/utf16.h"
 
 #include <array>
 #include <memory>
@@ -11,23 +13,8 @@
 namespace lumaret::engine {
 namespace {
 
-constexpr char16_t kAlef = u'\u0627';
-constexpr char16_t kAlefHamzaAbove = u'\u0623';
-constexpr char16_t kShadda = u'\u0651';
-constexpr char16_t kSukun = u'\u0652';
-constexpr char16_t kTatweel = u'\u0640';
-constexpr char16_t kYu = u'\u2D53';
-constexpr char16_t kYi = u'\u2D49';
-
-constexpr bool IsHighSurrogate(char16_t c) {
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-constexpr bool IsLowSurrogate(char16_t c) {
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
-constexpr bool IsPresentationForm(char16_t c) {
-    return (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
-}
+using namespace detail;
+using unicode::IsArabicPresentationForm;
 
 // Literal Tifinagh vowels in Arabic-script text: the vowel rules meant for Arabic letters drop
 // them when they repeat.
@@ -122,7 +109,7 @@ void ReadNormalised(std::u16string_view line, Reading &r) {
     r.from.clear();
     for (std::size_t i = 0; i < line.size();) {
         std::size_t j = i + 1;
-        while (j < line.size() && !IsPresentationForm(line[j]) &&
+        while (j < line.size() && !IsArabicPresentationForm(line[j]) &&
                unicode::NormalFormOf(line[j]) != unicode::NormalForm::Stable)
             ++j;
         bool stable = true;
@@ -180,13 +167,13 @@ void MarkArabicDrops(std::u16string_view line, LetterSet letters, bool normalise
         for (char16_t &c : w) {
             if (c == kAlefHamzaAbove)
                 c = kAlef;
-            if (letters == LetterSet::Extended && c == u'\u06CC')
-                c = u'\u064A';
+            if (letters == LetterSet::Extended && c == kFarsiYeh)
+                c = kYeh;
         }
         const std::size_t m = w.size();
-        if (char16_t &l = w[m - 1]; l == u'\u0629' || l == u'\u0647' || l == u'\u0649')
+        if (char16_t &l = w[m - 1]; l == kTehMarbuta || l == kHeh || l == kAlefMaksura)
             l = kAlef;
-        if (w[0] == u'\u0622' || w[0] == u'\u0621')
+        if (w[0] == kAlefMadda || w[0] == kHamza)
             w[0] = kAlefHamzaAbove;
         bool shaddaMet = false;
         char16_t lastStage = 0;
@@ -259,7 +246,7 @@ void MarkArabicDrops(std::u16string_view line, LetterSet letters, bool normalise
 
 char32_t CodePointAt(std::u16string_view s, std::size_t i) {
     if (IsHighSurrogate(s[i]) && i + 1 < s.size() && IsLowSurrogate(s[i + 1]))
-        return 0x10000 + ((static_cast<char32_t>(s[i]) - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+        return CodePointOfPair(s[i], s[i + 1]);
     return s[i];
 }
 
@@ -317,7 +304,7 @@ void ForEachLineLoss(std::u16string_view line, ScriptKind source, ScriptKind tar
             // A starter and the marks after it, as the extended set reads them: the letters it
             // copies are those of the normalised text.
             std::size_t j = i + width;
-            while (j < line.size() && !IsPresentationForm(line[j]) &&
+            while (j < line.size() && !IsArabicPresentationForm(line[j]) &&
                    unicode::NormalFormOf(line[j]) != unicode::NormalForm::Stable)
                 ++j;
             bool stable = true;

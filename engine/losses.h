@@ -4,7 +4,7 @@
 // losses; a caller that wants them asks here.
 #pragma once
 
-#include "engine/uTifinagh.h"
+#include "engine/convert.h"
 
 #include <cstddef>
 #include <functional>

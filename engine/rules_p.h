@@ -3,7 +3,7 @@
 // own indexes and run readings, so that the report cannot drift from the conversion.
 #pragma once
 
-#include "engine/uTifinagh.h"
+#include "engine/convert.h"
 
 #include <string_view>
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The letter tables, complete at compile time.
-#include "engine/uTifinagh.h"
+#include "engine/convert.h"
 
+#include <array>
 #include <cstddef>
 
 namespace lumaret::engine {
@@ -168,15 +169,13 @@ constexpr std::array<ArabicTifinaghRow, 260> MakeArabicTifinagh() {
     return rows;
 }
 
-} // namespace
+constexpr std::array<LetterPair, 34> kTifinaghLatin = MakeTifinaghLatin();
+constexpr std::array<LetterPair, 89> kLatinTifinagh = MakeLatinTifinagh();
+constexpr std::array<LetterPair, 68> kLatinArabic = MakeLatinArabic();
+constexpr std::array<LetterPair, 74> kTifinaghArabic = MakeTifinaghArabic();
+constexpr std::array<ArabicTifinaghRow, 260> kArabicTifinagh = MakeArabicTifinagh();
 
-const std::array<LetterPair, 34> TifinaghLatinMap = MakeTifinaghLatin();
-const std::array<LetterPair, 89> LatinTifinaghMap = MakeLatinTifinagh();
-const std::array<LetterPair, 68> LatinArabicMap = MakeLatinArabic();
-const std::array<LetterPair, 74> TifinaghArabicMap = MakeTifinaghArabic();
-const std::array<ArabicTifinaghRow, 260> ArabicTifinaghMap = MakeArabicTifinagh();
-
-const std::array<VariantPair, 29> LatinVariantPairs{{
+constexpr std::array<VariantPair, 29> kLatinVariants{{
     {u"v", u"\u1E0D"},      {u"V", u"\u1E0D"},      {u"\u03B3", u"\u0263"}, {u"\u0393", u"\u0194"},
     {u"\u010D", u"tc"},     {u"\u010C", u"TC"},     {u"\u00EA", u"\u1E25"}, {u"\u00CB", u"\u1E25"},
     {u"\u013C", u"l"},      {u"\u013B", u"L"},      {u"\u0157", u"r"},      {u"\u0156", u"R"},
@@ -186,5 +185,26 @@ const std::array<VariantPair, 29> LatinVariantPairs{{
     {u"e", u"e"},           {u"\u011F", u"j"},      {u"\u011E", u"J"},      {u"\u00EE", u"\u1E6D"},
     {u"\u00CE", u"\u1E6C"},
 }};
+
+} // namespace
+
+std::span<const LetterPair> TifinaghLatinMap() noexcept {
+    return kTifinaghLatin;
+}
+std::span<const LetterPair> LatinTifinaghMap() noexcept {
+    return kLatinTifinagh;
+}
+std::span<const LetterPair> LatinArabicMap() noexcept {
+    return kLatinArabic;
+}
+std::span<const LetterPair> TifinaghArabicMap() noexcept {
+    return kTifinaghArabic;
+}
+std::span<const VariantPair> LatinVariantPairs() noexcept {
+    return kLatinVariants;
+}
+std::span<const ArabicTifinaghRow> ArabicTifinaghMap() noexcept {
+    return kArabicTifinagh;
+}
 
 } // namespace lumaret::engine

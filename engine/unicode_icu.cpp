@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Case mapping and normal-form properties from ICU; also what lumaret_unicode_tablegen reads.
 #include "engine/unicode_p.h"
+#include "engine/utf16.h"
 
 #include <unicode/uchar.h>
 #include <unicode/unorm2.h>
@@ -9,7 +10,7 @@ namespace lumaret::engine::unicode {
 namespace {
 
 char16_t SimpleCase(char16_t c, UChar32 (*map)(UChar32)) noexcept {
-    if (c >= 0xD800 && c <= 0xDFFF)
+    if (IsSurrogate(c))
         return c;
     UChar32 m = map(c);
     return m <= 0xFFFF ? static_cast<char16_t>(m) : c;
@@ -25,7 +26,7 @@ char16_t SimpleLower(char16_t c) noexcept {
 }
 
 NormalForm NormalFormOf(char16_t c) noexcept {
-    if ((c >= 0xD800 && c <= 0xDFFF) || IsArabicPresentationForm(c))
+    if (IsSurrogate(c) || IsArabicPresentationForm(c))
         return NormalForm::MayChange;
     // NFC_QC Yes: c never composes with what comes before it and has no decomposition that
     // NFC would keep apart.

@@ -1,18 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/wordmap.h"
+#include "engine/utf16.h"
 
 #include <algorithm>
 
 namespace lumaret::engine {
 
 namespace {
-
-bool IsHighSurrogate(char16_t c) noexcept {
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-bool IsLowSurrogate(char16_t c) noexcept {
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
 
 std::u16string_view TrimBreaks(std::u16string_view s) noexcept {
     while (!s.empty() && IsWordBreak(s.front()))

@@ -2,7 +2,7 @@
 // Which stretch of a line became which stretch of its conversion, word for word.
 #pragma once
 
-#include "engine/uTifinagh.h"
+#include "engine/convert.h"
 
 #include <cstddef>
 #include <functional>

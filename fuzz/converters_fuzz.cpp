@@ -5,10 +5,11 @@
 // room MaxConvertedLength promises (exactly that much, so the sanitizer sees a unit beyond it)
 // what ConvertLine gives, and every pair of scripts gives what the plain reference rules of
 // its letter set give; and a line cut where a pair allows converts to what it does whole.
+#include "engine/convert.h"
 #include "engine/losses.h"
 #include "engine/tests/literal_extended.h"
 #include "engine/tests/literal_rules.h"
-#include "engine/uTifinagh.h"
+#include "engine/utf16.h"
 #include "fuzz/support/fuzz_check.h"
 
 #include <cstddef>
@@ -18,7 +19,6 @@
 namespace {
 using namespace lumaret::engine;
 using lumaret::fuzz::Show;
-using Converter = std::u16string (*)(std::u16string_view);
 
 struct Named {
     const char *name;
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::u16string text = lumaret::fuzz::UnitsOf(data, size);
 
     for (const auto &[name, convert] : kConverters) {
-        const std::u16string out = convert(text);
+        const std::u16string out = convert(text, LetterSet::Classic);
         if (text.empty())
             LUMARET_FUZZ_CHECK(out.empty(), std::string(name) + " of the empty line");
     }
@@ -114,8 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (text.find_first_of(u"\r\n") == std::u16string::npos) {
         std::size_t characters = 0; // a lone surrogate counts as a character
         for (std::size_t i = 0; i < text.size(); ++i, ++characters)
-            if (text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() &&
-                text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+            if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]))
                 ++i;
         for (const auto letters : {LetterSet::Classic, LetterSet::Extended}) {
             for (int s = 0; s < 4; ++s) {

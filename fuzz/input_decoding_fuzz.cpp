@@ -15,10 +15,10 @@
 // nothing fails and every bad sequence becomes one U+FFFD.
 #include "cli/outputfile.h"
 #include "cli/streamconvert.h"
-#include "cli/textcodec.h"
-#include "engine/uTifinagh.h"
+#include "engine/convert.h"
 #include "fuzz/support/fuzz_check.h"
 #include "fuzz/support/reference_codec.h"
+#include "text/codec.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -31,7 +31,7 @@
 
 namespace {
 namespace ref = lumaret::fuzz::reference;
-using lumaret::cliio::TextEncoding;
+using lumaret::text::TextEncoding;
 
 /// An anonymous in-memory file, reachable by a path for the reader.
 class MemoryFile {
@@ -123,12 +123,12 @@ void CheckDecoders(std::string_view body, ref::Encoding encoding, const ref::Dec
     const auto *in = reinterpret_cast<const unsigned char *>(body.data());
     std::vector<char16_t> units(body.size() + 1);
     for (bool lossy : {false, true}) {
-        lumaret::cliio::DecodeResult got{};
+        lumaret::text::DecodeResult got{};
         if (encoding == ref::Encoding::Utf8)
-            got = lumaret::cliio::DecodeUtf8(in, body.size(), units.data(), lossy);
+            got = lumaret::text::DecodeUtf8(in, body.size(), units.data(), lossy);
         else
-            got = lumaret::cliio::DecodeUtf16(in, body.size(), encoding == ref::Encoding::Utf16BE,
-                                              units.data(), lossy);
+            got = lumaret::text::DecodeUtf16(in, body.size(), encoding == ref::Encoding::Utf16BE,
+                                             units.data(), lossy);
         const std::u16string_view written(units.data(), got.written);
         const std::string what =
             std::string(lossy ? "lossy" : "strict") + " decode of " + Hex(body);

@@ -5,7 +5,7 @@
 // Input: byte 0 holds the options (bit 0 NoKashida, bit 1 NoSpace, bit 2 NumbersOnly, bits 3-6
 // pick MaxNumber from a table, bit 7 reads it from the next 8 bytes instead); the rest is
 // little-endian UTF-16.
-#include "controls/AbjGeneral.h"
+#include "controls/TextRoutines.h"
 #include "fuzz/support/fuzz_check.h"
 
 #include <QString>

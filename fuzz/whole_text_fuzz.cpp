@@ -7,7 +7,7 @@
 // breaks as the source and ends with one exactly when the source does (unless its last line
 // converts to nothing). A source whose breaks are all CR LF comes back as its lines, each
 // converted on its own.
-#include "engine/uTifinagh.h"
+#include "engine/convert.h"
 #include "fuzz/support/fuzz_check.h"
 
 #include <cstddef>

@@ -8,7 +8,8 @@
 // conversion (the other way, words that gave nothing at the ends may stay out), and no stretch ends
 // inside a surrogate pair. Wherever the conversion has as many words as the line, word k maps
 // exactly to word k and back.
-#include "engine/uTifinagh.h"
+#include "engine/convert.h"
+#include "engine/utf16.h"
 #include "engine/wordmap.h"
 #include "fuzz/support/fuzz_check.h"
 
@@ -38,8 +39,8 @@ std::vector<TextSpan> Words(std::u16string_view line) {
 }
 
 bool SplitsPair(std::u16string_view text, std::size_t at) {
-    return at > 0 && at < text.size() && text[at - 1] >= 0xD800 && text[at - 1] <= 0xDBFF &&
-           text[at] >= 0xDC00 && text[at] <= 0xDFFF;
+    return at > 0 && at < text.size() && lumaret::engine::IsHighSurrogate(text[at - 1]) &&
+           lumaret::engine::IsLowSurrogate(text[at]);
 }
 
 std::string Span(TextSpan span) {

@@ -25,7 +25,7 @@ std::unique_ptr<KeyboardBackend> CreateX11Backend() {
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection() || !x11->display())
         return nullptr;
-    return X11KeyboardBackend::Create(x11->display(), x11->connection());
+    return X11KeyboardBackend::create(x11->display(), x11->connection());
 }
 
 // Only a bus that is there: asking for the session bus without one makes libdbus start a
@@ -45,7 +45,7 @@ std::unique_ptr<KeyboardBackend> createKeyboardBackend() {
     // Plasma's own interface wherever it runs: under Wayland it is the only way, and under X11
     // it keeps Plasma's indicator and per-window memory in step with us.
     if (SessionBusExists())
-        if (auto plasma = PlasmaKeyboardBackend::Create(QDBusConnection::sessionBus()))
+        if (auto plasma = PlasmaKeyboardBackend::create(QDBusConnection::sessionBus()))
             return plasma;
     if (auto x11 = CreateX11Backend())
         return x11;

@@ -24,48 +24,47 @@ QString MatchKey(QStringView text) {
 
 } // namespace
 
-TKeyboardLayout::TKeyboardLayout(QObject *Owner)
-    : TKeyboardLayout(DefaultKeyboardBackend(), Owner) {}
+KeyboardLayout::KeyboardLayout(QObject *owner) : KeyboardLayout(DefaultKeyboardBackend(), owner) {}
 
-TKeyboardLayout::TKeyboardLayout(KeyboardBackend &backend, QObject *Owner)
-    : QObject(Owner), FBackend(&backend) {
+KeyboardLayout::KeyboardLayout(KeyboardBackend &backend, QObject *owner)
+    : QObject(owner), m_backend(&backend) {
     // Right-to-left text needs nothing switched on: Qt lays it out by itself.
-    SelectLayout(QString(), LOCALE_SENGLANGUAGE);
-    Hook();
+    selectLayout(QString(), LOCALE_SENGLANGUAGE);
+    hook();
 }
 
-TKeyboardLayout::~TKeyboardLayout() {
-    QObject::disconnect(FHook);
+KeyboardLayout::~KeyboardLayout() {
+    QObject::disconnect(m_hook);
 }
 
-void TKeyboardLayout::SetLayoutName(const QString &value) {
-    WriteName(FLayoutName, value, LOCALE_ILANGUAGE);
+void KeyboardLayout::setLayoutName(const QString &value) {
+    writeName(m_layoutName, value, LOCALE_ILANGUAGE);
 }
-void TKeyboardLayout::SetLocalizedName(const QString &value) {
-    WriteName(FLocalizedName, value, LOCALE_SLANGUAGE);
+void KeyboardLayout::setLocalizedName(const QString &value) {
+    writeName(m_localizedName, value, LOCALE_SLANGUAGE);
 }
-void TKeyboardLayout::SetEnglishName(const QString &value) {
-    WriteName(FEnglishName, value, LOCALE_SENGLANGUAGE);
+void KeyboardLayout::setEnglishName(const QString &value) {
+    writeName(m_englishName, value, LOCALE_SENGLANGUAGE);
 }
-void TKeyboardLayout::SetAbbreviatedName(const QString &value) {
-    WriteName(FAbbreviatedName, value, LOCALE_SABBREVLANGNAME);
+void KeyboardLayout::setAbbreviatedName(const QString &value) {
+    writeName(m_abbreviatedName, value, LOCALE_SABBREVLANGNAME);
 }
-void TKeyboardLayout::SetNativeName(const QString &value) {
-    WriteName(FNativeName, value, LOCALE_SNATIVELANGNAME);
+void KeyboardLayout::setNativeName(const QString &value) {
+    writeName(m_nativeName, value, LOCALE_SNATIVELANGNAME);
 }
 
-void TKeyboardLayout::WriteName(QString &field, const QString &value, LocaleInfoType type) {
+void KeyboardLayout::writeName(QString &field, const QString &value, LocaleInfoType type) {
     field = value;
     // A write from inside a selection (a handler the switch runs) only stores.
-    if (!FUpdating)
-        SelectLayout(value, type);
-    emit OnChange(this);
+    if (!m_updating)
+        selectLayout(value, type);
+    emit changed(this);
 }
 
-void TKeyboardLayout::SelectLayout(const QString &name, LocaleInfoType type) {
-    FUpdating = true;
-    const QList<KeyboardGroup> groups = FBackend ? FBackend->groups() : QList<KeyboardGroup>();
-    int active = FBackend ? FBackend->activeGroup() : -1;
+void KeyboardLayout::selectLayout(const QString &name, LocaleInfoType type) {
+    m_updating = true;
+    const QList<KeyboardGroup> groups = m_backend ? m_backend->groups() : QList<KeyboardGroup>();
+    int active = m_backend ? m_backend->activeGroup() : -1;
 
     const QString wanted = MatchKey(name);
     if (!wanted.isEmpty()) {
@@ -77,8 +76,8 @@ void TKeyboardLayout::SelectLayout(const QString &name, LocaleInfoType type) {
             // still reach every program on it.
             if (groups[i].index != active)
                 // Describe what is really active when the switch fails, not what was asked for.
-                active = FBackend->activateGroup(groups[i].index) ? groups[i].index
-                                                                  : FBackend->activeGroup();
+                active = m_backend->activateGroup(groups[i].index) ? groups[i].index
+                                                                   : m_backend->activeGroup();
             break;
         }
     }
@@ -87,27 +86,27 @@ void TKeyboardLayout::SelectLayout(const QString &name, LocaleInfoType type) {
     const auto found = std::find_if(groups.begin(), groups.end(),
                                     [active](const KeyboardGroup &g) { return g.index == active; });
     const LanguageNames names = found != groups.end() ? namesFor(*found) : LanguageNames();
-    FLayoutName = names.layoutName;
-    FLocalizedName = names.localizedName;
-    FEnglishName = names.englishName;
-    FAbbreviatedName = names.abbreviatedName;
-    FNativeName = names.nativeName;
-    FUpdating = false;
+    m_layoutName = names.layoutName;
+    m_localizedName = names.localizedName;
+    m_englishName = names.englishName;
+    m_abbreviatedName = names.abbreviatedName;
+    m_nativeName = names.nativeName;
+    m_updating = false;
 }
 
-void TKeyboardLayout::HandleAppMessage() {
-    // Off the hook while refreshing, so a switch that a handler of OnChange makes is not
+void KeyboardLayout::handleAppMessage() {
+    // Off the hook while refreshing, so a switch that a handler of changed makes is not
     // answered from inside that handler.
-    QObject::disconnect(FHook);
-    SelectLayout(QString(), LOCALE_SENGLANGUAGE);
-    emit OnChange(this);
-    Hook();
+    QObject::disconnect(m_hook);
+    selectLayout(QString(), LOCALE_SENGLANGUAGE);
+    emit changed(this);
+    hook();
 }
 
-void TKeyboardLayout::Hook() {
-    if (FBackend)
-        FHook =
-            connect(FBackend, &KeyboardBackend::changed, this, &TKeyboardLayout::HandleAppMessage);
+void KeyboardLayout::hook() {
+    if (m_backend)
+        m_hook =
+            connect(m_backend, &KeyboardBackend::changed, this, &KeyboardLayout::handleAppMessage);
 }
 
 } // namespace lumaret::keyboard

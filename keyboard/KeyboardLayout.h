@@ -12,59 +12,59 @@ namespace lumaret::keyboard {
 
 /// Switches the input language by name. Writing one of the five names activates the first
 /// installed layout whose language carries that name; afterwards all five describe the active
-/// layout. A switch made elsewhere refreshes them and raises OnChange.
-class TKeyboardLayout : public QObject {
+/// layout. A switch made elsewhere refreshes them and raises changed.
+class KeyboardLayout : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QString LayoutName READ LayoutName WRITE SetLayoutName)
-    Q_PROPERTY(QString LocalizedName READ LocalizedName WRITE SetLocalizedName)
-    Q_PROPERTY(QString EnglishName READ EnglishName WRITE SetEnglishName)
-    Q_PROPERTY(QString AbbreviatedName READ AbbreviatedName WRITE SetAbbreviatedName)
-    Q_PROPERTY(QString NativeName READ NativeName WRITE SetNativeName)
+    Q_PROPERTY(QString layoutName READ layoutName WRITE setLayoutName)
+    Q_PROPERTY(QString localizedName READ localizedName WRITE setLocalizedName)
+    Q_PROPERTY(QString englishName READ englishName WRITE setEnglishName)
+    Q_PROPERTY(QString abbreviatedName READ abbreviatedName WRITE setAbbreviatedName)
+    Q_PROPERTY(QString nativeName READ nativeName WRITE setNativeName)
 
   public:
     /// Layouts beyond this many in the system's order are never matched.
     static constexpr int MaxLayouts = 21;
 
     /// Works on the process-wide backend.
-    explicit TKeyboardLayout(QObject *Owner = nullptr);
+    explicit KeyboardLayout(QObject *owner = nullptr);
     /// Works on `backend`, which must outlive the component or be deleted as a QObject.
-    explicit TKeyboardLayout(KeyboardBackend &backend, QObject *Owner = nullptr);
-    ~TKeyboardLayout() override;
+    explicit KeyboardLayout(KeyboardBackend &backend, QObject *owner = nullptr);
+    ~KeyboardLayout() override;
 
-    QString LayoutName() const { return FLayoutName; }
-    QString LocalizedName() const { return FLocalizedName; }
-    QString EnglishName() const { return FEnglishName; }
-    QString AbbreviatedName() const { return FAbbreviatedName; }
-    QString NativeName() const { return FNativeName; }
+    QString layoutName() const { return m_layoutName; }
+    QString localizedName() const { return m_localizedName; }
+    QString englishName() const { return m_englishName; }
+    QString abbreviatedName() const { return m_abbreviatedName; }
+    QString nativeName() const { return m_nativeName; }
 
     /// Each writer stores the text, selects the matching layout (not while a selection runs)
-    /// and raises OnChange, whether or not a layout matched.
-    void SetLayoutName(const QString &value);
-    void SetLocalizedName(const QString &value);
-    void SetEnglishName(const QString &value);
-    void SetAbbreviatedName(const QString &value);
-    void SetNativeName(const QString &value);
+    /// and raises changed, whether or not a layout matched.
+    void setLayoutName(const QString &value);
+    void setLocalizedName(const QString &value);
+    void setEnglishName(const QString &value);
+    void setAbbreviatedName(const QString &value);
+    void setNativeName(const QString &value);
 
   signals:
     /// Raised after every name write and after every layout switch made elsewhere.
-    void OnChange(QObject *Sender);
+    void changed(QObject *emitter);
 
   private slots:
-    void HandleAppMessage();
+    void handleAppMessage();
 
   private:
-    void WriteName(QString &field, const QString &value, LocaleInfoType type);
-    void SelectLayout(const QString &name, LocaleInfoType type);
-    void Hook();
+    void writeName(QString &field, const QString &value, LocaleInfoType type);
+    void selectLayout(const QString &name, LocaleInfoType type);
+    void hook();
 
-    QPointer<KeyboardBackend> FBackend;
-    QMetaObject::Connection FHook;
-    bool FUpdating = false;
-    QString FLayoutName;
-    QString FLocalizedName;
-    QString FEnglishName;
-    QString FAbbreviatedName;
-    QString FNativeName;
+    QPointer<KeyboardBackend> m_backend;
+    QMetaObject::Connection m_hook;
+    bool m_updating = false;
+    QString m_layoutName;
+    QString m_localizedName;
+    QString m_englishName;
+    QString m_abbreviatedName;
+    QString m_nativeName;
 };
 
 } // namespace lumaret::keyboard

@@ -7,7 +7,7 @@
 
 namespace lumaret::keyboard {
 
-const LayoutRegistry &LayoutRegistry::System() {
+const LayoutRegistry &LayoutRegistry::system() {
     static const LayoutRegistry registry;
     return registry;
 }
@@ -27,18 +27,18 @@ LayoutRegistry::LayoutRegistry() {
             for (rxkb_iso639_code *c = rxkb_layout_get_iso639_first(l); c;
                  c = rxkb_iso639_code_next(c))
                 entry.iso639.append(QString::fromUtf8(rxkb_iso639_code_get_code(c)));
-            FLayouts.insert(name);
-            FVariants.insert(name, entry);
-            FEntries.insert(Key(name, entry.variant), std::move(entry));
+            m_layouts.insert(name);
+            m_variants.insert(name, entry);
+            m_entries.insert(entryKey(name, entry.variant), std::move(entry));
         }
     }
     rxkb_context_unref(context);
 }
 
-RegistryEntry LayoutRegistry::Find(const QString &layout, const QString &variant) const {
-    if (auto it = FEntries.find(Key(layout, variant)); it != FEntries.end())
+RegistryEntry LayoutRegistry::find(const QString &layout, const QString &variant) const {
+    if (auto it = m_entries.find(entryKey(layout, variant)); it != m_entries.end())
         return *it;
-    RegistryEntry entry = FEntries.value(Key(layout, QString()));
+    RegistryEntry entry = m_entries.value(entryKey(layout, QString()));
     entry.variant = variant;
     return entry;
 }
@@ -54,15 +54,16 @@ QString Translated(const QString &description) {
 
 } // namespace
 
-RegistryEntry LayoutRegistry::FindByDescription(const QString &layout,
+RegistryEntry LayoutRegistry::findByDescription(const QString &layout,
                                                 const QString &description) const {
-    for (auto it = FVariants.constFind(layout); it != FVariants.cend() && it.key() == layout; ++it)
+    for (auto it = m_variants.constFind(layout); it != m_variants.cend() && it.key() == layout;
+         ++it)
         if (it->description == description || Translated(it->description) == description)
             return *it;
-    return Find(layout, QString());
+    return find(layout, QString());
 }
 
-QString LayoutRegistry::Key(const QString &layout, const QString &variant) {
+QString LayoutRegistry::entryKey(const QString &layout, const QString &variant) {
     return variant.isEmpty() ? layout : layout + u'(' + variant + u')';
 }
 

@@ -18,24 +18,24 @@ struct RegistryEntry {
 class LayoutRegistry {
   public:
     /// The registry of the system's keyboard data. User-interface thread only.
-    static const LayoutRegistry &System();
+    static const LayoutRegistry &system();
 
-    bool IsLayout(const QString &name) const { return FLayouts.contains(name); }
+    bool isLayout(const QString &name) const { return m_layouts.contains(name); }
 
     /// The variant's entry, or the layout's when the registry does not know the variant.
-    RegistryEntry Find(const QString &layout, const QString &variant) const;
+    RegistryEntry find(const QString &layout, const QString &variant) const;
 
     /// The entry of `layout` or one of its variants that carries this description, in English
     /// or translated into the user's language; the plain layout's entry when none does.
-    RegistryEntry FindByDescription(const QString &layout, const QString &description) const;
+    RegistryEntry findByDescription(const QString &layout, const QString &description) const;
 
   private:
     LayoutRegistry();
-    static QString Key(const QString &layout, const QString &variant);
+    static QString entryKey(const QString &layout, const QString &variant);
 
-    QSet<QString> FLayouts;
-    QHash<QString, RegistryEntry> FEntries;
-    QMultiHash<QString, RegistryEntry> FVariants; // every entry of a layout, by layout
+    QSet<QString> m_layouts;
+    QHash<QString, RegistryEntry> m_entries;
+    QMultiHash<QString, RegistryEntry> m_variants; // every entry of a layout, by layout
 };
 
 } // namespace lumaret::keyboard

@@ -6,42 +6,42 @@
 namespace lumaret::keyboard {
 
 LayoutSwitcher::LayoutSwitcher(KeyboardBackend &backend, QObject *parent)
-    : QObject(parent), FBackend(&backend) {
-    FStartGroup = FRemembered = backend.activeGroup();
+    : QObject(parent), m_backend(&backend) {
+    m_startGroup = m_remembered = backend.activeGroup();
     // A new key map or a vanished service changes what can be offered, not what is selected.
-    connect(&backend, &KeyboardBackend::changed, this, &LayoutSwitcher::UpdateProblem);
+    connect(&backend, &KeyboardBackend::changed, this, &LayoutSwitcher::updateProblem);
     if (qGuiApp) {
         // A window that starts behind the one the user types in (a window manager's focus
         // stealing prevention) must not switch that one's layout.
-        FActive = qGuiApp->applicationState() == Qt::ApplicationActive;
+        m_active = qGuiApp->applicationState() == Qt::ApplicationActive;
         connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
-                &LayoutSwitcher::ApplicationStateChanged);
-        connect(qGuiApp, &QCoreApplication::aboutToQuit, this, &LayoutSwitcher::Quit);
+                &LayoutSwitcher::applicationStateChanged);
+        connect(qGuiApp, &QCoreApplication::aboutToQuit, this, &LayoutSwitcher::quit);
     }
 }
 
 LayoutSwitcher::~LayoutSwitcher() {
-    Quit();
+    quit();
 }
 
-void LayoutSwitcher::Select(LayoutScript script) {
-    if (FQuit)
+void LayoutSwitcher::select(LayoutScript script) {
+    if (m_quit)
         return;
-    FWanted = script;
-    UpdateProblem();
-    if (FActive)
-        SwitchTo(GroupFor(script));
+    m_wanted = script;
+    updateProblem();
+    if (m_active)
+        switchTo(groupFor(script));
 }
 
-int LayoutSwitcher::GroupFor(LayoutScript script) const {
-    if (!FBackend || script == LayoutScript::Unknown || script == LayoutScript::Other)
+int LayoutSwitcher::groupFor(LayoutScript script) const {
+    if (!m_backend || script == LayoutScript::Unknown || script == LayoutScript::Other)
         return -1;
-    const QList<KeyboardGroup> groups = FBackend->groups();
+    const QList<KeyboardGroup> groups = m_backend->groups();
     int first = -1;
     for (const KeyboardGroup &group : groups) {
         if (group.script != script)
             continue;
-        if (group.index == FStartGroup)
+        if (group.index == m_startGroup)
             return group.index;
         if (first < 0)
             first = group.index;
@@ -49,44 +49,44 @@ int LayoutSwitcher::GroupFor(LayoutScript script) const {
     return first;
 }
 
-void LayoutSwitcher::Activate() {
-    if (FQuit || !FBackend)
+void LayoutSwitcher::activate() {
+    if (m_quit || !m_backend)
         return;
-    if (!FActive) {
-        FActive = true;
-        FRemembered = FBackend->activeGroup();
+    if (!m_active) {
+        m_active = true;
+        m_remembered = m_backend->activeGroup();
     }
-    SwitchTo(GroupFor(FWanted));
+    switchTo(groupFor(m_wanted));
 }
 
-void LayoutSwitcher::Deactivate() {
-    if (!FActive)
+void LayoutSwitcher::deactivate() {
+    if (!m_active)
         return;
-    FActive = false;
-    SwitchTo(FRemembered);
+    m_active = false;
+    switchTo(m_remembered);
 }
 
-void LayoutSwitcher::Quit() {
-    Deactivate();
-    FQuit = true;
+void LayoutSwitcher::quit() {
+    deactivate();
+    m_quit = true;
 }
 
-void LayoutSwitcher::ApplicationStateChanged(Qt::ApplicationState state) {
+void LayoutSwitcher::applicationStateChanged(Qt::ApplicationState state) {
     if (state == Qt::ApplicationActive)
-        Activate();
+        activate();
     else
-        Deactivate();
+        deactivate();
 }
 
-void LayoutSwitcher::SwitchTo(int group) {
+void LayoutSwitcher::switchTo(int group) {
     // Each switch reaches every program on the display and its layout indicator: none for
     // nothing.
-    if (!FBackend || group < 0 || group == FBackend->activeGroup())
+    if (!m_backend || group < 0 || group == m_backend->activeGroup())
         return;
-    FBackend->activateGroup(group);
+    m_backend->activateGroup(group);
 }
 
-QString LayoutSwitcher::NoLayoutProblem(LayoutScript script) {
+QString LayoutSwitcher::noLayoutProblem(LayoutScript script) {
     // Whole sentences, so that each language can fit the script's name into its own.
     switch (script) {
     case LayoutScript::Latin:
@@ -102,17 +102,17 @@ QString LayoutSwitcher::NoLayoutProblem(LayoutScript script) {
     return {};
 }
 
-void LayoutSwitcher::UpdateProblem() {
+void LayoutSwitcher::updateProblem() {
     QString problem;
-    if (!FBackend || !FBackend->canSwitch())
+    if (!m_backend || !m_backend->canSwitch())
         problem = tr("Switching the keyboard layout is not available on this desktop; "
                      "choose it with the desktop's own layout switcher");
-    else if (GroupFor(FWanted) < 0)
-        problem = NoLayoutProblem(FWanted);
-    if (problem == FProblem)
+    else if (groupFor(m_wanted) < 0)
+        problem = noLayoutProblem(m_wanted);
+    if (problem == m_problem)
         return;
-    FProblem = problem;
-    emit ProblemChanged(FProblem);
+    m_problem = problem;
+    emit problemChanged(m_problem);
 }
 
 } // namespace lumaret::keyboard

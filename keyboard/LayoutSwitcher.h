@@ -28,36 +28,36 @@ class LayoutSwitcher : public QObject {
 
     /// The focused pane writes `script`; selects its layout now if the program is active, else
     /// when it is activated.
-    void Select(LayoutScript script);
+    void select(LayoutScript script);
     /// The group Select(script) would choose; -1 when no installed layout types that script.
-    [[nodiscard]] int GroupFor(LayoutScript script) const;
+    [[nodiscard]] int groupFor(LayoutScript script) const;
 
     /// The program became active: remember the layout in use, then select the pane's.
-    void Activate();
+    void activate();
     /// Another program took the focus: put back the layout remembered.
-    void Deactivate();
+    void deactivate();
     /// The program ends: put back the layout remembered and switch nothing from now on.
-    void Quit();
+    void quit();
 
     /// For the user: why the pane gets no layout of its script; empty when it gets one.
-    [[nodiscard]] QString Problem() const { return FProblem; }
+    [[nodiscard]] QString problem() const { return m_problem; }
 
   signals:
-    void ProblemChanged(const QString &problem);
+    void problemChanged(const QString &problem);
 
   private:
-    void ApplicationStateChanged(Qt::ApplicationState state);
-    void SwitchTo(int group);
-    void UpdateProblem();
-    [[nodiscard]] static QString NoLayoutProblem(LayoutScript script);
+    void applicationStateChanged(Qt::ApplicationState state);
+    void switchTo(int group);
+    void updateProblem();
+    [[nodiscard]] static QString noLayoutProblem(LayoutScript script);
 
-    QPointer<KeyboardBackend> FBackend;
-    LayoutScript FWanted = LayoutScript::Unknown;
-    int FStartGroup = -1;
-    int FRemembered = -1;
-    bool FActive = true;
-    bool FQuit = false;
-    QString FProblem;
+    QPointer<KeyboardBackend> m_backend;
+    LayoutScript m_wanted = LayoutScript::Unknown;
+    int m_startGroup = -1;
+    int m_remembered = -1;
+    bool m_active = true;
+    bool m_quit = false;
+    QString m_problem;
 };
 
 } // namespace lumaret::keyboard

@@ -4,24 +4,24 @@
 namespace lumaret::keyboard {
 
 void MemoryKeyboardBackend::setGroups(QList<KeyboardGroup> groups, int active) {
-    FGroups = std::move(groups);
-    for (qsizetype i = 0; i < FGroups.size(); ++i)
-        FGroups[i].index = int(i);
-    FActive = active >= 0 && active < FGroups.size() ? active : -1;
+    m_groups = std::move(groups);
+    for (qsizetype i = 0; i < m_groups.size(); ++i)
+        m_groups[i].index = int(i);
+    m_active = active >= 0 && active < m_groups.size() ? active : -1;
 }
 
 void MemoryKeyboardBackend::simulateExternalSwitch(int index) {
-    FActive = index;
+    m_active = index;
     emit changed();
 }
 
 bool MemoryKeyboardBackend::activateGroup(int index) {
-    FActivations.append(index);
-    if (!FActivationPossible || index < 0 || index >= FGroups.size())
+    m_activations.append(index);
+    if (!m_activationPossible || index < 0 || index >= m_groups.size())
         return false;
-    FActive = index;
-    if (FOnActivate)
-        FOnActivate(index);
+    m_active = index;
+    if (m_onActivate)
+        m_onActivate(index);
     return true;
 }
 

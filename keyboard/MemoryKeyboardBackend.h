@@ -19,22 +19,22 @@ class MemoryKeyboardBackend : public KeyboardBackend {
     /// Sets the active layout as another program would, then notifies.
     void simulateExternalSwitch(int index);
     /// When false, activateGroup() logs the attempt but fails.
-    void setActivationPossible(bool possible) { FActivationPossible = possible; }
+    void setActivationPossible(bool possible) { m_activationPossible = possible; }
     /// Called inside activateGroup() after a successful switch, as a platform may do synchronously.
-    void setOnActivate(std::function<void(int)> hook) { FOnActivate = std::move(hook); }
+    void setOnActivate(std::function<void(int)> hook) { m_onActivate = std::move(hook); }
     /// Every index passed to activateGroup(), in order.
-    const QList<int> &activations() const { return FActivations; }
+    const QList<int> &activations() const { return m_activations; }
 
-    QList<KeyboardGroup> groups() const override { return FGroups; }
-    int activeGroup() const override { return FActive; }
+    QList<KeyboardGroup> groups() const override { return m_groups; }
+    int activeGroup() const override { return m_active; }
     bool activateGroup(int index) override;
 
   private:
-    QList<KeyboardGroup> FGroups;
-    QList<int> FActivations;
-    std::function<void(int)> FOnActivate;
-    int FActive = -1;
-    bool FActivationPossible = true;
+    QList<KeyboardGroup> m_groups;
+    QList<int> m_activations;
+    std::function<void(int)> m_onActivate;
+    int m_active = -1;
+    bool m_activationPossible = true;
 };
 
 } // namespace lumaret::keyboard

@@ -10,11 +10,11 @@ NullKeyboardBackend::NullKeyboardBackend(QObject *parent) : KeyboardBackend(pare
     // The C locale stands for American English.
     const bool plain = system.language() == QLocale::C || system.language() == QLocale::AnyLanguage;
     const QLocale locale = plain ? QLocale(QLocale::English, QLocale::UnitedStates) : system;
-    FGroup.index = 0;
+    m_group.index = 0;
     // Most layout codes are country codes, which is what the locale texts read a region from.
-    FGroup.layout = QLocale::territoryToCode(locale.territory()).toLower();
-    FGroup.description = QLocale::languageToString(locale.language());
-    FGroup.iso639 = {QLocale::languageToCode(locale.language())};
+    m_group.layout = QLocale::territoryToCode(locale.territory()).toLower();
+    m_group.description = QLocale::languageToString(locale.language());
+    m_group.iso639 = {QLocale::languageToCode(locale.language())};
 }
 
 } // namespace lumaret::keyboard

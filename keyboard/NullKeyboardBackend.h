@@ -12,13 +12,13 @@ class NullKeyboardBackend : public KeyboardBackend {
   public:
     explicit NullKeyboardBackend(QObject *parent = nullptr);
 
-    QList<KeyboardGroup> groups() const override { return {FGroup}; }
+    QList<KeyboardGroup> groups() const override { return {m_group}; }
     int activeGroup() const override { return 0; }
     bool activateGroup(int) override { return false; }
     bool canSwitch() const override { return false; }
 
   private:
-    KeyboardGroup FGroup;
+    KeyboardGroup m_group;
 };
 
 } // namespace lumaret::keyboard

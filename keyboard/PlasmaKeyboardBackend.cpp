@@ -40,7 +40,7 @@ const QDBusArgument &operator>>(const QDBusArgument &argument, PlasmaLayoutNames
     return argument;
 }
 
-void PlasmaKeyboardBackend::RegisterTypes() {
+void PlasmaKeyboardBackend::registerTypes() {
     static const bool registered = [] {
         qDBusRegisterMetaType<PlasmaLayoutNames>();
         qDBusRegisterMetaType<QList<PlasmaLayoutNames>>();
@@ -49,84 +49,85 @@ void PlasmaKeyboardBackend::RegisterTypes() {
     (void)registered;
 }
 
-std::unique_ptr<PlasmaKeyboardBackend> PlasmaKeyboardBackend::Create(const QDBusConnection &bus) {
+std::unique_ptr<PlasmaKeyboardBackend> PlasmaKeyboardBackend::create(const QDBusConnection &bus) {
     if (!bus.isConnected() || !bus.interface() ||
         !bus.interface()->isServiceRegistered(QLatin1String(kService)))
         return nullptr;
     return std::unique_ptr<PlasmaKeyboardBackend>(new PlasmaKeyboardBackend(bus));
 }
 
-PlasmaKeyboardBackend::PlasmaKeyboardBackend(const QDBusConnection &bus) : FBus(bus) {
-    RegisterTypes();
+PlasmaKeyboardBackend::PlasmaKeyboardBackend(const QDBusConnection &bus) : m_bus(bus) {
+    registerTypes();
     const QString service = QLatin1String(kService), path = QLatin1String(kPath),
                   interface = QLatin1String(kInterface);
-    FBus.connect(service, path, interface, QStringLiteral("layoutChanged"), this,
-                 SLOT(LayoutChanged(uint)));
-    FBus.connect(service, path, interface, QStringLiteral("layoutListChanged"), this,
-                 SLOT(LayoutListChanged()));
-    FWatcher =
-        new QDBusServiceWatcher(service, FBus, QDBusServiceWatcher::WatchForOwnerChange, this);
-    connect(FWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+    m_bus.connect(service, path, interface, QStringLiteral("layoutChanged"), this,
+                  SLOT(layoutChanged(uint)));
+    m_bus.connect(service, path, interface, QStringLiteral("layoutListChanged"), this,
+                  SLOT(layoutListChanged()));
+    m_watcher =
+        new QDBusServiceWatcher(service, m_bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(m_watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString &, const QString &, const QString &newOwner) {
-                ServiceOwnerChanged(newOwner);
+                serviceOwnerChanged(newOwner);
             });
-    ReadLayouts();
-    FLastGroup = activeGroup();
+    readLayouts();
+    m_lastGroup = activeGroup();
 }
 
 int PlasmaKeyboardBackend::activeGroup() const {
-    if (!FPresent)
+    if (!m_present)
         return -1;
-    const QDBusReply<uint> reply = Call(FBus, QStringLiteral("getLayout"));
-    return reply.isValid() && reply.value() < uint(FGroups.size()) ? int(reply.value()) : -1;
+    const QDBusReply<uint> reply = Call(m_bus, QStringLiteral("getLayout"));
+    return reply.isValid() && reply.value() < uint(m_groups.size()) ? int(reply.value()) : -1;
 }
 
 bool PlasmaKeyboardBackend::activateGroup(int index) {
-    if (!FPresent || index < 0 || index >= FGroups.size())
+    if (!m_present || index < 0 || index >= m_groups.size())
         return false;
     const QDBusReply<bool> reply =
-        Call(FBus, QStringLiteral("setLayout"), {QVariant::fromValue(uint(index))});
+        Call(m_bus, QStringLiteral("setLayout"), {QVariant::fromValue(uint(index))});
     if (!reply.isValid() || !reply.value())
         return false;
     // The desktop announces our own switch too; that echo is not news.
-    FLastGroup = index;
+    m_lastGroup = index;
     return true;
 }
 
-void PlasmaKeyboardBackend::LayoutChanged(uint index) {
-    if (int(index) == FLastGroup)
+void PlasmaKeyboardBackend::layoutChanged(uint index) {
+    if (int(index) == m_lastGroup)
         return;
-    FLastGroup = int(index);
+    m_lastGroup = int(index);
     emit changed();
 }
 
-void PlasmaKeyboardBackend::LayoutListChanged() {
-    ReadLayouts();
-    FLastGroup = activeGroup();
+void PlasmaKeyboardBackend::layoutListChanged() {
+    readLayouts();
+    m_lastGroup = activeGroup();
     emit changed();
 }
 
-void PlasmaKeyboardBackend::ServiceOwnerChanged(const QString &newOwner) {
-    FPresent = !newOwner.isEmpty();
-    if (FPresent)
-        ReadLayouts();
+void PlasmaKeyboardBackend::serviceOwnerChanged(const QString &newOwner) {
+    m_present = !newOwner.isEmpty();
+    if (m_present)
+        readLayouts();
     else
-        FGroups.clear();
-    FLastGroup = activeGroup();
+        m_groups.clear();
+    m_lastGroup = activeGroup();
     emit changed();
 }
 
-void PlasmaKeyboardBackend::ReadLayouts() {
-    FGroups.clear();
-    const QDBusReply<QList<PlasmaLayoutNames>> reply = Call(FBus, QStringLiteral("getLayoutsList"));
+void PlasmaKeyboardBackend::readLayouts() {
+    m_groups.clear();
+    const QDBusReply<QList<PlasmaLayoutNames>> reply =
+        Call(m_bus, QStringLiteral("getLayoutsList"));
     if (!reply.isValid())
         return;
-    const LayoutRegistry &registry = LayoutRegistry::System();
+    const LayoutRegistry &registry = LayoutRegistry::system();
     const QList<PlasmaLayoutNames> layouts = reply.value();
     for (qsizetype i = 0; i < layouts.size(); ++i) {
         // The list names no variant; the description tells which one it is.
         const RegistryEntry entry =
-            registry.FindByDescription(layouts[i].shortName, layouts[i].longName);
+            registry.findByDescription(layouts[i].shortName, layouts[i].longName);
         KeyboardGroup group;
         group.index = int(i);
         group.layout = layouts[i].shortName;
@@ -134,7 +135,7 @@ void PlasmaKeyboardBackend::ReadLayouts() {
         group.description = layouts[i].longName;
         group.iso639 = entry.iso639;
         group.script = ScriptOfLayout(group.layout, group.variant);
-        FGroups.append(std::move(group));
+        m_groups.append(std::move(group));
     }
 }
 

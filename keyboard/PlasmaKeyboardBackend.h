@@ -32,29 +32,29 @@ class PlasmaKeyboardBackend : public KeyboardBackend {
     static constexpr const char *kInterface = "org.kde.KeyboardLayouts";
 
     /// Registers the D-Bus types; idempotent.
-    static void RegisterTypes();
+    static void registerTypes();
     /// A backend over the service on `bus`; null when the service is not there.
-    static std::unique_ptr<PlasmaKeyboardBackend> Create(const QDBusConnection &bus);
+    static std::unique_ptr<PlasmaKeyboardBackend> create(const QDBusConnection &bus);
 
-    QList<KeyboardGroup> groups() const override { return FGroups; }
+    QList<KeyboardGroup> groups() const override { return m_groups; }
     int activeGroup() const override;
     bool activateGroup(int index) override;
-    bool canSwitch() const override { return FPresent; }
+    bool canSwitch() const override { return m_present; }
 
   private slots:
-    void LayoutChanged(uint index);
-    void LayoutListChanged();
+    void layoutChanged(uint index);
+    void layoutListChanged();
 
   private:
     explicit PlasmaKeyboardBackend(const QDBusConnection &bus);
-    void ServiceOwnerChanged(const QString &newOwner);
-    void ReadLayouts();
+    void serviceOwnerChanged(const QString &newOwner);
+    void readLayouts();
 
-    QDBusConnection FBus;
-    QDBusServiceWatcher *FWatcher = nullptr;
-    QList<KeyboardGroup> FGroups;
-    int FLastGroup = -1;
-    bool FPresent = true;
+    QDBusConnection m_bus;
+    QDBusServiceWatcher *m_watcher = nullptr;
+    QList<KeyboardGroup> m_groups;
+    int m_lastGroup = -1;
+    bool m_present = true;
 };
 
 } // namespace lumaret::keyboard

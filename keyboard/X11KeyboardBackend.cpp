@@ -30,7 +30,7 @@ QString AtomText(Display *display, Atom atom) {
 
 } // namespace
 
-std::unique_ptr<X11KeyboardBackend> X11KeyboardBackend::Create(Display *qtDisplay,
+std::unique_ptr<X11KeyboardBackend> X11KeyboardBackend::create(Display *qtDisplay,
                                                                xcb_connection_t *qtConnection) {
     if (!qtDisplay || !qtConnection)
         return nullptr;
@@ -54,9 +54,9 @@ std::unique_ptr<X11KeyboardBackend> X11KeyboardBackend::Create(Display *qtDispla
 }
 
 X11KeyboardBackend::X11KeyboardBackend(Display *display, std::uint8_t xkbEventBase)
-    : FDisplay(display), FXkbEventBase(xkbEventBase) {
-    FLastGroups = groups();
-    FLastGroup = activeGroup();
+    : m_display(display), m_xkbEventBase(xkbEventBase) {
+    m_lastGroups = groups();
+    m_lastGroup = activeGroup();
     if (auto *app = QCoreApplication::instance())
         app->installNativeEventFilter(this);
 }
@@ -64,7 +64,7 @@ X11KeyboardBackend::X11KeyboardBackend(Display *display, std::uint8_t xkbEventBa
 X11KeyboardBackend::~X11KeyboardBackend() {
     if (auto *app = QCoreApplication::instance())
         app->removeNativeEventFilter(this);
-    XCloseDisplay(FDisplay);
+    XCloseDisplay(m_display);
 }
 
 QList<KeyboardGroup> X11KeyboardBackend::groups() const {
@@ -74,30 +74,30 @@ QList<KeyboardGroup> X11KeyboardBackend::groups() const {
     int count = 0;
     QString symbols;
     QStringList descriptions;
-    if (XkbGetControls(FDisplay, XkbGroupsWrapMask, keyboard) == Success && keyboard->ctrls)
+    if (XkbGetControls(m_display, XkbGroupsWrapMask, keyboard) == Success && keyboard->ctrls)
         count = keyboard->ctrls->num_groups;
-    if (XkbGetNames(FDisplay, XkbSymbolsNameMask | XkbGroupNamesMask, keyboard) == Success &&
+    if (XkbGetNames(m_display, XkbSymbolsNameMask | XkbGroupNamesMask, keyboard) == Success &&
         keyboard->names) {
-        symbols = AtomText(FDisplay, keyboard->names->symbols);
+        symbols = AtomText(m_display, keyboard->names->symbols);
         for (int i = 0; i < count && i < XkbNumKbdGroups; ++i)
-            descriptions.append(AtomText(FDisplay, keyboard->names->groups[i]));
+            descriptions.append(AtomText(m_display, keyboard->names->groups[i]));
     }
     XkbFreeKeyboard(keyboard, 0, True);
-    QList<KeyboardGroup> result = GroupsFromSymbols(symbols, descriptions, count);
-    const QList<LayoutScript> scripts = GroupScripts(int(result.size()));
+    QList<KeyboardGroup> result = groupsFromSymbols(symbols, descriptions, count);
+    const QList<LayoutScript> scripts = groupScripts(int(result.size()));
     for (qsizetype i = 0; i < result.size(); ++i)
         result[i].script = scripts.value(i, LayoutScript::Unknown);
     return result;
 }
 
-QList<LayoutScript> X11KeyboardBackend::GroupScripts(int count) const {
+QList<LayoutScript> X11KeyboardBackend::groupScripts(int count) const {
     // What the letter keys of each group type, from the server's own key map: a layout's name
     // says little about its script ("Berber (Algeria, Latin)" beside Tifinagh ones).
-    XkbDescPtr keyboard = XkbGetMap(FDisplay, XkbKeySymsMask, XkbUseCoreKbd);
+    XkbDescPtr keyboard = XkbGetMap(m_display, XkbKeySymsMask, XkbUseCoreKbd);
     if (!keyboard)
         return {};
     QList<std::vector<char32_t>> typed(count);
-    if (XkbGetNames(FDisplay, XkbKeyNamesMask, keyboard) == Success && keyboard->names &&
+    if (XkbGetNames(m_display, XkbKeyNamesMask, keyboard) == Success && keyboard->names &&
         keyboard->names->keys && keyboard->map) {
         for (int code = keyboard->min_key_code; code <= keyboard->max_key_code; ++code) {
             const char *name = keyboard->names->keys[code].name;
@@ -130,7 +130,7 @@ QList<LayoutScript> X11KeyboardBackend::GroupScripts(int count) const {
 
 int X11KeyboardBackend::activeGroup() const {
     XkbStateRec state{};
-    if (XkbGetState(FDisplay, XkbUseCoreKbd, &state) != Success)
+    if (XkbGetState(m_display, XkbUseCoreKbd, &state) != Success)
         return -1;
     return state.group;
 }
@@ -139,13 +139,13 @@ bool X11KeyboardBackend::activateGroup(int index) {
     if (index < 0 || index >= groups().size())
         return false;
     const int before = activeGroup();
-    if (!XkbLockGroup(FDisplay, XkbUseCoreKbd, unsigned(index)))
+    if (!XkbLockGroup(m_display, XkbUseCoreKbd, unsigned(index)))
         return false;
-    XSync(FDisplay, False);
+    XSync(m_display, False);
     // The server tells every client, us included, about the switch; that echo is not news.
     if (before != index)
-        FEchoes.push_back(index);
-    FLastGroup = index;
+        m_echoes.push_back(index);
+    m_lastGroup = index;
     return true;
 }
 
@@ -153,7 +153,7 @@ bool X11KeyboardBackend::nativeEventFilter(const QByteArray &eventType, void *me
     if (eventType != "xcb_generic_event_t")
         return false;
     const auto *event = static_cast<const xcb_generic_event_t *>(message);
-    if ((event->response_type & 0x7F) != FXkbEventBase)
+    if ((event->response_type & 0x7F) != m_xkbEventBase)
         return false;
     const auto *xkb = reinterpret_cast<const xcb_xkb_state_notify_event_t *>(event);
     if (xkb->xkbType == XCB_XKB_STATE_NOTIFY) {
@@ -161,39 +161,39 @@ bool X11KeyboardBackend::nativeEventFilter(const QByteArray &eventType, void *me
             XCB_XKB_STATE_PART_GROUP_STATE | XCB_XKB_STATE_PART_GROUP_BASE |
             XCB_XKB_STATE_PART_GROUP_LATCH | XCB_XKB_STATE_PART_GROUP_LOCK;
         if (xkb->changed & groupParts)
-            StateChanged(xkb->group);
+            stateChanged(xkb->group);
     } else if (xkb->xkbType == XCB_XKB_NEW_KEYBOARD_NOTIFY) {
-        KeyboardReplaced();
+        keyboardReplaced();
     }
     // Qt's own keyboard handling needs these events too.
     return false;
 }
 
-void X11KeyboardBackend::StateChanged(int group) {
-    if (!FEchoes.empty() && FEchoes.front() == group) {
-        FEchoes.pop_front();
+void X11KeyboardBackend::stateChanged(int group) {
+    if (!m_echoes.empty() && m_echoes.front() == group) {
+        m_echoes.pop_front();
         return;
     }
     // Someone else switched in between: whatever we still wait for is no longer ours to skip.
-    FEchoes.clear();
-    if (group == FLastGroup)
+    m_echoes.clear();
+    if (group == m_lastGroup)
         return;
-    FLastGroup = group;
+    m_lastGroup = group;
     emit changed();
 }
 
-void X11KeyboardBackend::KeyboardReplaced() {
+void X11KeyboardBackend::keyboardReplaced() {
     // Each replacement of the keymap arrives as several events, one per device.
     QList<KeyboardGroup> now = groups();
-    if (now == FLastGroups)
+    if (now == m_lastGroups)
         return;
-    FLastGroups = std::move(now);
-    FLastGroup = activeGroup();
-    FEchoes.clear();
+    m_lastGroups = std::move(now);
+    m_lastGroup = activeGroup();
+    m_echoes.clear();
     emit changed();
 }
 
-QList<KeyboardGroup> X11KeyboardBackend::GroupsFromSymbols(const QString &symbols,
+QList<KeyboardGroup> X11KeyboardBackend::groupsFromSymbols(const QString &symbols,
                                                            const QStringList &descriptions,
                                                            int count) {
     QList<KeyboardGroup> groups(std::max(count, 0));
@@ -201,7 +201,7 @@ QList<KeyboardGroup> X11KeyboardBackend::GroupsFromSymbols(const QString &symbol
         groups[i].index = i;
         groups[i].description = descriptions.value(i);
     }
-    const LayoutRegistry &registry = LayoutRegistry::System();
+    const LayoutRegistry &registry = LayoutRegistry::system();
     // Items read "layout(variant):group"; the first layout carries no group and is group 1.
     // Other items ("pc", "inet(evdev)", options) are not layouts in the registry.
     for (const QString &item :
@@ -221,11 +221,11 @@ QList<KeyboardGroup> X11KeyboardBackend::GroupsFromSymbols(const QString &symbol
             layout = symbolItem.left(open);
             variant = symbolItem.mid(open + 1, symbolItem.size() - open - 2);
         }
-        if (group < 1 || group > groups.size() || !registry.IsLayout(layout) ||
+        if (group < 1 || group > groups.size() || !registry.isLayout(layout) ||
             !groups[group - 1].layout.isEmpty())
             continue;
         KeyboardGroup &g = groups[group - 1];
-        const RegistryEntry entry = registry.Find(layout, variant);
+        const RegistryEntry entry = registry.find(layout, variant);
         g.layout = layout;
         g.variant = variant;
         g.iso639 = entry.iso639;

@@ -22,7 +22,7 @@ class X11KeyboardBackend : public KeyboardBackend, public QAbstractNativeEventFi
   public:
     /// A backend for the display behind Qt's connection, with a connection of its own for its
     /// requests; null when the server has no XKB or is XWayland. Application thread only.
-    static std::unique_ptr<X11KeyboardBackend> Create(_XDisplay *qtDisplay,
+    static std::unique_ptr<X11KeyboardBackend> create(_XDisplay *qtDisplay,
                                                       xcb_connection_t *qtConnection);
     ~X11KeyboardBackend() override;
 
@@ -35,21 +35,21 @@ class X11KeyboardBackend : public KeyboardBackend, public QAbstractNativeEventFi
 
     /// The groups an XKB symbols name such as "pc+us+ara:2+ma(tifinagh):3+inet(evdev)" stands
     /// for: `descriptions` holds the server's group names, `count` the number of groups.
-    static QList<KeyboardGroup> GroupsFromSymbols(const QString &symbols,
+    static QList<KeyboardGroup> groupsFromSymbols(const QString &symbols,
                                                   const QStringList &descriptions, int count);
 
   private:
     X11KeyboardBackend(_XDisplay *display, std::uint8_t xkbEventBase);
-    QList<LayoutScript> GroupScripts(int count) const;
-    void StateChanged(int group);
-    void KeyboardReplaced();
+    QList<LayoutScript> groupScripts(int count) const;
+    void stateChanged(int group);
+    void keyboardReplaced();
 
-    _XDisplay *FDisplay;
-    std::uint8_t FXkbEventBase;
-    int FLastGroup = -1;
-    QList<KeyboardGroup> FLastGroups;
+    _XDisplay *m_display;
+    std::uint8_t m_xkbEventBase;
+    int m_lastGroup = -1;
+    QList<KeyboardGroup> m_lastGroups;
     // Groups we locked whose state events have not come back yet.
-    std::deque<int> FEchoes;
+    std::deque<int> m_echoes;
 };
 
 } // namespace lumaret::keyboard

@@ -38,6 +38,7 @@ endforeach()
 # The service worker keeps every file of the site; its cache is named by their contents, so a
 # new build replaces the old cache and an unchanged one keeps it.
 file(GLOB_RECURSE files RELATIVE ${SITE} ${SITE}/*)
+list(REMOVE_ITEM files package.json) # tells Node the .js files are modules; no browser reads it
 list(SORT files)
 set(list "")
 set(digests "")

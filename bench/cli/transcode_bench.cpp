@@ -3,9 +3,9 @@
 // paths next to ICU, on 16 MiB of each sample text, in MB/s of UTF-8. Beside them, the
 // letter-for-letter pairs' conversion straight on UTF-8 by each of its loops.
 #include "cli/codepointmap.h"
-#include "cli/textcodec.h"
-#include "cli/textcodec_p.h"
-#include "engine/uTifinagh.h"
+#include "engine/convert.h"
+#include "text/codec.h"
+#include "text/codec_p.h"
 
 #include <benchmark/benchmark.h>
 #include <unicode/ustring.h>
@@ -18,6 +18,7 @@
 
 namespace {
 using namespace lumaret::cliio;
+using namespace lumaret::text;
 
 constexpr std::size_t kCorpusBytes = 16u << 20;
 constexpr std::size_t kBlock = 128 * 1024; // as the converter reads

@@ -2,7 +2,7 @@
 // The live pass in the real main window, offscreen. For each keystroke it times
 //   (a) the key event into a lone pane of the memo class holding the source's text, with the
 //       repaint that follows, and
-//   (b) the same key event into txtSource, until the target is up to date and both panes
+//   (b) the same key event into sourcePane, until the target is up to date and both panes
 //       have repainted;
 // for one letter typed at the end and in the middle of the text and for a line break, in
 // sources of 1 KiB, 1 MiB and 8 MiB (UTF-16) of Latin and of Arabic converted to Tifinagh.
@@ -14,10 +14,17 @@
 // pools N runs of each case.
 // Every eighth line of the sources holds a letter that does not convert, so the status line
 // under the panes and the marks in the source are at work throughout.
-#include "engine/uTifinagh.h"
-#include "window/ScriptSettings.h"
-#include "window/Utf16.h"
-#include "window/fTifinagh_Convert.h"
+#include "controls/ScriptLabel.h"
+#include "controls/ScriptMemo.h"
+#include "engine/convert.h"
+#include "window/app/MainWindow.h"
+#include "window/files/DocumentFiles.h"
+#include "window/input/CharacterPalette.h"
+#include "window/look/FlatButton.h"
+#include "window/panes/ScriptSettings.h"
+#include "window/panes/Utf16.h"
+#include "window/report/LossReport.h"
+#include "window/report/StatusLine.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -39,8 +46,8 @@
 
 namespace {
 
-using lumaret::controls::TAbjMemo;
-using lumaret::window::Tfrm_Tifinagh_Convert;
+using lumaret::controls::ScriptMemo;
+using lumaret::window::MainWindow;
 
 constexpr int kKeystrokes = 100;
 constexpr int kPastes = 10;
@@ -48,20 +55,20 @@ constexpr int kPastes = 10;
 enum class Edit { End, Middle, LineBreak };
 const char *const kEditNames[] = {"end", "middle", "line break"};
 
-using lumaret::window::TSpeedButton;
+using lumaret::window::FlatButton;
 
 struct Script {
     const char *name;
     const char *sample;
     QString letter; // what the user types
     QString lost;   // a letter that the conversion leaves unconverted or drops
-    TSpeedButton *(Tfrm_Tifinagh_Convert::*button)() const;
+    FlatButton *(MainWindow::*button)() const;
 };
 const Script kScripts[] = {
     {"Latin", "latin.txt", QStringLiteral("a"), QStringLiteral(" o"),
-     &Tfrm_Tifinagh_Convert::bt_Source_Latin},
+     &MainWindow::sourceLatinButton},
     {"Arabic", "arabic.txt", QStringLiteral("ب"), QStringLiteral(" ڭ"),
-     &Tfrm_Tifinagh_Convert::bt_Source_Arabic},
+     &MainWindow::sourceArabicButton},
 };
 
 struct Size {
@@ -88,12 +95,12 @@ QString Corpus(const Script &script, qsizetype bytes) {
 class PaintCounter : public QObject {
   public:
     explicit PaintCounter(QWidget *widget) : QObject(widget) { widget->installEventFilter(this); }
-    int Count = 0;
+    int count = 0;
 
   protected:
     bool eventFilter(QObject *, QEvent *event) override {
         if (event->type() == QEvent::Paint)
-            ++Count;
+            ++count;
         return false;
     }
 };
@@ -114,7 +121,7 @@ void SendKey(QWidget *widget, Edit edit, const QString &letter) {
     QCoreApplication::sendEvent(widget, &release);
 }
 
-void PlaceCaret(TAbjMemo *memo, Edit edit) {
+void PlaceCaret(ScriptMemo *memo, Edit edit) {
     QTextCursor cursor = memo->textCursor();
     if (edit == Edit::Middle) {
         const QTextBlock block =
@@ -130,8 +137,8 @@ void PlaceCaret(TAbjMemo *memo, Edit edit) {
 struct Scene {
     const Script *script = nullptr;
     const Size *size = nullptr;
-    std::unique_ptr<Tfrm_Tifinagh_Convert> window;
-    std::unique_ptr<TAbjMemo> pane;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<ScriptMemo> pane;
 
     static Scene &For(const Script &script, const Size &size);
 };
@@ -144,25 +151,25 @@ Scene &Scene::For(const Script &script, const Size &size) {
             scene = Scene();
             scene.script = &script;
             scene.size = &size;
-            scene.window = std::make_unique<Tfrm_Tifinagh_Convert>();
+            scene.window = std::make_unique<MainWindow>();
             scene.window->show();
-            TSpeedButton *button = std::invoke(script.button, *scene.window);
-            if (!button->Down())
+            FlatButton *button = std::invoke(script.button, *scene.window);
+            if (!button->isOn())
                 button->click();
             const QString text = Corpus(script, size.bytes);
-            scene.window->txtSource()->SetText(text);
-            scene.window->txtSource()->setFocus();
+            scene.window->sourcePane()->setText(text);
+            scene.window->sourcePane()->setFocus();
 
-            scene.pane = std::make_unique<TAbjMemo>();
-            TAbjMemo *source = scene.window->txtSource();
-            scene.pane->SetWordWrap(source->WordWrap());
-            scene.pane->SetRightToLeft(source->RightToLeft());
+            scene.pane = std::make_unique<ScriptMemo>();
+            ScriptMemo *source = scene.window->sourcePane();
+            scene.pane->setWordWrap(source->wordWrap());
+            scene.pane->setRightToLeft(source->rightToLeft());
             scene.pane->setFont(source->font());
             scene.pane->setFrameShape(source->frameShape());
             scene.pane->setHorizontalScrollBarPolicy(source->horizontalScrollBarPolicy());
             scene.pane->setVerticalScrollBarPolicy(source->verticalScrollBarPolicy());
             scene.pane->resize(source->size());
-            scene.pane->SetText(text);
+            scene.pane->setText(text);
             scene.pane->show();
             Repaint();
         }
@@ -194,11 +201,11 @@ double Worst(const std::vector<double> &v) {
 void Keystroke(benchmark::State &state, const Script *script, const Size *size, Edit edit,
                bool inWindow) {
     Scene &scene = Scene::For(*script, *size);
-    TAbjMemo *memo = inWindow ? scene.window->txtSource() : scene.pane.get();
+    ScriptMemo *memo = inWindow ? scene.window->sourcePane() : scene.pane.get();
     PlaceCaret(memo, edit);
     Repaint();
     PaintCounter memoPaints(memo->viewport());
-    PaintCounter targetPaints(scene.window->txtTarget1()->viewport());
+    PaintCounter targetPaints(scene.window->targetPane()->viewport());
     std::vector<double> &samples = inWindow ? gKeystrokes[CaseName(*script, *size, edit)].live
                                             : gKeystrokes[CaseName(*script, *size, edit)].bare;
     QElapsedTimer timer;
@@ -210,13 +217,13 @@ void Keystroke(benchmark::State &state, const Script *script, const Size *size, 
         state.SetIterationTime(seconds);
         samples.push_back(seconds * 1e3);
     }
-    if (memoPaints.Count < kKeystrokes || (inWindow && targetPaints.Count < kKeystrokes))
+    if (memoPaints.count < kKeystrokes || (inWindow && targetPaints.count < kKeystrokes))
         state.SkipWithError("a keystroke went without its repaint");
     state.counters["median_ms"] = Median(samples);
     state.counters["worst_ms"] = Worst(samples);
 }
 
-// Pasting 1 MiB into an empty pane: (a) a lone pane, (b) txtSource with its pass; and (c)
+// Pasting 1 MiB into an empty pane: (a) a lone pane, (b) sourcePane with its pass; and (c)
 // setPlainText of the converted 1 MiB into a lone pane like the target, which is what
 // rebuilding the whole target on a paste would cost.
 enum class PasteKind { LonePaste, WindowPaste, LoneWrite };
@@ -233,29 +240,29 @@ void Paste(benchmark::State &state, const Script *script, PasteKind kind) {
     std::vector<double> &samples = kind == PasteKind::LonePaste     ? all.lone
                                    : kind == PasteKind::WindowPaste ? all.window
                                                                     : all.write;
-    TAbjMemo *source = scene.window->txtSource();
-    TAbjMemo *like = kind == PasteKind::LoneWrite ? scene.window->txtTarget1() : source;
-    TAbjMemo lone;
-    lone.SetWordWrap(like->WordWrap());
-    lone.SetRightToLeft(like->RightToLeft());
+    ScriptMemo *source = scene.window->sourcePane();
+    ScriptMemo *like = kind == PasteKind::LoneWrite ? scene.window->targetPane() : source;
+    ScriptMemo lone;
+    lone.setWordWrap(like->wordWrap());
+    lone.setRightToLeft(like->rightToLeft());
     lone.setFont(like->font());
     lone.setFrameShape(like->frameShape());
     lone.resize(like->size());
     lone.show();
-    TAbjMemo *pasteInto = kind == PasteKind::WindowPaste ? source : &lone;
+    ScriptMemo *pasteInto = kind == PasteKind::WindowPaste ? source : &lone;
     QString converted;
     if (kind == PasteKind::LoneWrite) {
         const QString crlf = QString(text).replace(u'\n', QStringLiteral("\r\n"));
         converted = QString::fromStdU16String(lumaret::engine::ConvertWholeText(
-            lumaret::window::Utf16(crlf), scene.window->SourceScript(),
-            scene.window->TargetScript()));
+            lumaret::window::Utf16(crlf), scene.window->sourceScript(),
+            scene.window->targetScript()));
         converted.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     } else {
         QGuiApplication::clipboard()->setText(text);
     }
     QElapsedTimer timer;
     for (auto _ : state) {
-        source->SetText(QString());
+        source->setText(QString());
         lone.clear();
         pasteInto->setFocus();
         Repaint();
@@ -273,13 +280,13 @@ void Paste(benchmark::State &state, const Script *script, PasteKind kind) {
     }
     if (pasteInto->document()->characterCount() < text.size() / 2 ||
         (kind == PasteKind::WindowPaste &&
-         scene.window->txtTarget1()->document()->characterCount() < text.size() / 2))
+         scene.window->targetPane()->document()->characterCount() < text.size() / 2))
         state.SkipWithError("the paste did not arrive");
     state.counters["median_ms"] = Median(samples);
 }
 
-// One line without a break, in (a) a bare QPlainTextEdit set up like txtSource, (b) a lone
-// pane of the memo class and (c) txtSource with its pass.
+// One line without a break, in (a) a bare QPlainTextEdit set up like sourcePane, (b) a lone
+// pane of the memo class and (c) sourcePane with its pass.
 enum class LongPane { Bare, Lone, Window };
 const char *const kLongPaneNames[] = {"bare QPlainTextEdit", "lone pane", "window"};
 constexpr int kLongLineSteps = 3;
@@ -300,7 +307,7 @@ void LongLineStep(benchmark::State &state, const Script *script, int millions, L
                   bool paste) {
     Scene &scene = Scene::For(*script, kSizes[0]);
     const QString line = LongLine(*script, qsizetype(millions) * 1000 * 1000);
-    TAbjMemo *source = scene.window->txtSource();
+    ScriptMemo *source = scene.window->sourcePane();
     QPlainTextEdit bare;
     bare.setLineWrapMode(QPlainTextEdit::NoWrap);
     bare.setFont(source->font());
@@ -310,8 +317,8 @@ void LongLineStep(benchmark::State &state, const Script *script, int millions, L
     QPlainTextEdit *edit = kind == LongPane::Bare   ? &bare
                            : kind == LongPane::Lone ? scene.pane.get()
                                                     : source;
-    source->SetText(QString());
-    scene.pane->SetText(QString());
+    source->setText(QString());
+    scene.pane->setText(QString());
     LongLineSamples &all =
         gLongLines[std::string(script->name) + " to Tifinagh, " + std::to_string(millions) + " M"];
     std::vector<double> &samples =
@@ -346,11 +353,11 @@ void LongLineStep(benchmark::State &state, const Script *script, int millions, L
     }
     const int expected = int(line.size()) + (paste ? 0 : kLongLineSteps);
     if (edit->document()->blockCount() != 1 || edit->document()->characterCount() != expected + 1 ||
-        (kind == LongPane::Window && scene.window->txtTarget1()->document()->blockCount() != 1))
+        (kind == LongPane::Window && scene.window->targetPane()->document()->blockCount() != 1))
         state.SkipWithError("the line did not arrive whole");
     state.counters["median_ms"] = Median(samples);
-    source->SetText(QString());
-    scene.pane->SetText(QString());
+    source->setText(QString());
+    scene.pane->setText(QString());
 }
 
 void Register() {

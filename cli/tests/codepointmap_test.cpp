@@ -2,9 +2,9 @@
 // The conversion straight on UTF-8, each of its loops held against the way through UTF-16:
 // the decoder, the engine's own converter and the encoder.
 #include "cli/codepointmap.h"
-#include "cli/textcodec.h"
-#include "cli/textcodec_p.h"
-#include "engine/uTifinagh.h"
+#include "engine/convert.h"
+#include "text/codec.h"
+#include "text/codec_p.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,8 @@
 
 namespace lumaret::cliio {
 namespace {
+
+using namespace lumaret::text;
 
 using Bytes = std::string;
 using engine::ScriptKind;
@@ -259,7 +261,7 @@ std::vector<std::size_t> SetHits(const CodePointSet &set, const Bytes &text, Map
         const auto lead = static_cast<unsigned char>(text[at]);
         const std::size_t n = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
         char16_t units[2];
-        at += detail::DecodeOneSequence(in + at, text.size() - at, units).units ? n : 1;
+        at += text::detail::DecodeOneSequence(in + at, text.size() - at, units).units ? n : 1;
     }
     return hits;
 }
@@ -283,8 +285,8 @@ TEST(CodePointSet, FindsEachMemberAndEachBadSequence) {
             const auto *in = reinterpret_cast<const unsigned char *>(text.data());
             for (std::size_t at = 0; at < text.size();) {
                 char16_t units[2];
-                const detail::SequenceStep step =
-                    detail::DecodeOneSequence(in + at, text.size() - at, units);
+                const text::detail::SequenceStep step =
+                    text::detail::DecodeOneSequence(in + at, text.size() - at, units);
                 if (step.units == 0 || (step.units == 1 && members[units[0]]) ||
                     (step.units == 2 && beyondBmp))
                     hits.push_back(at);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // End-to-end tests: run the built lumaret-convert on small files and compare bytes.
+#include "engine/convert.h"
 #include "engine/losses.h"
-#include "engine/uTifinagh.h"
+#include "runprogram.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -36,82 +37,12 @@ using testing::Utf16Bytes;
 using testing::WriteFile;
 using Bytes = std::string;
 
-const std::string kProgram = LUMARET_CONVERT_PATH;
-
-struct Finished {
-    int exitCode = -1; // -1 when ended by a signal
-    int signal = 0;
-    Bytes out, err;
-};
-
-/// Starts the program with stdin, stdout and stderr on the given files or descriptors.
-pid_t Start(const std::vector<std::string> &args, int in, int out, int err) {
-    std::vector<char *> argv{const_cast<char *>(kProgram.c_str())};
-    for (const auto &a : args)
-        argv.push_back(const_cast<char *>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in, 0);
-    posix_spawn_file_actions_adddup2(&actions, out, 1);
-    posix_spawn_file_actions_adddup2(&actions, err, 2);
-    // Signals that the test runner ignores would stay ignored in the child.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE})
-        sigaddset(&defaults, s);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    pid_t pid = -1;
-    const int spawned =
-        posix_spawn(&pid, kProgram.c_str(), &actions, &attributes, argv.data(), environ);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    EXPECT_EQ(spawned, 0) << "cannot start " << kProgram;
-    return pid;
-}
-
-void Wait(pid_t pid, Finished &f) {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (WIFEXITED(status))
-        f.exitCode = WEXITSTATUS(status);
-    else if (WIFSIGNALED(status))
-        f.signal = WTERMSIG(status);
-}
-
-/// Runs the program to its end with `input` on standard input.
-Finished RunProgram(const TempDir &dir, const std::vector<std::string> &args,
-                    const Bytes &input = "") {
-    WriteFile(dir.File(".stdin"), input);
-    const int in = open(dir.File(".stdin").c_str(), O_RDONLY | O_CLOEXEC);
-    const int out =
-        open(dir.File(".stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    const int err =
-        open(dir.File(".stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    Finished f;
-    Wait(Start(args, in, out, err), f);
-    close(in);
-    close(out);
-    close(err);
-    f.out = ReadFile(dir.File(".stdout"));
-    f.err = ReadFile(dir.File(".stderr"));
-    for (const char *name : {".stdin", ".stdout", ".stderr"})
-        std::filesystem::remove(dir.File(name));
-    return f;
-}
-
-/// Names in the folder, the helper files of RunProgram aside.
-std::vector<std::string> Entries(const std::filesystem::path &folder) {
-    std::vector<std::string> names;
-    for (const auto &entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using testing::Entries;
+using testing::Finished;
+using testing::kProgram;
+using testing::RunProgram;
+using testing::Start;
+using testing::Wait;
 
 /// What the program must write: each line through the engine's pass (which keeps a lone CR
 /// inside it), each break as it came.
@@ -961,16 +892,28 @@ TEST(CliInPlace, KeepGoingConvertsTheRestAndSaysWhatWasNot) {
     EXPECT_EQ(ReadFile(dir.File("b.txt")), "\xFF\n");
 }
 
-TEST(CliErrors, OutputOntoADanglingLinkIsRefused) {
+// A symbolic link at the output is followed only when asked, and never to nothing.
+TEST(CliErrors, OutputOntoALinkIsRefusedUnlessFollowed) {
     TempDir dir;
     WriteFile(dir.File("in.txt"), "ⵜ\n");
     std::filesystem::create_symlink("nowhere.txt", dir.File("link.txt"));
-    const Finished f =
-        RunProgram(dir, {"-f", "t", "-t", "l", "-o", dir.File("link.txt"), dir.File("in.txt")});
-    EXPECT_EQ(f.exitCode, 73);
-    EXPECT_NE(f.err.find("is a symbolic link to nothing"), std::string::npos) << f.err;
-    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.txt")));
-    EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"in.txt", "link.txt"}));
+    const struct {
+        std::vector<std::string> options;
+        const char *reason;
+    } cases[] = {
+        {{}, "is a symbolic link; give --follow-symlinks to replace the file it points to"},
+        {{"--follow-symlinks"}, "is a symbolic link to nothing; not replacing it with a file"},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> args{"-f", "t", "-t", "l", "-o", dir.File("link.txt")};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back(dir.File("in.txt"));
+        const Finished f = RunProgram(dir, args);
+        EXPECT_EQ(f.exitCode, 73);
+        EXPECT_EQ(f.err, "lumaret-convert: " + dir.File("link.txt") + ": " + c.reason + "\n");
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.txt")));
+        EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"in.txt", "link.txt"}));
+    }
 }
 
 // As cat refuses `cat f >> f`, which would read what it has just written for ever.
@@ -1059,23 +1002,29 @@ TEST(CliMemory, EndlessLineFromADeviceFlowsInPieces) {
 #if defined(LUMARET_SANITIZED)
     GTEST_SKIP() << "the sanitizers' own memory hides the converter's";
 #endif
+    // With many threads the budget in flight is still the run's: what grows with them is only
+    // each thread's working memory, a few MiB.
     const struct {
-        const char *from, *to;
+        const char *from, *to, *jobs;
         long peakKiB;
-    } kCases[] = {{"t", "l", 40 * 1024}, {"t", "a", 160 * 1024}, {"l", "a", 160 * 1024}};
+        std::size_t take = 64u << 20;
+    } kCases[] = {{"t", "l", "2", 40 * 1024},
+                  {"t", "a", "2", 160 * 1024},
+                  {"l", "a", "2", 160 * 1024},
+                  {"l", "t", "32", 320 * 1024, 1u << 30}};
     for (const auto &c : kCases) {
-        const std::string pair = std::string(c.from) + " to " + c.to;
+        const std::string pair = std::string(c.from) + " to " + c.to + " on " + c.jobs;
         int pipeFds[2];
         ASSERT_EQ(pipe2(pipeFds, O_CLOEXEC), 0);
         const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
-        const pid_t pid = Start({"-f", c.from, "-t", c.to, "-j", "2", "--lossy", "/dev/zero"}, null,
-                                pipeFds[1], null);
+        const pid_t pid = Start({"-f", c.from, "-t", c.to, "-j", c.jobs, "--lossy", "/dev/zero"},
+                                null, pipeFds[1], null);
         close(pipeFds[1]);
-        // Take 64 MiB, then go away as head would.
+        // Take 64 MiB (or more), then go away as head would.
         std::vector<char> buffer(1 << 16);
         std::size_t taken = 0;
         long peak = 0;
-        while (taken < (64u << 20)) {
+        while (taken < c.take) {
             pollfd wait{pipeFds[0], POLLIN, 0};
             if (poll(&wait, 1, 20000) <= 0)
                 break; // nothing for 20 s: the whole line is being gathered
@@ -1086,12 +1035,12 @@ TEST(CliMemory, EndlessLineFromADeviceFlowsInPieces) {
             peak = std::max(peak, PeakResidentKiB(pid));
         }
         close(pipeFds[0]);
-        if (taken < (64u << 20))
+        if (taken < c.take)
             kill(pid, SIGKILL);
         Finished f;
         Wait(pid, f);
         close(null);
-        ASSERT_GE(taken, 64u << 20) << pair << ": the output stopped";
+        ASSERT_GE(taken, c.take) << pair << ": the output stopped";
         EXPECT_TRUE(f.signal == SIGPIPE || f.exitCode == 141)
             << pair << ": exit " << f.exitCode << " signal " << f.signal;
         EXPECT_GT(peak, 0) << pair;

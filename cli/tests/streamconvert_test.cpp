@@ -434,6 +434,14 @@ const ChangeCase kChanges[] = {
      [](const std::string &path, off_t size) { truncate(path.c_str(), size - 7); }},
     {"TruncatedHalfWay",
      [](const std::string &path, off_t size) { truncate(path.c_str(), size / 2); }},
+    // Cut inside a character: what was read ends in a broken one, which is not bad input.
+    {"TruncatedInsideACharacter",
+     [](const std::string &path, off_t size) {
+         truncate(path.c_str(), size / 2);
+         const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+         EXPECT_EQ(pwrite(fd, "\xE2\xB5", 2, size / 2 - 2), 2);
+         close(fd);
+     }},
     {"Grown",
      [](const std::string &path, off_t) { std::ofstream(path, std::ios::app) << "more text\n"; }},
 };

@@ -5,7 +5,7 @@
 // the bare QPlainTextEdit beneath for comparison. Sizes are MiB of UTF-8. Then pasting 1 MiB of
 // lines into an empty pane, and one line of 1 M and 10 M characters without a break: pasting it
 // into an empty pane and typing into its middle.
-#include "controls/TAbjMemo.h"
+#include "controls/ScriptMemo.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -17,7 +17,7 @@
 
 #include <memory>
 
-using lumaret::controls::TAbjMemo;
+using lumaret::controls::ScriptMemo;
 
 namespace {
 
@@ -52,9 +52,9 @@ std::unique_ptr<QPlainTextEdit> MakePane(Pane pane) {
         edit = std::make_unique<QPlainTextEdit>();
         edit->setLineWrapMode(QPlainTextEdit::NoWrap);
     } else {
-        auto memo = std::make_unique<TAbjMemo>();
-        memo->SetWordWrap(pane == kRightToLeftWrap);
-        memo->SetRightToLeft(pane != kLeftToRightNoWrap);
+        auto memo = std::make_unique<ScriptMemo>();
+        memo->setWordWrap(pane == kRightToLeftWrap);
+        memo->setRightToLeft(pane != kLeftToRightNoWrap);
         edit = std::move(memo);
     }
     edit->resize(600, 400);
@@ -64,15 +64,15 @@ std::unique_ptr<QPlainTextEdit> MakePane(Pane pane) {
 }
 
 void SetPaneText(QPlainTextEdit &pane, const QString &text) {
-    if (auto *memo = qobject_cast<TAbjMemo *>(&pane))
-        memo->SetText(text);
+    if (auto *memo = qobject_cast<ScriptMemo *>(&pane))
+        memo->setText(text);
     else
         pane.setPlainText(text);
 }
 
 QString PaneText(const QPlainTextEdit &pane) {
-    if (auto *memo = qobject_cast<const TAbjMemo *>(&pane))
-        return memo->Text();
+    if (auto *memo = qobject_cast<const ScriptMemo *>(&pane))
+        return memo->text();
     return pane.toPlainText();
 }
 
@@ -204,10 +204,10 @@ void Panes(benchmark::internal::Benchmark *b) {
     b->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK(BM_SetTextAndPaint)->Apply(Panes);
-BENCHMARK(BM_ReadText)->Apply(Panes);
-BENCHMARK(BM_KeystrokeInTheMiddle)->Apply(Panes);
-BENCHMARK(BM_ScrollToEndAndBack)->Apply(Panes);
+BENCHMARK(BM_SetTextAndPaint)->apply(Panes);
+BENCHMARK(BM_ReadText)->apply(Panes);
+BENCHMARK(BM_KeystrokeInTheMiddle)->apply(Panes);
+BENCHMARK(BM_ScrollToEndAndBack)->apply(Panes);
 
 void PastePanes(benchmark::internal::Benchmark *b) {
     b->ArgNames({"pane", "MiB"});
@@ -215,7 +215,7 @@ void PastePanes(benchmark::internal::Benchmark *b) {
         b->Args({pane, 1});
     b->Unit(benchmark::kMillisecond);
 }
-BENCHMARK(BM_PasteIntoEmpty)->Apply(PastePanes);
+BENCHMARK(BM_PasteIntoEmpty)->apply(PastePanes);
 
 // A few iterations: on one line of 10 M characters every step lays out the whole line.
 void LongLinePanes(benchmark::internal::Benchmark *b) {
@@ -226,8 +226,8 @@ void LongLinePanes(benchmark::internal::Benchmark *b) {
     b->Unit(benchmark::kMillisecond);
     b->Iterations(3);
 }
-BENCHMARK(BM_LongLinePaste)->Apply(LongLinePanes);
-BENCHMARK(BM_LongLineKeystroke)->Apply(LongLinePanes);
+BENCHMARK(BM_LongLinePaste)->apply(LongLinePanes);
+BENCHMARK(BM_LongLineKeystroke)->apply(LongLinePanes);
 
 } // namespace
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "controls/TAbjEdit.h"
+#include "controls/ScriptEdit.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QClipboard>
@@ -20,16 +20,16 @@ class EditTest : public testing::Test {
   protected:
     void SetUp() override {
         QLocale::setDefault(QLocale::c());
-        edit = std::make_unique<TAbjEdit>();
+        edit = std::make_unique<ScriptEdit>();
         edit->show();
         QCoreApplication::processEvents();
     }
-    void TearDown() override { QLocale::setDefault(FSaved); }
+    void TearDown() override { QLocale::setDefault(m_saved); }
 
-    std::unique_ptr<TAbjEdit> edit;
+    std::unique_ptr<ScriptEdit> edit;
 
   private:
-    QLocale FSaved = QLocale();
+    QLocale m_saved = QLocale();
 };
 
 struct IntegerCase {
@@ -41,8 +41,8 @@ struct IntegerCase {
 class EditAsInteger : public EditTest, public testing::WithParamInterface<IntegerCase> {};
 
 TEST_P(EditAsInteger, RoundsHalfToEven) {
-    edit->SetText(QString::fromLatin1(GetParam().text));
-    EXPECT_EQ(edit->AsInteger(), GetParam().value);
+    edit->setText(QString::fromLatin1(GetParam().text));
+    EXPECT_EQ(edit->asInteger(), GetParam().value);
 }
 
 const IntegerCase kIntegerCases[] = {
@@ -60,28 +60,28 @@ TEST_F(EditTest, IsOneFixedLine) {
     EXPECT_EQ(edit->width(), 121);
     EXPECT_EQ(edit->minimumHeight(), edit->maximumHeight());
     EXPECT_GE(edit->height(), edit->fontMetrics().lineSpacing());
-    EXPECT_FALSE(edit->WordWrap());
+    EXPECT_FALSE(edit->wordWrap());
     EXPECT_EQ(edit->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_FALSE(edit->WantReturns());
+    EXPECT_FALSE(edit->wantReturns());
 
-    edit->SetText(QStringLiteral("ab"));
-    edit->SetSelStart(2);
+    edit->setText(QStringLiteral("ab"));
+    edit->setSelectionStart(2);
     QTest::keyClick(edit.get(), Qt::Key_Return);
-    EXPECT_EQ(edit->Text(), QStringLiteral("ab"));
+    EXPECT_EQ(edit->text(), QStringLiteral("ab"));
 
-    edit->SetText(QStringLiteral("a\r\nb\nc"));
-    EXPECT_EQ(edit->Text(), QStringLiteral("a b c"));
-    EXPECT_EQ(edit->LinesCount(), 1);
+    edit->setText(QStringLiteral("a\r\nb\nc"));
+    EXPECT_EQ(edit->text(), QStringLiteral("a b c"));
+    EXPECT_EQ(edit->linesCount(), 1);
 }
 
 TEST_F(EditTest, PastedLineBreaksBecomeSpaces) {
-    edit->SetText(QStringLiteral("[]"));
-    edit->SetSelStart(1);
+    edit->setText(QStringLiteral("[]"));
+    edit->setSelectionStart(1);
     QGuiApplication::clipboard()->setText(QStringLiteral("one\r\ntwo\nthree"));
     QTest::keyClick(edit.get(), Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(edit->Text(), QStringLiteral("[one two three]"));
-    EXPECT_EQ(edit->SelStart(), 14);
-    EXPECT_EQ(edit->LinesCount(), 1);
+    EXPECT_EQ(edit->text(), QStringLiteral("[one two three]"));
+    EXPECT_EQ(edit->selectionStart(), 14);
+    EXPECT_EQ(edit->linesCount(), 1);
 }
 
 TEST_F(EditTest, FontChangeKeepsOneLineHigh) {
@@ -94,24 +94,24 @@ TEST_F(EditTest, FontChangeKeepsOneLineHigh) {
 }
 
 TEST_F(EditTest, AsIntegerWritesOnlyForNumbers) {
-    edit->SetText(QStringLiteral("x"));
-    edit->SetAsInteger(42);
-    EXPECT_EQ(edit->Text(), QStringLiteral("x"));
-    edit->SetNumbersOnly(true);
-    edit->SetAsInteger(-42);
-    EXPECT_EQ(edit->Text(), QStringLiteral("-42"));
+    edit->setText(QStringLiteral("x"));
+    edit->setAsInteger(42);
+    EXPECT_EQ(edit->text(), QStringLiteral("x"));
+    edit->setNumbersOnly(true);
+    edit->setAsInteger(-42);
+    EXPECT_EQ(edit->text(), QStringLiteral("-42"));
 }
 
 TEST_F(EditTest, NumbersOnlyFiltersAtOnceAndWhileTyping) {
-    edit->SetText(QStringLiteral("a1b2"));
-    edit->SetNumbersOnly(true);
-    EXPECT_EQ(edit->Text(), QStringLiteral("12"));
+    edit->setText(QStringLiteral("a1b2"));
+    edit->setNumbersOnly(true);
+    EXPECT_EQ(edit->text(), QStringLiteral("12"));
 
-    edit->SetText(QString());
+    edit->setText(QString());
     QTest::keyClick(edit.get(), Qt::Key_Minus);
-    EXPECT_EQ(edit->Text(), QStringLiteral("-"));
+    EXPECT_EQ(edit->text(), QStringLiteral("-"));
     QTest::keyClicks(edit.get(), QStringLiteral("3x-4"));
-    EXPECT_EQ(edit->Text(), QStringLiteral("-34"));
+    EXPECT_EQ(edit->text(), QStringLiteral("-34"));
 }
 
 struct BoundCase {
@@ -124,10 +124,10 @@ struct BoundCase {
 class EditTypedBound : public EditTest, public testing::WithParamInterface<BoundCase> {};
 
 TEST_P(EditTypedBound, TypedValueStaysWithinMaxNumber) {
-    edit->SetNumbersOnly(true);
-    edit->SetMaxNumber(GetParam().maxNumber);
+    edit->setNumbersOnly(true);
+    edit->setMaxNumber(GetParam().maxNumber);
     QTest::keyClicks(edit.get(), QString::fromLatin1(GetParam().typed));
-    EXPECT_EQ(edit->Text(), QString::fromLatin1(GetParam().text));
+    EXPECT_EQ(edit->text(), QString::fromLatin1(GetParam().text));
 }
 
 const BoundCase kBoundCases[] = {
@@ -139,19 +139,19 @@ INSTANTIATE_TEST_SUITE_P(Edit, EditTypedBound, testing::ValuesIn(kBoundCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(EditTest, SqlValue) {
-    edit->SetText(QStringLiteral("it's"));
-    EXPECT_EQ(edit->AsSQLValue(), QStringLiteral("'it' + CHAR(39) + 's'"));
-    edit->SetNumbersOnly(true);
-    edit->SetText(QStringLiteral("12"));
-    EXPECT_EQ(edit->AsSQLValue(), QStringLiteral("12"));
+    edit->setText(QStringLiteral("it's"));
+    EXPECT_EQ(edit->asSqlValue(), QStringLiteral("'it' + CHAR(39) + 's'"));
+    edit->setNumbersOnly(true);
+    edit->setText(QStringLiteral("12"));
+    EXPECT_EQ(edit->asSqlValue(), QStringLiteral("12"));
 }
 
 TEST_F(EditTest, FilterOptionsCarryMaxNumber) {
-    edit->SetMaxNumber(7.5);
-    edit->SetMinNumber(2);
-    EXPECT_DOUBLE_EQ(edit->GetFilterOptions().MaxNumber, 7.5);
-    EXPECT_DOUBLE_EQ(edit->MinNumber(), 2);
-    EXPECT_EQ(edit->property("MaxNumber").toDouble(), 7.5);
-    TAbjCustomMemo memo;
-    EXPECT_DOUBLE_EQ(memo.GetFilterOptions().MaxNumber, 0);
+    edit->setMaxNumber(7.5);
+    edit->setMinNumber(2);
+    EXPECT_DOUBLE_EQ(edit->filterOptions().maxNumber, 7.5);
+    EXPECT_DOUBLE_EQ(edit->minNumber(), 2);
+    EXPECT_EQ(edit->property("maxNumber").toDouble(), 7.5);
+    ScriptMemoBase memo;
+    EXPECT_DOUBLE_EQ(memo.filterOptions().maxNumber, 0);
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "controls/AbjGeneral.h"
+#include "controls/TextRoutines.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QClipboard>
@@ -37,10 +37,10 @@ template <class T> std::string CaseName(const testing::TestParamInfo<T> &info) {
 class LocaleGuard {
   public:
     explicit LocaleGuard(const QLocale &locale) { QLocale::setDefault(locale); }
-    ~LocaleGuard() { QLocale::setDefault(FSaved); }
+    ~LocaleGuard() { QLocale::setDefault(m_saved); }
 
   private:
-    QLocale FSaved = QLocale();
+    QLocale m_saved = QLocale();
 };
 
 } // namespace
@@ -146,9 +146,9 @@ class FilterNumberTextTest : public testing::TestWithParam<NumberCase> {};
 
 TEST_P(FilterNumberTextTest, KeepsSignedNumberWithinBound) {
     const LocaleGuard c(QLocale::c());
-    TTextFilterOptions options;
-    options.NumbersOnly = true;
-    options.MaxNumber = GetParam().maxNumber;
+    TextFilterOptions options;
+    options.numbersOnly = true;
+    options.maxNumber = GetParam().maxNumber;
     EXPECT_EQ(FilterNumberText(Q(GetParam().in), options), Q(GetParam().out));
 }
 
@@ -174,22 +174,22 @@ INSTANTIATE_TEST_SUITE_P(AbjGeneral, FilterNumberTextTest, testing::ValuesIn(kNu
 // so a long pasted number froze the field.
 TEST(FilterNumberText, LongNumbersAreCutInOneGo) {
     const LocaleGuard c(QLocale::c());
-    TTextFilterOptions options;
-    options.NumbersOnly = true;
-    options.MaxNumber = 5;
+    TextFilterOptions options;
+    options.numbersOnly = true;
+    options.maxNumber = 5;
     EXPECT_EQ(FilterNumberText(QString(200'000, u'9'), options), u"");
-    options.MaxNumber = 100;
+    options.maxNumber = 100;
     EXPECT_EQ(FilterNumberText(QString(200'000, u'1'), options), u"11");
     EXPECT_EQ(FilterNumberText(QString(100'000, u'1') + QStringLiteral(".5"), options), u"11");
-    options.MaxNumber = 12.5;
+    options.maxNumber = 12.5;
     EXPECT_EQ(FilterNumberText(QStringLiteral("12.5") + QString(50'000, u'9'), options), u"12.5");
 }
 
 TEST(FilterNumberText, CommaSeparatorMakesPointTextNoNumber) {
     const LocaleGuard german(QLocale(QLocale::German, QLocale::Germany));
-    TTextFilterOptions options;
-    options.NumbersOnly = true;
-    options.MaxNumber = 100;
+    TextFilterOptions options;
+    options.numbersOnly = true;
+    options.maxNumber = 100;
     EXPECT_EQ(FilterNumberText(u"150.5", options), u"150.5"); // reads as 0: not cut
     EXPECT_EQ(FilterNumberText(u"150", options), u"15");
 }
@@ -257,11 +257,11 @@ class ApplyTextFiltersTest : public testing::TestWithParam<ApplyCase> {};
 TEST_P(ApplyTextFiltersTest, OneFilterThenTrailingSpace) {
     const LocaleGuard c(QLocale::c());
     const ApplyCase &p = GetParam();
-    TTextFilterOptions options;
-    options.NoKashida = p.noKashida;
-    options.NoSpace = p.noSpace;
-    options.NumbersOnly = p.numbersOnly;
-    options.MaxNumber = p.maxNumber;
+    TextFilterOptions options;
+    options.noKashida = p.noKashida;
+    options.noSpace = p.noSpace;
+    options.numbersOnly = p.numbersOnly;
+    options.maxNumber = p.maxNumber;
     EXPECT_EQ(ApplyTextFilters(Q(p.in), options), Q(p.out));
 }
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "controls/TAbjLabel.h"
+#include "controls/ScriptLabel.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QApplication>
@@ -17,21 +17,20 @@ namespace {
 
 struct RectsCase {
     const char *name;
-    TLabelRect client;
+    LabelRect client;
     int borderWidth;
     bool vericalCenter;
     int textHeight;
-    TLabelPaintRects expected;
+    LabelRects expected;
 };
 
-class LabelRects : public testing::TestWithParam<RectsCase> {};
+class PaintRects : public testing::TestWithParam<RectsCase> {};
 
-TEST_P(LabelRects, AsTheInsetsAndCentringGiveThem) {
+TEST_P(PaintRects, AsTheInsetsAndCentringGiveThem) {
     const RectsCase &p = GetParam();
-    const TLabelPaintRects r =
-        LabelPaintRects(p.client, p.borderWidth, p.vericalCenter, p.textHeight);
+    const LabelRects r = LabelPaintRects(p.client, p.borderWidth, p.vericalCenter, p.textHeight);
     EXPECT_EQ(r.Shadow, p.expected.Shadow);
-    EXPECT_EQ(r.Text, p.expected.Text);
+    EXPECT_EQ(r.text, p.expected.text);
     EXPECT_EQ(r.Frame, p.expected.Frame);
     EXPECT_EQ(r.SelectedFrame, p.expected.SelectedFrame);
 }
@@ -74,23 +73,23 @@ const RectsCase kRectsCases[] = {
      0,
      {{2, 2, 38, 20}, {1, 1, 37, 20}, {1, 1, 40, 20}, {0, 0, 40, 20}}},
 };
-INSTANTIATE_TEST_SUITE_P(Label, LabelRects, testing::ValuesIn(kRectsCases),
+INSTANTIATE_TEST_SUITE_P(Label, PaintRects, testing::ValuesIn(kRectsCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 const QColor kBackground(0, 128, 0);
 const QColor kInk(0, 0, 0);
 const QColor kShadow(255, 0, 0);
 
-std::unique_ptr<TAbjLabel> CreateLabel(const QString &caption) {
-    auto label = std::make_unique<TAbjLabel>();
+std::unique_ptr<ScriptLabel> CreateLabel(const QString &caption) {
+    auto label = std::make_unique<ScriptLabel>();
     QFont font = label->font();
     font.setPixelSize(20);
     font.setStyleStrategy(QFont::NoAntialias); // pixels in exactly the pen's colours
     label->setFont(font);
     label->resize(80, 34);
-    label->SetColor(kBackground);
-    label->SetFontColor(kInk);
-    label->SetCaption(caption);
+    label->setColor(kBackground);
+    label->setFontColor(kInk);
+    label->setCaption(caption);
     return label;
 }
 
@@ -113,7 +112,7 @@ int CountPixels(const QImage &image, const QColor &color) {
 
 TEST(LabelPaint, ShadowLiesOnePixelRightAndBelow) {
     auto label = CreateLabel(QStringLiteral("Wx"));
-    label->SetShadowColor(kShadow);
+    label->setShadowColor(kShadow);
     const QImage image = Render(*label);
     ASSERT_GT(CountPixels(image, kShadow), 0);
     ASSERT_GT(CountPixels(image, kInk), 0);
@@ -139,14 +138,14 @@ TEST(LabelPaint, NoShadowDrawsTheCaptionOnce) {
     auto label = CreateLabel(QStringLiteral("Wx"));
     const QImage plain = Render(*label);
     EXPECT_EQ(CountPixels(plain, kShadow), 0);
-    label->SetShadowColor(kShadow);
-    label->SetShadowColor(QColor()); // none again
+    label->setShadowColor(kShadow);
+    label->setShadowColor(QColor()); // none again
     EXPECT_EQ(Render(*label), plain);
 }
 
 TEST(LabelPaint, DisabledCaptionIsGreyAndShadowKeepsItsColour) {
     auto label = CreateLabel(QStringLiteral("Wx"));
-    label->SetShadowColor(kShadow);
+    label->setShadowColor(kShadow);
     label->setEnabled(false);
     const QImage image = Render(*label);
     EXPECT_EQ(CountPixels(image, kInk), 0);
@@ -170,9 +169,9 @@ TEST(LabelPaint, RightToLeftMirrorsTheAlignment) {
         return std::pair{left, right};
     };
     EXPECT_LT(inkColumns().first, 20);
-    label->SetBiDiMode(bdRightToLeft);
+    label->setBiDiMode(bdRightToLeft);
     EXPECT_GT(inkColumns().second, 180);
-    label->SetAlignment(taRightJustify);
+    label->setTextAlignment(taRightJustify);
     EXPECT_LT(inkColumns().first, 20);
 }
 
@@ -188,36 +187,36 @@ TEST(LabelPaint, VerticalCentringMovesTheCaptionDown) {
         return -1;
     };
     const int top = topInk();
-    label->SetVericalCenter(true);
+    label->setVerticalCenter(true);
     EXPECT_GT(topInk(), top + 20);
 }
 
 TEST(LabelSelected, ExclusiveAmongSiblingLabels) {
     QWidget panel;
-    TAbjLabel a(&panel), b(&panel), c(&panel);
+    ScriptLabel a(&panel), b(&panel), c(&panel);
     QWidget other(&panel);
-    a.SetSelected(true);
-    b.SetSelected(true);
-    EXPECT_FALSE(a.Selected());
-    EXPECT_TRUE(b.Selected());
-    c.SetSelected(true);
-    EXPECT_FALSE(a.Selected());
-    EXPECT_FALSE(b.Selected());
-    EXPECT_TRUE(c.Selected());
+    a.setSelected(true);
+    b.setSelected(true);
+    EXPECT_FALSE(a.selected());
+    EXPECT_TRUE(b.selected());
+    c.setSelected(true);
+    EXPECT_FALSE(a.selected());
+    EXPECT_FALSE(b.selected());
+    EXPECT_TRUE(c.selected());
 }
 
 TEST(LabelSelected, FrameOnlyWithBorder) {
     const QColor gray(0x80, 0x80, 0x80);
     auto label = CreateLabel(QString());
-    label->SetSelected(true);
+    label->setSelected(true);
     EXPECT_EQ(CountPixels(Render(*label), QColor(Qt::blue)), 0);
-    label->SetSelected(false);
-    label->SetBorder(true);
+    label->setSelected(false);
+    label->setBorder(true);
     QImage image = Render(*label);
     EXPECT_EQ(image.pixelColor(0, 0), kBackground);
     EXPECT_EQ(image.pixelColor(1, 1), gray); // the frame starts at (1, 1)
     EXPECT_EQ(image.pixelColor(label->width() - 1, 10), gray);
-    label->SetSelected(true);
+    label->setSelected(true);
     image = Render(*label);
     EXPECT_EQ(image.pixelColor(1, 1), QColor(Qt::blue));
     EXPECT_EQ(image.pixelColor(label->width() - 2, 10), QColor(Qt::blue));
@@ -227,10 +226,10 @@ TEST(LabelSelected, FrameOnlyWithBorder) {
 TEST(LabelMouse, LeaveOncePerExitAndClicks) {
     auto label = CreateLabel(QStringLiteral("k"));
     label->show();
-    QSignalSpy enter(label.get(), &TAbjLabel::OnMouseEnter);
-    QSignalSpy leave(label.get(), &TAbjLabel::OnMouseLeave);
-    QSignalSpy down(label.get(), &TAbjLabel::OnMouseDown);
-    QSignalSpy click(label.get(), &TAbjLabel::OnClick);
+    QSignalSpy enter(label.get(), &ScriptLabel::mouseEntered);
+    QSignalSpy leave(label.get(), &ScriptLabel::mouseLeft);
+    QSignalSpy down(label.get(), &ScriptLabel::mousePressed);
+    QSignalSpy click(label.get(), &ScriptLabel::activated);
 
     QEnterEvent in(QPointF(5, 5), QPointF(5, 5), label->mapToGlobal(QPointF(5, 5)));
     QApplication::sendEvent(label.get(), &in);
@@ -252,15 +251,15 @@ TEST(LabelKeyboard, SpaceOrEnterClicksAndTheFocusShows) {
     QWidget window;
     auto *other = new QWidget(&window); // holds the focus first
     other->setFocusPolicy(Qt::StrongFocus);
-    auto *label = new TAbjLabel(&window);
-    label->SetCaption(QStringLiteral("About"));
+    auto *label = new ScriptLabel(&window);
+    label->setCaption(QStringLiteral("About"));
     label->resize(60, 20);
     label->setFocusPolicy(Qt::TabFocus);
     window.show();
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     other->setFocus();
-    QSignalSpy click(label, &TAbjLabel::OnClick);
+    QSignalSpy click(label, &ScriptLabel::activated);
     const QImage unfocused = label->grab().toImage();
     label->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(label->hasFocus());
@@ -275,13 +274,13 @@ TEST(LabelKeyboard, SpaceOrEnterClicksAndTheFocusShows) {
 TEST(LabelStored, DefaultsAndTabOrder) {
     QWidget panel;
     QWidget first(&panel);
-    TAbjLabel label(&panel);
+    ScriptLabel label(&panel);
     EXPECT_EQ(label.property("TabOrder").toInt(), 2);
-    EXPECT_FALSE(label.ShadowColor().isValid());
-    EXPECT_EQ(label.BorderColor(), QColor(0x80, 0x80, 0x80));
-    EXPECT_EQ(label.BorderWidth(), 1);
-    EXPECT_TRUE(label.ShowAccelChar());
+    EXPECT_FALSE(label.shadowColor().isValid());
+    EXPECT_EQ(label.borderColor(), QColor(0x80, 0x80, 0x80));
+    EXPECT_EQ(label.borderWidth(), 1);
+    EXPECT_TRUE(label.showAccelChar());
     EXPECT_TRUE(label.setProperty("CaptionA", QStringLiteral("x")));
     EXPECT_EQ(label.property("CaptionA").toString(), QStringLiteral("x"));
-    EXPECT_EQ(TAbjLabel().property("TabOrder").toInt(), 0);
+    EXPECT_EQ(ScriptLabel().property("TabOrder").toInt(), 0);
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "controls/TAbjMemo.h"
+#include "controls/ScriptMemo.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/Typing.h"
 
@@ -29,10 +29,10 @@ using lumaret::testing::Type;
 
 namespace {
 
-std::unique_ptr<TAbjMemo> CreateMemo(const QString &text = {}, QSize size = {300, 200}) {
-    auto memo = std::make_unique<TAbjMemo>();
+std::unique_ptr<ScriptMemo> CreateMemo(const QString &text = {}, QSize size = {300, 200}) {
+    auto memo = std::make_unique<ScriptMemo>();
     memo->resize(size);
-    memo->SetText(text);
+    memo->setText(text);
     memo->show();
     QCoreApplication::processEvents();
     return memo;
@@ -46,7 +46,7 @@ QString NumberedLines(int count) {
 }
 
 // Opens the memo's context menu and triggers the action called name in it.
-void TriggerContextMenuAction(TAbjCustomMemo &memo, const QString &name) {
+void TriggerContextMenuAction(ScriptMemoBase &memo, const QString &name) {
     bool found = false;
     QTimer::singleShot(0, [&] {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
@@ -66,11 +66,11 @@ void TriggerContextMenuAction(TAbjCustomMemo &memo, const QString &name) {
 
 // The owner adds its own items to the menu before it opens, beside the edit commands.
 TEST(MemoContextMenu, OwnerAddsItems) {
-    auto memo = std::make_unique<TAbjCustomMemo>();
+    auto memo = std::make_unique<ScriptMemoBase>();
     memo->show();
     bool ran = false;
     QObject::connect(
-        memo.get(), &TAbjCustomMemo::OnContextPopup, [&](QObject *sender, QMenu *menu) {
+        memo.get(), &ScriptMemoBase::contextMenuAboutToShow, [&](QObject *sender, QMenu *menu) {
             EXPECT_EQ(sender, memo.get());
             EXPECT_NE(menu->findChild<QAction *>(QStringLiteral("edit-copy")), nullptr);
             QAction *own = menu->addAction(QStringLiteral("own"));
@@ -83,14 +83,14 @@ TEST(MemoContextMenu, OwnerAddsItems) {
 
 // Rows of one height line two memos up whatever their fonts; a taller line keeps its own.
 TEST(MemoRows, OneHeightForEveryRow) {
-    auto memo = std::make_unique<TAbjCustomMemo>();
-    memo->SetWordWrap(false);
-    memo->SetText(QStringLiteral("a\r\nb\r\nc"));
+    auto memo = std::make_unique<ScriptMemoBase>();
+    memo->setWordWrap(false);
+    memo->setText(QStringLiteral("a\r\nb\r\nc"));
     memo->show();
     const QAbstractTextDocumentLayout *layout = memo->document()->documentLayout();
     const qreal natural = layout->blockBoundingRect(memo->document()->firstBlock()).height();
     const qreal ascent = memo->document()->firstBlock().layout()->lineAt(0).ascent();
-    memo->SetRowMetrics(std::ceil(ascent) + 10, std::ceil(natural) + 20);
+    memo->setRowMetrics(std::ceil(ascent) + 10, std::ceil(natural) + 20);
     for (QTextBlock block = memo->document()->firstBlock(); block.next().isValid();
          block = block.next()) {
         EXPECT_EQ(layout->blockBoundingRect(block).height(), std::ceil(natural) + 20);
@@ -98,9 +98,9 @@ TEST(MemoRows, OneHeightForEveryRow) {
         const QTextLine line = block.layout()->lineAt(0);
         EXPECT_EQ(line.y(), std::round(std::ceil(ascent) + 10 - line.ascent()));
     }
-    memo->SetRowMetrics(1, 2); // rows lower than the lines: each keeps its own height
+    memo->setRowMetrics(1, 2); // rows lower than the lines: each keeps its own height
     EXPECT_GE(layout->blockBoundingRect(memo->document()->firstBlock()).height(), natural);
-    memo->SetRowMetrics(0, 0);
+    memo->setRowMetrics(0, 0);
     EXPECT_EQ(layout->blockBoundingRect(memo->document()->firstBlock()).height(), natural);
 }
 
@@ -114,62 +114,62 @@ QString ClipboardText() {
 
 TEST(MemoDirection, WritingTheCurrentValueDoesNothing) {
     auto memo = CreateMemo(QStringLiteral("abc"));
-    memo->SetSelStart(1);
-    QSignalSpy bidi(memo.get(), &TAbjCustomMemo::OnBIDIChange);
-    memo->SetRightToLeft(false);
+    memo->setSelectionStart(1);
+    QSignalSpy bidi(memo.get(), &ScriptMemoBase::directionChanged);
+    memo->setRightToLeft(false);
     EXPECT_EQ(bidi.count(), 0);
-    EXPECT_EQ(memo->SelStart(), 1);
-    EXPECT_FALSE(memo->IsRightToLeft());
+    EXPECT_EQ(memo->selectionStart(), 1);
+    EXPECT_FALSE(memo->isShownRightToLeft());
     EXPECT_EQ(memo->layoutDirection(), Qt::LeftToRight);
 }
 
 TEST(MemoDirection, RightToLeftSwitchesStyleModeAndCaret) {
     auto memo = CreateMemo(QStringLiteral("abc\r\ndef"));
-    memo->SetSelStart(1);
-    memo->SetSelLength(2);
-    QSignalSpy bidi(memo.get(), &TAbjCustomMemo::OnBIDIChange);
+    memo->setSelectionStart(1);
+    memo->setSelectionLength(2);
+    QSignalSpy bidi(memo.get(), &ScriptMemoBase::directionChanged);
 
-    memo->SetRightToLeft(true);
-    EXPECT_TRUE(memo->IsRightToLeft());
-    EXPECT_TRUE(memo->RightToLeft());
-    EXPECT_EQ(memo->BiDiMode(), bdRightToLeft);
+    memo->setRightToLeft(true);
+    EXPECT_TRUE(memo->isShownRightToLeft());
+    EXPECT_TRUE(memo->rightToLeft());
+    EXPECT_EQ(memo->biDiMode(), bdRightToLeft);
     EXPECT_EQ(bidi.count(), 1);
-    EXPECT_EQ(memo->SelStart(), 8); // the end, counting CR LF as two
-    EXPECT_EQ(memo->SelLength(), 0);
+    EXPECT_EQ(memo->selectionStart(), 8); // the end, counting CR LF as two
+    EXPECT_EQ(memo->selectionLength(), 0);
     EXPECT_EQ(memo->layoutDirection(), Qt::RightToLeft); // scroll bar on the left
     const QTextOption option = memo->document()->defaultTextOption();
     EXPECT_EQ(option.textDirection(), Qt::RightToLeft);
     EXPECT_TRUE(option.alignment() & Qt::AlignRight);
 
-    memo->SetRightToLeft(false);
+    memo->setRightToLeft(false);
     EXPECT_EQ(bidi.count(), 2);
-    EXPECT_EQ(memo->BiDiMode(), bdLeftToRight);
+    EXPECT_EQ(memo->biDiMode(), bdLeftToRight);
     EXPECT_EQ(memo->layoutDirection(), Qt::LeftToRight);
     EXPECT_TRUE(memo->document()->defaultTextOption().alignment() & Qt::AlignLeft);
 }
 
 TEST(MemoDirection, BiDiModeWritesRightToLeft) {
     auto memo = CreateMemo(QStringLiteral("abc"));
-    QSignalSpy bidi(memo.get(), &TAbjCustomMemo::OnBIDIChange);
-    memo->SetBiDiMode(bdRightToLeft);
-    EXPECT_TRUE(memo->RightToLeft());
+    QSignalSpy bidi(memo.get(), &ScriptMemoBase::directionChanged);
+    memo->setBiDiMode(bdRightToLeft);
+    EXPECT_TRUE(memo->rightToLeft());
     EXPECT_EQ(bidi.count(), 1);
 
     // Reading order without right alignment: no longer right-to-left as the switch sees it.
-    memo->SetBiDiMode(bdRightToLeftNoAlign);
-    EXPECT_FALSE(memo->RightToLeft());
-    EXPECT_EQ(memo->BiDiMode(), bdRightToLeftNoAlign);
+    memo->setBiDiMode(bdRightToLeftNoAlign);
+    EXPECT_FALSE(memo->rightToLeft());
+    EXPECT_EQ(memo->biDiMode(), bdRightToLeftNoAlign);
     EXPECT_EQ(memo->document()->defaultTextOption().textDirection(), Qt::RightToLeft);
     EXPECT_EQ(bidi.count(), 2);
 }
 
 TEST(MemoDirection, AlignmentIsMirroredRightToLeft) {
     auto memo = CreateMemo(QStringLiteral("abc"));
-    memo->SetAlignment(taRightJustify);
+    memo->setTextAlignment(taRightJustify);
     EXPECT_TRUE(memo->document()->defaultTextOption().alignment() & Qt::AlignRight);
-    memo->SetRightToLeft(true);
+    memo->setRightToLeft(true);
     EXPECT_TRUE(memo->document()->defaultTextOption().alignment() & Qt::AlignLeft);
-    memo->SetAlignment(taCenter);
+    memo->setTextAlignment(taCenter);
     EXPECT_TRUE(memo->document()->defaultTextOption().alignment() & Qt::AlignHCenter);
 }
 
@@ -178,14 +178,14 @@ TEST(MemoDirection, AlignmentIsMirroredRightToLeft) {
 struct AlignedPaneCase {
     const char *name;
     bool rightToLeft;
-    TAlignment alignment;
+    TextAlignment alignment;
     friend void PrintTo(const AlignedPaneCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class MemoAlignedNoWrap : public testing::TestWithParam<AlignedPaneCase> {};
 
 // Exposes where the memo paints each block.
-class ProbeMemo : public TAbjMemo {
+class ProbeMemo : public ScriptMemo {
   public:
     // The painted extent of a block's first line, in viewport coordinates.
     QRectF LineRect(const QTextBlock &block) {
@@ -200,10 +200,10 @@ TEST_P(MemoAlignedNoWrap, LinesAlignedAndReachable) {
         longLine += QStringLiteral("كلمة%1 ").arg(i);
     ProbeMemo memo;
     memo.resize(300, 200);
-    memo.SetWordWrap(false);
-    memo.SetRightToLeft(GetParam().rightToLeft);
-    memo.SetAlignment(GetParam().alignment);
-    memo.SetText(QStringLiteral("ب\r\n") + longLine + QStringLiteral("\r\nببب"));
+    memo.setWordWrap(false);
+    memo.setRightToLeft(GetParam().rightToLeft);
+    memo.setTextAlignment(GetParam().alignment);
+    memo.setText(QStringLiteral("ب\r\n") + longLine + QStringLiteral("\r\nببب"));
     memo.show();
     (void)memo.grab(); // lays out the visible lines
     QCoreApplication::processEvents();
@@ -247,16 +247,16 @@ INSTANTIATE_TEST_SUITE_P(Memo, MemoAlignedNoWrap, testing::ValuesIn(kAlignedPane
 
 TEST(MemoText, LinesJoinWithCrLf) {
     auto memo = CreateMemo();
-    memo->SetText(QStringLiteral("a\nb\r\nc\rd"));
-    EXPECT_EQ(memo->Text(), QStringLiteral("a\r\nb\r\nc\r\nd"));
-    EXPECT_EQ(memo->LinesCount(), 4);
-    EXPECT_EQ(memo->Line(1), QStringLiteral("b"));
-    EXPECT_EQ(memo->Line(9), QString());
+    memo->setText(QStringLiteral("a\nb\r\nc\rd"));
+    EXPECT_EQ(memo->text(), QStringLiteral("a\r\nb\r\nc\r\nd"));
+    EXPECT_EQ(memo->linesCount(), 4);
+    EXPECT_EQ(memo->line(1), QStringLiteral("b"));
+    EXPECT_EQ(memo->line(9), QString());
 }
 
 TEST(MemoText, KeepsNoBreakSpaces) {
     auto memo = CreateMemo(QStringLiteral("a\u00A0b"));
-    EXPECT_EQ(memo->Text(), QStringLiteral("a\u00A0b"));
+    EXPECT_EQ(memo->text(), QStringLiteral("a\u00A0b"));
 }
 
 struct LinesCase {
@@ -269,7 +269,7 @@ class MemoLinesCount : public testing::TestWithParam<LinesCase> {};
 
 TEST_P(MemoLinesCount, FinalLineBreakOpensNoLine) {
     auto memo = CreateMemo(QString::fromLatin1(GetParam().text));
-    EXPECT_EQ(memo->LinesCount(), GetParam().lines);
+    EXPECT_EQ(memo->linesCount(), GetParam().lines);
 }
 
 const LinesCase kLinesCases[] = {
@@ -285,40 +285,40 @@ INSTANTIATE_TEST_SUITE_P(Memo, MemoLinesCount, testing::ValuesIn(kLinesCases),
 
 TEST(MemoText, WritingTheSameTextChangesNothing) {
     auto memo = CreateMemo(QStringLiteral("a\r\nb"));
-    QSignalSpy change(memo.get(), &TAbjCustomMemo::OnChange);
-    memo->SetText(QStringLiteral("a\nb"));
+    QSignalSpy change(memo.get(), &ScriptMemoBase::changed);
+    memo->setText(QStringLiteral("a\nb"));
     EXPECT_EQ(change.count(), 0);
-    memo->SetText(QStringLiteral("a\r\nc"));
+    memo->setText(QStringLiteral("a\r\nc"));
     EXPECT_EQ(change.count(), 1);
 }
 
 TEST(MemoText, PositionsCountLineBreaksAsTwo) {
     auto memo = CreateMemo(QStringLiteral("ab\r\ncd"));
-    memo->SetSelStart(4);
-    memo->SetSelLength(2);
-    EXPECT_EQ(memo->SelText(), QStringLiteral("cd"));
-    memo->SetSelStart(1);
-    memo->SetSelLength(4);
-    EXPECT_EQ(memo->SelText(), QStringLiteral("b\r\nc"));
-    memo->SetSelStart(3); // between CR and LF: the end of the line
-    EXPECT_EQ(memo->SelStart(), 2);
-    memo->SetSelStart(99);
-    EXPECT_EQ(memo->SelStart(), 6);
+    memo->setSelectionStart(4);
+    memo->setSelectionLength(2);
+    EXPECT_EQ(memo->selectedText(), QStringLiteral("cd"));
+    memo->setSelectionStart(1);
+    memo->setSelectionLength(4);
+    EXPECT_EQ(memo->selectedText(), QStringLiteral("b\r\nc"));
+    memo->setSelectionStart(3); // between CR and LF: the end of the line
+    EXPECT_EQ(memo->selectionStart(), 2);
+    memo->setSelectionStart(99);
+    EXPECT_EQ(memo->selectionStart(), 6);
 }
 
 TEST(MemoText, SelTextInsertsAtTheCaret) {
     auto memo = CreateMemo(QStringLiteral("ab\r\ncd"));
-    memo->SetSelStart(5);
-    memo->SetSelText(QStringLiteral("X"));
-    EXPECT_EQ(memo->Text(), QStringLiteral("ab\r\ncXd"));
-    EXPECT_EQ(memo->SelStart(), 6);
+    memo->setSelectionStart(5);
+    memo->setSelectedText(QStringLiteral("X"));
+    EXPECT_EQ(memo->text(), QStringLiteral("ab\r\ncXd"));
+    EXPECT_EQ(memo->selectionStart(), 6);
     // A text inserted with its own insertion point, the way a palette key does it.
-    const QString t = memo->Text();
-    const int p = memo->SelStart();
-    memo->SetText(t.left(p) + QStringLiteral("ⵥ") + t.mid(p));
-    memo->SetSelStart(p + 1);
-    EXPECT_EQ(memo->Text(), QStringLiteral("ab\r\ncXⵥd"));
-    EXPECT_EQ(memo->SelStart(), 7);
+    const QString t = memo->text();
+    const int p = memo->selectionStart();
+    memo->setText(t.left(p) + QStringLiteral("ⵥ") + t.mid(p));
+    memo->setSelectionStart(p + 1);
+    EXPECT_EQ(memo->text(), QStringLiteral("ab\r\ncXⵥd"));
+    EXPECT_EQ(memo->selectionStart(), 7);
 }
 
 // Edit commands and the clipboard
@@ -330,11 +330,11 @@ class MemoClipboard : public testing::Test {
         memo->selectAll();
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     }
-    std::unique_ptr<TAbjMemo> memo;
+    std::unique_ptr<ScriptMemo> memo;
 };
 
 TEST_F(MemoClipboard, NoCopyEmptiesTheClipboardOnEveryPath) {
-    memo->SetNoCopy(true);
+    memo->setNoCopy(true);
     memo->copy();
     EXPECT_TRUE(ClipboardText().isEmpty());
 
@@ -349,15 +349,15 @@ TEST_F(MemoClipboard, NoCopyEmptiesTheClipboardOnEveryPath) {
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     static_cast<QPlainTextEdit *>(memo.get())->copy(); // the base's slot, not ours
     EXPECT_FALSE(ClipboardText().contains(QStringLiteral("secret")));
-    EXPECT_EQ(memo->Text(), QStringLiteral("secret"));
+    EXPECT_EQ(memo->text(), QStringLiteral("secret"));
 }
 
 TEST_F(MemoClipboard, CutStillCutsUnderNoCopy) {
-    memo->SetNoCopy(true);
-    QSignalSpy cut(memo.get(), &TAbjCustomMemo::OnCut);
+    memo->setNoCopy(true);
+    QSignalSpy cut(memo.get(), &ScriptMemoBase::cutDone);
     QTest::keyClick(memo.get(), Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(ClipboardText(), QStringLiteral("secret"));
-    EXPECT_EQ(memo->Text(), QString());
+    EXPECT_EQ(memo->text(), QString());
     EXPECT_EQ(cut.count(), 1);
 }
 
@@ -367,151 +367,151 @@ TEST_F(MemoClipboard, CopyWithoutNoCopyCopies) {
 }
 
 TEST_F(MemoClipboard, NoPasteLeavesTextAndClipboard) {
-    memo->SetNoPaste(true);
-    memo->SetSelStart(6);
-    QSignalSpy paste(memo.get(), &TAbjCustomMemo::OnPaste);
+    memo->setNoPaste(true);
+    memo->setSelectionStart(6);
+    QSignalSpy paste(memo.get(), &ScriptMemoBase::pasted);
     QTest::keyClick(memo.get(), Qt::Key_V, Qt::ControlModifier);
     memo->paste();
     QTest::keyClick(memo.get(), Qt::Key_Insert, Qt::ShiftModifier);
-    EXPECT_EQ(memo->Text(), QStringLiteral("secret"));
+    EXPECT_EQ(memo->text(), QStringLiteral("secret"));
     EXPECT_EQ(ClipboardText(), QStringLiteral("before"));
     EXPECT_EQ(paste.count(), 0);
     EXPECT_FALSE(memo->canPaste()); // the menu's Paste is disabled
 }
 
 TEST_F(MemoClipboard, PasteInsertsOnceAndReportsTheText) {
-    memo->SetText(QStringLiteral("12"));
-    memo->SetSelStart(1);
+    memo->setText(QStringLiteral("12"));
+    memo->setSelectionStart(1);
     QGuiApplication::clipboard()->setText(QStringLiteral("abc"));
-    QSignalSpy paste(memo.get(), &TAbjCustomMemo::OnPaste);
+    QSignalSpy paste(memo.get(), &ScriptMemoBase::pasted);
     QTest::keyClick(memo.get(), Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(memo->Text(), QStringLiteral("1abc2"));
-    EXPECT_EQ(memo->SelStart(), 4);
+    EXPECT_EQ(memo->text(), QStringLiteral("1abc2"));
+    EXPECT_EQ(memo->selectionStart(), 4);
     ASSERT_EQ(paste.count(), 1);
     EXPECT_EQ(paste.at(0).at(0).value<QObject *>(), memo.get());
     EXPECT_EQ(paste.at(0).at(1).toString(), QStringLiteral("abc"));
 
     TriggerContextMenuAction(*memo, QStringLiteral("edit-paste"));
-    EXPECT_EQ(memo->Text(), QStringLiteral("1abcabc2"));
+    EXPECT_EQ(memo->text(), QStringLiteral("1abcabc2"));
     EXPECT_EQ(paste.count(), 2);
 }
 
 TEST_F(MemoClipboard, PasteOfLinesCountsTheirBreaks) {
-    memo->SetText(QStringLiteral("12"));
-    memo->SetSelStart(1);
+    memo->setText(QStringLiteral("12"));
+    memo->setSelectionStart(1);
     QGuiApplication::clipboard()->setText(QStringLiteral("x\r\ny"));
-    QSignalSpy paste(memo.get(), &TAbjCustomMemo::OnPaste);
+    QSignalSpy paste(memo.get(), &ScriptMemoBase::pasted);
     memo->paste();
-    EXPECT_EQ(memo->Text(), QStringLiteral("1x\r\ny2"));
-    EXPECT_EQ(memo->SelStart(), 5);
+    EXPECT_EQ(memo->text(), QStringLiteral("1x\r\ny2"));
+    EXPECT_EQ(memo->selectionStart(), 5);
     ASSERT_EQ(paste.count(), 1);
     EXPECT_EQ(paste.at(0).at(1).toString(), QStringLiteral("x\r\ny"));
 }
 
 TEST_F(MemoClipboard, PasteWithoutTextOnTheClipboardReplacesNothing) {
-    memo->SetText(QStringLiteral("12"));
-    memo->SetSelStart(2);
+    memo->setText(QStringLiteral("12"));
+    memo->setSelectionStart(2);
     QGuiApplication::clipboard()->setText(QStringLiteral("ab"));
     memo->paste(); // an earlier paste leaves its text behind
-    ASSERT_EQ(memo->Text(), QStringLiteral("12ab"));
+    ASSERT_EQ(memo->text(), QStringLiteral("12ab"));
 
     auto *image = new QMimeData;
     image->setData(QStringLiteral("image/png"), QByteArray("\x89PNG", 4));
     QGuiApplication::clipboard()->setMimeData(image);
-    memo->SetSelStart(2); // an earlier paste's text would replace «12»
-    QSignalSpy paste(memo.get(), &TAbjCustomMemo::OnPaste);
+    memo->setSelectionStart(2); // an earlier paste's text would replace «12»
+    QSignalSpy paste(memo.get(), &ScriptMemoBase::pasted);
     QTest::keyClick(memo.get(), Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(memo->Text(), QStringLiteral("12ab"));
-    EXPECT_EQ(memo->SelStart(), 2);
+    EXPECT_EQ(memo->text(), QStringLiteral("12ab"));
+    EXPECT_EQ(memo->selectionStart(), 2);
     EXPECT_EQ(paste.count(), 0);
 }
 
 TEST_F(MemoClipboard, HtmlPastesAsPlainText) {
-    memo->SetText(QString());
+    memo->setText(QString());
     auto *data = new QMimeData;
     data->setHtml(QStringLiteral("<b>bold</b>"));
     data->setText(QStringLiteral("bold"));
     QGuiApplication::clipboard()->setMimeData(data);
     memo->paste();
-    EXPECT_EQ(memo->Text(), QStringLiteral("bold"));
+    EXPECT_EQ(memo->text(), QStringLiteral("bold"));
 }
 
 // A paste is one undo step of its own: it neither merges with the typing before it nor
 // needs more than one undo, however many lines it brings; redo brings it back whole.
 TEST_F(MemoClipboard, PasteIsOneUndoStepOfItsOwn) {
-    memo->SetSelStart(6);
+    memo->setSelectionStart(6);
     Type(memo.get(), QStringLiteral("ab"));
     QGuiApplication::clipboard()->setText(QStringLiteral("cd"));
     QTest::keyClick(memo.get(), Qt::Key_V, Qt::ControlModifier);
     QGuiApplication::clipboard()->setText(QStringLiteral("e\nf"));
     QTest::keyClick(memo.get(), Qt::Key_V, Qt::ControlModifier);
-    ASSERT_EQ(memo->Text(), QStringLiteral("secretabcde\r\nf"));
+    ASSERT_EQ(memo->text(), QStringLiteral("secretabcde\r\nf"));
 
     memo->undo();
-    EXPECT_EQ(memo->Text(), QStringLiteral("secretabcd"));
+    EXPECT_EQ(memo->text(), QStringLiteral("secretabcd"));
     memo->undo();
-    EXPECT_EQ(memo->Text(), QStringLiteral("secretab"));
+    EXPECT_EQ(memo->text(), QStringLiteral("secretab"));
     memo->undo();
-    EXPECT_EQ(memo->Text(), QStringLiteral("secret"));
+    EXPECT_EQ(memo->text(), QStringLiteral("secret"));
     memo->redo();
     memo->redo();
-    EXPECT_EQ(memo->Text(), QStringLiteral("secretabcd"));
-    EXPECT_EQ(memo->SelStart(), 10);
+    EXPECT_EQ(memo->text(), QStringLiteral("secretabcd"));
+    EXPECT_EQ(memo->selectionStart(), 10);
 }
 
 TEST_F(MemoClipboard, PasteOverASelectionUndoesAndRedoesAsOne) {
-    memo->SetSelStart(1);
-    memo->SetSelLength(3);
+    memo->setSelectionStart(1);
+    memo->setSelectionLength(3);
     QGuiApplication::clipboard()->setText(QStringLiteral("X\r\nY"));
-    QSignalSpy paste(memo.get(), &TAbjCustomMemo::OnPaste);
+    QSignalSpy paste(memo.get(), &ScriptMemoBase::pasted);
     memo->paste();
-    EXPECT_EQ(memo->Text(), QStringLiteral("sX\r\nYet"));
-    EXPECT_EQ(memo->SelStart(), 5);
+    EXPECT_EQ(memo->text(), QStringLiteral("sX\r\nYet"));
+    EXPECT_EQ(memo->selectionStart(), 5);
     EXPECT_EQ(paste.count(), 1);
     memo->undo();
-    EXPECT_EQ(memo->Text(), QStringLiteral("secret"));
+    EXPECT_EQ(memo->text(), QStringLiteral("secret"));
     memo->redo();
-    EXPECT_EQ(memo->Text(), QStringLiteral("sX\r\nYet"));
+    EXPECT_EQ(memo->text(), QStringLiteral("sX\r\nYet"));
 }
 
 TEST_F(MemoClipboard, LargePasteArrivesWholeAndUndoesInOneStep) {
     const QString lines = NumberedLines(20000) + QStringLiteral("last");
-    memo->SetSelStart(3);
+    memo->setSelectionStart(3);
     QGuiApplication::clipboard()->setText(lines);
     memo->paste();
-    EXPECT_EQ(memo->Text(), QStringLiteral("sec") + lines + QStringLiteral("ret"));
-    EXPECT_EQ(memo->LinesCount(), 20001);
-    EXPECT_EQ(memo->SelStart(), 3 + lines.size());
+    EXPECT_EQ(memo->text(), QStringLiteral("sec") + lines + QStringLiteral("ret"));
+    EXPECT_EQ(memo->linesCount(), 20001);
+    EXPECT_EQ(memo->selectionStart(), 3 + lines.size());
     memo->undo();
-    EXPECT_EQ(memo->Text(), QStringLiteral("secret"));
+    EXPECT_EQ(memo->text(), QStringLiteral("secret"));
     memo->redo();
-    EXPECT_EQ(memo->Text(), QStringLiteral("sec") + lines + QStringLiteral("ret"));
+    EXPECT_EQ(memo->text(), QStringLiteral("sec") + lines + QStringLiteral("ret"));
 }
 
 TEST_F(MemoClipboard, ReadOnlyMemoTakesNoPaste) {
     memo->setReadOnly(true);
-    memo->SetSelStart(6);
+    memo->setSelectionStart(6);
     QGuiApplication::clipboard()->setText(QStringLiteral("abc\ndef"));
-    QSignalSpy about(memo.get(), &TAbjCustomMemo::TextAboutToBeInserted);
+    QSignalSpy about(memo.get(), &ScriptMemoBase::textAboutToBeInserted);
     memo->paste();
     QTest::keyClick(memo.get(), Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(memo->Text(), QStringLiteral("secret"));
+    EXPECT_EQ(memo->text(), QStringLiteral("secret"));
     EXPECT_EQ(about.count(), 0);
 }
 
 TEST_F(MemoClipboard, PasteTellsWhatItIsAboutToInsertWhere) {
-    memo->SetSelStart(1);
-    memo->SetSelLength(3);
+    memo->setSelectionStart(1);
+    memo->setSelectionLength(3);
     QGuiApplication::clipboard()->setText(QStringLiteral("X\r\nY\rZ"));
     QStringList seen;
     QObject::connect(
-        memo.get(), &TAbjCustomMemo::TextAboutToBeInserted, memo.get(),
+        memo.get(), &ScriptMemoBase::textAboutToBeInserted, memo.get(),
         [&](int from, int to, const QString &text) {
-            seen << QStringLiteral("%1 %2 %3 %4").arg(from).arg(to).arg(text).arg(memo->Text());
+            seen << QStringLiteral("%1 %2 %3 %4").arg(from).arg(to).arg(text).arg(memo->text());
         });
     memo->paste();
     Type(memo.get(), QStringLiteral("q"));
-    memo->SetSelText(QStringLiteral("r"));
+    memo->setSelectedText(QStringLiteral("r"));
     EXPECT_EQ(seen, QStringList{QStringLiteral("1 4 X\nY\nZ secret")});
 }
 
@@ -542,46 +542,46 @@ class MemoPastedBreaks : public testing::TestWithParam<PastedBreaks> {};
 TEST_P(MemoPastedBreaks, EveryBreakStartsALineAndUndoTakesThemAllBack) {
     const PastedBreaks &c = GetParam();
     auto memo = CreateMemo(QStringLiteral("12"));
-    memo->SetSelStart(1);
+    memo->setSelectionStart(1);
     const QString pasted = QString::fromUtf16(c.pasted);
     const QString text = QString::fromUtf16(c.text);
     QGuiApplication::clipboard()->setText(pasted);
-    QSignalSpy paste(memo.get(), &TAbjCustomMemo::OnPaste);
+    QSignalSpy paste(memo.get(), &ScriptMemoBase::pasted);
     QTest::keyClick(memo.get(), Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(memo->Text(), text);
-    EXPECT_EQ(memo->LinesCount(), c.lines);
-    EXPECT_EQ(memo->SelStart(), text.size() - 1); // before «2»
+    EXPECT_EQ(memo->text(), text);
+    EXPECT_EQ(memo->linesCount(), c.lines);
+    EXPECT_EQ(memo->selectionStart(), text.size() - 1); // before «2»
     ASSERT_EQ(paste.count(), 1);
     EXPECT_EQ(paste.at(0).at(1).toString(), pasted);
     memo->undo();
-    EXPECT_EQ(memo->Text(), QStringLiteral("12"));
+    EXPECT_EQ(memo->text(), QStringLiteral("12"));
     memo->redo();
-    EXPECT_EQ(memo->Text(), text);
+    EXPECT_EQ(memo->text(), text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Memo, MemoPastedBreaks, testing::ValuesIn(kPastedBreaks),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(MemoClipboard, UndoCutAndClearRaiseTheirEvents) {
-    QSignalSpy undo(memo.get(), &TAbjCustomMemo::OnUndo);
-    QSignalSpy cut(memo.get(), &TAbjCustomMemo::OnCut);
-    QSignalSpy clear(memo.get(), &TAbjCustomMemo::OnClear);
+    QSignalSpy undo(memo.get(), &ScriptMemoBase::undone);
+    QSignalSpy cut(memo.get(), &ScriptMemoBase::cutDone);
+    QSignalSpy clear(memo.get(), &ScriptMemoBase::cleared);
 
-    memo->SetSelStart(6);
+    memo->setSelectionStart(6);
     QTest::keyClicks(memo.get(), QStringLiteral("!"));
     QTest::keyClick(memo.get(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(memo->Text(), QStringLiteral("secret"));
+    EXPECT_EQ(memo->text(), QStringLiteral("secret"));
     EXPECT_EQ(undo.count(), 1);
 
-    memo->SetSelStart(0);
-    memo->SetSelLength(3);
+    memo->setSelectionStart(0);
+    memo->setSelectionLength(3);
     TriggerContextMenuAction(*memo, QStringLiteral("edit-delete"));
-    EXPECT_EQ(memo->Text(), QStringLiteral("ret"));
+    EXPECT_EQ(memo->text(), QStringLiteral("ret"));
     EXPECT_EQ(clear.count(), 1);
     EXPECT_EQ(ClipboardText(), QStringLiteral("before")); // deleting copies nothing
 
     TriggerContextMenuAction(*memo, QStringLiteral("edit-undo"));
-    EXPECT_EQ(memo->Text(), QStringLiteral("secret"));
+    EXPECT_EQ(memo->text(), QStringLiteral("secret"));
     EXPECT_EQ(undo.count(), 2);
 
     memo->selectAll();
@@ -589,9 +589,9 @@ TEST_F(MemoClipboard, UndoCutAndClearRaiseTheirEvents) {
     EXPECT_EQ(cut.count(), 1);
     EXPECT_EQ(ClipboardText(), QStringLiteral("secret"));
 
-    memo->SetText(QStringLiteral("x"));
+    memo->setText(QStringLiteral("x"));
     memo->clear();
-    EXPECT_EQ(memo->Text(), QString());
+    EXPECT_EQ(memo->text(), QString());
     EXPECT_EQ(clear.count(), 2);
 }
 
@@ -599,8 +599,8 @@ TEST_F(MemoClipboard, UndoCutAndClearRaiseTheirEvents) {
 
 TEST(MemoAdoptDocument, TheMemoKeepsItsLookAndItsEditing) {
     auto memo = CreateMemo(QStringLiteral("old"));
-    memo->SetRightToLeft(true);
-    memo->SetWordWrap(true);
+    memo->setRightToLeft(true);
+    memo->setWordWrap(true);
     QFont font = memo->font();
     font.setPointSize(21);
     memo->setFont(font);
@@ -609,30 +609,30 @@ TEST(MemoAdoptDocument, TheMemoKeepsItsLookAndItsEditing) {
                               ->documentLayout()
                               ->blockBoundingRect(memo->document()->firstBlock())
                               .height();
-    memo->SetRowMetrics(std::ceil(natural), std::ceil(natural) + 15);
+    memo->setRowMetrics(std::ceil(natural), std::ceil(natural) + 15);
     QPointer<QTextDocument> old = memo->document();
 
     auto document = std::make_unique<QTextDocument>();
     QTextCursor(document.get()).insertText(QStringLiteral("ab\ncd"));
-    memo->AdoptDocument(std::move(document));
+    memo->adoptDocument(std::move(document));
     EXPECT_TRUE(old.isNull());
-    EXPECT_EQ(memo->Text(), QStringLiteral("ab\r\ncd"));
+    EXPECT_EQ(memo->text(), QStringLiteral("ab\r\ncd"));
     EXPECT_EQ(memo->document()->defaultFont(), font);
     EXPECT_EQ(memo->document()->defaultTextOption().alignment(), option.alignment());
     EXPECT_EQ(memo->document()->defaultTextOption().textDirection(), Qt::RightToLeft);
     EXPECT_EQ(memo->document()->defaultTextOption().wrapMode(), option.wrapMode());
-    EXPECT_TRUE(memo->IsRightToLeft());
-    EXPECT_TRUE(memo->WordWrap());
-    EXPECT_EQ(memo->LinesCount(), 2);
+    EXPECT_TRUE(memo->isShownRightToLeft());
+    EXPECT_TRUE(memo->wordWrap());
+    EXPECT_EQ(memo->linesCount(), 2);
     const QAbstractTextDocumentLayout *layout = memo->document()->documentLayout();
     EXPECT_EQ(layout->blockBoundingRect(memo->document()->firstBlock()).height(),
               std::ceil(natural) + 15);
 
-    memo->SetSelStart(2);
+    memo->setSelectionStart(2);
     Type(memo.get(), QStringLiteral("x"));
-    EXPECT_EQ(memo->Text(), QStringLiteral("abx\r\ncd"));
+    EXPECT_EQ(memo->text(), QStringLiteral("abx\r\ncd"));
     memo->undo();
-    EXPECT_EQ(memo->Text(), QStringLiteral("ab\r\ncd"));
+    EXPECT_EQ(memo->text(), QStringLiteral("ab\r\ncd"));
     (void)memo->grab(); // lays out and paints through the new document's layout
 }
 
@@ -640,54 +640,54 @@ TEST(MemoAdoptDocument, TheMemoKeepsItsLookAndItsEditing) {
 
 TEST(MemoFilters, NoSpaceDropsATypedFinalLineBreak) {
     auto memo = CreateMemo(QStringLiteral("ab"));
-    memo->SetNoSpace(true);
-    memo->SetSelStart(2);
+    memo->setNoSpace(true);
+    memo->setSelectionStart(2);
     QTest::keyClick(memo.get(), Qt::Key_Return);
-    EXPECT_EQ(memo->Text(), QStringLiteral("ab"));
+    EXPECT_EQ(memo->text(), QStringLiteral("ab"));
     QTest::keyClick(memo.get(), Qt::Key_Space);
-    EXPECT_EQ(memo->Text(), QStringLiteral("ab "));
+    EXPECT_EQ(memo->text(), QStringLiteral("ab "));
 }
 
 TEST(MemoFilters, NoSpaceRestoresThePositionNumber) {
     auto memo = CreateMemo(QStringLiteral("a b"));
-    memo->SetNoSpace(true);
-    memo->SetSelStart(2);
+    memo->setNoSpace(true);
+    memo->setSelectionStart(2);
     QTest::keyClick(memo.get(), Qt::Key_Space);
-    EXPECT_EQ(memo->Text(), QStringLiteral("a b"));
-    EXPECT_EQ(memo->SelStart(), 3);
+    EXPECT_EQ(memo->text(), QStringLiteral("a b"));
+    EXPECT_EQ(memo->selectionStart(), 3);
 }
 
 TEST(MemoFilters, SwitchingAFilterOnFiltersAtOnce) {
     auto memo = CreateMemo(QStringLiteral(" بـب  x "));
-    memo->SetNoKashida(true);
-    EXPECT_EQ(memo->Text(), QStringLiteral("بب  x "));
-    memo->SetNoSpace(true);
-    EXPECT_EQ(memo->Text(), QStringLiteral("بب x "));
+    memo->setNoKashida(true);
+    EXPECT_EQ(memo->text(), QStringLiteral("بب  x "));
+    memo->setNoSpace(true);
+    EXPECT_EQ(memo->text(), QStringLiteral("بب x "));
 }
 
 TEST(MemoFilters, AutoBiDIFollowsTheFirstLetter) {
     auto memo = CreateMemo();
-    memo->SetAutoBiDI(true);
+    memo->setAutoBiDi(true);
     Type(memo.get(), QStringLiteral("("));
-    EXPECT_FALSE(memo->RightToLeft());
+    EXPECT_FALSE(memo->rightToLeft());
     Type(memo.get(), QStringLiteral("ب"));
-    EXPECT_TRUE(memo->RightToLeft());
-    EXPECT_EQ(memo->SelStart(), 2);
+    EXPECT_TRUE(memo->rightToLeft());
+    EXPECT_EQ(memo->selectionStart(), 2);
 
-    memo->SetText(QStringLiteral(" ب"));
-    EXPECT_FALSE(memo->RightToLeft()); // the space decides
-    memo->SetText(QStringLiteral("ب"));
-    EXPECT_TRUE(memo->RightToLeft());
-    memo->SetText(QStringLiteral("1ب"));
-    EXPECT_FALSE(memo->RightToLeft());
+    memo->setText(QStringLiteral(" ب"));
+    EXPECT_FALSE(memo->rightToLeft()); // the space decides
+    memo->setText(QStringLiteral("ب"));
+    EXPECT_TRUE(memo->rightToLeft());
+    memo->setText(QStringLiteral("1ب"));
+    EXPECT_FALSE(memo->rightToLeft());
 }
 
 TEST(MemoKeys, EnterWithoutWantReturnsGoesToTheParent) {
     QWidget parent;
-    auto *memo = new TAbjMemo(&parent);
-    memo->SetText(QStringLiteral("ab"));
-    memo->SetWantReturns(false);
-    memo->SetSelStart(1);
+    auto *memo = new ScriptMemo(&parent);
+    memo->setText(QStringLiteral("ab"));
+    memo->setWantReturns(false);
+    memo->setSelectionStart(1);
     struct KeyCounter : QObject {
         int presses = 0;
         bool eventFilter(QObject *, QEvent *e) override {
@@ -701,23 +701,23 @@ TEST(MemoKeys, EnterWithoutWantReturnsGoesToTheParent) {
     parent.installEventFilter(&counter);
     QTest::keyClick(memo, Qt::Key_Return);
     QTest::keyClick(memo, Qt::Key_Enter, Qt::ShiftModifier);
-    EXPECT_EQ(memo->Text(), QStringLiteral("ab"));
+    EXPECT_EQ(memo->text(), QStringLiteral("ab"));
     EXPECT_EQ(counter.presses, 2);
 }
 
 TEST(MemoKeys, ShiftEnterBreaksTheLine) {
     auto memo = CreateMemo(QStringLiteral("ab"));
-    memo->SetSelStart(1);
+    memo->setSelectionStart(1);
     QTest::keyClick(memo.get(), Qt::Key_Return, Qt::ShiftModifier);
-    EXPECT_EQ(memo->Text(), QStringLiteral("a\r\nb"));
-    EXPECT_EQ(memo->LinesCount(), 2);
+    EXPECT_EQ(memo->text(), QStringLiteral("a\r\nb"));
+    EXPECT_EQ(memo->linesCount(), 2);
 }
 
 TEST(MemoCueBanner, TextHintIsThePlaceholder) {
     auto memo = CreateMemo();
-    memo->SetTextHint(QStringLiteral("Type here"));
+    memo->setTextHint(QStringLiteral("Type here"));
     EXPECT_EQ(memo->placeholderText(), QStringLiteral("Type here"));
-    memo->SetTextHint(QStringLiteral("Other"));
+    memo->setTextHint(QStringLiteral("Other"));
     EXPECT_EQ(memo->placeholderText(), QStringLiteral("Other"));
 }
 
@@ -725,12 +725,12 @@ TEST(MemoCueBanner, TextHintIsThePlaceholder) {
 
 TEST(MemoCaret, ColumnWithinTheCaretLine) {
     auto memo = CreateMemo(QStringLiteral("line0\r\n0123456789"));
-    memo->SetCurLine(1);
-    EXPECT_EQ(memo->SelStart(), 7);
-    memo->SetCurCol(3);
-    EXPECT_EQ(memo->SelStart(), 10);
-    EXPECT_EQ(memo->CurLine(), 1);
-    EXPECT_EQ(memo->CurCol(), 3);
+    memo->setCaretLine(1);
+    EXPECT_EQ(memo->selectionStart(), 7);
+    memo->setCaretColumn(3);
+    EXPECT_EQ(memo->selectionStart(), 10);
+    EXPECT_EQ(memo->caretLine(), 1);
+    EXPECT_EQ(memo->caretColumn(), 3);
 }
 
 struct BeyondCase {
@@ -746,9 +746,9 @@ class MemoCurLineBeyond : public testing::TestWithParam<BeyondCase> {};
 // Past the last line there is no line start: the caret goes to the start of the last line.
 TEST_P(MemoCurLineBeyond, GoesToTheLastLine) {
     auto memo = CreateMemo(QString::fromLatin1(GetParam().text));
-    memo->SetCurLine(GetParam().line);
-    EXPECT_EQ(memo->SelStart(), GetParam().expectedStart);
-    EXPECT_EQ(memo->CurLine(), GetParam().expectedLine);
+    memo->setCaretLine(GetParam().line);
+    EXPECT_EQ(memo->selectionStart(), GetParam().expectedStart);
+    EXPECT_EQ(memo->caretLine(), GetParam().expectedLine);
 }
 
 const BeyondCase kBeyondCases[] = {
@@ -766,20 +766,20 @@ TEST(MemoCaret, WrappedRowsCountAsLines) {
     for (int i = 0; i < 30; ++i)
         paragraph += QStringLiteral("word ");
     auto memo = CreateMemo(paragraph + QStringLiteral("\r\nx"), {150, 200});
-    memo->SetWordWrap(true);
+    memo->setWordWrap(true);
     (void)memo->grab();
-    memo->SetSelStart(memo->Text().size()); // on «x»
+    memo->setSelectionStart(memo->text().size()); // on «x»
     const int rows = memo->document()->firstBlock().layout()->lineCount();
     ASSERT_GT(rows, 1);
-    EXPECT_EQ(memo->CurLine(), rows);
-    EXPECT_EQ(memo->LineIndex(rows), memo->Text().size() - 1);
-    memo->SetCurLine(1); // the second row of the paragraph
+    EXPECT_EQ(memo->caretLine(), rows);
+    EXPECT_EQ(memo->lineIndex(rows), memo->text().size() - 1);
+    memo->setCaretLine(1); // the second row of the paragraph
     const QTextLine second = memo->document()->firstBlock().layout()->lineAt(1);
-    EXPECT_EQ(memo->SelStart(), second.textStart());
+    EXPECT_EQ(memo->selectionStart(), second.textStart());
 
-    memo->SetWordWrap(false);
-    memo->SetSelStart(memo->Text().size());
-    EXPECT_EQ(memo->CurLine(), 1);
+    memo->setWordWrap(false);
+    memo->setSelectionStart(memo->text().size());
+    EXPECT_EQ(memo->caretLine(), 1);
 }
 
 // Vertical scroll notification
@@ -788,14 +788,14 @@ class MemoScroll : public testing::Test {
   protected:
     void SetUp() override {
         memo = CreateMemo(NumberedLines(100));
-        memo->SetWordWrap(false);
+        memo->setWordWrap(false);
         QCoreApplication::processEvents();
     }
-    std::unique_ptr<TAbjMemo> memo;
+    std::unique_ptr<ScriptMemo> memo;
 };
 
 TEST_F(MemoScroll, DraggingReportsThePosition) {
-    QSignalSpy scroll(memo.get(), &TAbjCustomMemo::OnVScrollChange);
+    QSignalSpy scroll(memo.get(), &ScriptMemoBase::verticalScrolled);
     QScrollBar *bar = memo->verticalScrollBar();
     bar->setSliderDown(true);
     bar->setSliderPosition(12);
@@ -803,62 +803,62 @@ TEST_F(MemoScroll, DraggingReportsThePosition) {
     ASSERT_EQ(scroll.count(), 1);
     EXPECT_EQ(scroll.at(0).at(0).value<QObject *>(), memo.get());
     EXPECT_EQ(scroll.at(0).at(1).toInt(), 12);
-    EXPECT_EQ(memo->FirstVisibleLine(), 12);
+    EXPECT_EQ(memo->firstVisibleLine(), 12);
     EXPECT_EQ(memo->cursorForPosition(QPoint(5, 5)).blockNumber(), 12);
 }
 
 TEST_F(MemoScroll, ProgramScrollsReportToo) {
-    QSignalSpy scroll(memo.get(), &TAbjCustomMemo::OnVScrollChange);
-    memo->ScrollToLine(20);
-    memo->LineScroll(5);
-    memo->ScrollToLine(25); // no change, no report
+    QSignalSpy scroll(memo.get(), &ScriptMemoBase::verticalScrolled);
+    memo->scrollToLine(20);
+    memo->lineScroll(5);
+    memo->scrollToLine(25); // no change, no report
     ASSERT_EQ(scroll.count(), 2);
     EXPECT_EQ(scroll.at(0).at(1).toInt(), 20);
     EXPECT_EQ(scroll.at(1).at(1).toInt(), 25);
 }
 
 TEST_F(MemoScroll, CaretScrollingReports) {
-    QSignalSpy scroll(memo.get(), &TAbjCustomMemo::OnVScrollChange);
+    QSignalSpy scroll(memo.get(), &ScriptMemoBase::verticalScrolled);
     QTest::keyClick(memo.get(), Qt::Key_End, Qt::ControlModifier);
     ASSERT_GE(scroll.count(), 1);
     EXPECT_GT(scroll.last().at(1).toInt(), 50);
-    EXPECT_EQ(scroll.last().at(1).toInt(), memo->FirstVisibleLine());
+    EXPECT_EQ(scroll.last().at(1).toInt(), memo->firstVisibleLine());
 }
 
 TEST_F(MemoScroll, ScrollingWhileNotRepaintingReportsAtTheEnd) {
-    QSignalSpy scroll(memo.get(), &TAbjCustomMemo::OnVScrollChange);
-    memo->BeginUpdate();
-    memo->BeginUpdate();
+    QSignalSpy scroll(memo.get(), &ScriptMemoBase::verticalScrolled);
+    memo->beginUpdate();
+    memo->beginUpdate();
     memo->moveCursor(QTextCursor::End);
-    memo->EndUpdate();
+    memo->endUpdate();
     EXPECT_FALSE(memo->updatesEnabled());
-    memo->EndUpdate();
+    memo->endUpdate();
     EXPECT_TRUE(memo->updatesEnabled());
     ASSERT_GE(scroll.count(), 1);
-    EXPECT_EQ(scroll.last().at(1).toInt(), memo->FirstVisibleLine());
-    EXPECT_GT(memo->FirstVisibleLine(), 50);
+    EXPECT_EQ(scroll.last().at(1).toInt(), memo->firstVisibleLine());
+    EXPECT_GT(memo->firstVisibleLine(), 50);
 }
 
 TEST_F(MemoScroll, CurLineScrollsByTheDifference) {
-    memo->SetSelStart(memo->LineIndex(3));
-    memo->SetCurLine(8); // five lines further down: the view moves by five as well
-    EXPECT_EQ(memo->FirstVisibleLine(), 5);
-    EXPECT_EQ(memo->CurLine(), 8);
+    memo->setSelectionStart(memo->lineIndex(3));
+    memo->setCaretLine(8); // five lines further down: the view moves by five as well
+    EXPECT_EQ(memo->firstVisibleLine(), 5);
+    EXPECT_EQ(memo->caretLine(), 8);
 }
 
 // Mouse
 
 TEST(MemoMouse, EntryAndExitOncePerCrossing) {
     QWidget window;
-    auto *memo = new TAbjMemo(&window);
+    auto *memo = new ScriptMemo(&window);
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    memo->SetAutoFocus(true);
+    memo->setAutoFocus(true);
     QEvent out(QEvent::Leave); // showing the window may have moved the pointer in already
     QApplication::sendEvent(memo, &out);
-    QSignalSpy enter(memo, &TAbjCustomMemo::OnMouseEnter);
-    QSignalSpy leave(memo, &TAbjCustomMemo::OnMouseLeave);
+    QSignalSpy enter(memo, &ScriptMemoBase::mouseEntered);
+    QSignalSpy leave(memo, &ScriptMemoBase::mouseLeft);
     QEnterEvent in(QPointF(5, 5), QPointF(5, 5), memo->mapToGlobal(QPointF(5, 5)));
     QApplication::sendEvent(memo, &in);
     QApplication::sendEvent(memo, &in);
@@ -874,9 +874,9 @@ TEST(MemoMouse, HandledWheelDoesNotScroll) {
     bool handle = true;
     int ups = 0;
     QObject::connect(
-        memo.get(), &TAbjCustomMemo::OnMouseWheelDown, memo.get(),
+        memo.get(), &ScriptMemoBase::wheelTurnedDown, memo.get(),
         [&](QObject *, Qt::KeyboardModifiers, QPoint, bool &handled) { handled = handle; });
-    QObject::connect(memo.get(), &TAbjCustomMemo::OnMouseWheelUp, memo.get(),
+    QObject::connect(memo.get(), &ScriptMemoBase::wheelTurnedUp, memo.get(),
                      [&](QObject *, Qt::KeyboardModifiers, QPoint, bool &) { ++ups; });
     const auto turn = [&](int delta) {
         QWheelEvent wheel(QPointF(5, 5), memo->mapToGlobal(QPointF(5, 5)), {}, {0, delta},
@@ -884,10 +884,10 @@ TEST(MemoMouse, HandledWheelDoesNotScroll) {
         QApplication::sendEvent(memo->viewport(), &wheel);
     };
     turn(-120);
-    EXPECT_EQ(memo->FirstVisibleLine(), 0);
+    EXPECT_EQ(memo->firstVisibleLine(), 0);
     handle = false;
     turn(-120);
-    EXPECT_GT(memo->FirstVisibleLine(), 0);
+    EXPECT_GT(memo->firstVisibleLine(), 0);
     turn(120);
     EXPECT_EQ(ups, 1);
 }

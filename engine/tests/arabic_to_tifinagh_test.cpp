@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/convert.h"
 #include "engine/tests/literal_rules.h"
-#include "engine/uTifinagh.h"
 #include "text.h"
 
 #include <gtest/gtest.h>

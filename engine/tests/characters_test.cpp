@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "engine/uTifinagh.h"
+#include "engine/convert.h"
 
 #include <gtest/gtest.h>
 

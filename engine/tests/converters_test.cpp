@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Cases for the letter-by-letter converters; ArabicToTifinagh has a file of its own.
-#include "engine/uTifinagh.h"
+#include "engine/convert.h"
 #include "text.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,6 @@
 
 namespace {
 using namespace lumaret::engine;
-using Converter = std::u16string (*)(std::u16string_view);
 
 struct Case {
     std::u16string_view in, out;
@@ -17,7 +16,8 @@ struct Case {
 
 void ExpectAll(Converter convert, const std::vector<Case> &cases) {
     for (const auto &c : cases)
-        EXPECT_U16_EQ(convert(c.in), c.out, "input: " + lumaret::testing::Show(c.in));
+        EXPECT_U16_EQ(convert(c.in, LetterSet::Classic), c.out,
+                      "input: " + lumaret::testing::Show(c.in));
 }
 
 // Single-letter captions of the palettes and what each converter makes of them.

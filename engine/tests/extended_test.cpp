@@ -2,8 +2,8 @@
 // The extended letter set: what each converter makes of its letters beside the classic set,
 // round trips on sentences in today's standard spelling, and the engine against the plain
 // reference of literal_extended.h on random text.
+#include "engine/convert.h"
 #include "engine/tests/literal_extended.h"
-#include "engine/uTifinagh.h"
 #include "engine/unicode_p.h"
 #include "text.h"
 
@@ -114,14 +114,14 @@ INSTANTIATE_TEST_SUITE_P(Rows, ExtendedLetters, testing::ValuesIn(kCases),
 TEST(ExtendedLetters, EveryLetterComesBack) {
     // Each letter the extended set reads gives, in every script that can show it, a letter
     // that converts back to it.
-    for (const auto &row : ExtendedTifinaghLatinRows) {
+    for (const auto &row : ExtendedTifinaghLatinRows()) {
         const std::u16string t(1, row.KeyChar), l(1, row.OutputChar);
         EXPECT_EQ(LatinToTifinagh(TifinaghToLatin(t, LetterSet::Extended), LetterSet::Extended), t)
             << Show(t);
         EXPECT_EQ(TifinaghToLatin(LatinToTifinagh(l, LetterSet::Extended), LetterSet::Extended), l)
             << Show(l);
     }
-    for (const auto &k : ExtendedKavroLetters) {
+    for (const auto &k : KavroLetters(LetterSet::Extended)) {
         const std::u16string kavro(1, k.Kavro), t(1, k.Tifinagh);
         EXPECT_EQ(KavroToTifinagh(TifinaghToKavro(t, LetterSet::Extended), LetterSet::Extended), t)
             << Show(t);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A long line cut where LineCutTestFor allows it converts, part by part, to exactly what the
 // whole line converts to.
-#include "engine/uTifinagh.h"
+#include "engine/convert.h"
 #include "text.h"
 
 #include <gtest/gtest.h>

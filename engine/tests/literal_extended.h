@@ -97,29 +97,27 @@ template <class F> std::u16string PieceByPiece(std::u16string_view line, F conve
 /// Capitals compare and read as their small letters; Kavro keeps its capital letters.
 inline char16_t Fold(char16_t c, bool kavro) {
     if (kavro)
-        for (const auto &k : engine::ExtendedKavroLetters)
+        for (const auto &k : engine::KavroLetters(engine::LetterSet::Extended))
             if (k.Kavro == c)
                 return c;
     return engine::LowerChar(c);
 }
 
 inline const engine::KavroLetter *FindKavro(char16_t c, char16_t engine::KavroLetter::*field) {
-    for (const auto &k : engine::ExtendedKavroLetters)
+    for (const auto &k : engine::KavroLetters(engine::LetterSet::Extended))
         if (k.*field == c)
             return &k;
     return nullptr;
 }
 
-template <std::size_t N>
-std::optional<char16_t> Exact(const std::array<engine::LetterPair, N> &rows, char16_t c) {
+inline std::optional<char16_t> Exact(std::span<const engine::LetterPair> rows, char16_t c) {
     for (const auto &r : rows)
         if (r.KeyChar == c)
             return r.OutputChar;
     return std::nullopt;
 }
 
-template <std::size_t N>
-std::optional<char16_t> Caseless(const std::array<engine::LetterPair, N> &rows, char16_t c) {
+inline std::optional<char16_t> Caseless(std::span<const engine::LetterPair> rows, char16_t c) {
     for (const auto &r : rows)
         if (Upper(r.KeyChar) == Upper(c))
             return r.OutputChar;
@@ -127,7 +125,8 @@ std::optional<char16_t> Caseless(const std::array<engine::LetterPair, N> &rows, 
 }
 
 inline bool IsTifinaghLetter(char16_t c) {
-    return literal::IsTifinaghLetter(c) || Exact(engine::ExtendedTifinaghLatinRows, c).has_value();
+    return literal::IsTifinaghLetter(c) ||
+           Exact(engine::ExtendedTifinaghLatinRows(), c).has_value();
 }
 
 // ---- Converters of normalised text without addresses ----
@@ -137,10 +136,10 @@ inline std::u16string TifinaghToLatin(std::u16string_view text, bool kavro) {
     for (char16_t c : text) {
         if (const auto *k = kavro ? FindKavro(c, &engine::KavroLetter::Tifinagh) : nullptr)
             out += k->Kavro;
-        else if (auto v = Exact(engine::ExtendedTifinaghLatinRows, c))
+        else if (auto v = Exact(engine::ExtendedTifinaghLatinRows(), c))
             out += *v;
-        else if (const int r = ScanExact(engine::TifinaghLatinMap, c); r >= 0)
-            out += engine::TifinaghLatinMap[r].OutputChar;
+        else if (const int r = ScanExact(engine::TifinaghLatinMap(), c); r >= 0)
+            out += engine::TifinaghLatinMap()[r].OutputChar;
         else
             out += c;
     }
@@ -152,7 +151,7 @@ inline std::u16string LatinToLatin(std::u16string_view text, bool toKavro, bool 
     std::u16string out;
     for (char16_t c : text) {
         bool done = false;
-        for (const auto &k : engine::ExtendedKavroLetters) {
+        for (const auto &k : engine::KavroLetters(engine::LetterSet::Extended)) {
             const char16_t kavroCapital = Upper(k.Kavro), latinCapital = Upper(k.Latin);
             if (toKavro && c == k.Latin)
                 out += k.Kavro, done = true;
@@ -168,7 +167,7 @@ inline std::u16string LatinToLatin(std::u16string_view text, bool toKavro, bool 
         if (done)
             continue;
         bool variant = false;
-        for (const auto &v : engine::ExtendedLatinVariantPairs)
+        for (const auto &v : engine::ExtendedLatinVariantPairs())
             if (v.Variant == std::u16string_view(&c, 1)) {
                 out += v.Standard;
                 variant = true;
@@ -194,10 +193,10 @@ inline std::u16string LatinToTifinagh(std::u16string_view text, bool kavro) {
             out += prev == x ? u"\u2D63" : u"\u2D37\u2D63";
         } else if (const auto *k = kavro ? FindKavro(x, &engine::KavroLetter::Kavro) : nullptr) {
             out += k->Tifinagh;
-        } else if (auto v = Caseless(engine::ExtendedLatinTifinaghRows, x)) {
+        } else if (auto v = Caseless(engine::ExtendedLatinTifinaghRows(), x)) {
             out += *v;
-        } else if (const int r = ScanCaseless(engine::LatinTifinaghMap, x); r >= 0) {
-            out += engine::LatinTifinaghMap[r].OutputChar; // no emphatic capital T here
+        } else if (const int r = ScanCaseless(engine::LatinTifinaghMap(), x); r >= 0) {
+            out += engine::LatinTifinaghMap()[r].OutputChar; // no emphatic capital T here
         } else {
             out += c;
         }
@@ -227,10 +226,10 @@ inline std::u16string LatinToArabic(std::u16string_view text, bool kavro) {
         } else if (const auto *k = kavro ? FindKavro(x, &engine::KavroLetter::Kavro) : nullptr) {
             out += k->Arabic;
         } else {
-            std::optional<char16_t> v = Caseless(engine::ExtendedLatinArabicRows, x);
+            std::optional<char16_t> v = Caseless(engine::ExtendedLatinArabicRows(), x);
             if (!v)
-                if (const int r = ScanCaseless(engine::LatinArabicMap, x); r >= 0)
-                    v = engine::LatinArabicMap[r].OutputChar;
+                if (const int r = ScanCaseless(engine::LatinArabicMap(), x); r >= 0)
+                    v = engine::LatinArabicMap()[r].OutputChar;
             if (!v) {
                 out += c;
                 continue;
@@ -274,10 +273,10 @@ inline std::u16string TifinaghToArabic(std::u16string_view text) {
         std::u16string v;
         if (c == kYach)
             v = u"\u062A\u0634";
-        else if (auto e = Exact(engine::ExtendedTifinaghArabicRows, c))
+        else if (auto e = Exact(engine::ExtendedTifinaghArabicRows(), c))
             v = std::u16string(1, *e);
-        else if (const int r = ScanCaseless(engine::TifinaghArabicMap, c); r >= 0)
-            v = std::u16string(1, engine::TifinaghArabicMap[r].OutputChar);
+        else if (const int r = ScanCaseless(engine::TifinaghArabicMap(), c); r >= 0)
+            v = std::u16string(1, engine::TifinaghArabicMap()[r].OutputChar);
         if (v.empty()) {
             out += c;
             last.clear();
@@ -309,7 +308,7 @@ inline std::u16string TifinaghToArabic(std::u16string_view text) {
 inline std::u16string MapArabicChar(char16_t c) {
     if (c > 0x20 && c != u'\u060C' && c != u'\u061B' && c != u'\u061F' &&
         !(c >= 0x06F0 && c <= 0x06F9))
-        if (auto v = Exact(engine::ExtendedArabicTifinaghRows, c))
+        if (auto v = Exact(engine::ExtendedArabicTifinaghRows(), c))
             return std::u16string(1, *v);
     return literal::MapArabicChar(c);
 }
@@ -423,8 +422,8 @@ inline std::u16string ArabicToTifinagh(std::u16string_view line, Map after = NoM
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == u'أ')
             text[i] = u'ا';
-        if (text[i] == engine::ExtendedArabicReadings[0].KeyChar)
-            text[i] = engine::ExtendedArabicReadings[0].OutputChar;
+        if (text[i] == engine::ExtendedArabicReadings()[0].KeyChar)
+            text[i] = engine::ExtendedArabicReadings()[0].OutputChar;
     }
     std::u16string result, word, wordOriginal;
     std::vector<bool> wordAddress;

@@ -6,8 +6,9 @@
 // strings.
 #pragma once
 
-#include "engine/uTifinagh.h"
+#include "engine/convert.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,24 +23,23 @@ inline char16_t Upper(char16_t c) {
 
 // ---- Lookups: a scan from row 0 ----
 
-template <std::size_t N> int ScanExact(const std::array<engine::LetterPair, N> &table, char16_t c) {
-    for (std::size_t r = 0; r < N; ++r)
+inline int ScanExact(std::span<const engine::LetterPair> table, char16_t c) {
+    for (std::size_t r = 0; r < table.size(); ++r)
         if (table[r].KeyChar == c)
             return static_cast<int>(r);
     return -1;
 }
 
-template <std::size_t N>
-int ScanCaseless(const std::array<engine::LetterPair, N> &table, char16_t c) {
-    for (std::size_t r = 0; r < N; ++r)
+inline int ScanCaseless(std::span<const engine::LetterPair> table, char16_t c) {
+    for (std::size_t r = 0; r < table.size(); ++r)
         if (Upper(table[r].KeyChar) == Upper(c))
             return static_cast<int>(r);
     return -1;
 }
 
 inline int ScanVariant(char16_t c) {
-    for (std::size_t r = 0; r < engine::LatinVariantPairs.size(); ++r)
-        if (engine::LatinVariantPairs[r].Variant == std::u16string_view(&c, 1))
+    for (std::size_t r = 0; r < engine::LatinVariantPairs().size(); ++r)
+        if (engine::LatinVariantPairs()[r].Variant == std::u16string_view(&c, 1))
             return static_cast<int>(r);
     return -1;
 }
@@ -47,8 +47,8 @@ inline int ScanVariant(char16_t c) {
 /// The last row of the Arabic letter table whose key is c, or -1.
 inline int ScanArabicLast(char16_t c) {
     int found = -1;
-    for (std::size_t r = 0; r < engine::ArabicTifinaghMap.size(); ++r)
-        if (engine::ArabicTifinaghMap[r].ArabicChar == static_cast<std::int32_t>(c))
+    for (std::size_t r = 0; r < engine::ArabicTifinaghMap().size(); ++r)
+        if (engine::ArabicTifinaghMap()[r].ArabicChar == static_cast<std::int32_t>(c))
             found = static_cast<int>(r);
     return found;
 }
@@ -69,7 +69,7 @@ inline bool IsTifinaghFullVowel(char16_t c) {
 }
 inline bool IsTifinaghLetter(char16_t c) {
     for (std::size_t r = 1; r <= 31; ++r)
-        if (engine::TifinaghArabicMap[r].KeyChar == c)
+        if (engine::TifinaghArabicMap()[r].KeyChar == c)
             return true;
     return false;
 }
@@ -120,8 +120,8 @@ inline std::u16string TifinaghToLatin(std::u16string_view text, bool kavro = fal
                 out += k->kavro;
                 continue;
             }
-        const int r = ScanExact(engine::TifinaghLatinMap, c);
-        out += r >= 0 ? engine::TifinaghLatinMap[r].OutputChar : c;
+        const int r = ScanExact(engine::TifinaghLatinMap(), c);
+        out += r >= 0 ? engine::TifinaghLatinMap()[r].OutputChar : c;
     }
     return out;
 }
@@ -143,7 +143,7 @@ inline std::u16string LatinToLatin(std::u16string_view text, bool toKavro = fals
             }
         const int r = ScanVariant(c);
         if (r >= 0)
-            out += engine::LatinVariantPairs[r].Standard;
+            out += engine::LatinVariantPairs()[r].Standard;
         else
             out += c;
     }
@@ -166,8 +166,8 @@ inline std::u16string LatinToTifinagh(std::u16string_view text, bool kavro = fal
             out += prev == c ? u"\u2D63" : u"\u2D37\u2D63";
         } else if (const auto *k = kavro ? FindKavro(c, &KavroLetter::kavro) : nullptr) {
             out += k->tifinagh;
-        } else if (const int r = ScanCaseless(engine::LatinTifinaghMap, c); r >= 0) {
-            out += c == u'T' ? u'\u2D5F' : engine::LatinTifinaghMap[r].OutputChar;
+        } else if (const int r = ScanCaseless(engine::LatinTifinaghMap(), c); r >= 0) {
+            out += c == u'T' ? u'\u2D5F' : engine::LatinTifinaghMap()[r].OutputChar;
         } else {
             out += c;
         }
@@ -195,8 +195,8 @@ inline std::u16string LatinToArabic(std::u16string_view text, bool kavro = false
                 out += u"\u062F\u0632";
         } else if (const auto *k = kavro ? FindKavro(c, &KavroLetter::kavro) : nullptr) {
             out += k->arabic;
-        } else if (const int r = ScanCaseless(engine::LatinArabicMap, c); r >= 0) {
-            const char16_t v = engine::LatinArabicMap[r].OutputChar;
+        } else if (const int r = ScanCaseless(engine::LatinArabicMap(), c); r >= 0) {
+            const char16_t v = engine::LatinArabicMap()[r].OutputChar;
             if (c == prev) {
                 if (c == u' ') {
                 } else if (IsDigit(c))
@@ -236,13 +236,13 @@ inline std::u16string TifinaghToArabic(std::u16string_view text) {
             lastArabic = 0;
             continue;
         }
-        const int r = ScanCaseless(engine::TifinaghArabicMap, c);
+        const int r = ScanCaseless(engine::TifinaghArabicMap(), c);
         if (r < 0) {
             out += c;
             lastArabic = 0; // a character without a row ends the run of letters
             continue;
         }
-        const char16_t v = engine::TifinaghArabicMap[r].OutputChar;
+        const char16_t v = engine::TifinaghArabicMap()[r].OutputChar;
         if (v == lastArabic) {
             if (IsArabicLongVowel(lastArabic)) {
                 out += v;
@@ -279,15 +279,15 @@ inline std::u16string MapArabicChar(char16_t c) {
         return std::u16string(1, static_cast<char16_t>(u'0' + (c - 0x06F0)));
     char16_t res = c == u'/' ? u'\\' : c == u'\\' ? u'/' : c;
     if (const int r = ScanArabicLast(c); r >= 0)
-        res = static_cast<char16_t>(engine::ArabicTifinaghMap[r].MainForm);
+        res = static_cast<char16_t>(engine::ArabicTifinaghMap()[r].MainForm);
     return std::u16string(1, res);
 }
 
 inline char16_t MainForm(char16_t c) {
-    return static_cast<char16_t>(engine::ArabicTifinaghMap[ScanArabicLast(c)].MainForm);
+    return static_cast<char16_t>(engine::ArabicTifinaghMap()[ScanArabicLast(c)].MainForm);
 }
 inline char16_t VowelForm(char16_t c) {
-    return static_cast<char16_t>(engine::ArabicTifinaghMap[ScanArabicLast(c)].VowelForm);
+    return static_cast<char16_t>(engine::ArabicTifinaghMap()[ScanArabicLast(c)].VowelForm);
 }
 
 inline std::u16string AlefRunToTifinagh(const std::u16string &run, std::size_t start) {

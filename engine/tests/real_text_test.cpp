@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Numbers, punctuation and foreign words inside Amazigh text come through every converter as
 // they were typed, in both letter sets.
-#include "engine/uTifinagh.h"
+#include "engine/convert.h"
 #include "text.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every converter over hostile and random input: no crash, no read outside the input (the
 // sanitizer build shows that), and the length rules that hold for all inputs.
+#include "engine/convert.h"
 #include "engine/tests/literal_rules.h"
-#include "engine/uTifinagh.h"
 #include "text.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,6 @@
 
 namespace {
 using namespace lumaret::engine;
-using Converter = std::u16string (*)(std::u16string_view);
 
 // Each converter with the pair of scripts that selects it.
 struct NamedConverter {
@@ -60,7 +59,7 @@ std::u16string RandomText(std::mt19937 &rng, std::size_t maxLength) {
 
 TEST(AllConverters, GiveTheEmptyLineForTheEmptyLine) {
     for (const auto &c : kConverters)
-        EXPECT_EQ(c.convert(u""), u"") << c.name;
+        EXPECT_EQ(c.convert(u"", LetterSet::Classic), u"") << c.name;
 }
 
 // Random text gives, from each converter and from the dispatch of every pair of scripts,
@@ -77,7 +76,7 @@ TEST(AllConverters, FollowTheRulesOnRandomText) {
                     << "pair " << source << "," << target << ": " << lumaret::testing::Show(text);
                 for (const auto &c : kConverters) {
                     if (c.source == s && c.target == t) {
-                        ASSERT_EQ(c.convert(text), expected)
+                        ASSERT_EQ(c.convert(text, LetterSet::Classic), expected)
                             << c.name << ": " << lumaret::testing::Show(text);
                     }
                 }
@@ -101,7 +100,7 @@ TEST(AllConverters, AcceptPathologicalLines) {
     };
     for (const auto &text : cases)
         for (const auto &c : kConverters)
-            (void)c.convert(text);
+            (void)c.convert(text, LetterSet::Classic);
     EXPECT_EQ(ArabicToTifinagh(std::u16string(4, u'د')), u"ⴷⴻⴷⴻⴷⴻⴷ");
     const std::u16string longWord = ArabicToTifinagh(cases[4]);
     EXPECT_EQ(longWord.size(), 2 * cases[4].size() - 1);

@@ -3,7 +3,7 @@
 // a table in review.
 #pragma once
 
-#include "engine/uTifinagh.h"
+#include "engine/convert.h"
 
 #include <cstdio>
 #include <string>
@@ -68,21 +68,21 @@ inline std::string DumpTables() {
                DescribeUnit(row.Tifinagh) + "\t" + DescribeUnit(row.Arabic);
     };
     std::string out;
-    DumpTable(out, "TifinaghLatinMap", TifinaghLatinMap, pair);
-    DumpTable(out, "LatinTifinaghMap", LatinTifinaghMap, pair);
-    DumpTable(out, "LatinArabicMap", LatinArabicMap, pair);
-    DumpTable(out, "TifinaghArabicMap", TifinaghArabicMap, pair);
-    DumpTable(out, "LatinVariantPairs", LatinVariantPairs, variant);
+    DumpTable(out, "TifinaghLatinMap", TifinaghLatinMap(), pair);
+    DumpTable(out, "LatinTifinaghMap", LatinTifinaghMap(), pair);
+    DumpTable(out, "LatinArabicMap", LatinArabicMap(), pair);
+    DumpTable(out, "TifinaghArabicMap", TifinaghArabicMap(), pair);
+    DumpTable(out, "LatinVariantPairs", LatinVariantPairs(), variant);
     // Numbered from 1, as the rules count its rows.
-    DumpTable(out, "ArabicTifinaghMap", ArabicTifinaghMap, arabic, 1);
-    DumpTable(out, "ExtendedTifinaghLatinRows", ExtendedTifinaghLatinRows, pair);
-    DumpTable(out, "ExtendedLatinTifinaghRows", ExtendedLatinTifinaghRows, pair);
-    DumpTable(out, "ExtendedLatinArabicRows", ExtendedLatinArabicRows, pair);
-    DumpTable(out, "ExtendedTifinaghArabicRows", ExtendedTifinaghArabicRows, pair);
-    DumpTable(out, "ExtendedArabicTifinaghRows", ExtendedArabicTifinaghRows, pair);
-    DumpTable(out, "ExtendedArabicReadings", ExtendedArabicReadings, pair);
-    DumpTable(out, "ExtendedLatinVariantPairs", ExtendedLatinVariantPairs, variant);
-    DumpTable(out, "ExtendedKavroLetters", ExtendedKavroLetters, kavro);
+    DumpTable(out, "ArabicTifinaghMap", ArabicTifinaghMap(), arabic, 1);
+    DumpTable(out, "ExtendedTifinaghLatinRows", ExtendedTifinaghLatinRows(), pair);
+    DumpTable(out, "ExtendedLatinTifinaghRows", ExtendedLatinTifinaghRows(), pair);
+    DumpTable(out, "ExtendedLatinArabicRows", ExtendedLatinArabicRows(), pair);
+    DumpTable(out, "ExtendedTifinaghArabicRows", ExtendedTifinaghArabicRows(), pair);
+    DumpTable(out, "ExtendedArabicTifinaghRows", ExtendedArabicTifinaghRows(), pair);
+    DumpTable(out, "ExtendedArabicReadings", ExtendedArabicReadings(), pair);
+    DumpTable(out, "ExtendedLatinVariantPairs", ExtendedLatinVariantPairs(), variant);
+    DumpTable(out, "ExtendedKavroLetters", KavroLetters(LetterSet::Extended), kavro);
     return out;
 }
 

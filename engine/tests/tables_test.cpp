@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/convert.h"
 #include "engine/lookup_p.h"
 #include "engine/tests/literal_rules.h"
-#include "engine/uTifinagh.h"
 
 #include <gtest/gtest.h>
 
@@ -27,10 +27,10 @@ TEST(LetterTables, IndexesAgreeWithTableScanForEveryCodeUnit) {
             Table table;
             int scanned;
         } checks[] = {
-            {Table::TifinaghLatin, ScanExact(TifinaghLatinMap, c)},
-            {Table::LatinTifinagh, ScanCaseless(LatinTifinaghMap, c)},
-            {Table::LatinArabic, ScanCaseless(LatinArabicMap, c)},
-            {Table::TifinaghArabic, ScanCaseless(TifinaghArabicMap, c)},
+            {Table::TifinaghLatin, ScanExact(TifinaghLatinMap(), c)},
+            {Table::LatinTifinagh, ScanCaseless(LatinTifinaghMap(), c)},
+            {Table::LatinArabic, ScanCaseless(LatinArabicMap(), c)},
+            {Table::TifinaghArabic, ScanCaseless(TifinaghArabicMap(), c)},
             {Table::LatinVariant, ScanVariant(c)},
             {Table::ArabicTifinagh, ScanArabicLast(c)},
         };
@@ -47,50 +47,50 @@ TEST(LetterTables, IndexesAgreeWithTableScanForEveryCodeUnit) {
 
 TEST(LetterTables, RowsStandWhereTheTablesPutThem) {
     // Row 0 of every letter table is the space.
-    for (const LetterPair *row :
-         {&TifinaghLatinMap[0], &LatinTifinaghMap[0], &LatinArabicMap[0], &TifinaghArabicMap[0]}) {
+    for (const LetterPair *row : {&TifinaghLatinMap()[0], &LatinTifinaghMap()[0],
+                                  &LatinArabicMap()[0], &TifinaghArabicMap()[0]}) {
         EXPECT_EQ(row->KeyChar, u' ');
         EXPECT_EQ(row->OutputChar, u' ');
     }
-    EXPECT_EQ(TifinaghLatinMap[1].KeyChar, u'\u2D30');
-    EXPECT_EQ(TifinaghLatinMap[32].KeyChar, u'\u2D3B'); // yey, last core row
-    EXPECT_EQ(TifinaghLatinMap[32].OutputChar, u'e');
-    EXPECT_EQ(TifinaghLatinMap[33].KeyChar, u'?');
-    EXPECT_EQ(LatinTifinaghMap[33].KeyChar, u'\u03B3');
-    EXPECT_EQ(LatinTifinaghMap[34].OutputChar, u'\u2D39'); // v is yadd
-    EXPECT_EQ(LatinTifinaghMap[47].KeyChar, u':');
-    EXPECT_EQ(LatinTifinaghMap[88].KeyChar, u'`');
-    EXPECT_EQ(LatinArabicMap[34].OutputChar, u'\uFB6A'); // v is veh
-    EXPECT_EQ(LatinArabicMap[47].KeyChar, u'0');
-    EXPECT_EQ(LatinArabicMap[57].KeyChar, u'\u0660');
-    EXPECT_EQ(LatinArabicMap[67].KeyChar, u'o');
-    EXPECT_EQ(LatinArabicMap[67].OutputChar, u'\u0648');
-    EXPECT_EQ(TifinaghArabicMap[31].KeyChar, u'\u2D6F');
-    EXPECT_EQ(TifinaghArabicMap[31].OutputChar, u'\u0651');
-    EXPECT_EQ(TifinaghArabicMap[32].KeyChar, u'?');
-    EXPECT_EQ(TifinaghArabicMap[73].KeyChar, u':');
-    EXPECT_EQ(LatinVariantPairs[4].Standard, u"tc");
-    EXPECT_EQ(LatinVariantPairs[28].Standard, u"\u1E6C");
+    EXPECT_EQ(TifinaghLatinMap()[1].KeyChar, u'\u2D30');
+    EXPECT_EQ(TifinaghLatinMap()[32].KeyChar, u'\u2D3B'); // yey, last core row
+    EXPECT_EQ(TifinaghLatinMap()[32].OutputChar, u'e');
+    EXPECT_EQ(TifinaghLatinMap()[33].KeyChar, u'?');
+    EXPECT_EQ(LatinTifinaghMap()[33].KeyChar, u'\u03B3');
+    EXPECT_EQ(LatinTifinaghMap()[34].OutputChar, u'\u2D39'); // v is yadd
+    EXPECT_EQ(LatinTifinaghMap()[47].KeyChar, u':');
+    EXPECT_EQ(LatinTifinaghMap()[88].KeyChar, u'`');
+    EXPECT_EQ(LatinArabicMap()[34].OutputChar, u'\uFB6A'); // v is veh
+    EXPECT_EQ(LatinArabicMap()[47].KeyChar, u'0');
+    EXPECT_EQ(LatinArabicMap()[57].KeyChar, u'\u0660');
+    EXPECT_EQ(LatinArabicMap()[67].KeyChar, u'o');
+    EXPECT_EQ(LatinArabicMap()[67].OutputChar, u'\u0648');
+    EXPECT_EQ(TifinaghArabicMap()[31].KeyChar, u'\u2D6F');
+    EXPECT_EQ(TifinaghArabicMap()[31].OutputChar, u'\u0651');
+    EXPECT_EQ(TifinaghArabicMap()[32].KeyChar, u'?');
+    EXPECT_EQ(TifinaghArabicMap()[73].KeyChar, u':');
+    EXPECT_EQ(LatinVariantPairs()[4].Standard, u"tc");
+    EXPECT_EQ(LatinVariantPairs()[28].Standard, u"\u1E6C");
     // Identity rows map a mark to itself; no key repeats in a table.
     for (std::size_t r = 47; r < 89; ++r)
-        EXPECT_EQ(LatinTifinaghMap[r].KeyChar, LatinTifinaghMap[r].OutputChar);
-    for (std::size_t a = 0; a < LatinArabicMap.size(); ++a)
-        for (std::size_t b = a + 1; b < LatinArabicMap.size(); ++b)
-            EXPECT_NE(UpperText(One(LatinArabicMap[a].KeyChar)),
-                      UpperText(One(LatinArabicMap[b].KeyChar)));
+        EXPECT_EQ(LatinTifinaghMap()[r].KeyChar, LatinTifinaghMap()[r].OutputChar);
+    for (std::size_t a = 0; a < LatinArabicMap().size(); ++a)
+        for (std::size_t b = a + 1; b < LatinArabicMap().size(); ++b)
+            EXPECT_NE(UpperText(One(LatinArabicMap()[a].KeyChar)),
+                      UpperText(One(LatinArabicMap()[b].KeyChar)));
 }
 
 TEST(LetterTables, DigitsLettersAndYeyHaveRowsOnlyWhereDefined) {
-    EXPECT_GE(ScanExact(TifinaghLatinMap, u'\u2D3B'), 0);
-    EXPECT_EQ(ScanExact(TifinaghArabicMap, u'\u2D3B'), -1);
+    EXPECT_GE(ScanExact(TifinaghLatinMap(), u'\u2D3B'), 0);
+    EXPECT_EQ(ScanExact(TifinaghArabicMap(), u'\u2D3B'), -1);
     for (char16_t d = u'0'; d <= u'9'; ++d) {
-        EXPECT_GE(ScanExact(LatinTifinaghMap, d), 0);
-        EXPECT_GE(ScanExact(LatinArabicMap, d), 0);
-        EXPECT_GE(ScanExact(TifinaghArabicMap, d), 0);
+        EXPECT_GE(ScanExact(LatinTifinaghMap(), d), 0);
+        EXPECT_GE(ScanExact(LatinArabicMap(), d), 0);
+        EXPECT_GE(ScanExact(TifinaghArabicMap(), d), 0);
     }
-    EXPECT_GE(ScanExact(LatinArabicMap, u'\u0665'), 0);
-    EXPECT_EQ(ScanExact(LatinTifinaghMap, u'\u0665'), -1);
-    EXPECT_EQ(ScanExact(LatinTifinaghMap, u'o'), -1);
+    EXPECT_GE(ScanExact(LatinArabicMap(), u'\u0665'), 0);
+    EXPECT_EQ(ScanExact(LatinTifinaghMap(), u'\u0665'), -1);
+    EXPECT_EQ(ScanExact(LatinTifinaghMap(), u'o'), -1);
     // Caseless lookups: σ finds the Σ row; variants are case-sensitive.
     EXPECT_EQ(detail::IndexedRow(Table::LatinTifinagh, u'\u03C3'), 44);
     EXPECT_EQ(detail::IndexedRow(Table::LatinVariant, u'\u011E'), 26);
@@ -98,16 +98,16 @@ TEST(LetterTables, DigitsLettersAndYeyHaveRowsOnlyWhereDefined) {
 }
 
 TEST(ArabicTable, HoldsItsRowsInOrder) {
-    EXPECT_EQ(ArabicTifinaghMap[0].ArabicChar, 0x0600);
-    EXPECT_EQ(ArabicTifinaghMap[175].ArabicChar, 0x06AF);
-    EXPECT_EQ(ArabicTifinaghMap[176].ArabicChar, 0x0686);
-    EXPECT_EQ(ArabicTifinaghMap[177].ArabicChar, 0x06B0);
-    EXPECT_EQ(ArabicTifinaghMap[256].ArabicChar, 0x06FF);
-    EXPECT_EQ(ArabicTifinaghMap[257].ArabicChar, 0xFEC8);
-    EXPECT_EQ(ArabicTifinaghMap[258].ArabicChar, 0x0020);
-    EXPECT_EQ(ArabicTifinaghMap[259].ArabicChar, 0x000A);
+    EXPECT_EQ(ArabicTifinaghMap()[0].ArabicChar, 0x0600);
+    EXPECT_EQ(ArabicTifinaghMap()[175].ArabicChar, 0x06AF);
+    EXPECT_EQ(ArabicTifinaghMap()[176].ArabicChar, 0x0686);
+    EXPECT_EQ(ArabicTifinaghMap()[177].ArabicChar, 0x06B0);
+    EXPECT_EQ(ArabicTifinaghMap()[256].ArabicChar, 0x06FF);
+    EXPECT_EQ(ArabicTifinaghMap()[257].ArabicChar, 0xFEC8);
+    EXPECT_EQ(ArabicTifinaghMap()[258].ArabicChar, 0x0020);
+    EXPECT_EQ(ArabicTifinaghMap()[259].ArabicChar, 0x000A);
     int withOutput = 0, withVowel = 0;
-    for (const auto &row : ArabicTifinaghMap) {
+    for (const auto &row : ArabicTifinaghMap()) {
         withOutput += row.MainForm != 0;
         withVowel += row.VowelForm != 0;
     }

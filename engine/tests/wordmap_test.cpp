@@ -2,7 +2,7 @@
 // The word map: each word of a line to the word it became, on the sample texts for every
 // pair of scripts, where the converters change the spacing or drop a word, within a word,
 // and on random lines against the words of the whole line's conversion.
-#include "engine/uTifinagh.h"
+#include "engine/convert.h"
 #include "engine/wordmap.h"
 #include "text.h"
 

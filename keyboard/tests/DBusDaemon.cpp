@@ -10,7 +10,7 @@
 
 namespace lumaret::keyboard::testing {
 
-std::string DBusDaemon::Start() {
+std::string DBusDaemon::start() {
     int ready[2];
     if (pipe2(ready, O_CLOEXEC) != 0)
         return std::string("pipe: ") + std::strerror(errno);
@@ -18,27 +18,27 @@ std::string DBusDaemon::Start() {
     // Its complaints about limits it may not raise are no concern of the tests.
     const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
     // The daemon prints its address to this descriptor once it listens.
-    FPid = SpawnProgram({"dbus-daemon", "--session", "--nofork", "--nopidfile",
-                         "--print-address=" + std::to_string(ready[1])},
-                        quiet);
+    m_pid = SpawnProgram({"dbus-daemon", "--session", "--nofork", "--nopidfile",
+                          "--print-address=" + std::to_string(ready[1])},
+                         quiet);
     close(ready[1]);
     if (quiet >= 0)
         close(quiet);
-    if (FPid < 0) {
+    if (m_pid < 0) {
         close(ready[0]);
         return std::string("fork: ") + std::strerror(errno);
     }
-    FAddress = ReadLineFrom(ready[0], 20000);
+    m_address = ReadLineFrom(ready[0], 20000);
     close(ready[0]);
-    if (FAddress.empty()) {
-        Stop();
+    if (m_address.empty()) {
+        stop();
         return "dbus-daemon printed no address (is it installed?)";
     }
     return {};
 }
 
-void DBusDaemon::Stop() {
-    StopProgram(FPid);
+void DBusDaemon::stop() {
+    StopProgram(m_pid);
 }
 
 } // namespace lumaret::keyboard::testing

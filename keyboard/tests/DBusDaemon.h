@@ -13,17 +13,17 @@ class DBusDaemon {
     DBusDaemon() = default;
     DBusDaemon(const DBusDaemon &) = delete;
     DBusDaemon &operator=(const DBusDaemon &) = delete;
-    ~DBusDaemon() { Stop(); }
+    ~DBusDaemon() { stop(); }
 
     /// Starts the bus and waits for its address; empty on success, else why not.
-    std::string Start();
-    void Stop();
+    std::string start();
+    void stop();
     /// The address clients connect to, valid after Start().
-    const std::string &Address() const { return FAddress; }
+    const std::string &address() const { return m_address; }
 
   private:
-    pid_t FPid = -1;
-    std::string FAddress;
+    pid_t m_pid = -1;
+    std::string m_address;
 };
 
 } // namespace lumaret::keyboard::testing

@@ -21,27 +21,27 @@ const KeyboardGroup kFrench{0, "fr", "", "French", {"fra"}};
 // Two Arabic layouts, and no Tamazight one.
 const QList<KeyboardGroup> kThree = {kEnglish, kMoroccanArabic, kArabic};
 
-void ExpectDescribes(const TKeyboardLayout &layout, const KeyboardGroup &group) {
+void ExpectDescribes(const KeyboardLayout &layout, const KeyboardGroup &group) {
     const LanguageNames names = namesFor(group);
-    EXPECT_EQ(layout.LayoutName(), names.layoutName);
-    EXPECT_EQ(layout.LocalizedName(), names.localizedName);
-    EXPECT_EQ(layout.EnglishName(), names.englishName);
-    EXPECT_EQ(layout.AbbreviatedName(), names.abbreviatedName);
-    EXPECT_EQ(layout.NativeName(), names.nativeName);
+    EXPECT_EQ(layout.layoutName(), names.layoutName);
+    EXPECT_EQ(layout.localizedName(), names.localizedName);
+    EXPECT_EQ(layout.englishName(), names.englishName);
+    EXPECT_EQ(layout.abbreviatedName(), names.abbreviatedName);
+    EXPECT_EQ(layout.nativeName(), names.nativeName);
 }
 
-void Write(TKeyboardLayout &layout, LocaleInfoType type, const QString &text) {
+void Write(KeyboardLayout &layout, LocaleInfoType type, const QString &text) {
     switch (type) {
     case LOCALE_ILANGUAGE:
-        return layout.SetLayoutName(text);
+        return layout.setLayoutName(text);
     case LOCALE_SLANGUAGE:
-        return layout.SetLocalizedName(text);
+        return layout.setLocalizedName(text);
     case LOCALE_SENGLANGUAGE:
-        return layout.SetEnglishName(text);
+        return layout.setEnglishName(text);
     case LOCALE_SABBREVLANGNAME:
-        return layout.SetAbbreviatedName(text);
+        return layout.setAbbreviatedName(text);
     case LOCALE_SNATIVELANGNAME:
-        return layout.SetNativeName(text);
+        return layout.setNativeName(text);
     }
 }
 
@@ -121,8 +121,8 @@ TEST_P(SelectLayout, ActivatesFirstMatchAndDescribesActive) {
     const SelectCase &c = GetParam();
     MemoryKeyboardBackend backend;
     backend.setGroups(c.groups, c.start);
-    TKeyboardLayout layout(backend);
-    QSignalSpy changes(&layout, &TKeyboardLayout::OnChange);
+    KeyboardLayout layout(backend);
+    QSignalSpy changes(&layout, &KeyboardLayout::changed);
 
     Write(layout, c.type, c.written);
 
@@ -139,20 +139,20 @@ INSTANTIATE_TEST_SUITE_P(Memory, SelectLayout, ::testing::ValuesIn(kSelectCases)
 TEST(KeyboardLayout, ConstructionDescribesActiveLayout) {
     MemoryKeyboardBackend backend;
     backend.setGroups(kThree, 2);
-    TKeyboardLayout layout(backend);
+    KeyboardLayout layout(backend);
     EXPECT_TRUE(backend.activations().isEmpty());
-    EXPECT_EQ(layout.EnglishName(), "Arabic");
-    EXPECT_EQ(layout.LayoutName(), "0401");
+    EXPECT_EQ(layout.englishName(), "Arabic");
+    EXPECT_EQ(layout.layoutName(), "0401");
 }
 
 TEST(KeyboardLayout, NotificationRefreshesThenRaisesOnChangeOnce) {
     MemoryKeyboardBackend backend;
     backend.setGroups(kThree, 0);
-    TKeyboardLayout layout(backend);
-    QSignalSpy changes(&layout, &TKeyboardLayout::OnChange);
+    KeyboardLayout layout(backend);
+    QSignalSpy changes(&layout, &KeyboardLayout::changed);
     QString seenInHandler;
-    QObject::connect(&layout, &TKeyboardLayout::OnChange,
-                     [&] { seenInHandler = layout.LayoutName(); });
+    QObject::connect(&layout, &KeyboardLayout::changed,
+                     [&] { seenInHandler = layout.layoutName(); });
 
     backend.simulateExternalSwitch(1);
 
@@ -165,8 +165,8 @@ TEST(KeyboardLayout, NotificationRefreshesThenRaisesOnChangeOnce) {
 TEST(KeyboardLayout, ChangeWithoutNotificationDoesNothing) {
     MemoryKeyboardBackend backend;
     backend.setGroups(kThree, 0);
-    TKeyboardLayout layout(backend);
-    QSignalSpy changes(&layout, &TKeyboardLayout::OnChange);
+    KeyboardLayout layout(backend);
+    QSignalSpy changes(&layout, &KeyboardLayout::changed);
     MemoryKeyboardBackend other;
     other.setGroups(kThree, 0);
 
@@ -180,15 +180,15 @@ TEST(KeyboardLayout, ChangeWithoutNotificationDoesNothing) {
 TEST(KeyboardLayout, WriteDuringSelectionOnlyStoresAndRaisesOnChange) {
     MemoryKeyboardBackend backend;
     backend.setGroups(kThree, 0);
-    TKeyboardLayout layout(backend);
-    QSignalSpy changes(&layout, &TKeyboardLayout::OnChange);
+    KeyboardLayout layout(backend);
+    QSignalSpy changes(&layout, &KeyboardLayout::changed);
     QString storedDuringSelection;
     backend.setOnActivate([&](int) {
-        layout.SetEnglishName("English");
-        storedDuringSelection = layout.EnglishName();
+        layout.setEnglishName("English");
+        storedDuringSelection = layout.englishName();
     });
 
-    layout.SetEnglishName("Arabic");
+    layout.setEnglishName("Arabic");
 
     EXPECT_EQ(backend.activations(), QList<int>{1});
     EXPECT_EQ(storedDuringSelection, "English");
@@ -200,9 +200,9 @@ TEST(KeyboardLayout, FailedActivationDescribesWhatStaysActive) {
     MemoryKeyboardBackend backend;
     backend.setGroups(kThree, 0);
     backend.setActivationPossible(false);
-    TKeyboardLayout layout(backend);
+    KeyboardLayout layout(backend);
 
-    layout.SetEnglishName("Arabic");
+    layout.setEnglishName("Arabic");
 
     EXPECT_EQ(backend.activations(), QList<int>{1});
     ExpectDescribes(layout, kEnglish);
@@ -210,37 +210,37 @@ TEST(KeyboardLayout, FailedActivationDescribesWhatStaysActive) {
 
 TEST(KeyboardLayout, UnknownActiveLayoutLeavesNamesEmpty) {
     MemoryKeyboardBackend backend;
-    TKeyboardLayout layout(backend);
-    QSignalSpy changes(&layout, &TKeyboardLayout::OnChange);
+    KeyboardLayout layout(backend);
+    QSignalSpy changes(&layout, &KeyboardLayout::changed);
 
-    layout.SetEnglishName("English");
+    layout.setEnglishName("English");
 
     EXPECT_TRUE(backend.activations().isEmpty());
     EXPECT_EQ(changes.size(), 1);
     ExpectDescribes(layout, KeyboardGroup{});
-    EXPECT_TRUE(layout.EnglishName().isEmpty());
+    EXPECT_TRUE(layout.englishName().isEmpty());
 }
 
 TEST(KeyboardLayout, DestroyedBackendIsHarmless) {
     auto backend = std::make_unique<MemoryKeyboardBackend>();
     backend->setGroups(kThree, 1);
-    TKeyboardLayout layout(*backend);
+    KeyboardLayout layout(*backend);
     backend.reset();
 
-    layout.SetEnglishName("English");
+    layout.setEnglishName("English");
 
-    EXPECT_TRUE(layout.EnglishName().isEmpty());
+    EXPECT_TRUE(layout.englishName().isEmpty());
 }
 
 TEST(KeyboardLayout, PropertiesThroughMetaObject) {
     MemoryKeyboardBackend backend;
     backend.setGroups(kThree, 0);
-    TKeyboardLayout layout(backend);
+    KeyboardLayout layout(backend);
 
-    ASSERT_TRUE(layout.setProperty("EnglishName", "Arabic"));
+    ASSERT_TRUE(layout.setProperty("englishName", "Arabic"));
 
     EXPECT_EQ(backend.activations(), QList<int>{1});
-    EXPECT_EQ(layout.property("LayoutName").toString(), "1801");
+    EXPECT_EQ(layout.property("layoutName").toString(), "1801");
 }
 
 // Offscreen: no X connection, so the null backend, and nothing to switch.
@@ -250,14 +250,14 @@ TEST(NullBackend, ChosenOffscreenAndNeverSwitches) {
     ASSERT_EQ(backend->groups().size(), 1);
     EXPECT_EQ(backend->activeGroup(), 0);
 
-    TKeyboardLayout layout(*backend);
-    QSignalSpy changes(&layout, &TKeyboardLayout::OnChange);
-    layout.SetEnglishName("Arabic");
+    KeyboardLayout layout(*backend);
+    QSignalSpy changes(&layout, &KeyboardLayout::changed);
+    layout.setEnglishName("Arabic");
 
     EXPECT_EQ(changes.size(), 1);
     // The C locale reads as American English.
-    EXPECT_EQ(layout.EnglishName(), "English");
-    EXPECT_EQ(layout.LayoutName(), "0409");
+    EXPECT_EQ(layout.englishName(), "English");
+    EXPECT_EQ(layout.layoutName(), "0409");
     EXPECT_EQ(ActiveLayoutEnglishName(), "English");
 }
 
@@ -268,8 +268,8 @@ TEST(ActiveLayout, FollowsDefaultBackend) {
     SetDefaultKeyboardBackend(std::move(memory));
     EXPECT_EQ(ActiveLayoutEnglishName(), "Tamazight");
 
-    TKeyboardLayout layout;
-    layout.SetEnglishName("arabic");
+    KeyboardLayout layout;
+    layout.setEnglishName("arabic");
     EXPECT_EQ(ActiveLayoutEnglishName(), "Arabic");
 
     backend.setGroups({}, -1);

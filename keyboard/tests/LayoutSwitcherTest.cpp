@@ -26,15 +26,15 @@ TEST(LayoutSwitcher, SwitchesOnlyWhenTheGroupChanges) {
     backend.setGroups({kEnglish, kArabic, kTifinagh}, 1);
     {
         LayoutSwitcher switcher(backend);
-        switcher.Select(Arabic);
-        switcher.Select(Arabic);
-        switcher.Activate();
-        switcher.Deactivate();
+        switcher.select(Arabic);
+        switcher.select(Arabic);
+        switcher.activate();
+        switcher.deactivate();
         EXPECT_TRUE(backend.activations().isEmpty());
 
-        switcher.Activate();
-        switcher.Select(Tifinagh);
-        switcher.Activate();
+        switcher.activate();
+        switcher.select(Tifinagh);
+        switcher.activate();
         EXPECT_EQ(backend.activations(), QList<int>{2});
     }
     EXPECT_EQ(backend.activations(), QList<int>({2, 1})) << "quitting puts the start layout back";
@@ -45,9 +45,9 @@ TEST(LayoutSwitcher, SwitchesNothingBeforeTheWindowIsActive) {
     MemoryKeyboardBackend backend;
     backend.setGroups({kEnglish, kArabic, kTifinagh}, 0);
     LayoutSwitcher switcher(backend);
-    switcher.Select(Arabic);
+    switcher.select(Arabic);
     EXPECT_TRUE(backend.activations().isEmpty());
-    switcher.Activate();
+    switcher.activate();
     EXPECT_EQ(backend.activations(), QList<int>{1});
 }
 
@@ -55,37 +55,37 @@ TEST(LayoutSwitcher, UsersOwnLayoutOfAScriptWinsOverTheFirst) {
     MemoryKeyboardBackend backend;
     backend.setGroups({kEnglish, kArabic, kFrench}, 2);
     LayoutSwitcher switcher(backend);
-    EXPECT_EQ(switcher.GroupFor(Latin), 2);
-    EXPECT_EQ(switcher.GroupFor(Arabic), 1);
-    EXPECT_EQ(switcher.GroupFor(Tifinagh), -1);
-    EXPECT_EQ(switcher.GroupFor(Unknown), -1);
+    EXPECT_EQ(switcher.groupFor(Latin), 2);
+    EXPECT_EQ(switcher.groupFor(Arabic), 1);
+    EXPECT_EQ(switcher.groupFor(Tifinagh), -1);
+    EXPECT_EQ(switcher.groupFor(Unknown), -1);
 }
 
 TEST(LayoutSwitcher, ProblemFollowsThePaneAndTheInstalledLayouts) {
     MemoryKeyboardBackend backend;
     backend.setGroups({kEnglish, kArabic}, 0);
     LayoutSwitcher switcher(backend);
-    QSignalSpy problems(&switcher, &LayoutSwitcher::ProblemChanged);
+    QSignalSpy problems(&switcher, &LayoutSwitcher::problemChanged);
 
-    switcher.Select(Tifinagh);
-    EXPECT_EQ(switcher.Problem(), "No Tifinagh keyboard layout is installed");
+    switcher.select(Tifinagh);
+    EXPECT_EQ(switcher.problem(), "No Tifinagh keyboard layout is installed");
     EXPECT_TRUE(backend.activations().isEmpty());
-    switcher.Select(Arabic);
-    EXPECT_EQ(switcher.Problem(), "");
-    switcher.Select(Tifinagh);
+    switcher.select(Arabic);
+    EXPECT_EQ(switcher.problem(), "");
+    switcher.select(Tifinagh);
 
     // A layout installed while the program runs (a new key map) is offered from then on.
     backend.setGroups({kEnglish, kArabic, kTifinagh}, 0);
     backend.simulateExternalSwitch(0);
-    EXPECT_EQ(switcher.Problem(), "");
+    EXPECT_EQ(switcher.problem(), "");
     EXPECT_EQ(problems.size(), 4);
 }
 
 TEST(LayoutSwitcher, WithoutSwitchingItSaysSoAndTouchesNothing) {
     NullKeyboardBackend backend;
     LayoutSwitcher switcher(backend);
-    switcher.Select(Latin);
-    EXPECT_TRUE(switcher.Problem().contains("not available")) << switcher.Problem().toStdString();
+    switcher.select(Latin);
+    EXPECT_TRUE(switcher.problem().contains("not available")) << switcher.problem().toStdString();
 }
 
 TEST(LayoutSwitcher, VanishedBackendIsHarmless) {
@@ -93,10 +93,10 @@ TEST(LayoutSwitcher, VanishedBackendIsHarmless) {
     backend->setGroups({kEnglish, kArabic}, 0);
     LayoutSwitcher switcher(*backend);
     backend.reset();
-    switcher.Select(Arabic);
-    switcher.Activate();
-    switcher.Deactivate();
-    EXPECT_EQ(switcher.GroupFor(Arabic), -1);
+    switcher.select(Arabic);
+    switcher.activate();
+    switcher.deactivate();
+    EXPECT_EQ(switcher.groupFor(Arabic), -1);
 }
 
 } // namespace

@@ -134,7 +134,7 @@ class GroupsFromSymbols : public ::testing::TestWithParam<SymbolsCase> {};
 
 TEST_P(GroupsFromSymbols, ReadsLayoutsInGroupOrder) {
     const SymbolsCase &c = GetParam();
-    EXPECT_EQ(X11KeyboardBackend::GroupsFromSymbols(c.symbols, c.descriptions, c.count), c.groups);
+    EXPECT_EQ(X11KeyboardBackend::groupsFromSymbols(c.symbols, c.descriptions, c.count), c.groups);
 }
 
 INSTANTIATE_TEST_SUITE_P(Registry, GroupsFromSymbols, ::testing::ValuesIn(kSymbolsCases),

@@ -32,23 +32,23 @@ class StandInLayouts : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.kde.KeyboardLayouts")
   public:
-    explicit StandInLayouts(QList<PlasmaLayoutNames> layouts) : FLayouts(std::move(layouts)) {}
+    explicit StandInLayouts(QList<PlasmaLayoutNames> layouts) : m_layouts(std::move(layouts)) {}
 
     // What the desktop does when the user edits the list in its settings.
     void ReplaceLayouts(QList<PlasmaLayoutNames> layouts) {
-        FLayouts = std::move(layouts);
-        FCurrent = 0;
+        m_layouts = std::move(layouts);
+        m_current = 0;
         emit layoutListChanged();
     }
 
   public slots:
-    QList<PlasmaLayoutNames> getLayoutsList() const { return FLayouts; }
-    uint getLayout() const { return FCurrent; }
+    QList<PlasmaLayoutNames> getLayoutsList() const { return m_layouts; }
+    uint getLayout() const { return m_current; }
     bool setLayout(uint index) {
-        if (index >= uint(FLayouts.size()))
+        if (index >= uint(m_layouts.size()))
             return false;
-        if (index != FCurrent) {
-            FCurrent = index;
+        if (index != m_current) {
+            m_current = index;
             emit layoutChanged(index);
         }
         return true;
@@ -59,8 +59,8 @@ class StandInLayouts : public QObject {
     void layoutListChanged();
 
   private:
-    QList<PlasmaLayoutNames> FLayouts;
-    uint FCurrent = 0;
+    QList<PlasmaLayoutNames> m_layouts;
+    uint m_current = 0;
 };
 
 const QList<PlasmaLayoutNames> kUsArabicTifinagh = {
@@ -84,59 +84,59 @@ bool ProcessUntil(const std::function<bool()> &done) {
 class PlasmaKeyboard : public ::testing::Test {
   protected:
     void SetUp() override {
-        PlasmaKeyboardBackend::RegisterTypes();
-        FServiceThread.start();
-        FLayouts = new StandInLayouts(kUsArabicTifinagh);
-        FLayouts->moveToThread(&FServiceThread);
+        PlasmaKeyboardBackend::registerTypes();
+        m_serviceThread.start();
+        m_layouts = new StandInLayouts(kUsArabicTifinagh);
+        m_layouts->moveToThread(&m_serviceThread);
         // The thread deletes what is left for deletion as it finishes.
-        QObject::connect(&FServiceThread, &QThread::finished, FLayouts, &QObject::deleteLater);
+        QObject::connect(&m_serviceThread, &QThread::finished, m_layouts, &QObject::deleteLater);
         Appear();
     }
 
     void TearDown() override {
-        FBackend.reset();
+        m_backend.reset();
         Vanish();
-        FServiceThread.quit();
-        FServiceThread.wait();
+        m_serviceThread.quit();
+        m_serviceThread.wait();
     }
 
     // Registering gives the object children, which must be made in its own thread.
     void Appear() {
         bool registered = false;
         QMetaObject::invokeMethod(
-            FLayouts,
+            m_layouts,
             [this, &registered] {
                 QDBusConnection service = QDBusConnection::connectToBus(
                     QString::fromStdString(testing::gBusAddress), QStringLiteral("stand-in"));
                 registered =
-                    service.registerObject(QStringLiteral("/Layouts"), FLayouts,
+                    service.registerObject(QStringLiteral("/Layouts"), m_layouts,
                                            QDBusConnection::ExportAllSlots |
                                                QDBusConnection::ExportAllSignals) &&
                     service.registerService(QLatin1String(PlasmaKeyboardBackend::kService));
             },
             Qt::BlockingQueuedConnection);
         ASSERT_TRUE(registered);
-        FPresent = true;
+        m_present = true;
     }
 
     void Vanish() {
-        if (!FPresent)
+        if (!m_present)
             return;
-        FPresent = false;
+        m_present = false;
         QMetaObject::invokeMethod(
-            FLayouts, [] { QDBusConnection::disconnectFromBus(QStringLiteral("stand-in")); },
+            m_layouts, [] { QDBusConnection::disconnectFromBus(QStringLiteral("stand-in")); },
             Qt::BlockingQueuedConnection);
     }
 
-    void Start() {
-        FBackend = PlasmaKeyboardBackend::Create(QDBusConnection::sessionBus());
-        ASSERT_NE(FBackend, nullptr);
-        FChanges = std::make_unique<QSignalSpy>(FBackend.get(), &KeyboardBackend::changed);
+    void start() {
+        m_backend = PlasmaKeyboardBackend::create(QDBusConnection::sessionBus());
+        ASSERT_NE(m_backend, nullptr);
+        m_changes = std::make_unique<QSignalSpy>(m_backend.get(), &KeyboardBackend::changed);
     }
 
     uint ServiceLayout() {
         uint layout = 0;
-        QMetaObject::invokeMethod(FLayouts, &StandInLayouts::getLayout,
+        QMetaObject::invokeMethod(m_layouts, &StandInLayouts::getLayout,
                                   Qt::BlockingQueuedConnection, &layout);
         return layout;
     }
@@ -154,27 +154,27 @@ class PlasmaKeyboard : public ::testing::Test {
     }
 
     void WaitForChanges(qsizetype count) {
-        ASSERT_TRUE(ProcessUntil([&] { return FChanges->size() >= count; }))
-            << "got " << FChanges->size() << " notifications, wanted " << count;
+        ASSERT_TRUE(ProcessUntil([&] { return m_changes->size() >= count; }))
+            << "got " << m_changes->size() << " notifications, wanted " << count;
     }
 
-    QThread FServiceThread;
-    StandInLayouts *FLayouts = nullptr;
-    bool FPresent = false;
-    std::unique_ptr<PlasmaKeyboardBackend> FBackend;
-    std::unique_ptr<QSignalSpy> FChanges;
+    QThread m_serviceThread;
+    StandInLayouts *m_layouts = nullptr;
+    bool m_present = false;
+    std::unique_ptr<PlasmaKeyboardBackend> m_backend;
+    std::unique_ptr<QSignalSpy> m_changes;
 };
 
 TEST_F(PlasmaKeyboard, ListsLayoutsWithVariantLanguagesAndScripts) {
-    Start();
+    start();
     const QList<KeyboardGroup> expected = {
         {0, "us", "", "English (US)", {"eng"}, Latin},
         {1, "ara", "", "Arabic", {"ara"}, Arabic},
         {2, "ma", "tifinagh", "Berber (Morocco, Tifinagh)", {"ber"}, Tifinagh},
     };
-    EXPECT_EQ(FBackend->groups(), expected);
-    EXPECT_EQ(FBackend->activeGroup(), 0);
-    EXPECT_TRUE(FBackend->canSwitch());
+    EXPECT_EQ(m_backend->groups(), expected);
+    EXPECT_EQ(m_backend->activeGroup(), 0);
+    EXPECT_TRUE(m_backend->canSwitch());
 }
 
 // The desktop names the layouts in the user's language; the variant must be found all the same.
@@ -183,17 +183,17 @@ TEST_F(PlasmaKeyboard, TranslatedDescriptionsFindTheirVariant) {
     ASSERT_NE(std::setlocale(LC_MESSAGES, "tr_TR.UTF-8"), nullptr)
         << "tr_TR.UTF-8 is not generated on this machine; scripts/setup-debian.sh generates it";
     QMetaObject::invokeMethod(
-        FLayouts,
+        m_layouts,
         [this] {
-            FLayouts->ReplaceLayouts({{"ma", "ber", "Berberice (Fas, Tifinag)"},
-                                      {"dz", "ber", "Berberice (Cezayir, Tifinag)"},
-                                      {"dz", "kab", "Berberice (Cezayir, Latin)"}});
+            m_layouts->ReplaceLayouts({{"ma", "ber", "Berberice (Fas, Tifinag)"},
+                                       {"dz", "ber", "Berberice (Cezayir, Tifinag)"},
+                                       {"dz", "kab", "Berberice (Cezayir, Latin)"}});
         },
         Qt::BlockingQueuedConnection);
-    Start();
+    start();
     std::setlocale(LC_MESSAGES, before.c_str());
 
-    const QList<KeyboardGroup> groups = FBackend->groups();
+    const QList<KeyboardGroup> groups = m_backend->groups();
     ASSERT_EQ(groups.size(), 3);
     EXPECT_EQ(groups[0].variant, "tifinagh");
     EXPECT_EQ(groups[0].script, Tifinagh);
@@ -218,72 +218,72 @@ TEST_F(PlasmaKeyboard, ChosenWhenTheServiceIsThere) {
 }
 
 TEST_F(PlasmaKeyboard, SelectingSwitchesTheDesktopAndItsEchoIsNotNews) {
-    Start();
-    EXPECT_TRUE(FBackend->activateGroup(2));
+    start();
+    EXPECT_TRUE(m_backend->activateGroup(2));
     EXPECT_EQ(ServiceLayout(), 2u);
-    EXPECT_EQ(FBackend->activeGroup(), 2);
-    EXPECT_FALSE(FBackend->activateGroup(3));
+    EXPECT_EQ(m_backend->activeGroup(), 2);
+    EXPECT_FALSE(m_backend->activateGroup(3));
 
     // The stand-in announced our switch before this one: only the later one may count.
     SwitchFromOutside(1);
     WaitForChanges(1);
     QCoreApplication::processEvents();
-    EXPECT_EQ(FChanges->size(), 1);
+    EXPECT_EQ(m_changes->size(), 1);
 }
 
 TEST_F(PlasmaKeyboard, ChangeByAnotherClientIsNews) {
-    Start();
+    start();
     SwitchFromOutside(2);
     WaitForChanges(1);
-    EXPECT_EQ(FBackend->activeGroup(), 2);
+    EXPECT_EQ(m_backend->activeGroup(), 2);
     SwitchFromOutside(0);
     WaitForChanges(2);
-    EXPECT_EQ(FBackend->activeGroup(), 0);
+    EXPECT_EQ(m_backend->activeGroup(), 0);
 }
 
 TEST_F(PlasmaKeyboard, ListChangeIsReadAgain) {
-    Start();
+    start();
     QMetaObject::invokeMethod(
-        FLayouts,
+        m_layouts,
         [this] {
-            FLayouts->ReplaceLayouts(
+            m_layouts->ReplaceLayouts(
                 {{"dz", "ber", "Berber (Algeria, Tifinagh)"}, {"fr", "fr", "French"}});
         },
         Qt::BlockingQueuedConnection);
     WaitForChanges(1);
-    const QList<KeyboardGroup> groups = FBackend->groups();
+    const QList<KeyboardGroup> groups = m_backend->groups();
     ASSERT_EQ(groups.size(), 2);
     EXPECT_EQ(groups[0].variant, "ber");
     EXPECT_EQ(groups[0].script, Tifinagh);
     EXPECT_EQ(groups[1].script, Latin);
 
-    LayoutSwitcher switcher(*FBackend);
-    switcher.Activate();
-    switcher.Select(Latin);
+    LayoutSwitcher switcher(*m_backend);
+    switcher.activate();
+    switcher.select(Latin);
     EXPECT_EQ(ServiceLayout(), 1u);
-    EXPECT_EQ(switcher.Problem(), "");
+    EXPECT_EQ(switcher.problem(), "");
 }
 
 TEST_F(PlasmaKeyboard, VanishedServiceOffersNothingAndComesBack) {
-    Start();
-    LayoutSwitcher switcher(*FBackend);
-    switcher.Activate();
-    switcher.Select(Arabic);
+    start();
+    LayoutSwitcher switcher(*m_backend);
+    switcher.activate();
+    switcher.select(Arabic);
     ASSERT_EQ(ServiceLayout(), 1u);
 
     Vanish();
     WaitForChanges(1);
-    EXPECT_TRUE(FBackend->groups().isEmpty());
-    EXPECT_EQ(FBackend->activeGroup(), -1);
-    EXPECT_FALSE(FBackend->activateGroup(0));
-    EXPECT_FALSE(FBackend->canSwitch());
-    EXPECT_TRUE(switcher.Problem().contains("not available")) << switcher.Problem().toStdString();
+    EXPECT_TRUE(m_backend->groups().isEmpty());
+    EXPECT_EQ(m_backend->activeGroup(), -1);
+    EXPECT_FALSE(m_backend->activateGroup(0));
+    EXPECT_FALSE(m_backend->canSwitch());
+    EXPECT_TRUE(switcher.problem().contains("not available")) << switcher.problem().toStdString();
 
     Appear();
     WaitForChanges(2);
-    EXPECT_EQ(FBackend->groups().size(), 3);
-    EXPECT_TRUE(FBackend->canSwitch());
-    EXPECT_EQ(switcher.Problem(), "");
+    EXPECT_EQ(m_backend->groups().size(), 3);
+    EXPECT_TRUE(m_backend->canSwitch());
+    EXPECT_EQ(switcher.problem(), "");
 }
 
 } // namespace

@@ -40,8 +40,8 @@ TEST_P(TurkishNames, MatchRegardlessOfTheLocalesCaseRules) {
                        {0, "ara", "", "Arabic", {"ara"}},
                        {0, "ma", "tifinagh", "Berber (Morocco, Tifinagh)", {"ber"}}},
                       GetParam().group == 0 ? 1 : 0);
-    TKeyboardLayout layout(backend);
-    layout.SetEnglishName(QString::fromUtf8(GetParam().written));
+    KeyboardLayout layout(backend);
+    layout.setEnglishName(QString::fromUtf8(GetParam().written));
     EXPECT_EQ(backend.activeGroup(), GetParam().group);
 }
 

@@ -66,52 +66,52 @@ class X11Keyboard : public ::testing::Test {
     void SetUp() override {
         auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
         ASSERT_TRUE(x11 && x11->connection());
-        FLog.eventBase = xcb_get_extension_data(x11->connection(), &xcb_xkb_id)->first_event;
-        qApp->installNativeEventFilter(&FLog);
+        m_log.eventBase = xcb_get_extension_data(x11->connection(), &xcb_xkb_id)->first_event;
+        qApp->installNativeEventFilter(&m_log);
         int event, error, major = XkbMajorVersion, minor = XkbMinorVersion, reason;
-        FOutside = XkbOpenDisplay(TestServer().DisplayName().c_str(), &event, &error, &major,
-                                  &minor, &reason);
-        ASSERT_NE(FOutside, nullptr);
+        m_outside = XkbOpenDisplay(TestServer().displayName().c_str(), &event, &error, &major,
+                                   &minor, &reason);
+        ASSERT_NE(m_outside, nullptr);
         Settle(0);
     }
 
     void TearDown() override {
-        FChanges.reset();
-        FLayout.reset();
-        FBackend.reset();
-        if (FOutside) {
+        m_changes.reset();
+        m_layout.reset();
+        m_backend.reset();
+        if (m_outside) {
             Settle(0);
-            XCloseDisplay(FOutside);
+            XCloseDisplay(m_outside);
         }
-        qApp->removeNativeEventFilter(&FLog);
+        qApp->removeNativeEventFilter(&m_log);
     }
 
     // The component under test on the backend the platform gets, which must be the X11 one.
-    void Start() {
-        FBackend = createKeyboardBackend();
-        ASSERT_NE(dynamic_cast<X11KeyboardBackend *>(FBackend.get()), nullptr);
-        FLayout = std::make_unique<TKeyboardLayout>(*FBackend);
-        FChanges = std::make_unique<QSignalSpy>(FLayout.get(), &TKeyboardLayout::OnChange);
+    void start() {
+        m_backend = createKeyboardBackend();
+        ASSERT_NE(dynamic_cast<X11KeyboardBackend *>(m_backend.get()), nullptr);
+        m_layout = std::make_unique<KeyboardLayout>(*m_backend);
+        m_changes = std::make_unique<QSignalSpy>(m_layout.get(), &KeyboardLayout::changed);
     }
 
     int ServerGroup() const {
         XkbStateRec state{};
-        XkbGetState(FOutside, XkbUseCoreKbd, &state);
+        XkbGetState(m_outside, XkbUseCoreKbd, &state);
         return state.group;
     }
 
     // Another program switching the layout.
     void LockFromOutside(int group) {
-        XkbLockGroup(FOutside, XkbUseCoreKbd, unsigned(group));
-        XSync(FOutside, False);
+        XkbLockGroup(m_outside, XkbUseCoreKbd, unsigned(group));
+        XSync(m_outside, False);
     }
 
     // Locks `group` from outside and returns once the application has handled that event, and
     // so every event the server sent before it.
     void SwitchAndWait(int group) {
-        FLog.groupEvents.clear();
+        m_log.groupEvents.clear();
         LockFromOutside(group);
-        ASSERT_TRUE(ProcessUntil([&] { return FLog.groupEvents.contains(group); }))
+        ASSERT_TRUE(ProcessUntil([&] { return m_log.groupEvents.contains(group); }))
             << "no state event for group " << group;
     }
 
@@ -123,30 +123,30 @@ class X11Keyboard : public ::testing::Test {
     }
 
     void ExpectDescribes(int group) {
-        const LanguageNames names = namesFor(FBackend->groups().value(group));
+        const LanguageNames names = namesFor(m_backend->groups().value(group));
         EXPECT_FALSE(names.englishName.isEmpty());
-        EXPECT_EQ(FLayout->EnglishName(), names.englishName);
-        EXPECT_EQ(FLayout->LayoutName(), names.layoutName);
-        EXPECT_EQ(FLayout->NativeName(), names.nativeName);
+        EXPECT_EQ(m_layout->englishName(), names.englishName);
+        EXPECT_EQ(m_layout->layoutName(), names.layoutName);
+        EXPECT_EQ(m_layout->nativeName(), names.nativeName);
     }
 
-    XkbEventLog FLog;
-    Display *FOutside = nullptr;
-    std::unique_ptr<KeyboardBackend> FBackend;
-    std::unique_ptr<TKeyboardLayout> FLayout;
-    std::unique_ptr<QSignalSpy> FChanges;
+    XkbEventLog m_log;
+    Display *m_outside = nullptr;
+    std::unique_ptr<KeyboardBackend> m_backend;
+    std::unique_ptr<KeyboardLayout> m_layout;
+    std::unique_ptr<QSignalSpy> m_changes;
 };
 
 TEST_F(X11Keyboard, ListsServerGroupsWithRegistryLanguages) {
-    Start();
+    start();
     const QList<KeyboardGroup> expected = {
         {0, "us", "", "English (US)", {"eng"}, LayoutScript::Latin},
         {1, "ara", "", "Arabic", {"ara"}, LayoutScript::Arabic},
         {2, "ma", "tifinagh", "Berber (Morocco, Tifinagh)", {"ber"}, LayoutScript::Tifinagh},
     };
-    EXPECT_EQ(FBackend->groups(), expected);
-    EXPECT_EQ(FBackend->activeGroup(), 0);
-    EXPECT_EQ(FLayout->EnglishName(), "English");
+    EXPECT_EQ(m_backend->groups(), expected);
+    EXPECT_EQ(m_backend->activeGroup(), 0);
+    EXPECT_EQ(m_layout->englishName(), "English");
 }
 
 struct SwitchCase {
@@ -173,20 +173,20 @@ class X11Switch : public X11Keyboard, public ::testing::WithParamInterface<Switc
 TEST_P(X11Switch, EnglishNameLocksMatchingGroupAndEchoIsNotNews) {
     const SwitchCase &c = GetParam();
     Settle(c.start);
-    Start();
+    start();
 
-    FLayout->SetEnglishName(c.englishName);
+    m_layout->setEnglishName(c.englishName);
 
     EXPECT_EQ(ServerGroup(), c.group);
-    EXPECT_EQ(FLayout->LayoutName(), c.layoutName);
+    EXPECT_EQ(m_layout->layoutName(), c.layoutName);
     ExpectDescribes(c.group);
-    EXPECT_EQ(FChanges->size(), 1);
+    EXPECT_EQ(m_changes->size(), 1);
 
     // Once the application has handled a later switch, it has handled our own switch's event
     // too: that one must not have counted.
     const int later = (c.group + 1) % 3;
     SwitchAndWait(later);
-    EXPECT_EQ(FChanges->size(), 2);
+    EXPECT_EQ(m_changes->size(), 2);
     ExpectDescribes(later);
 }
 
@@ -194,45 +194,45 @@ INSTANTIATE_TEST_SUITE_P(Xvfb, X11Switch, ::testing::ValuesIn(kSwitchCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(X11Keyboard, SwitchByAnotherClientRefreshesOnce) {
-    Start();
+    start();
     SwitchAndWait(2);
-    EXPECT_EQ(FChanges->size(), 1);
+    EXPECT_EQ(m_changes->size(), 1);
     ExpectDescribes(2);
-    EXPECT_EQ(FLayout->EnglishName(), "Tamazight");
+    EXPECT_EQ(m_layout->englishName(), "Tamazight");
     EXPECT_EQ(ActiveLayoutEnglishName(), "Tamazight");
 
     SwitchAndWait(1);
-    EXPECT_EQ(FChanges->size(), 2);
-    EXPECT_EQ(FLayout->EnglishName(), "Arabic");
+    EXPECT_EQ(m_changes->size(), 2);
+    EXPECT_EQ(m_layout->englishName(), "Arabic");
     EXPECT_EQ(ActiveLayoutEnglishName(), "Arabic");
 }
 
 TEST_F(X11Keyboard, OtherStateChangeIsIgnored) {
-    Start();
-    XkbLockModifiers(FOutside, XkbUseCoreKbd, LockMask, LockMask);
-    XSync(FOutside, False);
+    start();
+    XkbLockModifiers(m_outside, XkbUseCoreKbd, LockMask, LockMask);
+    XSync(m_outside, False);
     SwitchAndWait(1);
-    XkbLockModifiers(FOutside, XkbUseCoreKbd, LockMask, 0);
-    XSync(FOutside, False);
+    XkbLockModifiers(m_outside, XkbUseCoreKbd, LockMask, 0);
+    XSync(m_outside, False);
 
-    ASSERT_GT(FLog.otherStateEvents, 0) << "the modifier lock never reached the application";
-    EXPECT_EQ(FChanges->size(), 1);
+    ASSERT_GT(m_log.otherStateEvents, 0) << "the modifier lock never reached the application";
+    EXPECT_EQ(m_changes->size(), 1);
     ExpectDescribes(1);
 }
 
 TEST_F(X11Keyboard, NewKeymapRefreshesOnce) {
-    Start();
+    start();
     ASSERT_EQ(SetKeymap({"-layout", "ara,us", "-variant", ","}), "");
-    ASSERT_TRUE(ProcessUntil([&] { return FLog.newKeyboardEvents > 0; }));
+    ASSERT_TRUE(ProcessUntil([&] { return m_log.newKeyboardEvents > 0; }));
     // Group 0 is Arabic now, without any switch.
-    EXPECT_EQ(FLayout->EnglishName(), "Arabic");
+    EXPECT_EQ(m_layout->englishName(), "Arabic");
     SwitchAndWait(1);
-    EXPECT_EQ(FLayout->EnglishName(), "English");
-    EXPECT_EQ(FChanges->size(), 2);
+    EXPECT_EQ(m_layout->englishName(), "English");
+    EXPECT_EQ(m_changes->size(), 2);
 
     ASSERT_EQ(SetKeymap(testing::kTestLayout), "");
-    const int seen = FLog.newKeyboardEvents;
-    ASSERT_TRUE(ProcessUntil([&] { return FLog.newKeyboardEvents > seen; }));
+    const int seen = m_log.newKeyboardEvents;
+    ASSERT_TRUE(ProcessUntil([&] { return m_log.newKeyboardEvents > seen; }));
 }
 
 } // namespace

@@ -76,68 +76,68 @@ const LayoutSetCase kLayoutSets[] = {
 class LayoutSet : public ::testing::TestWithParam<LayoutSetCase> {
   protected:
     void SetUp() override {
-        FOutside = XOpenDisplay(TestServer().DisplayName().c_str());
-        ASSERT_NE(FOutside, nullptr);
+        m_outside = XOpenDisplay(TestServer().displayName().c_str());
+        ASSERT_NE(m_outside, nullptr);
         ASSERT_EQ(SetKeymap(GetParam().keymap), "");
         Lock(GetParam().start);
-        FBackend = createKeyboardBackend();
-        ASSERT_NE(dynamic_cast<X11KeyboardBackend *>(FBackend.get()), nullptr);
+        m_backend = createKeyboardBackend();
+        ASSERT_NE(dynamic_cast<X11KeyboardBackend *>(m_backend.get()), nullptr);
     }
 
     void TearDown() override {
-        FBackend.reset();
-        if (FOutside) {
+        m_backend.reset();
+        if (m_outside) {
             EXPECT_EQ(SetKeymap(testing::kTestLayout), "");
             Lock(0);
-            XCloseDisplay(FOutside);
+            XCloseDisplay(m_outside);
         }
     }
 
     int ServerGroup() const {
         XkbStateRec state{};
-        XkbGetState(FOutside, XkbUseCoreKbd, &state);
+        XkbGetState(m_outside, XkbUseCoreKbd, &state);
         return state.group;
     }
 
     // Another program, or the user's own shortcut, switching the layout.
     void Lock(int group) {
-        XkbLockGroup(FOutside, XkbUseCoreKbd, unsigned(group));
-        XSync(FOutside, False);
+        XkbLockGroup(m_outside, XkbUseCoreKbd, unsigned(group));
+        XSync(m_outside, False);
     }
 
-    Display *FOutside = nullptr;
-    std::unique_ptr<KeyboardBackend> FBackend;
+    Display *m_outside = nullptr;
+    std::unique_ptr<KeyboardBackend> m_backend;
 };
 
 TEST_P(LayoutSet, ScriptsComeFromWhatTheKeysType) {
     std::vector<LayoutScript> scripts;
-    for (const KeyboardGroup &group : FBackend->groups())
+    for (const KeyboardGroup &group : m_backend->groups())
         scripts.push_back(group.script);
     EXPECT_EQ(scripts, GetParam().scripts);
 }
 
 TEST_P(LayoutSet, EachPaneSelectsItsScriptAndTheStartLayoutComesBack) {
     const LayoutSetCase &c = GetParam();
-    auto switcher = std::make_unique<LayoutSwitcher>(*FBackend);
-    switcher->Activate(); // the window gets the focus
+    auto switcher = std::make_unique<LayoutSwitcher>(*m_backend);
+    switcher->activate(); // the window gets the focus
     int expected = c.start;
     for (const auto &[script, group, name] :
          {std::tuple{Latin, c.latin, "Latin"}, std::tuple{Arabic, c.arabic, "Arabic"},
           std::tuple{Tifinagh, c.tifinagh, "Tifinagh"}}) {
         SCOPED_TRACE(name);
-        switcher->Select(script);
+        switcher->select(script);
         // A script without a layout of its own leaves the one in use alone, and says why.
         if (group != kNone)
             expected = group;
         EXPECT_EQ(ServerGroup(), expected);
-        EXPECT_EQ(switcher->Problem(), group == kNone
+        EXPECT_EQ(switcher->problem(), group == kNone
                                            ? QString("No %1 keyboard layout is installed").arg(name)
                                            : QString());
     }
 
-    switcher->Deactivate();
+    switcher->deactivate();
     EXPECT_EQ(ServerGroup(), c.start) << "another program got the focus";
-    switcher->Activate();
+    switcher->activate();
     // The Tifinagh pane has the focus; without a Tifinagh layout the user's stays.
     EXPECT_EQ(ServerGroup(), c.tifinagh != kNone ? c.tifinagh : c.start) << "back in the window";
 
@@ -152,29 +152,29 @@ class Activation : public LayoutSet {};
 
 // The layout put back is the one the user had when coming to the window, not the one at start.
 TEST_P(Activation, RemembersTheLayoutInUseWhenActivated) {
-    LayoutSwitcher switcher(*FBackend);
-    switcher.Activate();
-    switcher.Select(Arabic);
+    LayoutSwitcher switcher(*m_backend);
+    switcher.activate();
+    switcher.select(Arabic);
     ASSERT_EQ(ServerGroup(), 1);
-    switcher.Deactivate();
+    switcher.deactivate();
     ASSERT_EQ(ServerGroup(), 0);
 
     Lock(2); // in another program
-    switcher.Activate();
+    switcher.activate();
     EXPECT_EQ(ServerGroup(), 1);
-    switcher.Deactivate();
+    switcher.deactivate();
     EXPECT_EQ(ServerGroup(), 2);
 
     // A pane chosen while another program has the focus waits for the window.
-    switcher.Select(Latin);
+    switcher.select(Latin);
     EXPECT_EQ(ServerGroup(), 2);
-    switcher.Activate();
+    switcher.activate();
     EXPECT_EQ(ServerGroup(), 0);
 
-    switcher.Quit();
+    switcher.quit();
     EXPECT_EQ(ServerGroup(), 2);
-    switcher.Select(Arabic);
-    switcher.Activate();
+    switcher.select(Arabic);
+    switcher.activate();
     EXPECT_EQ(ServerGroup(), 2) << "nothing switches after quitting";
 }
 

@@ -102,7 +102,7 @@ std::string ReadAll(int fd) {
 
 } // namespace
 
-std::string XvfbServer::Start() {
+std::string XvfbServer::start() {
     int ready[2];
     if (pipe2(ready, O_CLOEXEC) != 0)
         return std::string("pipe: ") + std::strerror(errno);
@@ -113,13 +113,13 @@ std::string XvfbServer::Start() {
         unlink(logPath);
     // The server writes the display number it found free to this descriptor once it is ready.
     fcntl(ready[1], F_SETFD, 0);
-    FPid = SpawnProgram({"Xvfb", "-displayfd", std::to_string(ready[1]), "-nolisten", "tcp",
-                         // Without -noreset the server resets, and forgets its keymap, whenever its
-                         // last client leaves.
-                         "-noreset", "-screen", "0", "640x480x24"},
-                        log);
+    m_pid = SpawnProgram({"Xvfb", "-displayfd", std::to_string(ready[1]), "-nolisten", "tcp",
+                          // Without -noreset the server resets, and forgets its keymap, whenever
+                          // its last client leaves.
+                          "-noreset", "-screen", "0", "640x480x24"},
+                         log);
     close(ready[1]);
-    if (FPid < 0) {
+    if (m_pid < 0) {
         close(ready[0]);
         if (log >= 0)
             close(log);
@@ -131,32 +131,32 @@ std::string XvfbServer::Start() {
     if (number.empty()) {
         int status = 0;
         std::string why = "Xvfb was not ready in time";
-        if (waitpid(FPid, &status, WNOHANG) == FPid) {
+        if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
             why = "Xvfb " + ExitText(status);
-            FPid = -1;
+            m_pid = -1;
         }
         if (log >= 0) {
             why += "; its output:\n" + ReadAll(log);
             close(log);
         }
-        Stop();
+        stop();
         return why;
     }
     if (log >= 0)
         close(log);
-    FDisplayName.assign(1, ':').append(number);
+    m_displayName.assign(1, ':').append(number);
 
-    Display *probe = XOpenDisplay(FDisplayName.c_str());
+    Display *probe = XOpenDisplay(m_displayName.c_str());
     if (!probe) {
-        Stop();
-        return "Xvfb announced display " + FDisplayName + " but refuses connections";
+        stop();
+        return "Xvfb announced display " + m_displayName + " but refuses connections";
     }
     XCloseDisplay(probe);
     return {};
 }
 
-void XvfbServer::Stop() {
-    StopProgram(FPid);
+void XvfbServer::stop() {
+    StopProgram(m_pid);
 }
 
 RunResult RunProgram(const std::vector<std::string> &argv) {

@@ -15,18 +15,18 @@ class XvfbServer {
     XvfbServer() = default;
     XvfbServer(const XvfbServer &) = delete;
     XvfbServer &operator=(const XvfbServer &) = delete;
-    ~XvfbServer() { Stop(); }
+    ~XvfbServer() { stop(); }
 
     /// Starts the server and waits until it accepts connections; empty on success, else why not.
-    std::string Start();
+    std::string start();
     /// Terminates the server and reaps it.
-    void Stop();
+    void stop();
     /// ":N", valid after Start().
-    const std::string &DisplayName() const { return FDisplayName; }
+    const std::string &displayName() const { return m_displayName; }
 
   private:
-    pid_t FPid = -1;
-    std::string FDisplayName;
+    pid_t m_pid = -1;
+    std::string m_displayName;
 };
 
 /// Starts a program that dies with the test process; its output goes to quietFd when that is

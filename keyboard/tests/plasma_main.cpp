@@ -20,12 +20,12 @@ int main(int argc, char **argv) {
         return RUN_ALL_TESTS();
 
     DBusDaemon bus;
-    if (const std::string error = bus.Start(); !error.empty()) {
+    if (const std::string error = bus.start(); !error.empty()) {
         std::fprintf(stderr, "cannot start the session bus for the keyboard tests: %s\n",
                      error.c_str());
         return 1;
     }
-    gBusAddress = bus.Address();
+    gBusAddress = bus.address();
     setenv("DBUS_SESSION_BUS_ADDRESS", gBusAddress.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     int result = 1;
@@ -33,6 +33,6 @@ int main(int argc, char **argv) {
         QGuiApplication app(argc, argv);
         result = RUN_ALL_TESTS();
     }
-    bus.Stop();
+    bus.stop();
     return result;
 }

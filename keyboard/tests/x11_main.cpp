@@ -18,7 +18,7 @@ XvfbServer &TestServer() {
 const std::vector<std::string> kTestLayout = {"-layout", "us,ara,ma", "-variant", ",,tifinagh"};
 
 std::string SetKeymap(const std::vector<std::string> &layout) {
-    std::vector<std::string> argv = {"setxkbmap", "-display", TestServer().DisplayName()};
+    std::vector<std::string> argv = {"setxkbmap", "-display", TestServer().displayName()};
     argv.insert(argv.end(), layout.begin(), layout.end());
     const RunResult run = RunProgram(argv);
     if (!run.error.empty())
@@ -36,7 +36,7 @@ int main(int argc, char **argv) {
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
 
-    std::string error = TestServer().Start();
+    std::string error = TestServer().start();
     if (error.empty())
         error = SetKeymap(kTestLayout);
     if (!error.empty()) {
@@ -44,13 +44,13 @@ int main(int argc, char **argv) {
                      error.c_str());
         return 1;
     }
-    setenv("DISPLAY", TestServer().DisplayName().c_str(), 1);
+    setenv("DISPLAY", TestServer().displayName().c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     int result = 1;
     {
         QGuiApplication app(argc, argv);
         result = RUN_ALL_TESTS();
     }
-    TestServer().Stop();
+    TestServer().stop();
     return result;
 }

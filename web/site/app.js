@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page: two panes, script buttons, tools, palettes and the interface language.
-import { convert, scripts } from './lumaret.js';
+// The page: two panes, script buttons, tools, palettes, files, the status line and the
+// interface language.
+import { convert, convertWithReport, scripts, wordMap } from './lumaret.js';
 import { LiveConversion } from './live.js';
+import { LineReport } from './report.js';
 import { TextView } from './textview.js';
-import { palettes } from './palettes.js';
+import { paletteKeys } from './palettes.js';
+import { decodeText, encodeText, savedName } from './files.js';
 import { languages, preferredLanguage, texts } from './texts.js';
 
 const $ = (id) => document.getElementById(id);
@@ -15,21 +18,46 @@ const status = $('status');
 // How each script is written in a pane: its language tag and direction.
 const SCRIPT_LANG = { arabic: 'ber-Arab', latin: 'ber-Latn', tifinagh: 'ber-Tfng', kavro: 'ber-Latn' };
 const ZOOM_STEPS = [12, 14, 16, 18, 20, 24, 28, 32, 40, 48, 64];
+// A change of more than this many units is shown at once and measured for the status line
+// a moment later, so that a paste of a long text is not kept waiting for its report.
+const REPORT_AT_ONCE = 1 << 16;
+const STORE = { settings: 'lumaret.settings', text: 'lumaret.text' };
 
 const state = { from: 'arabic', to: 'tifinagh', letters: 'classic', zoom: 4, language: 'en' };
-const live = new LiveConversion((text) => convert(text, state.from, state.to, { letters: state.letters }));
+const report = new LineReport();
+const live = new LiveConversion((text) => {
+    const options = { letters: state.letters };
+    if (text.length > REPORT_AT_ONCE) return { text: convert(text, state.from, state.to, options), report: null };
+    const measured = convertWithReport(text, state.from, state.to, options);
+    return { text: measured.text, report: measured };
+});
+let failed = false;      // the last conversion failed: the target is empty and marked
+let file = null;         // the opened file: { name, encoding, mark }
+let remembering = true;  // off after Forget, for the rest of the visit
+let lastSwap = null;     // { before, after, from, to }, so that undoing a swap swaps back
 
 function say(key, ...args) {
     let s = texts[state.language][key] ?? texts.en[key];
-    args.forEach((a, i) => { s = s.replace(`{${i}}`, a); });
+    args.forEach((a, i) => { s = s.replaceAll(`{${i}}`, a); });
     return s;
 }
 
-// The target no longer matches the source: say so rather than show it as the conversion.
-function showError(error) {
-    status.textContent = say('engineFailed', error?.message ?? String(error));
-    status.dataset.kind = 'error';
+function message(key, kind, ...args) {
+    status.textContent = key ? say(key, ...args) : '';
+    status.dataset.key = key ?? '';
+    if (kind) status.dataset.kind = kind;
+    else delete status.dataset.kind;
+}
+
+// The target no longer matches the source: it is emptied, so that nothing but a conversion of
+// the source is ever shown or copied, and the next edit converts the whole text again.
+function fail(error) {
+    failed = true;
+    live.forget();
+    try { view.set(''); } catch { /* the pane is as empty as it can be made */ }
+    message('engineFailed', 'error', error?.message ?? String(error));
     target.setAttribute('aria-invalid', 'true');
+    showReport();
 }
 
 function applyPatch(patch) {
@@ -40,15 +68,135 @@ function applyPatch(patch) {
 // Converts what changed in the source; everything again when `all` is set.
 function refresh(all = false) {
     try {
-        applyPatch(all ? live.reset(source.value) : live.update(source.value));
-        if (status.dataset.kind === 'error') {
-            status.textContent = '';
-            delete status.dataset.kind;
+        const patch = all ? live.reset(source.value) : live.update(source.value);
+        applyPatch(patch);
+        takeReport(patch);
+        if (failed) {
+            failed = false;
+            message(null);
             target.removeAttribute('aria-invalid');
         }
     } catch (error) {
-        showError(error);
+        fail(error);
+        return;
     }
+    if (status.dataset.key === 'copied') message(null);
+    showReport();
+    showCounterpart();
+    rememberLater();
+}
+
+let measureTimer = 0;
+function takeReport(patch) {
+    if (patch.report === null || report.pending) {
+        report.pending = true;
+        clearTimeout(measureTimer);
+        measureTimer = setTimeout(measureAll, 150);
+    } else if (patch.all !== undefined) {
+        report.setAll(view.lineCount(), patch.report);
+    } else if (patch.report) {
+        report.replace(patch.first, patch.count, patch.lines.length, patch.report);
+    }
+}
+
+function measureAll() {
+    if (failed) return;
+    try {
+        report.setAll(view.lineCount(), convertWithReport(source.value, state.from, state.to, { letters: state.letters }));
+    } catch (error) {
+        fail(error);
+    }
+    showReport();
+}
+
+// A lone surrogate is half a character: lumaret-convert refuses such a text.
+const LONE_SURROGATE = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/;
+function loneSurrogateLine(text) {
+    if (text.isWellFormed?.() ?? !LONE_SURROGATE.test(text)) return 0;
+    const at = text.search(LONE_SURROGATE);
+    let line = 1;
+    for (let i = text.indexOf('\n'); i >= 0 && i < at; i = text.indexOf('\n', i + 1)) ++line;
+    return line;
+}
+
+function showReport() {
+    const lost = $('lost');
+    const back = $('back');
+    const lone = $('lone');
+    if (failed || report.pending) {
+        lost.textContent = failed ? '' : say('checking');
+        back.textContent = '';
+        lost.disabled = back.disabled = true;
+    } else {
+        const { shown, more } = report.topCharacters();
+        const list = shown.map(([c, n]) => `\u2068${c}\u2069 \u00D7${n}`).join(', ') + (more ? ', \u2026' : '');
+        lost.textContent = report.lost === 0 ? say('allConverted')
+            : report.lost === 1 ? say('notConverted1', list) : say('notConverted', report.lost, list);
+        lost.disabled = report.lost === 0;
+        const first = report.firstNotReturning() + 1;
+        back.textContent = report.notReturning === 0 ? say('convertsBack')
+            : report.notReturning === 1 ? say('notBack1', first) : say('notBack', first, report.notReturning - 1);
+        back.disabled = report.notReturning === 0;
+    }
+    const line = loneSurrogateLine(source.value);
+    lone.hidden = line === 0;
+    lone.textContent = line ? say('loneSurrogate', line) : '';
+}
+
+// Offset in the source of the start of line `n` (from 0).
+function lineOffset(text, n) {
+    let at = 0;
+    for (let i = 0; i < n && at >= 0; ++i) at = text.indexOf('\n', at) + 1;
+    return at;
+}
+
+function selectInSource(start, end) {
+    source.focus();
+    source.setSelectionRange(start, end);
+    // Bring the selection into view: a text area scrolls to its caret on a blur and focus.
+    source.blur();
+    source.focus();
+}
+
+function selectFirstLoss() {
+    const loss = report.firstLoss();
+    if (!loss) return;
+    const at = lineOffset(source.value, loss.line) + loss.index;
+    selectInSource(at, at + loss.character.length);
+}
+
+function selectFirstNotReturning() {
+    const line = report.firstNotReturning();
+    if (line < 0) return;
+    const text = source.value;
+    const start = lineOffset(text, line);
+    const end = text.indexOf('\n', start);
+    selectInSource(start, end < 0 ? text.length : end);
+}
+
+// A selection within one line of the source tints what it became in the target.
+function showCounterpart() {
+    if (!globalThis.CSS?.highlights) return;
+    CSS.highlights.delete('counterpart');
+    const { selectionStart: start, selectionEnd: end, value } = source;
+    if (failed || start === end) return;
+    const lineStart = value.lastIndexOf('\n', start - 1) + 1;
+    const lineEnd = value.indexOf('\n', start);
+    if (lineEnd >= 0 && end > lineEnd) return;
+    const lineNumber = countLines(value, lineStart);
+    const line = value.slice(lineStart, lineEnd < 0 ? value.length : lineEnd);
+    try {
+        const map = wordMap(line, state.from, state.to, { letters: state.letters });
+        const [b, e] = map.toConverted(start - lineStart, end - lineStart);
+        const range = view.rangeOf(lineNumber, b, e);
+        if (range && b < e) CSS.highlights.set('counterpart', new Highlight(range));
+    } catch { /* no tint rather than a wrong one */ }
+}
+
+function countLines(text, end) {
+    let n = 0;
+    for (let i = text.indexOf('\n'); i >= 0 && i < end; i = text.indexOf('\n', i + 1)) ++n;
+    return n;
 }
 
 function setPane(pane, script) {
@@ -65,8 +213,10 @@ function scriptButtons(container, role) {
         button.dataset.text = script;
         button.addEventListener('click', () => {
             state[role] = script;
+            lastSwap = null;
             showScripts();
             refresh(true);
+            remember();
         });
         container.append(button);
     }
@@ -93,7 +243,7 @@ function insertAtCaret(text) {
 function showPalette() {
     const palette = $('palette');
     palette.replaceChildren();
-    for (const letters of palettes[state.from]) {
+    for (const letters of paletteKeys(state.from, state.letters)) {
         const key = document.createElement('button');
         key.type = 'button';
         key.textContent = letters;
@@ -115,47 +265,168 @@ function showLanguage(language) {
     for (const el of document.querySelectorAll('[data-title]')) el.title = say(el.dataset.title + 'Title');
     for (const el of document.querySelectorAll('[data-label]')) el.setAttribute('aria-label', say(el.dataset.label));
     $('language').value = language;
+    if (status.dataset.key) message(status.dataset.key, status.dataset.kind);
     showPalette();
+    showReport();
 }
 
 function zoom(step) {
     state.zoom = Math.max(0, Math.min(ZOOM_STEPS.length - 1, state.zoom + step));
     document.documentElement.style.setProperty('--pane-font-size', `${ZOOM_STEPS[state.zoom]}px`);
+    const focused = document.activeElement;
     $('zoom-out').disabled = state.zoom === 0;
     $('zoom-in').disabled = state.zoom === ZOOM_STEPS.length - 1;
+    // A button disabled under the focus would drop it to the page: it goes to the other one.
+    if (focused?.disabled) (focused.id === 'zoom-in' ? $('zoom-out') : $('zoom-in')).focus();
+    remember();
 }
 
 async function copyTarget() {
+    if (failed) return;
     try {
         await navigator.clipboard.writeText(view.text());
-        status.textContent = say('copied');
-        delete status.dataset.kind;
+        message('copied');
     } catch {
         const range = document.createRange();
         range.selectNodeContents(target);
         getSelection().removeAllRanges();
         getSelection().addRange(range);
-        const copied = document.execCommand('copy');
-        status.textContent = say(copied ? 'copied' : 'copyFailed');
+        message(document.execCommand('copy') ? 'copied' : 'copyFailed');
     }
 }
 
+// The swap replaces the source as an edit does, so that undo brings the text back; the
+// input handler then swaps the scripts back too.
 function swap() {
-    [state.from, state.to] = [state.to, state.from];
-    source.value = view.text();
+    if (failed) return;
+    const before = source.value;
+    const after = view.text();
+    const swapped = { from: state.to, to: state.from };
+    lastSwap = { before, after, from: state.from, to: state.to };
+    [state.from, state.to] = [swapped.from, swapped.to];
     showScripts();
-    refresh(true);
     source.focus();
+    source.select();
+    live.forget();
+    if (!document.execCommand('insertText', false, after) || source.value !== after) {
+        source.value = after;
+        refresh(true);
+    }
+    source.setSelectionRange(0, 0);
+    remember();
 }
 
+function onInput(event) {
+    if (lastSwap && event.inputType === 'historyUndo' && source.value === lastSwap.before) {
+        [state.from, state.to] = [lastSwap.from, lastSwap.to];
+        showScripts();
+        refresh(true);
+        remember();
+        return;
+    }
+    if (lastSwap && event.inputType === 'historyRedo' && source.value === lastSwap.after) {
+        [state.from, state.to] = [lastSwap.to, lastSwap.from];
+        showScripts();
+        refresh(true);
+        remember();
+        return;
+    }
+    refresh();
+}
+
+async function openFile(picked) {
+    if (!picked) return;
+    try {
+        const read = decodeText(new Uint8Array(await picked.arrayBuffer()));
+        file = { name: picked.name, encoding: read.encoding, mark: read.mark };
+        source.focus();
+        source.select();
+        if (!document.execCommand('insertText', false, read.text) || source.value !== read.text) {
+            source.value = read.text;
+            refresh();
+        }
+        source.setSelectionRange(0, 0);
+        message('opened', null, picked.name);
+    } catch (error) {
+        message('openFailed', 'error', picked.name, error.message);
+    }
+}
+
+function saveTarget() {
+    if (failed) return;
+    const name = savedName(file?.name, state.to);
+    let bytes;
+    try {
+        bytes = encodeText(view.text(), file ?? {});
+    } catch (error) {
+        message('saveFailed', 'error', error.message);
+        return;
+    }
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([bytes], { type: 'text/plain' }));
+    link.download = name;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+    message('saved', null, name);
+}
+
+// The text, the scripts, the letter set and the zoom survive a reload.
+function remember() {
+    if (!remembering) return;
+    try {
+        localStorage.setItem(STORE.settings, JSON.stringify({ from: state.from, to: state.to, letters: state.letters, zoom: state.zoom }));
+    } catch { /* storage off or full: the page works the same without it */ }
+}
+
+let textTimer = 0;
+function rememberLater() {
+    if (!remembering) return;
+    clearTimeout(textTimer);
+    textTimer = setTimeout(() => {
+        try {
+            localStorage.setItem(STORE.text, source.value);
+        } catch {
+            // Too long for the browser's storage: better no text than an old one.
+            try { localStorage.removeItem(STORE.text); } catch { /* storage off */ }
+        }
+    }, 300);
+}
+
+function recall() {
+    try {
+        const settings = JSON.parse(localStorage.getItem(STORE.settings) ?? '{}');
+        if (scripts.includes(settings.from)) state.from = settings.from;
+        if (scripts.includes(settings.to)) state.to = settings.to;
+        if (['classic', 'extended'].includes(settings.letters)) state.letters = settings.letters;
+        if (Number.isInteger(settings.zoom) && settings.zoom >= 0 && settings.zoom < ZOOM_STEPS.length) state.zoom = settings.zoom;
+        source.value = localStorage.getItem(STORE.text) ?? '';
+    } catch { /* nothing remembered */ }
+}
+
+function forget() {
+    remembering = false;
+    clearTimeout(textTimer);
+    try {
+        localStorage.removeItem(STORE.settings);
+        localStorage.removeItem(STORE.text);
+    } catch { /* storage off */ }
+    message('forgotten');
+}
+
+recall();
 scriptButtons($('source-scripts'), 'from');
 scriptButtons($('target-scripts'), 'to');
 const params = new URLSearchParams(location.search);
 showLanguage(params.get('lang') in texts ? params.get('lang') : preferredLanguage(navigator.languages ?? [navigator.language]));
+$('extended').checked = state.letters === 'extended';
 showScripts();
 zoom(0);
 
-source.addEventListener('input', () => refresh());
+source.addEventListener('input', onInput);
+document.addEventListener('selectionchange', () => { if (document.activeElement === source) showCounterpart(); });
+source.addEventListener('select', showCounterpart);
 $('language').addEventListener('change', (e) => {
     showLanguage(e.target.value);
     const url = new URL(location.href);
@@ -166,9 +437,23 @@ $('swap').addEventListener('click', swap);
 $('zoom-in').addEventListener('click', () => zoom(+1));
 $('zoom-out').addEventListener('click', () => zoom(-1));
 $('copy').addEventListener('click', copyTarget);
+$('save').addEventListener('click', saveTarget);
+$('open').addEventListener('click', () => $('file').click());
+$('file').addEventListener('change', (e) => { openFile(e.target.files[0]); e.target.value = ''; });
+$('forget').addEventListener('click', forget);
+$('lost').addEventListener('click', selectFirstLoss);
+$('back').addEventListener('click', selectFirstNotReturning);
+document.addEventListener('dragover', (e) => { if (e.dataTransfer?.types.includes('Files')) e.preventDefault(); });
+document.addEventListener('drop', (e) => {
+    if (!e.dataTransfer?.files.length) return;
+    e.preventDefault();
+    openFile(e.dataTransfer.files[0]);
+});
 $('extended').addEventListener('change', (e) => {
     state.letters = e.target.checked ? 'extended' : 'classic';
+    showPalette();
     refresh(true);
+    remember();
 });
 refresh(true);
 document.body.dataset.ready = 'true';

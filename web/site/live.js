@@ -21,7 +21,10 @@ function countBreaks(text, from = 0, to = text.length) {
 }
 
 export class LiveConversion {
-    /** @param {(text: string) => string} convert the whole-text conversion */
+    /**
+     * @param {(text: string) => string | {text: string, report?: any}} convert the whole-text
+     * conversion; what it gives besides the text (of the lines converted) comes with the patch
+     */
     constructor(convert) {
         this.convert = convert;
         this.source = '';
@@ -29,9 +32,19 @@ export class LiveConversion {
 
     /** Converts everything again, for a new pair of scripts or letter set: { all: text }. */
     reset(source) {
-        const all = this.convert(source); // may throw; then nothing here has changed
+        const { text, report } = this.run(source); // may throw; then nothing here has changed
         this.source = source;
-        return { all };
+        return { all: text, report };
+    }
+
+    /** After a failure to show a patch: the next update converts everything again. */
+    forget() {
+        this.source = undefined;
+    }
+
+    run(text) {
+        const result = this.convert(text);
+        return typeof result === 'string' ? { text: result } : result;
     }
 
     /**
@@ -41,6 +54,7 @@ export class LiveConversion {
      */
     update(source) {
         const old = this.source;
+        if (old === undefined) return this.reset(source);
         // A lone CR can join lines in ways a per-line patch cannot follow; text areas never hold one.
         if (source.includes('\r') || old.includes('\r')) return this.reset(source);
         const shorter = Math.min(old.length, source.length);
@@ -56,10 +70,10 @@ export class LiveConversion {
         const from = lineStart(old, prefix);
         const oldTo = lineEnd(old, old.length - suffix);
         const newTo = source.length - (old.length - oldTo);
-        const piece = this.convert(source.slice(from, newTo));
+        const { text: piece, report } = this.run(source.slice(from, newTo));
         // A converter never writes a line break of its own; if one did, only a new target is right.
         if (countBreaks(piece) !== countBreaks(source, from, newTo)) return this.reset(source);
         this.source = source;
-        return { first: countBreaks(old, 0, from), count: countBreaks(old, from, oldTo) + 1, lines: piece.split('\n') };
+        return { first: countBreaks(old, 0, from), count: countBreaks(old, from, oldTo) + 1, lines: piece.split('\n'), report };
     }
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Lumaret's engine in WebAssembly: convert(text, from, to, {letters}) converts a whole text with
-// the same results as lumaret-convert. Importing the module loads the engine.
+// the same results as lumaret-convert; convertWithReport() also says what did not convert and
+// which lines do not convert back; wordMap() pairs the words of a line with their conversion.
+// Importing the module loads the engine.
 import createLumaretEngine from './lumaret-engine.js';
 
 const SCRIPTS = new Map([
@@ -42,6 +44,31 @@ function readUnits(units) {
     return s;
 }
 
+function checkedArguments(text, from, to, letters) {
+    if (typeof text !== 'string') throw new TypeError('convert: the text must be a string');
+    const source = scriptNumber(from, 'source');
+    const target = scriptNumber(to, 'target');
+    const set = LETTER_SETS.get(letters);
+    if (set === undefined)
+        throw new TypeError(`convert: unknown letter set ${JSON.stringify(letters)}; use ${letterSets.join(' or ')}`);
+    return [source, target, set];
+}
+
+// Puts text into the engine's input buffer.
+function write(text) {
+    const n = text.length;
+    const at = engine._lumaret_input(n);
+    // Views are taken after each call: a call may grow the memory and detach older views.
+    const input = new Uint16Array(engine.HEAPU16.buffer, at, n);
+    for (let i = 0; i < n; ++i) input[i] = text.charCodeAt(i);
+}
+
+function run(text, args) {
+    write(text);
+    const out = engine._lumaret_convert(text.length, ...args);
+    return readUnits(new Uint16Array(engine.HEAPU16.buffer, out, engine._lumaret_output_length()));
+}
+
 /**
  * Converts a whole text, line by line, from one script to another.
  * @param {string} text
@@ -51,18 +78,64 @@ function readUnits(units) {
  * @returns {string}
  */
 export function convert(text, from, to, { letters = 'classic' } = {}) {
-    if (typeof text !== 'string') throw new TypeError('convert: the text must be a string');
-    const source = scriptNumber(from, 'source');
-    const target = scriptNumber(to, 'target');
-    const set = LETTER_SETS.get(letters);
-    if (set === undefined)
-        throw new TypeError(`convert: unknown letter set ${JSON.stringify(letters)}; use ${letterSets.join(' or ')}`);
-    const n = text.length;
-    const at = engine._lumaret_input(n);
-    // Views are taken after each call: a call may grow the memory and detach older views.
-    const input = new Uint16Array(engine.HEAPU16.buffer, at, n);
-    for (let i = 0; i < n; ++i) input[i] = text.charCodeAt(i);
-    const out = engine._lumaret_convert(n, source, target, set);
-    const length = engine._lumaret_output_length();
-    return readUnits(new Uint16Array(engine.HEAPU16.buffer, out, length));
+    return run(text, checkedArguments(text, from, to, letters));
 }
+
+/**
+ * Converts as convert() does and reports what was lost: each character of the source that gave
+ * nothing ('dropped') or was copied though it is a letter of another script than the target's
+ * ('unconverted'), with its line (from 0) and the index of its first UTF-16 unit in the line;
+ * and the lines (from 0, split at CR LF, CR and LF) whose conversion does not convert back to
+ * them.
+ * @returns {{text: string, losses: {line: number, index: number, character: string,
+ *            kind: 'dropped'|'unconverted'}[], notConvertingBack: number[]}}
+ */
+export function convertWithReport(text, from, to, { letters = 'classic' } = {}) {
+    const args = checkedArguments(text, from, to, letters);
+    const converted = run(text, args);
+    const at = engine._lumaret_report(text.length, ...args) >>> 2;
+    const report = engine.HEAPU32;
+    const losses = [];
+    const n = report[at];
+    for (let i = 0; i < n; ++i) {
+        const [line, index, character, kind] = report.subarray(at + 1 + 4 * i, at + 5 + 4 * i);
+        losses.push({ line, index, character: String.fromCodePoint(character), kind: kind === 0 ? 'dropped' : 'unconverted' });
+    }
+    const m = at + 1 + 4 * n;
+    return { text: converted, losses, notConvertingBack: Array.from(report.subarray(m + 1, m + 1 + report[m])) };
+}
+
+/**
+ * The words of one line (no line break in it) paired with the words they became.
+ * `converted` is the line's conversion; toConverted(begin, end) gives the stretch [begin, end)
+ * of `converted` that [begin, end) of the line became, and toSource() the way back (indices in
+ * UTF-16 units). A whole word maps to exactly its own conversion.
+ * @returns {{line: string, converted: string, toConverted(begin: number, end: number): [number, number],
+ *            toSource(begin: number, end: number): [number, number]}}
+ */
+export function wordMap(line, from, to, { letters = 'classic' } = {}) {
+    const args = checkedArguments(line, from, to, letters);
+    if (/[\r\n]/.test(line)) throw new TypeError('wordMap: the line must hold no line break');
+    const converted = convert(line, from, to, { letters });
+    let built = false;
+    const map = (begin, end, toConverted) => {
+        const limit = toConverted ? line.length : converted.length;
+        if (!(Number.isInteger(begin) && Number.isInteger(end) && begin >= 0 && begin <= end && end <= limit))
+            throw new RangeError(`wordMap: [${begin}, ${end}) is not a stretch of the ${toConverted ? 'line' : 'conversion'}`);
+        // The engine holds one map at a time: it is built again when another map was used since.
+        if (!built || current !== map) {
+            write(line);
+            engine._lumaret_word_map(line.length, ...args);
+            current = map;
+            built = true;
+        }
+        const at = engine._lumaret_word_span(begin, end, toConverted ? 1 : 0) >>> 2;
+        return [engine.HEAPU32[at], engine.HEAPU32[at + 1]];
+    };
+    return Object.freeze({
+        line, converted,
+        toConverted: (begin, end) => map(begin, end, true),
+        toSource: (begin, end) => map(begin, end, false),
+    });
+}
+let current = null; // the map the engine holds

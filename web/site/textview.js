@@ -2,6 +2,8 @@
 // A read-only text pane for long texts. The text is kept in blocks of lines; an edit rewrites
 // only the blocks it touches, and blocks out of view are neither laid out nor painted
 // (content-visibility), so a change in a long text costs what the change costs, not the text.
+// No list here is ever spread into a call's arguments: a text of 150,000 lines would overflow
+// the stack.
 const BLOCK = 128; // lines per block; a block holds between 1 and 2 * BLOCK lines after edits
 
 export class TextView {
@@ -27,11 +29,20 @@ export class TextView {
         return this.blocks.map((b) => b.lines.join('\n')).join('\n');
     }
 
+    /** The lines of the text, split at LF. */
+    lineCount() {
+        let n = 0;
+        for (const b of this.blocks) n += b.lines.length;
+        return n;
+    }
+
     set(text) {
-        const lines = text.split('\n');
-        this.blocks = [];
-        for (let i = 0; i < lines.length; i += BLOCK) this.blocks.push(this.block(lines.slice(i, i + BLOCK)));
-        this.element.replaceChildren(...this.blocks.map((b) => b.node));
+        this.blocks = this.cut(text.split('\n'));
+        // One detached fragment: the pane is emptied and filled in a single change of the page.
+        const fragment = document.createDocumentFragment();
+        for (const b of this.blocks) fragment.append(b.node);
+        this.element.textContent = '';
+        this.element.append(fragment);
     }
 
     /** Replaces lines first .. first + count - 1 with `lines`. */
@@ -42,14 +53,49 @@ export class TextView {
         let e = b;
         let end = start + this.blocks[b].lines.length;
         while (e < this.blocks.length - 1 && end < first + count) end += this.blocks[++e].lines.length;
-        const merged = this.blocks.slice(b, e + 1).flatMap((x) => x.lines);
-        merged.splice(first - start, count, ...lines);
-        const fresh = [];
-        const size = merged.length > 2 * BLOCK ? BLOCK : merged.length;
-        for (let i = 0; i < merged.length; i += size) fresh.push(this.block(merged.slice(i, i + size)));
-        this.blocks[e].node.after(...fresh.map((x) => x.node));
-        for (let i = b; i <= e; ++i) this.blocks[i].node.remove();
-        this.blocks.splice(b, e - b + 1, ...fresh);
+        // Most of the pane rewritten (a text pasted over, cleared or put back by an undo): a new
+        // pane costs less than taking its blocks out one by one.
+        if (e - b + 1 > this.blocks.length / 2 && this.blocks.length > 4) {
+            const all = this.blocks.flatMap((x) => x.lines);
+            this.set(all.slice(0, first).concat(lines, all.slice(first + count)).join('\n'));
+            return;
+        }
+        const old = this.blocks.slice(b, e + 1).flatMap((x) => x.lines);
+        const merged = old.slice(0, first - start).concat(lines, old.slice(first - start + count));
+        const fresh = this.cut(merged);
+        const range = document.createRange();
+        range.setStartBefore(this.blocks[b].node);
+        range.setEndAfter(this.blocks[e].node);
+        range.deleteContents();
+        const fragment = document.createDocumentFragment();
+        for (const x of fresh) fragment.append(x.node);
+        range.insertNode(fragment);
+        this.blocks = this.blocks.slice(0, b).concat(fresh, this.blocks.slice(e + 1));
+    }
+
+    /** A range over units [begin, end) of line `n` (from 0), or null beyond the text. */
+    rangeOf(n, begin, end) {
+        let first = 0;
+        for (const b of this.blocks) {
+            if (n >= first + b.lines.length) { first += b.lines.length; continue; }
+            let at = 0;
+            for (let i = first; i < n; ++i) at += b.lines[i - first].length + 1;
+            const node = b.node.firstChild;
+            if (!node) return null;
+            const range = document.createRange();
+            range.setStart(node, at + Math.min(begin, b.lines[n - first].length));
+            range.setEnd(node, at + Math.min(end, b.lines[n - first].length));
+            return range;
+        }
+        return null;
+    }
+
+    /** Blocks for lines: BLOCK lines each, or one block when they are few. */
+    cut(lines) {
+        const size = lines.length > 2 * BLOCK ? BLOCK : Math.max(1, lines.length);
+        const blocks = [];
+        for (let i = 0; i < lines.length; i += size) blocks.push(this.block(lines.slice(i, i + size)));
+        return blocks;
     }
 
     block(lines) {

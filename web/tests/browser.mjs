@@ -2,10 +2,12 @@
 // Debian's Chromium, headless, driven by puppeteer-core, on the site served from this machine.
 import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
+import { resolve } from 'node:path';
 import { serve } from './serve.mjs';
 
 // puppeteer-core lives in the build's own node_modules, not beside these scripts.
-const require = createRequire(`${process.env.LUMARET_NODE_MODULES}/`);
+// The folder may be given relative to the working folder.
+const require = createRequire(`${resolve(process.env.LUMARET_NODE_MODULES ?? 'node_modules')}/`);
 const puppeteer = require('puppeteer-core');
 
 function chromiumPath() {

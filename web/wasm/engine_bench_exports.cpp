@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // For web/bench/engine_bench.mjs: each converter over a corpus of lines inside WebAssembly, as
 // bench/engine_bench.cpp runs them natively, so the two throughputs compare the engines alone.
-#include "engine/uTifinagh.h"
+#include "engine/convert.h"
 
 #include <emscripten/emscripten.h>
 
@@ -10,7 +10,6 @@
 
 namespace {
 using namespace lumaret::engine;
-using Converter = std::u16string (*)(std::u16string_view);
 
 // The order of bench/engine_bench.cpp's table.
 const Converter kConverters[] = {
@@ -51,7 +50,7 @@ EMSCRIPTEN_KEEPALIVE std::size_t bench_split() {
 EMSCRIPTEN_KEEPALIVE void bench_lines(int index) {
     std::size_t n = 0;
     for (const auto &l : lines)
-        n += kConverters[index](l).size();
+        n += kConverters[index](l, LetterSet::Classic).size();
     sink = n;
 }
 

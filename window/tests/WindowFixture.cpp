@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WindowFixture.h"
 
-#include "window/ScriptSettings.h"
-#include "window/Utf16.h"
+#include "window/panes/ScriptSettings.h"
+#include "window/panes/Utf16.h"
 
 #include <QApplication>
 #include <QTest>
@@ -30,7 +30,7 @@ class FontSubstitutions : public ::testing::Environment {
 
 void WindowFixture::SetUp() {
     Keyboard.setGroups(kLayouts, 0);
-    Form = std::make_unique<Tfrm_Tifinagh_Convert>(&Keyboard);
+    Form = std::make_unique<MainWindow>(&Keyboard);
     Form->show();
     QApplication::setActiveWindow(Form.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
@@ -40,11 +40,11 @@ void WindowFixture::TearDown() {
     Form.reset();
 }
 
-QStringList WindowFixture::NamesWritten() const {
-    return NamesWrittenSince(0);
+QStringList WindowFixture::namesWritten() const {
+    return namesWrittenSince(0);
 }
 
-QStringList WindowFixture::NamesWrittenSince(qsizetype skip) const {
+QStringList WindowFixture::namesWrittenSince(qsizetype skip) const {
     QStringList names;
     const QList<int> &activations = Keyboard.activations();
     for (qsizetype i = skip; i < activations.size(); ++i)
@@ -52,13 +52,13 @@ QStringList WindowFixture::NamesWrittenSince(qsizetype skip) const {
     return names;
 }
 
-QString WindowFixture::ExpectedTarget() const {
-    const QString source = Form->txtSource()->Text();
-    return ToQString(engine::ConvertWholeText(Utf16(source), Form->SourceScript(),
-                                              Form->TargetScript(), Form->Letters()));
+QString WindowFixture::expectedTarget() const {
+    const QString source = Form->sourcePane()->text();
+    return ToQString(engine::ConvertWholeText(Utf16(source), Form->sourceScript(),
+                                              Form->targetScript(), Form->letterSet()));
 }
 
-void WindowFixture::Click(QWidget *button) {
+void WindowFixture::click(QWidget *button) {
     QTest::mouseClick(button, Qt::LeftButton);
 }
 

@@ -1,10 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "controls/ScriptLabel.h"
+#include "controls/ScriptMemo.h"
 #include "keyboard/MemoryKeyboardBackend.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/Typing.h"
-#include "window/fTifinagh_Convert.h"
+#include "window/app/MainWindow.h"
+#include "window/files/DocumentFiles.h"
+#include "window/input/CharacterPalette.h"
+#include "window/look/FlatButton.h"
+#include "window/report/LossReport.h"
+#include "window/report/StatusLine.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +20,8 @@
 namespace lumaret::window::testing {
 
 /// A control of the window, as the tables of cases name it.
-using ButtonOf = TSpeedButton *(Tfrm_Tifinagh_Convert::*)() const;
-using PaletteOf = CharacterPalette *(Tfrm_Tifinagh_Convert::*)() const;
+using ButtonOf = FlatButton *(MainWindow::*)() const;
+using PaletteOf = CharacterPalette *(MainWindow::*)() const;
 
 /// The main window, shown and active, over a keyboard backend with an English, an Arabic
 /// and a Tifinagh layout.
@@ -24,17 +31,17 @@ class WindowFixture : public ::testing::Test {
     void TearDown() override;
 
     /// The languages of the layouts the window switched to since start, in order.
-    [[nodiscard]] QStringList NamesWritten() const;
+    [[nodiscard]] QStringList namesWritten() const;
     /// The same after the first `skip` switches.
-    [[nodiscard]] QStringList NamesWrittenSince(qsizetype skip) const;
+    [[nodiscard]] QStringList namesWrittenSince(qsizetype skip) const;
 
     /// The whole-text pass of the source's text for the window's two scripts.
-    [[nodiscard]] QString ExpectedTarget() const;
+    [[nodiscard]] QString expectedTarget() const;
     /// Clicks a button with the mouse, as the user does.
-    static void Click(QWidget *button);
+    static void click(QWidget *button);
 
     keyboard::MemoryKeyboardBackend Keyboard;
-    std::unique_ptr<Tfrm_Tifinagh_Convert> Form;
+    std::unique_ptr<MainWindow> Form;
 };
 
 using ::lumaret::testing::Press;

@@ -4,8 +4,8 @@
 // readers find a name for every control.
 #include "WindowFixture.h"
 
-#include "window/KeyboardAccess.h"
-#include "window/StatusLine.h"
+#include "window/input/KeyboardAccess.h"
+#include "window/report/StatusLine.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -21,19 +21,19 @@
 namespace lumaret::window::testing {
 namespace {
 
-using controls::TAbjLabel;
-using controls::TAbjMemo;
+using controls::ScriptLabel;
+using controls::ScriptMemo;
 using engine::ScriptKind;
 
 using KeyboardUse = WindowFixture;
 
 // Every control the user can act on that is on screen now, and enabled.
-std::set<QWidget *> VisibleControls(Tfrm_Tifinagh_Convert &form) {
+std::set<QWidget *> VisibleControls(MainWindow &form) {
     std::set<QWidget *> controls;
     for (QWidget *widget : form.findChildren<QWidget *>()) {
         const bool control = qobject_cast<QAbstractButton *>(widget) ||
-                             qobject_cast<TAbjMemo *>(widget) ||
-                             (qobject_cast<TAbjLabel *>(widget) && widget != form.lbl_Convert());
+                             qobject_cast<ScriptMemo *>(widget) ||
+                             (qobject_cast<ScriptLabel *>(widget) && widget != form.convertLabel());
         if (control && widget->isVisible() && widget->isEnabled())
             controls.insert(widget);
     }
@@ -42,17 +42,17 @@ std::set<QWidget *> VisibleControls(Tfrm_Tifinagh_Convert &form) {
 
 // Walks the window from the source pane with Tab, or Shift+Tab, and Ctrl with them inside a
 // pane, until the focus comes back; returns every control on the way.
-std::set<QWidget *> WalkWithTab(Tfrm_Tifinagh_Convert &form, bool forward) {
-    form.txtSource()->setFocus();
+std::set<QWidget *> WalkWithTab(MainWindow &form, bool forward) {
+    form.sourcePane()->setFocus();
     std::set<QWidget *> reached;
     for (int step = 0; step < 200; ++step) {
         QWidget *focus = QApplication::focusWidget();
         reached.insert(focus);
         Qt::KeyboardModifiers modifiers = forward ? Qt::NoModifier : Qt::ShiftModifier;
-        if (qobject_cast<TAbjMemo *>(focus))
+        if (qobject_cast<ScriptMemo *>(focus))
             modifiers |= Qt::ControlModifier;
         QTest::keyClick(focus, Qt::Key_Tab, modifiers);
-        if (QApplication::focusWidget() == form.txtSource())
+        if (QApplication::focusWidget() == form.sourcePane())
             break;
     }
     return reached;
@@ -67,10 +67,10 @@ std::string Names(const std::set<QWidget *> &widgets) {
 
 TEST_F(KeyboardUse, TabAndCtrlTabReachEveryControl) {
     // A letter that does not convert enables both parts of the status line.
-    Form->txtSource()->SetText(QStringLiteral("أڭادير"));
-    ASSERT_TRUE(Form->statusLine()->LossPart()->isEnabled());
+    Form->sourcePane()->setText(QStringLiteral("أڭادير"));
+    ASSERT_TRUE(Form->statusLine()->lossPart()->isEnabled());
     for (CharacterPalette *palette : {static_cast<CharacterPalette *>(nullptr),
-                                      Form->pnl_Tamz_Char(), Form->pnl_Arabic_Char()}) {
+                                      Form->tifinaghPalette(), Form->arabicPalette()}) {
         if (palette)
             palette->show();
         const std::set<QWidget *> controls = VisibleControls(*Form);
@@ -83,28 +83,28 @@ TEST_F(KeyboardUse, TabAndCtrlTabReachEveryControl) {
                     missed.insert(control);
             EXPECT_TRUE(missed.empty()) << "not reached: " << Names(missed);
             // The walk went round to the source pane: Ctrl+Tab took it out of both panes.
-            EXPECT_TRUE(reached.count(Form->txtTarget1()));
+            EXPECT_TRUE(reached.count(Form->targetPane()));
         }
         if (palette)
             palette->hide();
     }
     // Plain Tab in a pane still types a tab.
-    Form->txtSource()->SetText(QString());
-    Form->txtSource()->setFocus();
-    QTest::keyClick(Form->txtSource(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), Form->txtSource());
-    EXPECT_EQ(Form->txtSource()->Text(), QStringLiteral("\t"));
+    Form->sourcePane()->setText(QString());
+    Form->sourcePane()->setFocus();
+    QTest::keyClick(Form->sourcePane(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Form->sourcePane());
+    EXPECT_EQ(Form->sourcePane()->text(), QStringLiteral("\t"));
 }
 
 // A control with the focus looks different, in every kind of control that takes it.
 TEST_F(KeyboardUse, FocusedControlsShowAFrame) {
-    Form->pnl_Latin_Char()->show();
-    QWidget *const controls[] = {Form->bt_Source_Latin(), Form->bt_Zoom_In(), Form->lbl_About(),
-                                 Form->ToolButton1(),
-                                 Form->pnl_Latin_Char()->findChild<TAbjLabel *>("XLabel19")};
+    Form->latinPalette()->show();
+    QWidget *const controls[] = {Form->sourceLatinButton(), Form->zoomInButton(),
+                                 Form->aboutLabel(), Form->keyboardButton(),
+                                 Form->latinPalette()->findChild<ScriptLabel *>("XLabel19")};
     for (QWidget *control : controls) {
         SCOPED_TRACE(control->objectName().toStdString());
-        Form->txtSource()->setFocus();
+        Form->sourcePane()->setFocus();
         const QImage before = control->grab().toImage();
         control->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(control->hasFocus());
@@ -113,10 +113,10 @@ TEST_F(KeyboardUse, FocusedControlsShowAFrame) {
 }
 
 TEST_F(KeyboardUse, ClicksLeaveTheFocusInThePane) {
-    Form->txtSource()->setFocus();
-    Click(Form->bt_Zoom_In());
-    Click(Form->bt_Wrap_Text());
-    EXPECT_EQ(QApplication::focusWidget(), Form->txtSource());
+    Form->sourcePane()->setFocus();
+    click(Form->zoomInButton());
+    click(Form->wrapButton());
+    EXPECT_EQ(QApplication::focusWidget(), Form->sourcePane());
 }
 
 struct ShortcutCase {
@@ -147,36 +147,36 @@ class ScriptShortcut : public WindowFixture, public ::testing::WithParamInterfac
 
 TEST_P(ScriptShortcut, ChoosesTheScriptAsItsButtonDoes) {
     const ShortcutCase &c = GetParam();
-    Click(Form->bt_Target_Latin()); // so that every shortcut changes something
-    Click(Form->bt_Source_Tifinagh());
-    Form->txtSource()->SetText(QStringLiteral("azul"));
-    Form->txtTarget1()->setFocus(); // from the target pane too, back to the source
-    QTest::keyClick(Form->txtTarget1(), c.key, c.modifiers);
+    click(Form->targetLatinButton()); // so that every shortcut changes something
+    click(Form->sourceTifinaghButton());
+    Form->sourcePane()->setText(QStringLiteral("azul"));
+    Form->targetPane()->setFocus(); // from the target pane too, back to the source
+    QTest::keyClick(Form->targetPane(), c.key, c.modifiers);
     const bool sourceKey = !(c.modifiers & Qt::ShiftModifier);
-    EXPECT_EQ(sourceKey ? Form->SourceScript() : Form->TargetScript(),
+    EXPECT_EQ(sourceKey ? Form->sourceScript() : Form->targetScript(),
               sourceKey ? c.source : c.target);
-    EXPECT_EQ(QApplication::focusWidget(), Form->txtSource());
-    EXPECT_EQ(Form->txtTarget1()->Text(), ExpectedTarget());
-    EXPECT_EQ(Form->txtSource()->Text(), QStringLiteral("azul")); // nothing typed
+    EXPECT_EQ(QApplication::focusWidget(), Form->sourcePane());
+    EXPECT_EQ(Form->targetPane()->text(), expectedTarget());
+    EXPECT_EQ(Form->sourcePane()->text(), QStringLiteral("azul")); // nothing typed
 }
 
 INSTANTIATE_TEST_SUITE_P(KeyboardUse, ScriptShortcut, ::testing::ValuesIn(kShortcutCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(KeyboardUse, ShortcutsAreInTheTooltips) {
-    EXPECT_TRUE(Form->bt_Source_Latin()->toolTip().contains(
+    EXPECT_TRUE(Form->sourceLatinButton()->toolTip().contains(
         QKeySequence(Qt::ALT | Qt::Key_2).toString(QKeySequence::NativeText)));
-    EXPECT_TRUE(Form->bt_Target_Tifinagh()->toolTip().contains(
+    EXPECT_TRUE(Form->targetTifinaghButton()->toolTip().contains(
         QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_3).toString(QKeySequence::NativeText)));
-    EXPECT_TRUE(Form->bt_Zoom_In()->toolTip().contains(
+    EXPECT_TRUE(Form->zoomInButton()->toolTip().contains(
         QKeySequence(QKeySequence::ZoomIn).toString(QKeySequence::NativeText)));
 }
 
 TEST_F(KeyboardUse, CtrlPlusMinusAndZeroZoomBothPanes) {
-    TAbjMemo *source = Form->txtSource();
+    ScriptMemo *source = Form->sourcePane();
     source->setFocus();
     const auto sizes = [&] {
-        return std::pair(source->font().pointSize(), Form->txtTarget1()->font().pointSize());
+        return std::pair(source->font().pointSize(), Form->targetPane()->font().pointSize());
     };
     QTest::keyClick(source, Qt::Key_Plus, Qt::ControlModifier);
     EXPECT_EQ(sizes(), std::pair(17, 17));
@@ -188,11 +188,11 @@ TEST_F(KeyboardUse, CtrlPlusMinusAndZeroZoomBothPanes) {
         QTest::keyClick(source, Qt::Key_Plus, Qt::ControlModifier);
     QTest::keyClick(source, Qt::Key_0, Qt::ControlModifier);
     EXPECT_EQ(sizes(), std::pair(16, 16));
-    EXPECT_TRUE(source->Text().isEmpty()); // nothing typed
+    EXPECT_TRUE(source->text().isEmpty()); // nothing typed
 }
 
 // Opens pane's context menu from the keyboard and runs use on it while it is open.
-void WithContextMenu(TAbjMemo *pane, const std::function<void(QMenu *)> &use) {
+void WithContextMenu(ScriptMemo *pane, const std::function<void(QMenu *)> &use) {
     bool used = false;
     QTimer::singleShot(0, pane, [&] {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
@@ -208,62 +208,67 @@ void WithContextMenu(TAbjMemo *pane, const std::function<void(QMenu *)> &use) {
     EXPECT_TRUE(used);
 }
 
-QAction *Item(QMenu *menu, const char *name) {
+// The item of the menu or of one of its submenus with that caption, as a user finds it.
+QAction *Item(QMenu *menu, const QString &caption) {
     QAction *found = nullptr;
-    for (QAction *action : menu->findChildren<QAction *>())
-        if (action->objectName() == QLatin1StringView(name))
-            found = action;
+    for (QMenu *within : menu->findChildren<QMenu *>())
+        for (QAction *action : within->actions())
+            if (action->text() == caption)
+                found = action;
     for (QAction *action : menu->actions())
-        if (action->objectName() == QLatin1StringView(name))
+        if (action->text() == caption)
             found = action;
-    EXPECT_NE(found, nullptr) << name;
+    EXPECT_NE(found, nullptr) << caption.toStdString();
     return found;
 }
 
 TEST_F(KeyboardUse, PaneMenusHoldTheCaseToolsAndEveryScript) {
-    Click(Form->bt_Source_Latin());
-    Form->txtSource()->SetText(QStringLiteral("azul fellawen"));
-    Form->txtSource()->SetSelStart(0);
-    Form->txtSource()->SetSelLength(4);
-    WithContextMenu(Form->txtSource(), [](QMenu *menu) { Item(menu, "MNU_uPPERCASE")->trigger(); });
-    EXPECT_EQ(Form->txtSource()->Text(), QStringLiteral("AZUL fellawen"));
-    EXPECT_EQ(Form->txtTarget1()->Text(), ExpectedTarget());
+    click(Form->sourceLatinButton());
+    Form->sourcePane()->setText(QStringLiteral("azul fellawen"));
+    Form->sourcePane()->setSelectionStart(0);
+    Form->sourcePane()->setSelectionLength(4);
+    WithContextMenu(Form->sourcePane(), [this](QMenu *menu) {
+        Item(menu, Form->upperCaseAction()->text())->trigger();
+    });
+    EXPECT_EQ(Form->sourcePane()->text(), QStringLiteral("AZUL fellawen"));
+    EXPECT_EQ(Form->targetPane()->text(), expectedTarget());
 
     // Latin Kavro is a fourth choice; its button shows while it is the script in use.
-    WithContextMenu(Form->txtSource(), [](QMenu *menu) {
-        QAction *latin = Item(menu, "bt_Source_Latin");
+    WithContextMenu(Form->sourcePane(), [this](QMenu *menu) {
+        QAction *latin = Item(menu, Form->sourceLatinButton()->text());
         EXPECT_TRUE(latin->isChecked());
-        Item(menu, "bt_Source_Kavro")->trigger();
+        Item(menu, Form->sourceKavroButton()->text())->trigger();
     });
-    EXPECT_EQ(Form->SourceScript(), ScriptKind::skKavro);
-    EXPECT_TRUE(Form->bt_Source_Kavro()->isVisible());
-    EXPECT_EQ(Form->txtTarget1()->Text(), ExpectedTarget());
+    EXPECT_EQ(Form->sourceScript(), ScriptKind::skKavro);
+    EXPECT_TRUE(Form->sourceKavroButton()->isVisible());
+    EXPECT_EQ(Form->targetPane()->text(), expectedTarget());
 
-    WithContextMenu(Form->txtTarget1(),
-                    [](QMenu *menu) { Item(menu, "bt_Target_Kavro")->trigger(); });
-    EXPECT_EQ(Form->TargetScript(), ScriptKind::skKavro);
-    Click(Form->bt_Target_Arabic());
-    EXPECT_FALSE(Form->bt_Target_Kavro()->isVisible());
-    EXPECT_EQ(Form->txtTarget1()->Text(), ExpectedTarget());
+    WithContextMenu(Form->targetPane(), [this](QMenu *menu) {
+        Item(menu, Form->targetKavroButton()->text())->trigger();
+    });
+    EXPECT_EQ(Form->targetScript(), ScriptKind::skKavro);
+    click(Form->targetArabicButton());
+    EXPECT_FALSE(Form->targetKavroButton()->isVisible());
+    EXPECT_EQ(Form->targetPane()->text(), expectedTarget());
 }
 
 // The keys of the other letter set take the place of the old ones in the Tab order, between
 // "About ..." and the palette button.
 TEST_F(KeyboardUse, KeysOfAnotherLetterSetKeepTheirPlaceForTab) {
-    Form->pnl_Latin_Char()->show();
-    Click(Form->bt_Extended_Letters());
-    const QList<TAbjLabel *> keys =
-        Form->pnl_Latin_Char()->findChildren<TAbjLabel *>(Qt::FindDirectChildrenOnly);
+    Form->latinPalette()->show();
+    click(Form->lettersButton());
+    const QList<ScriptLabel *> keys =
+        Form->latinPalette()->findChildren<ScriptLabel *>(Qt::FindDirectChildrenOnly);
     ASSERT_FALSE(keys.isEmpty());
-    EXPECT_EQ(KeyboardAccess::NextTabStop(Form->lbl_About(), true), keys.front());
-    EXPECT_EQ(KeyboardAccess::NextTabStop(keys.back(), true), Form->ToolButton1());
+    EXPECT_EQ(KeyboardAccess::nextTabStop(Form->aboutLabel(), true), keys.front());
+    EXPECT_EQ(KeyboardAccess::nextTabStop(keys.back(), true), Form->keyboardButton());
 }
 
 // A button with a menu opens it from the keyboard, as a combo box opens its list.
 TEST_F(KeyboardUse, AltDownOrF4OpensAButtonsMenu) {
     const std::pair<QToolButton *, QKeyCombination> cases[] = {
-        {Form->Files()->bt_Save(), QKeyCombination(Qt::AltModifier, Qt::Key_Down)},
-        {Form->ToolButton1(), QKeyCombination(Qt::NoModifier, Qt::Key_F4)}};
+        {Form->files()->saveButton(), QKeyCombination(Qt::AltModifier, Qt::Key_Down)},
+        {Form->keyboardButton(), QKeyCombination(Qt::NoModifier, Qt::Key_F4)}};
     for (const auto &[button, keys] : cases) {
         SCOPED_TRACE(button->objectName().toStdString());
         QMenu *opened = nullptr;
@@ -277,8 +282,8 @@ TEST_F(KeyboardUse, AltDownOrF4OpensAButtonsMenu) {
         EXPECT_EQ(opened, button->menu());
     }
     // Alt+F4 is the window manager's, and Down alone moves nothing here.
-    QTest::keyClick(Form->Files()->bt_Save(), Qt::Key_F4, Qt::AltModifier);
-    QTest::keyClick(Form->Files()->bt_Save(), Qt::Key_Down);
+    QTest::keyClick(Form->files()->saveButton(), Qt::Key_F4, Qt::AltModifier);
+    QTest::keyClick(Form->files()->saveButton(), Qt::Key_Down);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
@@ -300,7 +305,7 @@ void CollectUnnamed(QAccessibleInterface *node, QStringList &unnamed) {
 }
 
 TEST_F(KeyboardUse, ScreenReadersFindANameForEveryControl) {
-    Form->pnl_Arabic_Char()->show();
+    Form->arabicPalette()->show();
     QStringList unnamed;
     CollectUnnamed(QAccessible::queryAccessibleInterface(Form.get()), unnamed);
     EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(QStringLiteral(", ")).toStdString();

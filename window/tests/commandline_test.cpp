@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop program's command line: files, the options that only print, and wrong options.
-#include "window/CommandLine.h"
+#include "window/app/CommandLine.h"
 
 #include "tests/support/QtPrinters.h"
 
@@ -26,8 +26,8 @@ void PrintTo(const CommandLineCase &c, std::ostream *os) {
 }
 
 const CommandLineCase kCases[] = {
-    {"Nothing", {}, Action::Start, {}, {}},
-    {"Files", {"story.txt", "notes/b.txt"}, Action::Start, {"story.txt", "notes/b.txt"}, {}},
+    {"Nothing", {}, Action::start, {}, {}},
+    {"Files", {"story.txt", "notes/b.txt"}, Action::start, {"story.txt", "notes/b.txt"}, {}},
     {"Help", {"--help"}, Action::PrintHelp, {}, {}},
     {"ShortHelp", {"a.txt", "-h"}, Action::PrintHelp, {}, {}},
     {"Version", {"--version"}, Action::PrintVersion, {}, {}},
@@ -39,8 +39,8 @@ const CommandLineCase kCases[] = {
      Action::Fail,
      {"a.txt"},
      "unknown option '--bogus'"},
-    {"DoubleDashEndsOptions", {"--", "--help", "-V"}, Action::Start, {"--help", "-V"}, {}},
-    {"LoneDashIsAFile", {"-"}, Action::Start, {"-"}, {}},
+    {"DoubleDashEndsOptions", {"--", "--help", "-V"}, Action::start, {"--help", "-V"}, {}},
+    {"LoneDashIsAFile", {"-"}, Action::start, {"-"}, {}},
 };
 
 class CommandLine : public ::testing::TestWithParam<CommandLineCase> {};

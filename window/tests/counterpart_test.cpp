@@ -6,8 +6,8 @@
 #include "WindowFixture.h"
 
 #include "engine/wordmap.h"
-#include "window/CounterpartHighlight.h"
-#include "window/Utf16.h"
+#include "window/panes/Utf16.h"
+#include "window/report/CounterpartHighlight.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -23,21 +23,21 @@
 namespace lumaret::window::testing {
 namespace {
 
-using controls::TAbjMemo;
+using controls::ScriptMemo;
 using engine::ScriptKind;
 using engine::TextSpan;
 
 ButtonOf SourceButton(ScriptKind script) {
     constexpr ButtonOf kButtons[] = {
-        &Tfrm_Tifinagh_Convert::bt_Source_Arabic, &Tfrm_Tifinagh_Convert::bt_Source_Latin,
-        &Tfrm_Tifinagh_Convert::bt_Source_Tifinagh, &Tfrm_Tifinagh_Convert::bt_Source_Kavro};
+        &MainWindow::sourceArabicButton, &MainWindow::sourceLatinButton,
+        &MainWindow::sourceTifinaghButton, &MainWindow::sourceKavroButton};
     return kButtons[static_cast<int>(script)];
 }
 
 ButtonOf TargetButton(ScriptKind script) {
     constexpr ButtonOf kButtons[] = {
-        &Tfrm_Tifinagh_Convert::bt_Target_Arabic, &Tfrm_Tifinagh_Convert::bt_Target_Latin,
-        &Tfrm_Tifinagh_Convert::bt_Target_Tifinagh, &Tfrm_Tifinagh_Convert::bt_Target_Kavro};
+        &MainWindow::targetArabicButton, &MainWindow::targetLatinButton,
+        &MainWindow::targetTifinaghButton, &MainWindow::targetKavroButton};
     return kButtons[static_cast<int>(script)];
 }
 
@@ -62,7 +62,7 @@ std::vector<TextSpan> Words(QStringView line) {
     return words;
 }
 
-void Select(TAbjMemo *memo, int start, int end) {
+void select(ScriptMemo *memo, int start, int end) {
     QTextCursor cursor(memo->document());
     cursor.setPosition(start);
     cursor.setPosition(end, QTextCursor::KeepAnchor);
@@ -70,22 +70,22 @@ void Select(TAbjMemo *memo, int start, int end) {
 }
 
 // The tinted stretch of memo as document positions; {-1, -1} when nothing is tinted.
-std::pair<int, int> Tinted(const TAbjMemo *memo) {
-    const QTextCursor tinted = CounterpartHighlight::Tinted(*memo);
+std::pair<int, int> tinted(const ScriptMemo *memo) {
+    const QTextCursor tinted = CounterpartHighlight::tinted(*memo);
     if (tinted.isNull())
         return {-1, -1};
     return {tinted.selectionStart(), tinted.selectionEnd()};
 }
 
-QColor TintIn(const TAbjMemo *memo) {
+QColor TintIn(const ScriptMemo *memo) {
     for (const QTextEdit::ExtraSelection &selection : memo->extraSelections())
-        if (selection.cursor == CounterpartHighlight::Tinted(*memo))
+        if (selection.cursor == CounterpartHighlight::tinted(*memo))
             return selection.format.background().color();
     return {};
 }
 
 // Where the pane paints the colour: the bounding box of its pixels in the viewport.
-QRect PaintedBox(TAbjMemo *memo, const QColor &colour) {
+QRect PaintedBox(ScriptMemo *memo, const QColor &colour) {
     const QImage image = memo->viewport()->grab().toImage();
     QRect box;
     for (int y = 0; y < image.height(); ++y)
@@ -112,20 +112,20 @@ class Warnings {
 
 class Counterpart : public WindowFixture {
   protected:
-    void SetScripts(ScriptKind source, ScriptKind target) {
+    void setScripts(ScriptKind source, ScriptKind target) {
         for (ButtonOf button : {SourceButton(source), TargetButton(target)})
-            if (TSpeedButton *b = std::invoke(button, *Form); !b->Down())
+            if (FlatButton *b = std::invoke(button, *Form); !b->isOn())
                 b->click();
-        ASSERT_EQ(Form->SourceScript(), source);
-        ASSERT_EQ(Form->TargetScript(), target);
+        ASSERT_EQ(Form->sourceScript(), source);
+        ASSERT_EQ(Form->targetScript(), target);
     }
     void SetSource(const QString &text) {
-        Form->txtSource()->SetText(text);
-        Form->txtSource()->setFocus();
+        Form->sourcePane()->setText(text);
+        Form->sourcePane()->setFocus();
     }
-    [[nodiscard]] TAbjMemo *Source() const { return Form->txtSource(); }
-    [[nodiscard]] TAbjMemo *Target() const { return Form->txtTarget1(); }
-    [[nodiscard]] int At(const TAbjMemo *memo, int line, std::size_t offset) const {
+    [[nodiscard]] ScriptMemo *Source() const { return Form->sourcePane(); }
+    [[nodiscard]] ScriptMemo *Target() const { return Form->targetPane(); }
+    [[nodiscard]] int At(const ScriptMemo *memo, int line, std::size_t offset) const {
         return memo->document()->findBlockByNumber(line).position() + int(offset);
     }
 };
@@ -159,13 +159,13 @@ class CounterpartOfEachWord : public Counterpart, public ::testing::WithParamInt
 // the line's conversion has at its place, in the other pane.
 TEST_P(CounterpartOfEachWord, IsTheWordAtItsPlaceInTheLinesConversion) {
     const PairCase &c = GetParam();
-    SetScripts(c.source, c.target);
+    setScripts(c.source, c.target);
     SetSource(Sample(c.sample));
     const QTextDocument *source = Source()->document();
     ASSERT_GT(source->blockCount(), 2);
     for (const bool inTarget : {false, true}) {
-        TAbjMemo *from = inTarget ? Target() : Source();
-        TAbjMemo *to = inTarget ? Source() : Target();
+        ScriptMemo *from = inTarget ? Target() : Source();
+        ScriptMemo *to = inTarget ? Source() : Target();
         from->setFocus();
         for (int line = 0; line < source->blockCount(); ++line) {
             const QString sourceLine = source->findBlockByNumber(line).text();
@@ -178,8 +178,8 @@ TEST_P(CounterpartOfEachWord, IsTheWordAtItsPlaceInTheLinesConversion) {
             for (std::size_t k = 0; k < sourceWords.size(); ++k) {
                 const TextSpan selected = inTarget ? targetWords[k] : sourceWords[k];
                 const TextSpan expected = inTarget ? sourceWords[k] : targetWords[k];
-                Select(from, At(from, line, selected.Begin), At(from, line, selected.End));
-                EXPECT_EQ(Tinted(to),
+                select(from, At(from, line, selected.Begin), At(from, line, selected.End));
+                EXPECT_EQ(tinted(to),
                           std::pair(At(to, line, expected.Begin), At(to, line, expected.End)))
                     << (inTarget ? "target" : "source") << " line " << line << ", word " << k;
             }
@@ -196,106 +196,106 @@ INSTANTIATE_TEST_SUITE_P(Pairs, CounterpartOfEachWord, ::testing::ValuesIn(kPair
 // The selection shows itself; its counterpart takes the stronger tint. With only a caret, its
 // word and the word's counterpart both take the lighter one.
 TEST_F(Counterpart, CaretTintsItsWordAndTheCounterpartLighter) {
-    SetScripts(ScriptKind::skLatin, ScriptKind::skTifinagh);
+    setScripts(ScriptKind::skLatin, ScriptKind::skTifinagh);
     SetSource(QStringLiteral("azul fellawen"));
-    Select(Source(), 7, 7);
-    EXPECT_EQ(Tinted(Source()), std::pair(5, 13));
-    EXPECT_EQ(Tinted(Target()), std::pair(5, 11)); // ⴼⵍⵍⴰⵡⵏ
-    const QColor light = CounterpartHighlight::Tint(Target()->palette(), false);
+    select(Source(), 7, 7);
+    EXPECT_EQ(tinted(Source()), std::pair(5, 13));
+    EXPECT_EQ(tinted(Target()), std::pair(5, 11)); // ⴼⵍⵍⴰⵡⵏ
+    const QColor light = CounterpartHighlight::tint(Target()->palette(), false);
     EXPECT_EQ(TintIn(Source()), light);
     EXPECT_EQ(TintIn(Target()), light);
 
-    Select(Source(), 0, 4);
-    EXPECT_EQ(Tinted(Source()), std::pair(-1, -1));
-    EXPECT_EQ(Tinted(Target()), std::pair(0, 4));
-    EXPECT_EQ(TintIn(Target()), CounterpartHighlight::Tint(Target()->palette(), true));
+    select(Source(), 0, 4);
+    EXPECT_EQ(tinted(Source()), std::pair(-1, -1));
+    EXPECT_EQ(tinted(Target()), std::pair(0, 4));
+    EXPECT_EQ(TintIn(Target()), CounterpartHighlight::tint(Target()->palette(), true));
     // The target's own selection stays as it was: the tint is not a selection of its own.
     EXPECT_FALSE(Target()->textCursor().hasSelection());
 
     // Between two spaces there is no word.
     SetSource(QStringLiteral("azul  fellawen"));
-    Select(Source(), 5, 5);
-    EXPECT_EQ(Tinted(Source()), std::pair(-1, -1));
-    EXPECT_EQ(Tinted(Target()), std::pair(-1, -1));
+    select(Source(), 5, 5);
+    EXPECT_EQ(tinted(Source()), std::pair(-1, -1));
+    EXPECT_EQ(tinted(Target()), std::pair(-1, -1));
 }
 
 // Typing keeps the caret's word and its counterpart tinted as both grow, and undo takes the
 // typed letters back in one step, as it does without the tint.
 TEST_F(Counterpart, TintFollowsTyping) {
-    SetScripts(ScriptKind::skLatin, ScriptKind::skTifinagh);
+    setScripts(ScriptKind::skLatin, ScriptKind::skTifinagh);
     SetSource(QStringLiteral("azul fel"));
-    Select(Source(), 8, 8);
+    select(Source(), 8, 8);
     Type(Source(), QStringLiteral("lawen"));
-    EXPECT_EQ(Tinted(Source()), std::pair(5, 13));
-    EXPECT_EQ(CounterpartHighlight::Tinted(*Target()).selectedText(), QStringLiteral("ⴼⵍⵍⴰⵡⵏ"));
+    EXPECT_EQ(tinted(Source()), std::pair(5, 13));
+    EXPECT_EQ(CounterpartHighlight::tinted(*Target()).selectedText(), QStringLiteral("ⴼⵍⵍⴰⵡⵏ"));
     Source()->undo();
-    EXPECT_EQ(Source()->Text(), QStringLiteral("azul fel"));
-    EXPECT_EQ(Tinted(Source()), std::pair(5, 8));
+    EXPECT_EQ(Source()->text(), QStringLiteral("azul fel"));
+    EXPECT_EQ(tinted(Source()), std::pair(5, 8));
 }
 
 // The words are paired by the letter set the target was converted with: with the extended
 // set, four decomposed ḍ (eight units) make four Tifinagh letters, and the next word still
 // maps exactly.
 TEST_F(Counterpart, PairsWordsUnderTheChosenLetterSet) {
-    SetScripts(ScriptKind::skLatin, ScriptKind::skTifinagh);
-    Click(Form->bt_Extended_Letters());
-    ASSERT_EQ(Form->Letters(), engine::LetterSet::Extended);
+    setScripts(ScriptKind::skLatin, ScriptKind::skTifinagh);
+    click(Form->lettersButton());
+    ASSERT_EQ(Form->letterSet(), engine::LetterSet::Extended);
     SetSource(QStringLiteral("d\u0323d\u0323d\u0323d\u0323 azul"));
-    ASSERT_EQ(Target()->Text(), QStringLiteral("ⴹⴹⴹⴹ ⴰⵣⵓⵍ"));
-    Select(Source(), 9, 13);
-    EXPECT_EQ(Tinted(Target()), std::pair(5, 9));
+    ASSERT_EQ(Target()->text(), QStringLiteral("ⴹⴹⴹⴹ ⴰⵣⵓⵍ"));
+    select(Source(), 9, 13);
+    EXPECT_EQ(tinted(Target()), std::pair(5, 9));
 }
 
 // In a line too long to pair on every keystroke, typing takes the tints away and moving the
 // caret brings them back.
 TEST_F(Counterpart, TypingIntoAVeryLongLineLeavesItUntinted) {
-    SetScripts(ScriptKind::skLatin, ScriptKind::skTifinagh);
+    setScripts(ScriptKind::skLatin, ScriptKind::skTifinagh);
     QString line;
     while (line.size() < 70000)
         line += QStringLiteral("azul fellawen ");
     SetSource(line + QStringLiteral("tamaziɣt"));
     const int end = int(Source()->document()->characterCount()) - 1;
-    Select(Source(), end, end);
-    ASSERT_NE(Tinted(Target()), std::pair(-1, -1));
+    select(Source(), end, end);
+    ASSERT_NE(tinted(Target()), std::pair(-1, -1));
     Type(Source(), QStringLiteral("a"));
-    EXPECT_EQ(Tinted(Source()), std::pair(-1, -1));
-    EXPECT_EQ(Tinted(Target()), std::pair(-1, -1));
-    Select(Source(), end - 3, end - 3);
-    EXPECT_EQ(Tinted(Source()), std::pair(end - 8, end + 1));
-    EXPECT_NE(Tinted(Target()), std::pair(-1, -1));
+    EXPECT_EQ(tinted(Source()), std::pair(-1, -1));
+    EXPECT_EQ(tinted(Target()), std::pair(-1, -1));
+    select(Source(), end - 3, end - 3);
+    EXPECT_EQ(tinted(Source()), std::pair(end - 8, end + 1));
+    EXPECT_NE(tinted(Target()), std::pair(-1, -1));
 }
 
 TEST_F(Counterpart, SelectionAcrossLines) {
-    SetScripts(ScriptKind::skLatin, ScriptKind::skArabic);
+    setScripts(ScriptKind::skLatin, ScriptKind::skArabic);
     SetSource(QStringLiteral("azul fellawen\nansuf   yiswen\nɣer lumaret"));
     const auto span = [](const char16_t *line, TextSpan selected) {
         return engine::ConvertedSpan(line, selected, ScriptKind::skLatin, ScriptKind::skArabic);
     };
     // From inside "fellawen" to inside "ɣer": the rest of the first line, all of the second
     // and the start of the third.
-    Select(Source(), At(Source(), 0, 7), At(Source(), 2, 2));
+    select(Source(), At(Source(), 0, 7), At(Source(), 2, 2));
     const int begin = At(Target(), 0, span(u"azul fellawen", {7, 13}).Begin);
     const int end = At(Target(), 2, span(u"ɣer lumaret", {0, 2}).End);
-    EXPECT_EQ(Tinted(Target()), std::pair(begin, end));
+    EXPECT_EQ(tinted(Target()), std::pair(begin, end));
 
     // And back, from the target: whole words across the three lines.
     Target()->setFocus();
-    Select(Target(), At(Target(), 0, 5), At(Target(), 2, 3));
-    EXPECT_EQ(Tinted(Source()), std::pair(At(Source(), 0, 5), At(Source(), 2, 3)));
+    select(Target(), At(Target(), 0, 5), At(Target(), 2, 3));
+    EXPECT_EQ(tinted(Source()), std::pair(At(Source(), 0, 5), At(Source(), 2, 3)));
 }
 
 // A word that converts to nothing has nothing to tint, and says nothing about it.
 TEST_F(Counterpart, WordWithoutOutputTintsNothing) {
     const Warnings warnings;
     Warnings::Seen.clear();
-    SetScripts(ScriptKind::skLatin, ScriptKind::skTifinagh);
+    setScripts(ScriptKind::skLatin, ScriptKind::skTifinagh);
     SetSource(QStringLiteral("azul ee azul"));
-    ASSERT_EQ(Target()->Text(), QStringLiteral("ⴰⵣⵓⵍ  ⴰⵣⵓⵍ"));
-    Select(Source(), 5, 7);
-    EXPECT_EQ(Tinted(Target()), std::pair(-1, -1));
-    Select(Source(), 6, 6);
-    EXPECT_EQ(Tinted(Source()), std::pair(5, 7));
-    EXPECT_EQ(Tinted(Target()), std::pair(-1, -1));
+    ASSERT_EQ(Target()->text(), QStringLiteral("ⴰⵣⵓⵍ  ⴰⵣⵓⵍ"));
+    select(Source(), 5, 7);
+    EXPECT_EQ(tinted(Target()), std::pair(-1, -1));
+    select(Source(), 6, 6);
+    EXPECT_EQ(tinted(Source()), std::pair(5, 7));
+    EXPECT_EQ(tinted(Target()), std::pair(-1, -1));
     Source()->repaint();
     Target()->repaint();
     EXPECT_TRUE(Warnings::Seen.isEmpty()) << Warnings::Seen.join('\n').toStdString();
@@ -303,14 +303,14 @@ TEST_F(Counterpart, WordWithoutOutputTintsNothing) {
 
 // Typing into the target breaks its pairing with the source: no tint claims otherwise.
 TEST_F(Counterpart, NoTintOnceTheTargetIsEdited) {
-    SetScripts(ScriptKind::skLatin, ScriptKind::skTifinagh);
+    setScripts(ScriptKind::skLatin, ScriptKind::skTifinagh);
     SetSource(QStringLiteral("azul fellawen"));
     Target()->setFocus();
-    Select(Target(), 1, 1);
-    ASSERT_EQ(Tinted(Source()), std::pair(0, 4));
+    select(Target(), 1, 1);
+    ASSERT_EQ(tinted(Source()), std::pair(0, 4));
     Type(Target(), QStringLiteral("x"));
-    EXPECT_EQ(Tinted(Source()), std::pair(-1, -1));
-    EXPECT_EQ(Tinted(Target()), std::pair(-1, -1));
+    EXPECT_EQ(tinted(Source()), std::pair(-1, -1));
+    EXPECT_EQ(tinted(Target()), std::pair(-1, -1));
 }
 
 struct DirectionCase {
@@ -335,11 +335,11 @@ class CounterpartDirection : public Counterpart,
 // counterpart beyond the pane's edge is scrolled into view across.
 TEST_P(CounterpartDirection, TintStandsOverTheCounterpartAndComesIntoView) {
     const DirectionCase &c = GetParam();
-    SetScripts(c.source, c.target);
+    setScripts(c.source, c.target);
     SetSource(c.word + u' ' + c.word + u' ' + c.word);
     const int length = int(c.word.size());
-    Select(Source(), length + 1, 2 * length + 1);
-    const auto [begin, end] = Tinted(Target());
+    select(Source(), length + 1, 2 * length + 1);
+    const auto [begin, end] = tinted(Target());
     ASSERT_LT(begin, end);
     QApplication::processEvents();
     QTextCursor from(Target()->document()), to(Target()->document());
@@ -356,8 +356,8 @@ TEST_P(CounterpartDirection, TintStandsOverTheCounterpartAndComesIntoView) {
     for (int i = 0; i < 60; ++i)
         words << c.word;
     SetSource(words.join(u' '));
-    for (TAbjMemo *from : {Source(), Target()}) {
-        TAbjMemo *to = from == Source() ? Target() : Source();
+    for (ScriptMemo *from : {Source(), Target()}) {
+        ScriptMemo *to = from == Source() ? Target() : Source();
         to->horizontalScrollBar()->setValue(0); // the line's start, at the right when right-to-left
         QApplication::processEvents();
         QTextCursor lineStart(to->document());
@@ -365,9 +365,9 @@ TEST_P(CounterpartDirection, TintStandsOverTheCounterpartAndComesIntoView) {
         from->setFocus();
         const int lineEnd = from->document()->characterCount() - 1;
         const TextSpan last = Words(from->document()->firstBlock().text()).back();
-        Select(from, int(last.Begin), lineEnd);
+        select(from, int(last.Begin), lineEnd);
         QApplication::processEvents(); // the pane scrolls once it has laid out the new text
-        const auto [tintBegin, tintEnd] = Tinted(to);
+        const auto [tintBegin, tintEnd] = tinted(to);
         ASSERT_LT(tintBegin, tintEnd);
         QTextCursor start(to->document());
         start.setPosition(tintBegin);
@@ -382,34 +382,34 @@ INSTANTIATE_TEST_SUITE_P(Panes, CounterpartDirection, ::testing::ValuesIn(kDirec
 // The tint belongs to the text: scrolling either pane, or the source with the target
 // following it, moves the tint with its words.
 TEST_F(Counterpart, TintMovesWhenTheViewScrolls) {
-    SetScripts(ScriptKind::skLatin, ScriptKind::skTifinagh);
+    setScripts(ScriptKind::skLatin, ScriptKind::skTifinagh);
     QStringList lines;
     for (int i = 0; i < 80; ++i)
         lines << QStringLiteral("azul %1 fellawen").arg(i);
     SetSource(lines.join(u'\n'));
-    Select(Source(), At(Source(), 20, 2), At(Source(), 20, 2));
-    const QColor light = CounterpartHighlight::Tint(Target()->palette(), false);
+    select(Source(), At(Source(), 20, 2), At(Source(), 20, 2));
+    const QColor light = CounterpartHighlight::tint(Target()->palette(), false);
     // Where each pane paints the tint, and where its text stands.
-    const auto painted = [&](TAbjMemo *memo) {
+    const auto painted = [&](ScriptMemo *memo) {
         QApplication::processEvents();
         const QRect box = PaintedBox(memo, light);
         QTextCursor begin(memo->document());
-        begin.setPosition(Tinted(memo).first);
+        begin.setPosition(tinted(memo).first);
         EXPECT_FALSE(box.isEmpty());
         EXPECT_NEAR(box.top(), memo->cursorRect(begin).top(), 2);
         return box.top();
     };
-    Source()->ScrollToLine(15); // the target follows, level with the source
+    Source()->scrollToLine(15); // the target follows, level with the source
     const int sourceTop = painted(Source()), targetTop = painted(Target());
 
     // Both panes' rows are as high as the taller of their scripts' lines.
-    const auto rowHeight = [](const TAbjMemo *memo) {
+    const auto rowHeight = [](const ScriptMemo *memo) {
         const QTextDocument *document = memo->document();
         return document->documentLayout()->blockBoundingRect(document->firstBlock()).height();
     };
-    Target()->LineScroll(2);
+    Target()->lineScroll(2);
     EXPECT_NEAR(targetTop - painted(Target()), 2 * rowHeight(Target()), 3);
-    Source()->LineScroll(3);
+    Source()->lineScroll(3);
     EXPECT_NEAR(sourceTop - painted(Source()), 3 * rowHeight(Source()), 3);
     painted(Target());
 }
@@ -417,16 +417,16 @@ TEST_F(Counterpart, TintMovesWhenTheViewScrolls) {
 // A selection in the target far below what the source shows scrolls the source to its
 // counterpart; the source does not follow the target otherwise.
 TEST_F(Counterpart, SelectionScrollsTheOtherPaneToItsCounterpart) {
-    SetScripts(ScriptKind::skLatin, ScriptKind::skTifinagh);
+    setScripts(ScriptKind::skLatin, ScriptKind::skTifinagh);
     QStringList lines;
     for (int i = 0; i < 120; ++i)
         lines << QStringLiteral("azul %1 fellawen").arg(i);
     SetSource(lines.join(u'\n'));
-    Source()->ScrollToLine(0);
+    Source()->scrollToLine(0);
     Target()->setFocus();
-    Select(Target(), At(Target(), 100, 0), At(Target(), 100, 4));
+    select(Target(), At(Target(), 100, 0), At(Target(), 100, 4));
     QApplication::processEvents();
-    const auto [begin, end] = Tinted(Source());
+    const auto [begin, end] = tinted(Source());
     ASSERT_EQ(begin, At(Source(), 100, 0));
     QTextCursor cursor(Source()->document());
     cursor.setPosition(end);
@@ -460,8 +460,8 @@ QPalette DarkPalette() {
 TEST(CounterpartTint, ReadsInALightAndADarkTheme) {
     for (const QPalette &palette : {QApplication::style()->standardPalette(), DarkPalette()}) {
         const QColor base = palette.color(QPalette::Base), text = palette.color(QPalette::Text);
-        const QColor strong = CounterpartHighlight::Tint(palette, true);
-        const QColor light = CounterpartHighlight::Tint(palette, false);
+        const QColor strong = CounterpartHighlight::tint(palette, true);
+        const QColor light = CounterpartHighlight::tint(palette, false);
         const std::string theme = Luminance(base) > 0.5 ? "light" : "dark";
         EXPECT_GE(Contrast(text, strong), 4.5) << theme;
         EXPECT_GE(Contrast(text, light), 4.5) << theme;

@@ -4,7 +4,7 @@
 #include "WindowFixture.h"
 
 #include "tests/support/QtPrinters.h"
-#include "window/MainWindows.h"
+#include "window/app/MainWindows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,30 +38,30 @@ class ScriptedPrompts final : public DocumentPrompts {
     bool openAnyway = false;
     QStringList asked;
 
-    QString OpenFileName(QWidget *, const QString &) override {
+    QString openFileName(QWidget *, const QString &) override {
         asked.append(QStringLiteral("open"));
         return openName;
     }
-    QString SaveFileName(QWidget *, const QString &title, const QString &suggested) override {
+    QString saveFileName(QWidget *, const QString &title, const QString &suggested) override {
         asked.append(QStringLiteral("%1 as %2").arg(title, suggested));
         return saveName;
     }
-    Answer AskUnsaved(QWidget *, const QString &name) override {
+    Answer askUnsaved(QWidget *, const QString &name) override {
         asked.append(QStringLiteral("unsaved %1").arg(name));
         return unsaved;
     }
-    bool AskOpenLarge(QWidget *, const QString &, qint64 size) override {
+    bool askOpenLarge(QWidget *, const QString &, qint64 size) override {
         asked.append(QStringLiteral("large %1").arg(size));
         return openLarge;
     }
-    bool AskOpenAnyway(QWidget *, const QString &, const DecodeFailure &failure) override {
+    bool askOpenAnyway(QWidget *, const QString &, const DecodeFailure &failure) override {
         asked.append(QStringLiteral("invalid %1:%2 %3")
                          .arg(failure.line)
                          .arg(failure.column)
                          .arg(failure.what));
         return openAnyway;
     }
-    void ShowError(QWidget *, const QString &message) override {
+    void showError(QWidget *, const QString &message) override {
         asked.append(QStringLiteral("error %1").arg(message));
     }
 };
@@ -75,10 +75,10 @@ class FilesFixture : public WindowFixture {
     void SetUp() override {
         WindowFixture::SetUp();
         ASSERT_TRUE(Folder.isValid());
-        Files()->SetPrompts(Prompts);
+        files()->setPrompts(Prompts);
     }
 
-    DocumentFiles *Files() const { return Form->Files(); }
+    DocumentFiles *files() const { return Form->files(); }
 
     QString Write(const QString &name, const QByteArray &bytes) const {
         const QString path = Folder.filePath(name);
@@ -95,9 +95,9 @@ class FilesFixture : public WindowFixture {
 
     /// Latin source, Tifinagh target.
     void ChooseLatinToTifinagh() {
-        Click(Form->bt_Source_Latin());
-        if (!Form->bt_Target_Tifinagh()->Down())
-            Click(Form->bt_Target_Tifinagh());
+        click(Form->sourceLatinButton());
+        if (!Form->targetTifinaghButton()->isOn())
+            click(Form->targetTifinaghButton());
     }
 
     QTemporaryDir Folder;
@@ -131,12 +131,12 @@ class OpenAndSave : public FilesFixture, public ::testing::WithParamInterface<En
 TEST_P(OpenAndSave, TargetMatchesTheCommandLineConverter) {
     ChooseLatinToTifinagh();
     const QString source = Write(QStringLiteral("story.txt"), Bytes(GetParam().bytes));
-    ASSERT_TRUE(Files()->Open(source));
-    EXPECT_EQ(Files()->SourcePath(), source);
-    EXPECT_FALSE(Files()->SourceModified());
+    ASSERT_TRUE(files()->open(source));
+    EXPECT_EQ(files()->sourcePath(), source);
+    EXPECT_FALSE(files()->sourceModified());
 
     Prompts.saveName = Folder.filePath(QStringLiteral("story.tifinagh.txt"));
-    ASSERT_TRUE(Files()->SaveTarget());
+    ASSERT_TRUE(files()->saveTarget());
     EXPECT_EQ(Prompts.asked, QStringList{u"Save target as %1"_s.arg(Prompts.saveName)});
 
     QProcess convert;
@@ -147,7 +147,7 @@ TEST_P(OpenAndSave, TargetMatchesTheCommandLineConverter) {
     EXPECT_EQ(Read(Prompts.saveName), convert.readAllStandardOutput());
 
     // Saving the source unchanged gives the file back byte for byte.
-    ASSERT_TRUE(Files()->SaveSource());
+    ASSERT_TRUE(files()->saveSource());
     EXPECT_EQ(Read(source), Bytes(GetParam().bytes));
 }
 
@@ -156,37 +156,37 @@ INSTANTIATE_TEST_SUITE_P(Files, OpenAndSave, ::testing::ValuesIn(kEncodingCases)
 
 TEST_F(FilesFixture, TypedTextIsSavedAsUtf8WithLf) {
     ChooseLatinToTifinagh();
-    Type(Form->txtSource(), QStringLiteral("azul"));
-    Press(Form->txtSource(), Qt::Key_Return);
-    Type(Form->txtSource(), QStringLiteral("ul"));
+    Type(Form->sourcePane(), QStringLiteral("azul"));
+    Press(Form->sourcePane(), Qt::Key_Return);
+    Type(Form->sourcePane(), QStringLiteral("ul"));
     Prompts.saveName = Folder.filePath(QStringLiteral("typed.txt"));
-    ASSERT_TRUE(Files()->SaveTargetAs());
+    ASSERT_TRUE(files()->saveTargetAs());
     EXPECT_EQ(Read(Prompts.saveName), Bytes("ⴰⵣⵓⵍ\nⵓⵍ"));
     EXPECT_EQ(Prompts.asked, QStringList{u"Save target as %1"_s.arg(QDir::homePath() +
                                                                     u"/untitled.tifinagh.txt"_s)});
     // Once saved, the target goes to the same file without a question.
     Prompts.asked.clear();
-    ASSERT_TRUE(Files()->SaveTarget());
+    ASSERT_TRUE(files()->saveTarget());
     EXPECT_TRUE(Prompts.asked.isEmpty());
 }
 
 TEST_F(FilesFixture, InvalidTextIsRefusedThenOpenedWithReplacements) {
-    Type(Form->txtSource(), QStringLiteral("keep"));
+    Type(Form->sourcePane(), QStringLiteral("keep"));
     Prompts.unsaved = Answer::Discard;
     const QString path = Write(QStringLiteral("bad.txt"), Bytes("azul\nfe\xFFll\n"));
 
-    EXPECT_FALSE(Files()->Open(path));
+    EXPECT_FALSE(files()->open(path));
     EXPECT_EQ(Prompts.asked, (QStringList{QStringLiteral("unsaved "),
                                           QStringLiteral("invalid 2:3 invalid UTF-8 byte 0xFF")}));
-    EXPECT_EQ(Form->txtSource()->Text(), QStringLiteral("keep"));
-    EXPECT_TRUE(Files()->SourcePath().isEmpty());
+    EXPECT_EQ(Form->sourcePane()->text(), QStringLiteral("keep"));
+    EXPECT_TRUE(files()->sourcePath().isEmpty());
 
     Prompts.openAnyway = true;
-    ASSERT_TRUE(Files()->Open(path));
-    EXPECT_EQ(Form->txtSource()->Text(), Crlf(u"azul\nfe\uFFFDll\n"_s));
-    EXPECT_EQ(Files()->SourcePath(), path);
+    ASSERT_TRUE(files()->open(path));
+    EXPECT_EQ(Form->sourcePane()->text(), Crlf(u"azul\nfe\uFFFDll\n"_s));
+    EXPECT_EQ(files()->sourcePath(), path);
     // The pane no longer holds what the file does.
-    EXPECT_TRUE(Files()->SourceModified());
+    EXPECT_TRUE(files()->sourceModified());
 }
 
 TEST_F(FilesFixture, LargeFileAsksFirst) {
@@ -195,15 +195,15 @@ TEST_F(FilesFixture, LargeFileAsksFirst) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     ASSERT_TRUE(file.resize(DocumentFiles::LargeFileBytes + 1));
     file.close();
-    EXPECT_FALSE(Files()->Open(path));
+    EXPECT_FALSE(files()->open(path));
     EXPECT_EQ(Prompts.asked, QStringList{u"large %1"_s.arg(DocumentFiles::LargeFileBytes + 1)});
-    EXPECT_TRUE(Form->txtSource()->Text().isEmpty());
+    EXPECT_TRUE(Form->sourcePane()->text().isEmpty());
 }
 
 TEST_F(FilesFixture, MissingFileAndFolderAreReported) {
     for (const QString &path : {Folder.filePath(QStringLiteral("missing.txt")), Folder.path()}) {
         Prompts.asked.clear();
-        EXPECT_FALSE(Files()->Open(path));
+        EXPECT_FALSE(files()->open(path));
         ASSERT_EQ(Prompts.asked.size(), 1);
         EXPECT_TRUE(Prompts.asked[0].startsWith(u"error Could not open “%1”: "_s.arg(path)))
             << Prompts.asked[0].toStdString();
@@ -212,16 +212,16 @@ TEST_F(FilesFixture, MissingFileAndFolderAreReported) {
 
 // A save that cannot be done says where and why, and changes nothing on disk.
 TEST_F(FilesFixture, FailedSaveLeavesTheFileAsItWas) {
-    Type(Form->txtSource(), QStringLiteral("azul"));
+    Type(Form->sourcePane(), QStringLiteral("azul"));
     const QString blocker = Write(QStringLiteral("plain-file"), "old");
     const QString throughFile = blocker + u"/story.txt"_s;
     Prompts.saveName = throughFile;
-    EXPECT_FALSE(Files()->SaveTargetAs());
+    EXPECT_FALSE(files()->saveTargetAs());
     ASSERT_EQ(Prompts.asked.size(), 2);
     EXPECT_TRUE(Prompts.asked[1].startsWith(u"error Could not save “%1”: "_s.arg(throughFile)));
     EXPECT_EQ(Read(blocker), "old");
-    EXPECT_TRUE(Files()->TargetPath().isEmpty());
-    EXPECT_TRUE(Files()->SourceModified());
+    EXPECT_TRUE(files()->targetPath().isEmpty());
+    EXPECT_TRUE(files()->sourceModified());
 }
 
 TEST_F(FilesFixture, SavingIntoAReadOnlyFolderFailsCleanly) {
@@ -236,9 +236,9 @@ TEST_F(FilesFixture, SavingIntoAReadOnlyFolderFailsCleanly) {
                                           QFileDevice::ExeOwner);
         GTEST_SKIP() << "this user may write into read-only folders";
     }
-    Type(Form->txtSource(), QStringLiteral("azul"));
+    Type(Form->sourcePane(), QStringLiteral("azul"));
     Prompts.saveName = existing;
-    EXPECT_FALSE(Files()->SaveTargetAs());
+    EXPECT_FALSE(files()->saveTargetAs());
     ASSERT_EQ(Prompts.asked.size(), 2);
     EXPECT_TRUE(Prompts.asked[1].startsWith(u"error Could not save “%1”: "_s.arg(existing)))
         << Prompts.asked[1].toStdString();
@@ -272,7 +272,7 @@ const CloseCase kCloseCases[] = {
 class CloseQuestion : public FilesFixture, public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(CloseQuestion, DoesWhatItsAnswerSays) {
-    Type(Form->txtSource(), QStringLiteral("azul"));
+    Type(Form->sourcePane(), QStringLiteral("azul"));
     Prompts.unsaved = GetParam().answer;
     if (!GetParam().saveName.isEmpty())
         Prompts.saveName = Folder.filePath(GetParam().saveName);
@@ -291,56 +291,56 @@ INSTANTIATE_TEST_SUITE_P(Files, CloseQuestion, ::testing::ValuesIn(kCloseCases),
 
 TEST_F(FilesFixture, NothingToLoseClosesWithoutAQuestion) {
     const QString path = Write(QStringLiteral("story.txt"), "azul\n");
-    ASSERT_TRUE(Files()->Open(path));
+    ASSERT_TRUE(files()->open(path));
     // Views and scripts change no text.
-    Click(Form->bt_Wrap_Text());
-    Click(Form->bt_Zoom_In());
-    Click(Form->bt_Source_Tifinagh());
-    EXPECT_FALSE(Files()->SourceModified());
+    click(Form->wrapButton());
+    click(Form->zoomInButton());
+    click(Form->sourceTifinaghButton());
+    EXPECT_FALSE(files()->sourceModified());
     EXPECT_TRUE(Form->close());
     EXPECT_TRUE(Prompts.asked.isEmpty());
 }
 
 TEST_F(FilesFixture, OpeningOverChangedTextAsksFirst) {
     const QString path = Write(QStringLiteral("story.txt"), "azul\n");
-    ASSERT_TRUE(Files()->Open(path));
-    Type(Form->txtSource(), QStringLiteral("x"));
+    ASSERT_TRUE(files()->open(path));
+    Type(Form->sourcePane(), QStringLiteral("x"));
     Prompts.unsaved = Answer::Cancel;
-    EXPECT_FALSE(Files()->Open(Write(QStringLiteral("other.txt"), "other")));
+    EXPECT_FALSE(files()->open(Write(QStringLiteral("other.txt"), "other")));
     EXPECT_EQ(Prompts.asked, QStringList{QStringLiteral("unsaved story.txt")});
-    EXPECT_EQ(Files()->SourcePath(), path);
-    EXPECT_TRUE(Files()->SourceModified());
+    EXPECT_EQ(files()->sourcePath(), path);
+    EXPECT_TRUE(files()->sourceModified());
 
     // Through the dialog the question comes once, after the file was chosen.
     Prompts.asked.clear();
     Prompts.openName = Folder.filePath(QStringLiteral("other.txt"));
     Prompts.unsaved = Answer::Discard;
-    EXPECT_TRUE(Files()->OpenWithDialog());
+    EXPECT_TRUE(files()->openWithDialog());
     EXPECT_EQ(Prompts.asked,
               (QStringList{QStringLiteral("open"), QStringLiteral("unsaved story.txt")}));
-    EXPECT_EQ(Form->txtSource()->Text(), QStringLiteral("other"));
-    EXPECT_FALSE(Files()->SourceModified());
+    EXPECT_EQ(Form->sourcePane()->text(), QStringLiteral("other"));
+    EXPECT_FALSE(files()->sourceModified());
 }
 
 TEST_F(FilesFixture, TitleNamesTheFileAndMarksChanges) {
     EXPECT_EQ(Form->windowTitle(), QStringLiteral("Lumaret"));
-    Type(Form->txtSource(), QStringLiteral("a"));
+    Type(Form->sourcePane(), QStringLiteral("a"));
     EXPECT_EQ(Form->windowTitle(), QStringLiteral("[*]Lumaret"));
     EXPECT_TRUE(Form->isWindowModified());
 
     Prompts.unsaved = Answer::Discard;
     const QString path = Write(QStringLiteral("story.txt"), "azul\n");
-    ASSERT_TRUE(Files()->Open(path));
+    ASSERT_TRUE(files()->open(path));
     EXPECT_EQ(Form->windowTitle(), QStringLiteral("[*]story.txt"));
     EXPECT_FALSE(Form->isWindowModified());
-    Type(Form->txtSource(), QStringLiteral("x"));
+    Type(Form->sourcePane(), QStringLiteral("x"));
     EXPECT_TRUE(Form->isWindowModified());
-    ASSERT_TRUE(Files()->SaveSource());
+    ASSERT_TRUE(files()->saveSource());
     EXPECT_FALSE(Form->isWindowModified());
 }
 
 TEST_F(FilesFixture, DroppedFileOpensIntoTheSource) {
-    for (controls::TAbjMemo *pane : {Form->txtSource(), Form->txtTarget1()}) {
+    for (controls::ScriptMemo *pane : {Form->sourcePane(), Form->targetPane()}) {
         const QString path = Write(pane->objectName() + u".txt"_s, pane->objectName().toUtf8());
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(path)});
@@ -352,15 +352,15 @@ TEST_F(FilesFixture, DroppedFileOpensIntoTheSource) {
         QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(area, &drop);
         EXPECT_TRUE(drop.isAccepted());
-        EXPECT_EQ(Files()->SourcePath(), path);
-        EXPECT_EQ(Form->txtSource()->Text(), pane->objectName());
+        EXPECT_EQ(files()->sourcePath(), path);
+        EXPECT_EQ(Form->sourcePane()->text(), pane->objectName());
     }
 }
 
 TEST_F(FilesFixture, DroppedTextIsLeftToThePane) {
     QMimeData data;
     data.setText(QStringLiteral("azul"));
-    QWidget *area = Form->txtSource()->viewport();
+    QWidget *area = Form->sourcePane()->viewport();
     const QPoint at = area->rect().center();
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(area, &enter);
@@ -368,8 +368,8 @@ TEST_F(FilesFixture, DroppedTextIsLeftToThePane) {
     QApplication::sendEvent(area, &move);
     QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(area, &drop);
-    EXPECT_EQ(Form->txtSource()->Text(), QStringLiteral("azul"));
-    EXPECT_TRUE(Files()->SourcePath().isEmpty());
+    EXPECT_EQ(Form->sourcePane()->text(), QStringLiteral("azul"));
+    EXPECT_TRUE(files()->sourcePath().isEmpty());
     EXPECT_TRUE(Prompts.asked.isEmpty());
 }
 
@@ -381,11 +381,11 @@ TEST_F(FilesFixture, ToolButtonsAndShortcutsRunTheCommands) {
         QWidget *button;
         QString question;
     } const commands[] = {
-        {Files()->act_Open(), QKeySequence(QStringLiteral("Ctrl+O")), Files()->bt_Open(),
+        {files()->openAction(), QKeySequence(QStringLiteral("Ctrl+O")), files()->openButton(),
          QStringLiteral("open")},
-        {Files()->act_Save_Target(), QKeySequence(QStringLiteral("Ctrl+S")), Files()->bt_Save(),
+        {files()->saveTargetAction(), QKeySequence(QStringLiteral("Ctrl+S")), files()->saveButton(),
          u"Save target as %1/untitled.tifinagh.txt"_s.arg(QDir::homePath())},
-        {Files()->act_Save_Target_As(), QKeySequence(QStringLiteral("Ctrl+Shift+S")), nullptr,
+        {files()->saveTargetAsAction(), QKeySequence(QStringLiteral("Ctrl+Shift+S")), nullptr,
          u"Save target as %1/untitled.tifinagh.txt"_s.arg(QDir::homePath())},
     };
     for (const auto &command : commands) {
@@ -404,14 +404,14 @@ TEST_F(FilesFixture, ToolButtonsAndShortcutsRunTheCommands) {
 
 TEST_F(FilesFixture, CopyTargetPutsTheWholeTargetOnTheClipboard) {
     ChooseLatinToTifinagh();
-    Type(Form->txtSource(), QStringLiteral("azul"));
-    Press(Form->txtSource(), Qt::Key_Return);
-    Type(Form->txtSource(), QStringLiteral("ul"));
+    Type(Form->sourcePane(), QStringLiteral("azul"));
+    Press(Form->sourcePane(), Qt::Key_Return);
+    Type(Form->sourcePane(), QStringLiteral("ul"));
     QGuiApplication::clipboard()->clear();
     QTest::keySequence(Form.get(), QKeySequence(QStringLiteral("Ctrl+Shift+C")));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("ⴰⵣⵓⵍ\nⵓⵍ"));
     QGuiApplication::clipboard()->clear();
-    Click(Files()->bt_Copy_Target());
+    click(files()->copyButton());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("ⴰⵣⵓⵍ\nⵓⵍ"));
 }
 
@@ -429,8 +429,8 @@ TEST(CommandLineFiles, EachFileOpensInAWindowOfItsOwn) {
     ASSERT_EQ(windows.size(), 2u);
     for (std::size_t i = 0; i < windows.size(); ++i) {
         EXPECT_TRUE(windows[i]->isVisible());
-        EXPECT_EQ(windows[i]->Files()->SourcePath(), paths[static_cast<qsizetype>(i)]);
-        EXPECT_EQ(windows[i]->txtSource()->Text(),
+        EXPECT_EQ(windows[i]->files()->sourcePath(), paths[static_cast<qsizetype>(i)]);
+        EXPECT_EQ(windows[i]->sourcePane()->text(),
                   QFileInfo(paths[static_cast<qsizetype>(i)]).fileName());
     }
     EXPECT_EQ(OpenMainWindows({}, &keyboard).size(), 1u);

@@ -3,7 +3,7 @@
 #include "WindowFixture.h"
 
 #include "keyboard/MemoryKeyboardBackend.h"
-#include "window/fTifinagh_Convert.h"
+#include "window/app/MainWindow.h"
 
 #include <QApplication>
 #include <QTest>
@@ -26,9 +26,9 @@ const KeyboardGroup kTifinagh{
 // The window over the user's own layouts, shown and active.
 class UsersLayouts : public ::testing::Test {
   protected:
-    void Open(QList<KeyboardGroup> layouts, int active) {
+    void open(QList<KeyboardGroup> layouts, int active) {
         Keyboard.setGroups(std::move(layouts), active);
-        Form = std::make_unique<Tfrm_Tifinagh_Convert>(&Keyboard);
+        Form = std::make_unique<MainWindow>(&Keyboard);
         Form->show();
         QApplication::setActiveWindow(Form.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
@@ -37,42 +37,43 @@ class UsersLayouts : public ::testing::Test {
     void TearDown() override { Form.reset(); }
 
     keyboard::MemoryKeyboardBackend Keyboard;
-    std::unique_ptr<Tfrm_Tifinagh_Convert> Form;
+    std::unique_ptr<MainWindow> Form;
 };
 
 TEST_F(UsersLayouts, LatinPaneGetsTheLayoutActiveAtStart) {
-    Open({kUs, kArabic, kFrench}, 2);
+    open({kUs, kArabic, kFrench}, 2);
     ASSERT_EQ(Keyboard.activeGroup(), 1) << "the Arabic source pane";
-    QTest::mouseClick(Form->bt_Source_Latin(), Qt::LeftButton);
+    QTest::mouseClick(Form->sourceLatinButton(), Qt::LeftButton);
     EXPECT_EQ(Keyboard.activeGroup(), 2);
 }
 
 TEST_F(UsersLayouts, ScriptWithoutLayoutSwitchesNothingAndTheKeyboardButtonSaysSo) {
-    Open({kFrench, kArabic}, 0);
-    const QString own = Form->ToolButton1()->toolTip(); // what the button does
+    open({kFrench, kArabic}, 0);
+    const QString own = Form->keyboardButton()->toolTip(); // what the button does
     ASSERT_FALSE(own.isEmpty());
-    QTest::mouseClick(Form->bt_Source_Tifinagh(), Qt::LeftButton);
+    QTest::mouseClick(Form->sourceTifinaghButton(), Qt::LeftButton);
     EXPECT_EQ(Keyboard.activeGroup(), 1) << "still the Arabic pane's layout";
-    EXPECT_EQ(Form->ToolButton1()->toolTip(), own + "\nNo Tifinagh keyboard layout is installed");
+    EXPECT_EQ(Form->keyboardButton()->toolTip(),
+              own + "\nNo Tifinagh keyboard layout is installed");
 
-    QTest::mouseClick(Form->bt_Source_Latin(), Qt::LeftButton);
+    QTest::mouseClick(Form->sourceLatinButton(), Qt::LeftButton);
     EXPECT_EQ(Keyboard.activeGroup(), 0);
-    EXPECT_EQ(Form->ToolButton1()->toolTip(), own);
+    EXPECT_EQ(Form->keyboardButton()->toolTip(), own);
 }
 
 // Leaving the window for another program needs a real display: window/tests/x11_quit_test.cpp.
 TEST_F(UsersLayouts, ClosingTheWindowPutsTheUsersLayoutBack) {
-    Open({kUs, kArabic, kTifinagh}, 2);
+    open({kUs, kArabic, kTifinagh}, 2);
     ASSERT_EQ(Keyboard.activeGroup(), 1);
     Form.reset();
     EXPECT_EQ(Keyboard.activeGroup(), 2);
 }
 
 TEST_F(UsersLayouts, ControlsReadTheActiveLayoutsLanguage) {
-    Open({kUs, kArabic, kTifinagh}, 0);
-    EXPECT_EQ(Form->txtSource()->LocalName(), "Arabic");
+    open({kUs, kArabic, kTifinagh}, 0);
+    EXPECT_EQ(Form->sourcePane()->keyboardLanguageName(), "Arabic");
     Keyboard.simulateExternalSwitch(2);
-    EXPECT_EQ(Form->txtSource()->LocalName(), "Tamazight");
+    EXPECT_EQ(Form->sourcePane()->keyboardLanguageName(), "Tamazight");
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 // follow it.
 #include "WindowFixture.h"
 
-#include "window/Utf16.h"
+#include "window/panes/Utf16.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,59 +16,59 @@
 namespace lumaret::window::testing {
 namespace {
 
-using controls::TAbjLabel;
+using controls::ScriptLabel;
 using engine::LetterSet;
 
 std::set<std::u16string> Captions(QWidget *panel) {
     std::set<std::u16string> captions;
-    for (const TAbjLabel *key : panel->findChildren<TAbjLabel *>())
-        captions.insert(key->Caption().toStdU16String());
+    for (const ScriptLabel *key : panel->findChildren<ScriptLabel *>())
+        captions.insert(key->caption().toStdU16String());
     return captions;
 }
 
 using LetterSetButton = WindowFixture;
 
 TEST_F(LetterSetButton, ReconvertsAtOnceAndShowsItsState) {
-    Click(Form->bt_Source_Latin());
-    Form->txtSource()->SetText(Crlf("Tamaziɣt\nbṛayṛ www.tamazight.ma"));
-    const QString classic = Form->txtTarget1()->Text();
+    click(Form->sourceLatinButton());
+    Form->sourcePane()->setText(Crlf("Tamaziɣt\nbṛayṛ www.tamazight.ma"));
+    const QString classic = Form->targetPane()->text();
     EXPECT_EQ(classic, Crlf("ⵟⴰⵎⴰⵣⵉⵖⵜ\nⴱṛⴰⵢṛ ⵡⵡⵡ.ⵜⴰⵎⴰⵣⵉⴳⵀⵜ.ⵎⴰ"));
-    EXPECT_FALSE(Form->bt_Extended_Letters()->Down());
-    EXPECT_EQ(Form->Letters(), LetterSet::Classic);
-    const QString offHint = Form->bt_Extended_Letters()->toolTip();
+    EXPECT_FALSE(Form->lettersButton()->isOn());
+    EXPECT_EQ(Form->letterSet(), LetterSet::Classic);
+    const QString offHint = Form->lettersButton()->toolTip();
     EXPECT_TRUE(offHint.contains(QStringLiteral("off"))) << offHint.toStdString();
 
-    Click(Form->bt_Extended_Letters());
-    EXPECT_TRUE(Form->bt_Extended_Letters()->Down());
-    EXPECT_EQ(Form->Letters(), LetterSet::Extended);
-    EXPECT_EQ(Form->txtTarget1()->Text(), Crlf("ⵜⴰⵎⴰⵣⵉⵖⵜ\nⴱⵕⴰⵢⵕ www.tamazight.ma"));
-    EXPECT_TRUE(Form->bt_Extended_Letters()->toolTip().contains(QStringLiteral("on")));
+    click(Form->lettersButton());
+    EXPECT_TRUE(Form->lettersButton()->isOn());
+    EXPECT_EQ(Form->letterSet(), LetterSet::Extended);
+    EXPECT_EQ(Form->targetPane()->text(), Crlf("ⵜⴰⵎⴰⵣⵉⵖⵜ\nⴱⵕⴰⵢⵕ www.tamazight.ma"));
+    EXPECT_TRUE(Form->lettersButton()->toolTip().contains(QStringLiteral("on")));
     // Typing goes on in the extended set: the live pass patches with it.
-    Form->txtSource()->SetSelStart(int(Form->txtSource()->Text().size()));
-    Type(Form->txtSource(), QStringLiteral(" ṛ"));
-    EXPECT_EQ(Form->txtTarget1()->Text(), ExpectedTarget());
-    EXPECT_TRUE(Form->txtTarget1()->Text().endsWith(QStringLiteral(" ⵕ")));
+    Form->sourcePane()->setSelectionStart(int(Form->sourcePane()->text().size()));
+    Type(Form->sourcePane(), QStringLiteral(" ṛ"));
+    EXPECT_EQ(Form->targetPane()->text(), expectedTarget());
+    EXPECT_TRUE(Form->targetPane()->text().endsWith(QStringLiteral(" ⵕ")));
 
-    Click(Form->bt_Extended_Letters());
-    EXPECT_FALSE(Form->bt_Extended_Letters()->Down());
-    EXPECT_EQ(Form->Letters(), LetterSet::Classic);
-    EXPECT_EQ(Form->txtTarget1()->Text(), ExpectedTarget());
-    EXPECT_EQ(Form->bt_Extended_Letters()->toolTip(), offHint);
+    click(Form->lettersButton());
+    EXPECT_FALSE(Form->lettersButton()->isOn());
+    EXPECT_EQ(Form->letterSet(), LetterSet::Classic);
+    EXPECT_EQ(Form->targetPane()->text(), expectedTarget());
+    EXPECT_EQ(Form->lettersButton()->toolTip(), offHint);
 }
 
 TEST_F(LetterSetButton, ALargePasteIsBuiltAheadInTheExtendedSet) {
-    Click(Form->bt_Extended_Letters());
+    click(Form->lettersButton());
     QStringList lines;
     for (int i = 0; i < 3000; ++i)
         lines << QStringLiteral("ڤيديو %1 یما www.tamazight.ma").arg(i);
     QGuiApplication::clipboard()->setText(lines.join(u'\n'));
-    const QTextDocument *before = Form->txtTarget1()->document();
-    Form->txtSource()->setFocus();
-    QTest::keyClick(Form->txtSource(), Qt::Key_V, Qt::ControlModifier);
-    EXPECT_NE(Form->txtTarget1()->document(), before); // the one built beside the paste
-    EXPECT_EQ(Form->txtTarget1()->Text(), ExpectedTarget());
+    const QTextDocument *before = Form->targetPane()->document();
+    Form->sourcePane()->setFocus();
+    QTest::keyClick(Form->sourcePane(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_NE(Form->targetPane()->document(), before); // the one built beside the paste
+    EXPECT_EQ(Form->targetPane()->text(), expectedTarget());
     EXPECT_TRUE(
-        Form->txtTarget1()->Text().startsWith(QStringLiteral("ⵠⵉⴷⵉⵡ 0 ⵢⵎⴰ www.tamazight.ma")));
+        Form->targetPane()->text().startsWith(QStringLiteral("ⵠⵉⴷⵉⵡ 0 ⵢⵎⴰ www.tamazight.ma")));
 }
 
 TEST_F(LetterSetButton, PalettesFollowIt) {
@@ -87,19 +87,19 @@ TEST_F(LetterSetButton, PalettesFollowIt) {
                 return false;
         return true;
     };
-    EXPECT_TRUE(holdsAll(Captions(Form->pnl_Latin_Char()), greek));
-    EXPECT_FALSE(Captions(Form->pnl_Tamz_Char()).count(u"ⵕ"));
+    EXPECT_TRUE(holdsAll(Captions(Form->latinPalette()), greek));
+    EXPECT_FALSE(Captions(Form->tifinaghPalette()).count(u"ⵕ"));
 
-    Form->pnl_Tamz_Char()->show();
-    Click(Form->bt_Extended_Letters());
-    const auto latin = Captions(Form->pnl_Latin_Char());
+    Form->tifinaghPalette()->show();
+    click(Form->lettersButton());
+    const auto latin = Captions(Form->latinPalette());
     EXPECT_TRUE(holdsAll(latin, today));
     EXPECT_FALSE(holdsAny(latin, greek));
-    EXPECT_EQ(Form->pnl_Latin_Char()->findChildren<TAbjLabel *>().size(), 24);
-    ASSERT_TRUE(Captions(Form->pnl_Tamz_Char()).count(u"ⵕ"));
+    EXPECT_EQ(Form->latinPalette()->findChildren<ScriptLabel *>().size(), 24);
+    ASSERT_TRUE(Captions(Form->tifinaghPalette()).count(u"ⵕ"));
 
     // The new key shows, inside its panel, and its hint converts with the extended set.
-    auto *yarr = Form->pnl_Tamz_Char()->findChild<TAbjLabel *>(QStringLiteral("XLabel63"));
+    auto *yarr = Form->tifinaghPalette()->findChild<ScriptLabel *>(QStringLiteral("XLabel63"));
     ASSERT_NE(yarr, nullptr);
     EXPECT_TRUE(yarr->isVisible());
     EXPECT_LE(yarr->geometry().right(), Form->width());
@@ -107,13 +107,13 @@ TEST_F(LetterSetButton, PalettesFollowIt) {
     QApplication::sendEvent(yarr, &enter);
     EXPECT_EQ(yarr->toolTip(), QStringLiteral("ṛ , ر"));
     // A key chosen from the new palette goes into the source.
-    Click(Form->bt_Source_Tifinagh());
+    click(Form->sourceTifinaghButton());
     QTest::mousePress(yarr, Qt::LeftButton);
-    EXPECT_EQ(Form->txtSource()->Text(), QStringLiteral("ⵕ"));
+    EXPECT_EQ(Form->sourcePane()->text(), QStringLiteral("ⵕ"));
 
-    Click(Form->bt_Extended_Letters());
-    EXPECT_TRUE(holdsAll(Captions(Form->pnl_Latin_Char()), greek));
-    EXPECT_FALSE(Captions(Form->pnl_Tamz_Char()).count(u"ⵕ"));
+    click(Form->lettersButton());
+    EXPECT_TRUE(holdsAll(Captions(Form->latinPalette()), greek));
+    EXPECT_FALSE(Captions(Form->tifinaghPalette()).count(u"ⵕ"));
 }
 
 } // namespace

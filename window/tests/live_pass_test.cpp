@@ -4,8 +4,8 @@
 // lines it touched, and the pass tells which lines those were.
 #include "WindowFixture.h"
 
-#include "window/LivePass.h"
-#include "window/Utf16.h"
+#include "window/panes/LivePass.h"
+#include "window/panes/Utf16.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -21,7 +21,7 @@
 namespace lumaret::window::testing {
 namespace {
 
-using controls::TAbjMemo;
+using controls::ScriptMemo;
 using engine::ScriptKind;
 
 // Two panes side by side, the target following the source through a LivePass as the main
@@ -30,16 +30,16 @@ class LivePassTest : public ::testing::Test {
   protected:
     void SetUp() override {
         auto *row = new QHBoxLayout(&Host);
-        Source = new TAbjMemo(&Host);
-        Target = new TAbjMemo(&Host);
-        for (TAbjMemo *memo : {Source, Target}) {
-            memo->SetWordWrap(false);
+        Source = new ScriptMemo(&Host);
+        Target = new ScriptMemo(&Host);
+        for (ScriptMemo *memo : {Source, Target}) {
+            memo->setWordWrap(false);
             row->addWidget(memo);
         }
         Pass = std::make_unique<LivePass>(*Source, *Target);
-        QObject::connect(Source, &TAbjMemo::OnChange, Pass.get(), [this] {
+        QObject::connect(Source, &ScriptMemo::changed, Pass.get(), [this] {
             if (!Paused)
-                Run();
+                run();
         });
         Host.resize(727, 400);
         Host.show();
@@ -48,25 +48,25 @@ class LivePassTest : public ::testing::Test {
 
     void TearDown() override { Pass.reset(); }
 
-    void Run() { Pass->Run(*Source, SourceScript, TargetScript); }
+    void run() { Pass->run(*Source, sourceScript, targetScript); }
 
-    void SetScripts(ScriptKind source, ScriptKind target) {
-        SourceScript = source;
-        TargetScript = target;
-        Run();
+    void setScripts(ScriptKind source, ScriptKind target) {
+        sourceScript = source;
+        targetScript = target;
+        run();
     }
 
     [[nodiscard]] QString Expected() const {
         return ToQString(
-            engine::ConvertWholeText(Utf16(Source->Text()), SourceScript, TargetScript));
+            engine::ConvertWholeText(Utf16(Source->text()), sourceScript, targetScript));
     }
 
     QWidget Host;
-    TAbjMemo *Source = nullptr;
-    TAbjMemo *Target = nullptr;
+    ScriptMemo *Source = nullptr;
+    ScriptMemo *Target = nullptr;
     std::unique_ptr<LivePass> Pass;
-    ScriptKind SourceScript = ScriptKind::skLatin;
-    ScriptKind TargetScript = ScriptKind::skTifinagh;
+    ScriptKind sourceScript = ScriptKind::skLatin;
+    ScriptKind targetScript = ScriptKind::skTifinagh;
     bool Paused = false; // the source's changes run no pass
 };
 
@@ -80,27 +80,27 @@ QString Lines(int count, const QString &pattern) {
 // Lines of the target outside an edit keep their blocks: a full rebuild would lose the
 // marks set on them.
 TEST_F(LivePassTest, KeystrokeReplacesOnlyTheLinesItTouches) {
-    Source->SetText(Lines(50, QStringLiteral("azul %1 fellawen")));
+    Source->setText(Lines(50, QStringLiteral("azul %1 fellawen")));
     QTextDocument *target = Target->document();
     target->findBlockByNumber(10).setUserState(10);
     target->findBlockByNumber(40).setUserState(40);
     target->findBlockByNumber(25).setUserState(25);
 
-    Source->SetSelStart(Source->LineIndex(25) + 4);
+    Source->setSelectionStart(Source->lineIndex(25) + 4);
     Type(Source, "ɣ");
     EXPECT_EQ(target->findBlockByNumber(10).userState(), 10);
     EXPECT_EQ(target->findBlockByNumber(40).userState(), 40);
-    EXPECT_EQ(Target->Text(), Expected());
+    EXPECT_EQ(Target->text(), Expected());
 
     Press(Source, Qt::Key_Return);
     EXPECT_EQ(target->findBlockByNumber(10).userState(), 10);
     EXPECT_EQ(target->findBlockByNumber(41).userState(), 40);
-    EXPECT_EQ(Target->Text(), Expected());
+    EXPECT_EQ(Target->text(), Expected());
 }
 
 // Edits made while the source raises no change event all reach the next pass.
 TEST_F(LivePassTest, PassCatchesEveryEditSinceTheLastOne) {
-    Source->SetText(Lines(30, QStringLiteral("line %1 azul")));
+    Source->setText(Lines(30, QStringLiteral("line %1 azul")));
     {
         const QSignalBlocker quiet(Source);
         QTextCursor cursor(Source->document());
@@ -112,43 +112,43 @@ TEST_F(LivePassTest, PassCatchesEveryEditSinceTheLastOne) {
         cursor.movePosition(QTextCursor::Down, QTextCursor::KeepAnchor, 2);
         cursor.removeSelectedText();
     }
-    ASSERT_NE(Target->Text(), Expected());
-    Run();
-    EXPECT_EQ(Target->Text(), Expected());
+    ASSERT_NE(Target->text(), Expected());
+    run();
+    EXPECT_EQ(Target->text(), Expected());
 }
 
 // A pass over another memo fills the target with that memo's conversion; the next pass over
 // the source converts the source again instead of taking the target for its conversion, and
 // only then does the pass say which scripts the target holds.
 TEST_F(LivePassTest, PassOverAnotherMemoIsNotTakenForTheSources) {
-    Source->SetText(QStringLiteral("azul"));
-    ASSERT_TRUE(Pass->CurrentScripts());
-    TAbjMemo other;
-    other.SetText(QStringLiteral("tamaziɣt"));
-    Pass->Run(other, SourceScript, TargetScript);
-    EXPECT_EQ(Target->Text(), QStringLiteral("ⵜⴰⵎⴰⵣⵉⵖⵜ"));
-    EXPECT_FALSE(Pass->CurrentScripts());
-    Run();
-    EXPECT_EQ(Target->Text(), Expected());
-    EXPECT_EQ(Pass->CurrentScripts(),
-              (LivePass::FilledScripts{SourceScript, TargetScript, engine::LetterSet::Classic}));
+    Source->setText(QStringLiteral("azul"));
+    ASSERT_TRUE(Pass->currentScripts());
+    ScriptMemo other;
+    other.setText(QStringLiteral("tamaziɣt"));
+    Pass->run(other, sourceScript, targetScript);
+    EXPECT_EQ(Target->text(), QStringLiteral("ⵜⴰⵎⴰⵣⵉⵖⵜ"));
+    EXPECT_FALSE(Pass->currentScripts());
+    run();
+    EXPECT_EQ(Target->text(), Expected());
+    EXPECT_EQ(Pass->currentScripts(),
+              (LivePass::FilledScripts{sourceScript, targetScript, engine::LetterSet::Classic}));
 }
 
 // The pass vouches for the target only while it holds the source's conversion.
 TEST_F(LivePassTest, CurrentScriptsOnlyWhileTheTargetHoldsTheConversion) {
-    EXPECT_FALSE(Pass->CurrentScripts());
-    Source->SetText(QStringLiteral("azul"));
-    EXPECT_EQ(Pass->CurrentScripts(),
-              (LivePass::FilledScripts{SourceScript, TargetScript, engine::LetterSet::Classic}));
+    EXPECT_FALSE(Pass->currentScripts());
+    Source->setText(QStringLiteral("azul"));
+    EXPECT_EQ(Pass->currentScripts(),
+              (LivePass::FilledScripts{sourceScript, targetScript, engine::LetterSet::Classic}));
     {
         const QSignalBlocker quiet(Source);
         QTextCursor(Source->document()).insertText(QStringLiteral("a"));
     }
-    EXPECT_FALSE(Pass->CurrentScripts()); // the edit waits for its pass
-    Run();
-    EXPECT_TRUE(Pass->CurrentScripts());
+    EXPECT_FALSE(Pass->currentScripts()); // the edit waits for its pass
+    run();
+    EXPECT_TRUE(Pass->currentScripts());
     Type(Target, QStringLiteral("x"));
-    EXPECT_FALSE(Pass->CurrentScripts());
+    EXPECT_FALSE(Pass->currentScripts());
 }
 
 struct Replacement {
@@ -165,8 +165,8 @@ void PrintTo(const Replacement &r, std::ostream *os) {
 // What a listener that keeps something per line is told: which lines changed, and how many
 // stood there before.
 TEST_F(LivePassTest, ReportsTheLinesItReplaced) {
-    Source->SetText(Lines(50, QStringLiteral("azul %1")));
-    QSignalSpy spy(Pass.get(), &LivePass::LinesReplaced);
+    Source->setText(Lines(50, QStringLiteral("azul %1")));
+    QSignalSpy spy(Pass.get(), &LivePass::linesReplaced);
     const auto next = [&spy] {
         EXPECT_EQ(spy.size(), 1);
         const QList<QVariant> args = spy.isEmpty() ? QList<QVariant>{0, 0, 0} : spy.takeFirst();
@@ -174,18 +174,18 @@ TEST_F(LivePassTest, ReportsTheLinesItReplaced) {
         return Replacement{args[0].toInt(), args[1].toInt(), args[2].toInt()};
     };
 
-    Source->SetSelStart(Source->LineIndex(25) + 2);
+    Source->setSelectionStart(Source->lineIndex(25) + 2);
     Type(Source, "ɣ");
     EXPECT_EQ(next(), (Replacement{25, 1, 1}));
     Press(Source, Qt::Key_Return);
     EXPECT_EQ(next(), (Replacement{25, 1, 2}));
-    Source->SetSelStart(Source->LineIndex(3) + 1);
-    Source->SetSelLength(Source->LineIndex(6) - Source->LineIndex(3));
-    Source->SetSelText(QStringLiteral("s"));
+    Source->setSelectionStart(Source->lineIndex(3) + 1);
+    Source->setSelectionLength(Source->lineIndex(6) - Source->lineIndex(3));
+    Source->setSelectedText(QStringLiteral("s"));
     EXPECT_EQ(next(), (Replacement{3, 4, 1}));
-    SetScripts(ScriptKind::skLatin, ScriptKind::skArabic);
+    setScripts(ScriptKind::skLatin, ScriptKind::skArabic);
     EXPECT_EQ(next(), (Replacement{0, 48, 48}));
-    Run(); // nothing changed: nothing to report
+    run(); // nothing changed: nothing to report
     EXPECT_TRUE(spy.isEmpty());
 }
 
@@ -199,7 +199,7 @@ QString LargePaste() {
     return text;
 }
 
-void Paste(TAbjMemo *memo, const QString &text) {
+void Paste(ScriptMemo *memo, const QString &text) {
     QGuiApplication::clipboard()->setText(text);
     Press(memo, Qt::Key_V, Qt::ControlModifier);
 }
@@ -208,13 +208,13 @@ void Paste(TAbjMemo *memo, const QString &text) {
 // which then takes the old one's place: the target is the whole pass all the same, through
 // undo and redo, and typing into it afterwards is noticed.
 TEST_F(LivePassTest, LargePasteOverTheWholeSourceTakesATargetBuiltBesideIt) {
-    Source->SetText(Lines(20, QStringLiteral("azul %1")));
+    Source->setText(Lines(20, QStringLiteral("azul %1")));
     const QTextDocument *before = Target->document();
-    QSignalSpy spy(Pass.get(), &LivePass::LinesReplaced);
+    QSignalSpy spy(Pass.get(), &LivePass::linesReplaced);
     Source->selectAll();
     Paste(Source, LargePaste());
     ASSERT_NE(Target->document(), before);
-    EXPECT_EQ(Target->Text(), Expected());
+    EXPECT_EQ(Target->text(), Expected());
     EXPECT_EQ(Target->document()->blockCount(), Source->document()->blockCount());
     ASSERT_EQ(spy.size(), 1);
     EXPECT_EQ(spy[0][0].toInt(), 0);
@@ -223,17 +223,17 @@ TEST_F(LivePassTest, LargePasteOverTheWholeSourceTakesATargetBuiltBesideIt) {
     EXPECT_EQ(Target->textCursor().position(), Target->document()->characterCount() - 2);
 
     Source->undo();
-    EXPECT_EQ(Source->Text(), Lines(20, QStringLiteral("azul %1")));
-    EXPECT_EQ(Target->Text(), Expected());
+    EXPECT_EQ(Source->text(), Lines(20, QStringLiteral("azul %1")));
+    EXPECT_EQ(Target->text(), Expected());
     Source->redo();
-    EXPECT_EQ(Target->Text(), Expected());
+    EXPECT_EQ(Target->text(), Expected());
 
     Target->setFocus();
     Type(Target, "xyz");
     Source->setFocus();
-    Source->SetSelStart(Source->LineIndex(7) + 3);
+    Source->setSelectionStart(Source->lineIndex(7) + 3);
     Type(Source, "ṭ");
-    EXPECT_EQ(Target->Text(), Expected());
+    EXPECT_EQ(Target->text(), Expected());
 }
 
 // Into an empty source, too, before any pass; a smaller paste, one of a few long lines, or one
@@ -241,21 +241,21 @@ TEST_F(LivePassTest, LargePasteOverTheWholeSourceTakesATargetBuiltBesideIt) {
 TEST_F(LivePassTest, OnlyAPasteOverTheWholeSourceTakesAPreparedTarget) {
     // Before the first pass of all, the scripts come from what the window expects.
     const QTextDocument *fresh = Target->document();
-    Pass->ExpectScripts(SourceScript, TargetScript);
+    Pass->expectScripts(sourceScript, targetScript);
     Paste(Source, LargePaste());
     EXPECT_NE(Target->document(), fresh);
-    EXPECT_EQ(Target->Text(), Expected());
+    EXPECT_EQ(Target->text(), Expected());
 
     const QTextDocument *before = Target->document();
-    Source->SetSelStart(3);
+    Source->setSelectionStart(3);
     Paste(Source, LargePaste());
     EXPECT_EQ(Target->document(), before);
-    EXPECT_EQ(Target->Text(), Expected());
+    EXPECT_EQ(Target->text(), Expected());
 
     Source->selectAll();
     Paste(Source, Lines(500, QStringLiteral("tamaziɣt %1")));
     EXPECT_EQ(Target->document(), before);
-    EXPECT_EQ(Target->Text(), Expected());
+    EXPECT_EQ(Target->text(), Expected());
 
     // A few long lines: the pane lays them out whichever document holds them.
     Source->selectAll();
@@ -266,13 +266,13 @@ TEST_F(LivePassTest, OnlyAPasteOverTheWholeSourceTakesAPreparedTarget) {
         longLines[i * longLines.size() / 6] = u'\n';
     Paste(Source, longLines);
     EXPECT_EQ(Target->document(), before);
-    EXPECT_EQ(Target->Text(), Expected());
+    EXPECT_EQ(Target->text(), Expected());
 }
 
 // A target built for other scripts than those of the pass, or for a text the source no
 // longer holds, is dropped.
 TEST_F(LivePassTest, PreparedTargetForOtherScriptsOrTextIsDropped) {
-    Source->SetText(QStringLiteral("azul"));
+    Source->setText(QStringLiteral("azul"));
     const QString pasted = LargePaste();
     const QTextDocument *before = Target->document();
     // The pass runs under other scripts than those the target was built for.
@@ -280,20 +280,20 @@ TEST_F(LivePassTest, PreparedTargetForOtherScriptsOrTextIsDropped) {
     Source->selectAll();
     Paste(Source, pasted);
     Paused = false;
-    SetScripts(ScriptKind::skLatin, ScriptKind::skArabic);
+    setScripts(ScriptKind::skLatin, ScriptKind::skArabic);
     EXPECT_EQ(Target->document(), before);
-    EXPECT_EQ(Target->Text(), Expected());
+    EXPECT_EQ(Target->text(), Expected());
 
     // The source changes again before the pass.
     Paused = true;
     Source->selectAll();
     Paste(Source, pasted);
-    Source->SetSelStart(0);
+    Source->setSelectionStart(0);
     Type(Source, "ḥ");
     Paused = false;
-    Run();
+    run();
     EXPECT_EQ(Target->document(), before);
-    EXPECT_EQ(Target->Text(), Expected());
+    EXPECT_EQ(Target->text(), Expected());
 }
 
 struct RandomCase {
@@ -334,7 +334,7 @@ class RandomEdits : public LivePassTest, public ::testing::WithParamInterface<Ra
 
     int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(Random); }
 
-    QString Letters(int count) {
+    QString letterSet(int count) {
         const QString letters = QString::fromUtf16(GetParam().letters);
         // Now and then something the user might paste: other scripts, a no-break space, a
         // line separator that stays inside its line, a tab.
@@ -352,7 +352,7 @@ class RandomEdits : public LivePassTest, public ::testing::WithParamInterface<Ra
         QString text;
         const int pieces = Between(1, 5);
         for (int i = 0; i < pieces; ++i) {
-            text += Letters(Between(0, 12));
+            text += letterSet(Between(0, 12));
             if (i + 1 < pieces || Between(0, 2) == 0)
                 text += QLatin1StringView(kBreaks[Between(0, 3)]);
         }
@@ -360,10 +360,10 @@ class RandomEdits : public LivePassTest, public ::testing::WithParamInterface<Ra
     }
 
     void SelectRandomly(int maxLength) {
-        const int length = Source->Text().size();
+        const int length = Source->text().size();
         const int start = Between(0, length);
-        Source->SetSelStart(start);
-        Source->SetSelLength(Between(0, std::min(maxLength, length - start)));
+        Source->setSelectionStart(start);
+        Source->setSelectionLength(Between(0, std::min(maxLength, length - start)));
     }
 
     // One edit; returns its description.
@@ -372,11 +372,11 @@ class RandomEdits : public LivePassTest, public ::testing::WithParamInterface<Ra
         case 0:
         case 1:
         case 2:
-            Type(Source, Letters(Between(1, 3)));
+            Type(Source, letterSet(Between(1, 3)));
             return "type";
         case 3:
             SelectRandomly(0);
-            Type(Source, Letters(1));
+            Type(Source, letterSet(1));
             return "type elsewhere";
         case 4:
             Press(Source, Qt::Key_Backspace);
@@ -390,7 +390,7 @@ class RandomEdits : public LivePassTest, public ::testing::WithParamInterface<Ra
             return "line break";
         case 7:
             SelectRandomly(30);
-            Type(Source, Letters(1));
+            Type(Source, letterSet(1));
             return "replace selection";
         case 8:
             SelectRandomly(30);
@@ -409,29 +409,29 @@ class RandomEdits : public LivePassTest, public ::testing::WithParamInterface<Ra
             return "redo";
         case 12:
             if (Between(0, 3) == 0) {
-                Source->SetText(PastedText());
+                Source->setText(PastedText());
                 return "set text";
             }
             SelectRandomly(10);
-            Source->SetSelText(PastedText());
+            Source->setSelectedText(PastedText());
             return "set selected text";
         default:
             SelectRandomly(0);
             Press(Source, Qt::Key_Return);
-            Type(Source, Letters(2));
+            Type(Source, letterSet(2));
             return "break a line";
         }
     }
 };
 
-// Besides the target's text, a per-line list kept up to date from LinesReplaced alone must
+// Besides the target's text, a per-line list kept up to date from linesReplaced alone must
 // always hold the target's lines.
 TEST_P(RandomEdits, TargetAlwaysEqualsTheWholePass) {
     const RandomCase &c = GetParam();
     Random.seed(c.seed);
     QStringList mirror = BlockTexts(*Target->document());
     bool reportInRange = true;
-    QObject::connect(Pass.get(), &LivePass::LinesReplaced, Pass.get(),
+    QObject::connect(Pass.get(), &LivePass::linesReplaced, Pass.get(),
                      [&](int first, int oldCount, int newCount) {
                          reportInRange = reportInRange && first >= 0 && oldCount >= 0 &&
                                          first + oldCount <= mirror.size();
@@ -440,14 +440,14 @@ TEST_P(RandomEdits, TargetAlwaysEqualsTheWholePass) {
                              mirror.insert(first + i,
                                            Target->document()->findBlockByNumber(first + i).text());
                      });
-    SetScripts(c.source, c.target);
+    setScripts(c.source, c.target);
     if (c.wrap) {
-        Source->SetWordWrap(true);
-        Target->SetWordWrap(true);
+        Source->setWordWrap(true);
+        Target->setWordWrap(true);
         Host.resize(450, Host.height());
     }
-    Source->SetText(PastedText() + PastedText() + PastedText());
-    ASSERT_EQ(Target->Text(), Expected());
+    Source->setText(PastedText() + PastedText() + PastedText());
+    ASSERT_EQ(Target->text(), Expected());
 
     int targetEdits = 0;
     int mostLines = 0;
@@ -456,20 +456,20 @@ TEST_P(RandomEdits, TargetAlwaysEqualsTheWholePass) {
         if (Between(0, 40) == 0) {
             // Typing into the target lasts until the next pass.
             Target->setFocus();
-            Type(Target, Letters(2));
+            Type(Target, letterSet(2));
             Source->setFocus();
             targetTyped = true;
             ++targetEdits;
         }
-        const QString before = Source->Text();
+        const QString before = Source->text();
         const std::string edit = Edit();
         // An undo or redo with nothing to do changes nothing, and runs no pass.
-        if (targetTyped && Source->Text() == before)
+        if (targetTyped && Source->text() == before)
             continue;
         targetTyped = false;
-        mostLines = std::max(mostLines, Source->LinesCount());
-        ASSERT_EQ(Target->Text(), Expected()) << "after step " << step << ", " << edit
-                                              << ", in the source " << Source->Text().toStdString();
+        mostLines = std::max(mostLines, Source->linesCount());
+        ASSERT_EQ(Target->text(), Expected()) << "after step " << step << ", " << edit
+                                              << ", in the source " << Source->text().toStdString();
         ASSERT_TRUE(reportInRange) << "after step " << step << ", " << edit;
         ASSERT_EQ(mirror, BlockTexts(*Target->document())) << "after step " << step << ", " << edit;
     }

@@ -5,7 +5,7 @@
 #include "WindowFixture.h"
 
 #include "engine/losses.h"
-#include "window/Utf16.h"
+#include "window/panes/Utf16.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -37,73 +37,73 @@ std::vector<std::pair<int, int>> MarkPlaces(const QList<QTextEdit::ExtraSelectio
 }
 
 // The marks the source pane shows, once the events at hand are done.
-std::vector<std::pair<int, int>> MarkPlaces(const controls::TAbjMemo &memo) {
+std::vector<std::pair<int, int>> MarkPlaces(const controls::ScriptMemo &memo) {
     QCoreApplication::processEvents();
     return MarkPlaces(memo.extraSelections());
 }
 
 TEST_F(StatusLineTest, SaysWhatDidNotConvertAndWhetherItConvertsBack) {
     StatusLine *status = Form->statusLine();
-    Click(Form->bt_Source_Arabic());
-    Click(Form->bt_Target_Tifinagh());
-    Form->txtSource()->SetText(Crlf("أزول\nأڭادير أڭ"));
-    EXPECT_EQ(status->LossPart()->text(),
+    click(Form->sourceArabicButton());
+    click(Form->targetTifinaghButton());
+    Form->sourcePane()->setText(Crlf("أزول\nأڭادير أڭ"));
+    EXPECT_EQ(status->lossPart()->text(),
               QStringLiteral("2 characters not converted: \u2068ڭ\u2069 ×2"));
-    EXPECT_EQ(status->RoundTripPart()->text(), QStringLiteral("Does not convert back: line 2"));
+    EXPECT_EQ(status->roundTripPart()->text(), QStringLiteral("Does not convert back: line 2"));
     // أزول is one block of 4 characters and a break: ڭ stands at 6 and at 12.
-    EXPECT_EQ(MarkPlaces(*Form->txtSource()), (std::vector<std::pair<int, int>>{{6, 1}, {13, 1}}));
+    EXPECT_EQ(MarkPlaces(*Form->sourcePane()), (std::vector<std::pair<int, int>>{{6, 1}, {13, 1}}));
 
-    Click(Form->bt_Extended_Letters());
-    EXPECT_EQ(status->LossPart()->text(), QStringLiteral("All converted"));
-    EXPECT_TRUE(MarkPlaces(*Form->txtSource()).empty());
+    click(Form->lettersButton());
+    EXPECT_EQ(status->lossPart()->text(), QStringLiteral("All converted"));
+    EXPECT_TRUE(MarkPlaces(*Form->sourcePane()).empty());
 
-    Click(Form->bt_Extended_Letters());
-    Click(Form->bt_Source_Tifinagh());
-    Click(Form->bt_Target_Latin());
-    Form->txtSource()->SetText(QStringLiteral("ⴱⵕⴰⵢⵕ 𐌰"));
-    EXPECT_EQ(status->LossPart()->text(),
+    click(Form->lettersButton());
+    click(Form->sourceTifinaghButton());
+    click(Form->targetLatinButton());
+    Form->sourcePane()->setText(QStringLiteral("ⴱⵕⴰⵢⵕ 𐌰"));
+    EXPECT_EQ(status->lossPart()->text(),
               QStringLiteral("3 characters not converted: \u2068ⵕ\u2069 ×2, \u2068𐌰\u2069 ×1"));
-    EXPECT_EQ(MarkPlaces(*Form->txtSource()),
+    EXPECT_EQ(MarkPlaces(*Form->sourcePane()),
               (std::vector<std::pair<int, int>>{{1, 1}, {4, 1}, {6, 2}}));
-    Form->txtSource()->SetText(Crlf("ⴰⵣⵓⵍ\nⴼⵍⵍⴰⵡⵏ"));
-    EXPECT_EQ(status->LossPart()->text(), QStringLiteral("All converted"));
-    EXPECT_EQ(status->RoundTripPart()->text(), QStringLiteral("Converts back exactly"));
-    EXPECT_FALSE(status->LossPart()->isEnabled());
+    Form->sourcePane()->setText(Crlf("ⴰⵣⵓⵍ\nⴼⵍⵍⴰⵡⵏ"));
+    EXPECT_EQ(status->lossPart()->text(), QStringLiteral("All converted"));
+    EXPECT_EQ(status->roundTripPart()->text(), QStringLiteral("Converts back exactly"));
+    EXPECT_FALSE(status->lossPart()->isEnabled());
 }
 
 TEST_F(StatusLineTest, AClickSelectsThePlaceAndTheNextClickTheNext) {
     StatusLine *status = Form->statusLine();
-    Click(Form->bt_Source_Latin());
-    Click(Form->bt_Target_Tifinagh());
-    Form->txtSource()->SetText(Crlf("azul o\nameksa\nfellawen o"));
-    ASSERT_EQ(status->LossPart()->text(),
+    click(Form->sourceLatinButton());
+    click(Form->targetTifinaghButton());
+    Form->sourcePane()->setText(Crlf("azul o\nameksa\nfellawen o"));
+    ASSERT_EQ(status->lossPart()->text(),
               QStringLiteral("2 characters not converted: \u2068o\u2069 ×2"));
-    ASSERT_EQ(status->RoundTripPart()->text(),
+    ASSERT_EQ(status->roundTripPart()->text(),
               QStringLiteral("Does not convert back: line 2 and 1 more"));
-    controls::TAbjMemo *source = Form->txtSource();
+    controls::ScriptMemo *source = Form->sourcePane();
     auto selected = [source] {
         const QTextCursor c = source->textCursor();
         return std::pair{c.selectionStart(), c.selectedText()};
     };
-    Click(status->LossPart());
+    click(status->lossPart());
     EXPECT_EQ(selected(), (std::pair{5, QStringLiteral("o")}));
-    Click(status->LossPart());
+    click(status->lossPart());
     EXPECT_EQ(selected(), (std::pair{23, QStringLiteral("o")}));
-    Click(status->LossPart());
+    click(status->lossPart());
     EXPECT_EQ(selected(), (std::pair{5, QStringLiteral("o")}));
 
-    Click(status->RoundTripPart());
+    click(status->roundTripPart());
     EXPECT_EQ(selected(), (std::pair{7, QStringLiteral("ameksa")}));
-    Click(status->RoundTripPart());
+    click(status->roundTripPart());
     EXPECT_EQ(selected(), (std::pair{14, QStringLiteral("fellawen o")}));
 }
 
 // After every edit the marks and the texts are those of a report made afresh of the whole
 // source, although an edit measures only the lines it touched.
 TEST_F(StatusLineTest, EditsKeepItEqualToAFreshReport) {
-    Click(Form->bt_Source_Arabic());
-    Click(Form->bt_Target_Latin());
-    controls::TAbjMemo *source = Form->txtSource();
+    click(Form->sourceArabicButton());
+    click(Form->targetLatinButton());
+    controls::ScriptMemo *source = Form->sourcePane();
     std::mt19937 random(13);
     auto between = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(random); };
     const QString letters = QStringLiteral("أابتدرسكلمنوي ڭڤی ـّo");
@@ -127,7 +127,7 @@ TEST_F(StatusLineTest, EditsKeepItEqualToAFreshReport) {
             Press(source, Qt::Key_Return);
             break;
         case 4:
-            source->SetSelStart(between(0, int(source->Text().size())));
+            source->setSelectionStart(between(0, int(source->text().size())));
             Type(source, someLetters(1));
             break;
         default:
@@ -135,7 +135,7 @@ TEST_F(StatusLineTest, EditsKeepItEqualToAFreshReport) {
             Press(source, Qt::Key_V, Qt::ControlModifier);
             break;
         }
-        const QString text = source->Text();
+        const QString text = source->text();
         const auto losses = engine::FindLosses(Utf16(text), ScriptKind::skArabic,
                                                ScriptKind::skLatin, engine::LetterSet::Classic);
         std::vector<std::pair<int, int>> expected;
@@ -146,13 +146,13 @@ TEST_F(StatusLineTest, EditsKeepItEqualToAFreshReport) {
             expected.emplace_back(block.position() + int(loss.column), 1);
         }
         std::sort(expected.begin(), expected.end());
-        ASSERT_EQ(MarkPlaces(Form->Losses()->Marks()), expected)
+        ASSERT_EQ(MarkPlaces(Form->losses()->marks()), expected)
             << "step " << step << ", edit " << edit;
         const auto shown = MarkPlaces(*source);
         ASSERT_TRUE(std::includes(expected.begin(), expected.end(), shown.begin(), shown.end()));
-        ASSERT_EQ(Form->Losses()->LostCount(), int(losses.size()));
+        ASSERT_EQ(Form->losses()->lostCount(), int(losses.size()));
         std::vector<int> notReturning;
-        const QTextDocument *target = Form->txtTarget1()->document();
+        const QTextDocument *target = Form->targetPane()->document();
         for (int i = 0; i < document->blockCount(); ++i) {
             const QString back =
                 ToQString(engine::ConvertLine(Utf16(target->findBlockByNumber(i).text()),
@@ -160,26 +160,26 @@ TEST_F(StatusLineTest, EditsKeepItEqualToAFreshReport) {
             if (back != document->findBlockByNumber(i).text())
                 notReturning.push_back(i);
         }
-        ASSERT_EQ(Form->Losses()->LinesNotReturning(), notReturning) << "step " << step;
+        ASSERT_EQ(Form->losses()->linesNotReturning(), notReturning) << "step " << step;
     }
 }
 
 // A long text shows the marks of the lines in view, and scrolling brings those of the others.
 TEST_F(StatusLineTest, ThePaneHoldsTheMarksInViewAndScrollingBringsTheRest) {
-    Click(Form->bt_Source_Latin());
-    Click(Form->bt_Target_Tifinagh());
+    click(Form->sourceLatinButton());
+    click(Form->targetTifinaghButton());
     QStringList lines;
     for (int i = 0; i < 2000; ++i)
         lines << QStringLiteral("azul o");
-    Form->txtSource()->SetText(lines.join(QStringLiteral("\r\n")));
-    EXPECT_EQ(Form->Losses()->LostCount(), 2000);
-    const auto shown = MarkPlaces(*Form->txtSource());
+    Form->sourcePane()->setText(lines.join(QStringLiteral("\r\n")));
+    EXPECT_EQ(Form->losses()->lostCount(), 2000);
+    const auto shown = MarkPlaces(*Form->sourcePane());
     ASSERT_FALSE(shown.empty());
     EXPECT_LT(shown.size(), 500u);
     EXPECT_EQ(shown.front(), (std::pair{5, 1}));
-    QScrollBar *bar = Form->txtSource()->verticalScrollBar();
+    QScrollBar *bar = Form->sourcePane()->verticalScrollBar();
     bar->setValue(bar->maximum());
-    const auto atEnd = MarkPlaces(*Form->txtSource());
+    const auto atEnd = MarkPlaces(*Form->sourcePane());
     ASSERT_FALSE(atEnd.empty());
     EXPECT_EQ(atEnd.back(), (std::pair{1999 * 7 + 5, 1}));
 }
@@ -188,40 +188,40 @@ TEST_F(StatusLineTest, ThePaneHoldsTheMarksInViewAndScrollingBringsTheRest) {
 // so, and one click puts the script back.
 TEST_F(StatusLineTest, APasteInAnotherScriptSwitchesTheSource) {
     StatusLine *status = Form->statusLine();
-    Click(Form->bt_Source_Arabic());
-    Click(Form->bt_Target_Latin());
-    Form->txtSource()->setFocus();
+    click(Form->sourceArabicButton());
+    click(Form->targetLatinButton());
+    Form->sourcePane()->setFocus();
     QGuiApplication::clipboard()->setText(QStringLiteral("ⴰⵣⵓⵍ ⴼⵍⵍⴰⵡⵏ"));
-    Press(Form->txtSource(), Qt::Key_V, Qt::ControlModifier);
-    EXPECT_TRUE(Form->bt_Source_Tifinagh()->Down());
-    EXPECT_EQ(Form->SourceScript(), ScriptKind::skTifinagh);
-    EXPECT_EQ(Form->txtTarget1()->Text(), QStringLiteral("azul fllawn"));
-    EXPECT_TRUE(status->SwitchNote()->isVisible());
-    EXPECT_TRUE(status->SwitchNote()->text().contains(QStringLiteral("Tifinagh")));
+    Press(Form->sourcePane(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(Form->sourceTifinaghButton()->isOn());
+    EXPECT_EQ(Form->sourceScript(), ScriptKind::skTifinagh);
+    EXPECT_EQ(Form->targetPane()->text(), QStringLiteral("azul fllawn"));
+    EXPECT_TRUE(status->switchNote()->isVisible());
+    EXPECT_TRUE(status->switchNote()->text().contains(QStringLiteral("Tifinagh")));
 
-    Click(status->UndoSwitchButton());
-    EXPECT_TRUE(Form->bt_Source_Arabic()->Down());
-    EXPECT_EQ(Form->txtTarget1()->Text(), ExpectedTarget());
-    EXPECT_FALSE(status->SwitchNote()->isVisible());
+    click(status->undoSwitchButton());
+    EXPECT_TRUE(Form->sourceArabicButton()->isOn());
+    EXPECT_EQ(Form->targetPane()->text(), expectedTarget());
+    EXPECT_FALSE(status->switchNote()->isVisible());
 
     // Into a source that holds text, nothing switches.
     QGuiApplication::clipboard()->setText(QStringLiteral(" azul fellawen"));
-    Form->txtSource()->SetSelStart(int(Form->txtSource()->Text().size()));
-    Press(Form->txtSource(), Qt::Key_V, Qt::ControlModifier);
-    EXPECT_TRUE(Form->bt_Source_Arabic()->Down());
-    EXPECT_FALSE(status->SwitchNote()->isVisible());
+    Form->sourcePane()->setSelectionStart(int(Form->sourcePane()->text().size()));
+    Press(Form->sourcePane(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(Form->sourceArabicButton()->isOn());
+    EXPECT_FALSE(status->switchNote()->isVisible());
 }
 
 TEST_F(StatusLineTest, LatinAndKavroOrAFewLettersDoNotSwitch) {
-    Click(Form->bt_Source_Kavro());
+    click(Form->sourceKavroButton());
     for (const QString &pasted : {QStringLiteral("azul fellawen, amek tellam?"),
                                   QStringLiteral("ⴰⵣ 12"), QStringLiteral("ⴰⵣⵓⵍ azul")}) {
-        Form->txtSource()->SetText(QString());
-        Form->txtSource()->setFocus();
+        Form->sourcePane()->setText(QString());
+        Form->sourcePane()->setFocus();
         QGuiApplication::clipboard()->setText(pasted);
-        Press(Form->txtSource(), Qt::Key_V, Qt::ControlModifier);
-        EXPECT_TRUE(Form->bt_Source_Kavro()->Down()) << pasted.toStdString();
-        EXPECT_FALSE(Form->statusLine()->SwitchNote()->isVisible());
+        Press(Form->sourcePane(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_TRUE(Form->sourceKavroButton()->isOn()) << pasted.toStdString();
+        EXPECT_FALSE(Form->statusLine()->switchNote()->isVisible());
     }
 }
 

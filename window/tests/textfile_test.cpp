@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Files' bytes to the window's text and back: encodings, marks, line breaks, bad input, names.
-#include "window/TextFile.h"
+#include "window/files/TextFile.h"
 
 #include "tests/support/QtPrinters.h"
 
@@ -14,8 +14,8 @@ namespace {
 using namespace std::string_view_literals;
 
 using namespace Qt::StringLiterals;
-using cliio::TextEncoding;
 using engine::ScriptKind;
+using text::TextEncoding;
 
 QByteArray Bytes(std::string_view s) {
     return QByteArray(s.data(), static_cast<qsizetype>(s.size()));

@@ -2,7 +2,7 @@
 // Every caption stays readable under a light and a dark theme: measured from the pixels drawn.
 #include "WindowFixture.h"
 
-#include "window/about/fT_About.h"
+#include "window/about/AboutBox.h"
 
 #include <QApplication>
 #include <QImage>
@@ -16,7 +16,7 @@
 namespace lumaret::window::testing {
 namespace {
 
-using controls::TAbjLabel;
+using controls::ScriptLabel;
 
 // Relative luminance and contrast ratio as the Web Content Accessibility Guidelines define
 // them.
@@ -96,43 +96,43 @@ const ThemeCase kThemeCases[] = {
 class Theme : public WindowFixture, public ::testing::WithParamInterface<ThemeCase> {
   protected:
     void SetUp() override {
-        FSaved = QApplication::palette();
+        m_saved = QApplication::palette();
         QApplication::setPalette(GetParam().palette());
         WindowFixture::SetUp();
     }
     void TearDown() override {
         WindowFixture::TearDown();
-        QApplication::setPalette(FSaved);
+        QApplication::setPalette(m_saved);
     }
 
   private:
-    QPalette FSaved;
+    QPalette m_saved;
 };
 
 constexpr double kReadable = 4.5; // WCAG AA for ordinary text
 
 TEST_P(Theme, EveryCaptionIsReadable) {
-    Click(Form->bt_Source_Latin()); // one button down in each row, the others up
-    for (TSpeedButton *button :
-         {Form->bt_Source_Arabic(), Form->bt_Source_Latin(), Form->bt_Source_Tifinagh(),
-          Form->bt_Target_Arabic(), Form->bt_Target_Latin(), Form->bt_Target_Tifinagh()})
+    click(Form->sourceLatinButton()); // one button down in each row, the others up
+    for (FlatButton *button :
+         {Form->sourceArabicButton(), Form->sourceLatinButton(), Form->sourceTifinaghButton(),
+          Form->targetArabicButton(), Form->targetLatinButton(), Form->targetTifinaghButton()})
         EXPECT_GE(CaptionContrast(button, 3), kReadable) << button->objectName().toStdString();
-    EXPECT_GE(CaptionContrast(Form->lbl_About(), 0), kReadable);
-    EXPECT_GE(CaptionContrast(Form->bt_Extended_Letters(), 3), kReadable);
+    EXPECT_GE(CaptionContrast(Form->aboutLabel(), 0), kReadable);
+    EXPECT_GE(CaptionContrast(Form->lettersButton(), 3), kReadable);
     // The tool pictures stand out as graphics must (WCAG: 3 to 1).
-    const DocumentFiles &files = *Form->Files();
+    const DocumentFiles &files = *Form->files();
     for (QWidget *tool : std::initializer_list<QWidget *>{
-             Form->bt_Zoom_In(), Form->bt_zoom_Out(), Form->bt_Wrap_Text(), Form->btSwap_Text(),
-             Form->ToolButton1(), files.bt_Open(), files.bt_Save(), files.bt_Copy_Target()})
+             Form->zoomInButton(), Form->zoomOutButton(), Form->wrapButton(), Form->swapButton(),
+             Form->keyboardButton(), files.openButton(), files.saveButton(), files.copyButton()})
         EXPECT_GE(CaptionContrast(tool, 2), 3.0) << tool->objectName().toStdString();
 
     for (CharacterPalette *palette :
-         {Form->pnl_Latin_Char(), Form->pnl_Arabic_Char(), Form->pnl_Tamz_Char()}) {
+         {Form->latinPalette(), Form->arabicPalette(), Form->tifinaghPalette()}) {
         palette->show();
-        for (TAbjLabel *key : palette->findChildren<TAbjLabel *>())
+        for (ScriptLabel *key : palette->findChildren<ScriptLabel *>())
             EXPECT_GE(CaptionContrast(key, 3), kReadable) << key->objectName().toStdString();
         // Hovered, with its shadow.
-        TAbjLabel *key = palette->findChildren<TAbjLabel *>().front();
+        ScriptLabel *key = palette->findChildren<ScriptLabel *>().front();
         QEnterEvent enter(QPointF(3, 3), QPointF(3, 3), key->mapToGlobal(QPointF(3, 3)));
         QApplication::sendEvent(key, &enter);
         EXPECT_GE(CaptionContrast(key, 3), kReadable) << "hovered";
@@ -141,19 +141,19 @@ TEST_P(Theme, EveryCaptionIsReadable) {
         palette->hide();
     }
 
-    auto *about = new Tfrm_T_About(Form.get());
+    auto *about = new AboutBox(Form.get());
     about->show();
-    for (TAbjLabel *label : about->findChildren<TAbjLabel *>())
+    for (ScriptLabel *label : about->findChildren<ScriptLabel *>())
         EXPECT_GE(CaptionContrast(label, 0), kReadable) << label->objectName().toStdString();
 }
 
 // The wavy marks under what did not convert stand out from the pane as graphics must.
 TEST_P(Theme, LossMarksStandOut) {
-    Form->txtSource()->SetText(QStringLiteral("أڭادير"));
+    Form->sourcePane()->setText(QStringLiteral("أڭادير"));
     QCoreApplication::processEvents();
-    const QRgb base = Form->txtSource()->palette().color(QPalette::Base).rgb();
+    const QRgb base = Form->sourcePane()->palette().color(QPalette::Base).rgb();
     int marks = 0;
-    for (const QTextEdit::ExtraSelection &selection : Form->txtSource()->extraSelections()) {
+    for (const QTextEdit::ExtraSelection &selection : Form->sourcePane()->extraSelections()) {
         if (selection.format.underlineStyle() != QTextCharFormat::WaveUnderline)
             continue;
         ++marks;
@@ -169,10 +169,10 @@ TEST_P(Theme, FollowsAChangeOfTheme) {
                                : DarkPalette();
     QApplication::setPalette(other);
     QTest::qWait(0);
-    EXPECT_GE(CaptionContrast(Form->bt_Source_Latin(), 3), kReadable);
-    EXPECT_GE(CaptionContrast(Form->lbl_About(), 0), kReadable);
-    Form->pnl_Tamz_Char()->show();
-    for (TAbjLabel *key : Form->pnl_Tamz_Char()->findChildren<TAbjLabel *>())
+    EXPECT_GE(CaptionContrast(Form->sourceLatinButton(), 3), kReadable);
+    EXPECT_GE(CaptionContrast(Form->aboutLabel(), 0), kReadable);
+    Form->tifinaghPalette()->show();
+    for (ScriptLabel *key : Form->tifinaghPalette()->findChildren<ScriptLabel *>())
         EXPECT_GE(CaptionContrast(key, 3), kReadable) << key->objectName().toStdString();
 }
 

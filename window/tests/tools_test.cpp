@@ -2,8 +2,8 @@
 // The character palettes, the view and editing tools, the scroll following and the About link.
 #include "WindowFixture.h"
 
-#include "window/Utf16.h"
-#include "window/about/fT_About.h"
+#include "window/about/AboutBox.h"
+#include "window/panes/Utf16.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,16 +25,16 @@
 namespace lumaret::window::testing {
 namespace {
 
-using controls::TAbjLabel;
-using controls::TAbjMemo;
+using controls::ScriptLabel;
+using controls::ScriptMemo;
 using engine::ScriptKind;
 
 std::u16string U16(const QString &s) {
     return s.toStdU16String();
 }
 
-TAbjLabel *Key(QWidget *panel, const char *name) {
-    auto *key = panel->findChild<TAbjLabel *>(QLatin1StringView(name));
+ScriptLabel *entryKey(QWidget *panel, const char *name) {
+    auto *key = panel->findChild<ScriptLabel *>(QLatin1StringView(name));
     EXPECT_NE(key, nullptr) << name;
     return key;
 }
@@ -63,30 +63,30 @@ using Palettes = WindowFixture;
 
 TEST_F(Palettes, KeysFitTheirPanelsAndDrawEveryLetter) {
     const std::pair<QWidget *, int> panels[] = {
-        {Form->pnl_Latin_Char(), 24}, {Form->pnl_Arabic_Char(), 4}, {Form->pnl_Tamz_Char(), 32}};
+        {Form->latinPalette(), 24}, {Form->arabicPalette(), 4}, {Form->tifinaghPalette(), 32}};
     std::set<std::u16string> captions;
     int keys = 0;
     for (const auto &[panel, count] : panels) {
-        const auto found = panel->findChildren<TAbjLabel *>();
+        const auto found = panel->findChildren<ScriptLabel *>();
         EXPECT_EQ(found.size(), count) << panel->objectName().toStdString();
-        for (const TAbjLabel *key : found) {
+        for (const ScriptLabel *key : found) {
             SCOPED_TRACE(key->objectName().toStdString());
             ++keys;
-            captions.insert(U16(key->Caption()));
+            captions.insert(U16(key->caption()));
             EXPECT_EQ(key->width(), 33);
             EXPECT_GE(key->height(), 34);
             EXPECT_LE(key->geometry().bottom(), panel->height());
             EXPECT_LE(key->geometry().right(), Form->width());
             EXPECT_EQ(key->focusPolicy(), Qt::TabFocus); // not from a click
-            for (const TAbjLabel *other : found) {
+            for (const ScriptLabel *other : found) {
                 if (other != key) {
                     EXPECT_FALSE(key->geometry().intersects(other->geometry()))
                         << other->objectName().toStdString();
                 }
             }
             // The caption stands inside the key's frame and insets, with real glyphs.
-            EXPECT_LE(key->fontMetrics().horizontalAdvance(key->Caption()), 33 - 4);
-            QTextLayout layout(key->Caption(), key->font());
+            EXPECT_LE(key->fontMetrics().horizontalAdvance(key->caption()), 33 - 4);
+            QTextLayout layout(key->caption(), key->font());
             layout.beginLayout();
             layout.createLine();
             layout.endLayout();
@@ -104,17 +104,17 @@ TEST_F(Palettes, KeysFitTheirPanelsAndDrawEveryLetter) {
 }
 
 TEST_F(Palettes, MenuTogglesOnePaletteAtATime) {
-    QWidget *latin = Form->pnl_Latin_Char();
-    QWidget *arabic = Form->pnl_Arabic_Char();
-    QWidget *tifinagh = Form->pnl_Tamz_Char();
+    QWidget *latin = Form->latinPalette();
+    QWidget *arabic = Form->arabicPalette();
+    QWidget *tifinagh = Form->tifinaghPalette();
     const struct {
         QAction *item;
         QWidget *shown; // the one palette visible afterwards, or none
     } steps[] = {
-        {Form->mnu_Kb_Latin(), latin},       {Form->mnu_Kb_Arabic(), arabic},
-        {Form->mnu_Kb_Arabic(), nullptr},    {Form->mnu_Kb_Tifinagh(), tifinagh},
-        {Form->mnu_Kb_Latin(), latin},       {Form->mnu_Kb_Latin(), nullptr},
-        {Form->mnu_Kb_Tifinagh(), tifinagh}, {Form->mnu_Kb_Tifinagh(), nullptr},
+        {Form->latinPaletteAction(), latin},       {Form->arabicPaletteAction(), arabic},
+        {Form->arabicPaletteAction(), nullptr},    {Form->tifinaghPaletteAction(), tifinagh},
+        {Form->latinPaletteAction(), latin},       {Form->latinPaletteAction(), nullptr},
+        {Form->tifinaghPaletteAction(), tifinagh}, {Form->tifinaghPaletteAction(), nullptr},
     };
     int step = 0;
     for (const auto &s : steps) {
@@ -136,27 +136,27 @@ void PrintTo(const ButtonCase &c, std::ostream *os) {
 }
 
 const ButtonCase kButtonCases[] = {
-    {"Arabic", &Tfrm_Tifinagh_Convert::bt_Source_Arabic, &Tfrm_Tifinagh_Convert::pnl_Arabic_Char},
-    {"Latin", &Tfrm_Tifinagh_Convert::bt_Source_Latin, &Tfrm_Tifinagh_Convert::pnl_Latin_Char},
-    {"Tifinagh", &Tfrm_Tifinagh_Convert::bt_Source_Tifinagh, &Tfrm_Tifinagh_Convert::pnl_Tamz_Char},
+    {"Arabic", &window::MainWindow::sourceArabicButton, &window::MainWindow::arabicPalette},
+    {"Latin", &window::MainWindow::sourceLatinButton, &window::MainWindow::latinPalette},
+    {"Tifinagh", &window::MainWindow::sourceTifinaghButton, &window::MainWindow::tifinaghPalette},
 };
 
 class PaletteButton : public WindowFixture, public ::testing::WithParamInterface<ButtonCase> {};
 
 TEST_P(PaletteButton, TogglesThePaletteOfTheSourceScript) {
-    TSpeedButton *source = std::invoke(GetParam().source, *Form);
-    if (!source->Down())
-        Click(source);
+    FlatButton *source = std::invoke(GetParam().source, *Form);
+    if (!source->isOn())
+        click(source);
     QWidget *palette = std::invoke(GetParam().palette, *Form);
     // The button part, left of the arrow.
-    const QPoint buttonPart(4, Form->ToolButton1()->height() / 2);
-    QTest::mouseClick(Form->ToolButton1(), Qt::LeftButton, {}, buttonPart);
+    const QPoint buttonPart(4, Form->keyboardButton()->height() / 2);
+    QTest::mouseClick(Form->keyboardButton(), Qt::LeftButton, {}, buttonPart);
     EXPECT_TRUE(palette->isVisible());
     int shown = 0;
-    for (QWidget *panel : {Form->pnl_Latin_Char(), Form->pnl_Arabic_Char(), Form->pnl_Tamz_Char()})
+    for (QWidget *panel : {Form->latinPalette(), Form->arabicPalette(), Form->tifinaghPalette()})
         shown += panel->isVisible();
     EXPECT_EQ(shown, 1);
-    QTest::mouseClick(Form->ToolButton1(), Qt::LeftButton, {}, buttonPart);
+    QTest::mouseClick(Form->keyboardButton(), Qt::LeftButton, {}, buttonPart);
     EXPECT_FALSE(palette->isVisible());
 }
 
@@ -196,25 +196,25 @@ class KeyInsertion : public WindowFixture, public ::testing::WithParamInterface<
 
 TEST_P(KeyInsertion, GoesIntoTheSourceAtTheCaret) {
     const auto &[c, button, targetActive] = GetParam();
-    Form->txtSource()->SetText(QString::fromUtf16(c.source));
-    Form->txtSource()->SetSelStart(c.selStart);
-    Form->txtSource()->SetSelLength(c.selLength);
+    Form->sourcePane()->setText(QString::fromUtf16(c.source));
+    Form->sourcePane()->setSelectionStart(c.selStart);
+    Form->sourcePane()->setSelectionLength(c.selLength);
     if (targetActive)
-        Form->txtTarget1()->setFocus();
+        Form->targetPane()->setFocus();
     QWidget *focus = QApplication::focusWidget();
 
-    TAbjLabel *key = nullptr;
-    for (QWidget *panel : {Form->pnl_Latin_Char(), Form->pnl_Arabic_Char(), Form->pnl_Tamz_Char()})
-        if (auto *found = panel->findChild<TAbjLabel *>(QLatin1StringView(c.key)))
+    ScriptLabel *key = nullptr;
+    for (QWidget *panel : {Form->latinPalette(), Form->arabicPalette(), Form->tifinaghPalette()})
+        if (auto *found = panel->findChild<ScriptLabel *>(QLatin1StringView(c.key)))
             key = found;
     ASSERT_NE(key, nullptr);
     key->parentWidget()->show();
     QTest::mouseClick(key, button);
 
-    EXPECT_EQ(Form->txtSource()->Text(), QString::fromUtf16(c.expected));
-    EXPECT_EQ(Form->txtSource()->SelStart(), c.caret);
-    EXPECT_EQ(Form->txtSource()->SelLength(), 0);
-    EXPECT_EQ(Form->txtTarget1()->Text(), ExpectedTarget());
+    EXPECT_EQ(Form->sourcePane()->text(), QString::fromUtf16(c.expected));
+    EXPECT_EQ(Form->sourcePane()->selectionStart(), c.caret);
+    EXPECT_EQ(Form->sourcePane()->selectionLength(), 0);
+    EXPECT_EQ(Form->targetPane()->text(), expectedTarget());
     EXPECT_EQ(QApplication::focusWidget(), focus) << "the key took the focus";
 }
 
@@ -236,18 +236,18 @@ INSTANTIATE_TEST_SUITE_P(Palettes, KeyInsertion, ::testing::ValuesIn(InsertParam
 
 // On its own, a palette hands out the caption of whichever key is pressed, by either button.
 TEST(CharacterPaletteWidget, ChoosesThePressedKeysCaption) {
-    for (const TPalette *keys : {&kLatinPalette, &kArabicPalette, &kTifinaghPalette}) {
+    for (const KeyPalette *keys : {&kLatinPalette, &kArabicPalette, &kTifinaghPalette}) {
         CharacterPalette palette(*keys);
         palette.resize(640, keys->Height);
         palette.show();
         QStringList chosen;
-        QObject::connect(&palette, &CharacterPalette::CharacterChosen,
+        QObject::connect(&palette, &CharacterPalette::characterChosen,
                          [&chosen](const QString &text) { chosen << text; });
         QStringList expected;
-        for (const TPaletteKey &k : keys->Keys) {
-            QTest::mouseClick(Key(&palette, k.Name), Qt::LeftButton);
-            QTest::mouseClick(Key(&palette, k.Name), Qt::RightButton);
-            const QString caption = ToQString(k.Caption);
+        for (const PaletteKey &k : keys->Keys) {
+            QTest::mouseClick(entryKey(&palette, k.Name), Qt::LeftButton);
+            QTest::mouseClick(entryKey(&palette, k.Name), Qt::RightButton);
+            const QString caption = ToQString(k.caption);
             expected << caption << caption;
         }
         EXPECT_EQ(chosen, expected) << keys->PanelName;
@@ -256,22 +256,21 @@ TEST(CharacterPaletteWidget, ChoosesThePressedKeysCaption) {
 
 // The key inserts as an edit of its own, so the user keeps what there was to undo.
 TEST_F(Palettes, InsertionIsOneEditToUndo) {
-    Type(Form->txtSource(), QStringLiteral("ab"));
-    Form->txtSource()->SetSelStart(0);
-    Form->pnl_Tamz_Char()->show();
-    QTest::mouseClick(Key(Form->pnl_Tamz_Char(), "XLabel39"), Qt::LeftButton);
-    ASSERT_EQ(Form->txtSource()->Text(), QStringLiteral("ⵎab"));
-    Press(Form->txtSource(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(Form->txtSource()->Text(), QStringLiteral("ab"));
-    EXPECT_EQ(Form->txtTarget1()->Text(), ExpectedTarget());
+    Type(Form->sourcePane(), QStringLiteral("ab"));
+    Form->sourcePane()->setSelectionStart(0);
+    Form->tifinaghPalette()->show();
+    QTest::mouseClick(entryKey(Form->tifinaghPalette(), "XLabel39"), Qt::LeftButton);
+    ASSERT_EQ(Form->sourcePane()->text(), QStringLiteral("ⵎab"));
+    Press(Form->sourcePane(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Form->sourcePane()->text(), QStringLiteral("ab"));
+    EXPECT_EQ(Form->targetPane()->text(), expectedTarget());
 }
 
 struct HoverCase {
     const char *name;
     PaletteOf panel;
     const char *key;
-    std::u16string (*first)(std::u16string_view);
-    std::u16string (*second)(std::u16string_view);
+    engine::Converter first, second;
     int pixels;
 };
 
@@ -280,13 +279,13 @@ void PrintTo(const HoverCase &c, std::ostream *os) {
 }
 
 const HoverCase kHoverCases[] = {
-    {"ArabicGaf", &Tfrm_Tifinagh_Convert::pnl_Arabic_Char, "XLabel3", &engine::ArabicToLatin,
+    {"ArabicGaf", &window::MainWindow::arabicPalette, "XLabel3", &engine::ArabicToLatin,
      &engine::ArabicToTifinagh, 19},
-    {"ArabicPeh", &Tfrm_Tifinagh_Convert::pnl_Arabic_Char, "XLabel10", &engine::ArabicToLatin,
+    {"ArabicPeh", &window::MainWindow::arabicPalette, "XLabel10", &engine::ArabicToLatin,
      &engine::ArabicToTifinagh, 19},
-    {"LatinPair", &Tfrm_Tifinagh_Convert::pnl_Latin_Char, "XLabel25", &engine::LatinToTifinagh,
+    {"LatinPair", &window::MainWindow::latinPalette, "XLabel25", &engine::LatinToTifinagh,
      &engine::LatinToArabic, 19},
-    {"TifinaghYam", &Tfrm_Tifinagh_Convert::pnl_Tamz_Char, "XLabel39", &engine::TifinaghToLatin,
+    {"TifinaghYam", &window::MainWindow::tifinaghPalette, "XLabel39", &engine::TifinaghToLatin,
      &engine::TifinaghToArabic, 21},
 };
 
@@ -296,12 +295,13 @@ TEST_P(KeyHover, EnlargesAndHintsBothConversionsUntilLeft) {
     const HoverCase &c = GetParam();
     QWidget *panel = std::invoke(c.panel, *Form);
     panel->show();
-    TAbjLabel *key = Key(panel, c.key);
+    ScriptLabel *key = entryKey(panel, c.key);
     ASSERT_NE(key, nullptr);
     EXPECT_EQ(key->font().pixelSize(), c.pixels);
-    const std::u16string caption = U16(key->Caption());
-    const QString hint = QString::fromStdU16String(c.first(caption)) + QStringLiteral(" , ") +
-                         QString::fromStdU16String(c.second(caption));
+    const std::u16string caption = U16(key->caption());
+    const QString hint = QString::fromStdU16String(c.first(caption, engine::LetterSet::Classic)) +
+                         QStringLiteral(" , ") +
+                         QString::fromStdU16String(c.second(caption, engine::LetterSet::Classic));
 
     const QRect home = key->geometry();
     Enter(key);
@@ -311,9 +311,9 @@ TEST_P(KeyHover, EnlargesAndHintsBothConversionsUntilLeft) {
     EXPECT_TRUE(key->geometry().contains(home));
     EXPECT_TRUE(panel->rect().contains(key->geometry()));
     const QRect text =
-        key->fontMetrics().boundingRect(QRect(0, 0, 1000, 1000), Qt::AlignLeft, key->Caption());
+        key->fontMetrics().boundingRect(QRect(0, 0, 1000, 1000), Qt::AlignLeft, key->caption());
     EXPECT_GE(key->height(), text.height() + 4); // the panel leaves it room
-    EXPECT_EQ(key->ShadowColor(), QColor(Qt::white));
+    EXPECT_EQ(key->shadowColor(), QColor(Qt::white));
     Enter(key); // a second enter without a leave does not grow it again
     EXPECT_EQ(key->font().pixelSize(), c.pixels + 8);
 
@@ -324,7 +324,7 @@ TEST_P(KeyHover, EnlargesAndHintsBothConversionsUntilLeft) {
     EXPECT_EQ(key->geometry(), home);
     EXPECT_EQ(key->font().pixelSize(), c.pixels);
     EXPECT_FALSE(key->font().bold());
-    EXPECT_FALSE(key->ShadowColor().isValid());
+    EXPECT_FALSE(key->shadowColor().isValid());
 }
 
 INSTANTIATE_TEST_SUITE_P(Palettes, KeyHover, ::testing::ValuesIn(kHoverCases),
@@ -366,13 +366,13 @@ const ZoomCase kZoomCases[] = {
     {"ShiftWheel", 16, 16, ZoomAction::WheelDown, Qt::ShiftModifier, false, 16, 16},
 };
 
-void SetPoints(TAbjMemo *memo, int points) {
+void SetPoints(ScriptMemo *memo, int points) {
     QFont font = memo->font();
     font.setPointSize(points);
     memo->setFont(font);
 }
 
-void Wheel(TAbjMemo *memo, int delta, Qt::KeyboardModifiers modifiers) {
+void wheel(ScriptMemo *memo, int delta, Qt::KeyboardModifiers modifiers) {
     const QPointF at(20, 20);
     QWheelEvent wheel(at, memo->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta),
                       Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
@@ -383,25 +383,25 @@ class Zoom : public WindowFixture, public ::testing::WithParamInterface<ZoomCase
 
 TEST_P(Zoom, MovesBothPanesWithinTheSourcesLimits) {
     const ZoomCase &c = GetParam();
-    SetPoints(Form->txtSource(), c.sourcePoints);
-    SetPoints(Form->txtTarget1(), c.targetPoints);
-    TAbjMemo *pane = c.overTarget ? Form->txtTarget1() : Form->txtSource();
+    SetPoints(Form->sourcePane(), c.sourcePoints);
+    SetPoints(Form->targetPane(), c.targetPoints);
+    ScriptMemo *pane = c.overTarget ? Form->targetPane() : Form->sourcePane();
     switch (c.action) {
     case ZoomAction::In:
-        Click(Form->bt_Zoom_In());
+        click(Form->zoomInButton());
         break;
     case ZoomAction::Out:
-        Click(Form->bt_zoom_Out());
+        click(Form->zoomOutButton());
         break;
     case ZoomAction::WheelUp:
-        Wheel(pane, 120, c.modifiers);
+        wheel(pane, 120, c.modifiers);
         break;
     case ZoomAction::WheelDown:
-        Wheel(pane, -120, c.modifiers);
+        wheel(pane, -120, c.modifiers);
         break;
     }
-    EXPECT_EQ(Form->txtSource()->font().pointSize(), c.sourceAfter);
-    EXPECT_EQ(Form->txtTarget1()->font().pointSize(), c.targetAfter);
+    EXPECT_EQ(Form->sourcePane()->font().pointSize(), c.sourceAfter);
+    EXPECT_EQ(Form->targetPane()->font().pointSize(), c.targetAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, Zoom, ::testing::ValuesIn(kZoomCases),
@@ -410,48 +410,48 @@ INSTANTIATE_TEST_SUITE_P(Tools, Zoom, ::testing::ValuesIn(kZoomCases),
 using Tools = WindowFixture;
 
 TEST_F(Tools, EachWheelNotchIsOneStepAndCtrlDoesNotTurnAPage) {
-    Form->txtSource()->SetText(ManyLines(300));
-    Form->txtSource()->ScrollToLine(0);
+    Form->sourcePane()->setText(ManyLines(300));
+    Form->sourcePane()->scrollToLine(0);
     for (int notch = 0; notch < 3; ++notch)
-        Wheel(Form->txtSource(), 120, Qt::ControlModifier);
-    EXPECT_EQ(Form->txtSource()->font().pointSize(), 19);
-    EXPECT_EQ(Form->txtTarget1()->font().pointSize(), 19);
-    Wheel(Form->txtSource(), -120, Qt::ControlModifier);
-    EXPECT_EQ(Form->txtSource()->FirstVisibleLine(), 0);
-    EXPECT_EQ(Form->txtSource()->font().pointSize(), 18);
+        wheel(Form->sourcePane(), 120, Qt::ControlModifier);
+    EXPECT_EQ(Form->sourcePane()->font().pointSize(), 19);
+    EXPECT_EQ(Form->targetPane()->font().pointSize(), 19);
+    wheel(Form->sourcePane(), -120, Qt::ControlModifier);
+    EXPECT_EQ(Form->sourcePane()->firstVisibleLine(), 0);
+    EXPECT_EQ(Form->sourcePane()->font().pointSize(), 18);
     // Without Ctrl the wheel scrolls as usual and the size stays.
-    Wheel(Form->txtSource(), -120, {});
-    EXPECT_GT(Form->txtSource()->FirstVisibleLine(), 0);
-    EXPECT_EQ(Form->txtSource()->font().pointSize(), 18);
+    wheel(Form->sourcePane(), -120, {});
+    EXPECT_GT(Form->sourcePane()->firstVisibleLine(), 0);
+    EXPECT_EQ(Form->sourcePane()->font().pointSize(), 18);
 }
 
 // Text wrap
 
 TEST_F(Tools, WrapShowsRowsButTheTargetKeepsTheSourcesLines) {
-    Click(Form->bt_Source_Latin());
+    click(Form->sourceLatinButton());
     const QString paragraph = QStringLiteral("azul fellawen ansuf yiswen ɣer lumaret ").repeated(8);
-    Form->txtSource()->SetText(paragraph + QStringLiteral("\r\n") + paragraph);
-    const QString unwrapped = Form->txtTarget1()->Text();
-    ASSERT_EQ(unwrapped, ExpectedTarget());
+    Form->sourcePane()->setText(paragraph + QStringLiteral("\r\n") + paragraph);
+    const QString unwrapped = Form->targetPane()->text();
+    ASSERT_EQ(unwrapped, expectedTarget());
 
-    Click(Form->bt_Wrap_Text());
-    ASSERT_TRUE(Form->bt_Wrap_Text()->Down());
-    for (TAbjMemo *memo : {Form->txtSource(), Form->txtTarget1()}) {
-        EXPECT_TRUE(memo->WordWrap());
+    click(Form->wrapButton());
+    ASSERT_TRUE(Form->wrapButton()->isOn());
+    for (ScriptMemo *memo : {Form->sourcePane(), Form->targetPane()}) {
+        EXPECT_TRUE(memo->wordWrap());
         EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
         EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     }
-    EXPECT_GE(Form->txtSource()->LineIndex(3), 0) << "the paragraphs should show as rows";
-    EXPECT_EQ(Form->txtTarget1()->Text(), unwrapped);
-    EXPECT_EQ(Form->txtTarget1()->document()->blockCount(), 2);
+    EXPECT_GE(Form->sourcePane()->lineIndex(3), 0) << "the paragraphs should show as rows";
+    EXPECT_EQ(Form->targetPane()->text(), unwrapped);
+    EXPECT_EQ(Form->targetPane()->document()->blockCount(), 2);
 
-    Click(Form->bt_Wrap_Text());
-    for (TAbjMemo *memo : {Form->txtSource(), Form->txtTarget1()}) {
-        EXPECT_FALSE(memo->WordWrap());
+    click(Form->wrapButton());
+    for (ScriptMemo *memo : {Form->sourcePane(), Form->targetPane()}) {
+        EXPECT_FALSE(memo->wordWrap());
         EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     }
-    EXPECT_EQ(Form->txtSource()->LineIndex(2), -1);
-    EXPECT_EQ(Form->txtTarget1()->Text(), unwrapped);
+    EXPECT_EQ(Form->sourcePane()->lineIndex(2), -1);
+    EXPECT_EQ(Form->targetPane()->text(), unwrapped);
 }
 
 // Swap
@@ -469,31 +469,31 @@ void PrintTo(const SwapCase &c, std::ostream *os) {
     *os << c.name;
 }
 
-using F = Tfrm_Tifinagh_Convert;
+using F = MainWindow;
 const SwapCase kSwapCases[] = {
-    {"ArabicToArabic", &F::bt_Source_Arabic, &F::bt_Target_Arabic, u"أزول", ScriptKind::skArabic,
-     ScriptKind::skArabic},
-    {"ArabicToLatin", &F::bt_Source_Arabic, &F::bt_Target_Latin, u"أزول\r\nفلاون",
+    {"ArabicToArabic", &F::sourceArabicButton, &F::targetArabicButton, u"أزول",
+     ScriptKind::skArabic, ScriptKind::skArabic},
+    {"ArabicToLatin", &F::sourceArabicButton, &F::targetLatinButton, u"أزول\r\nفلاون",
      ScriptKind::skLatin, ScriptKind::skArabic},
-    {"ArabicToTifinagh", &F::bt_Source_Arabic, &F::bt_Target_Tifinagh, u"أزول فلاون",
+    {"ArabicToTifinagh", &F::sourceArabicButton, &F::targetTifinaghButton, u"أزول فلاون",
      ScriptKind::skTifinagh, ScriptKind::skArabic},
-    {"LatinToArabic", &F::bt_Source_Latin, &F::bt_Target_Arabic, u"azul fellawen",
+    {"LatinToArabic", &F::sourceLatinButton, &F::targetArabicButton, u"azul fellawen",
      ScriptKind::skArabic, ScriptKind::skLatin},
-    {"LatinToLatin", &F::bt_Source_Latin, &F::bt_Target_Latin, u"azul", ScriptKind::skLatin,
+    {"LatinToLatin", &F::sourceLatinButton, &F::targetLatinButton, u"azul", ScriptKind::skLatin,
      ScriptKind::skLatin},
-    {"LatinToTifinagh", &F::bt_Source_Latin, &F::bt_Target_Tifinagh, u"azul\r\nfellawen\r\n",
+    {"LatinToTifinagh", &F::sourceLatinButton, &F::targetTifinaghButton, u"azul\r\nfellawen\r\n",
      ScriptKind::skTifinagh, ScriptKind::skLatin},
-    {"TifinaghToArabic", &F::bt_Source_Tifinagh, &F::bt_Target_Arabic, u"ⴰⵣⵓⵍ",
+    {"TifinaghToArabic", &F::sourceTifinaghButton, &F::targetArabicButton, u"ⴰⵣⵓⵍ",
      ScriptKind::skArabic, ScriptKind::skTifinagh},
-    {"TifinaghToLatin", &F::bt_Source_Tifinagh, &F::bt_Target_Latin, u"ⴰⵣⵓⵍ ⴼⵍⵍⴰⵡⵏ",
+    {"TifinaghToLatin", &F::sourceTifinaghButton, &F::targetLatinButton, u"ⴰⵣⵓⵍ ⴼⵍⵍⴰⵡⵏ",
      ScriptKind::skLatin, ScriptKind::skTifinagh},
-    {"TifinaghToTifinagh", &F::bt_Source_Tifinagh, &F::bt_Target_Tifinagh, u"ⴰⵣⵓⵍ",
+    {"TifinaghToTifinagh", &F::sourceTifinaghButton, &F::targetTifinaghButton, u"ⴰⵣⵓⵍ",
      ScriptKind::skTifinagh, ScriptKind::skTifinagh},
     // Arabic stays the source's script with its button raised; it goes to the target only
     // through a button that is down.
-    {"NoSourceButtonDown", nullptr, &F::bt_Target_Latin, u"أزول", ScriptKind::skLatin,
+    {"NoSourceButtonDown", nullptr, &F::targetLatinButton, u"أزول", ScriptKind::skLatin,
      ScriptKind::skLatin},
-    {"NoTargetButtonDown", &F::bt_Source_Latin, nullptr, u"azul", ScriptKind::skLatin,
+    {"NoTargetButtonDown", &F::sourceLatinButton, nullptr, u"azul", ScriptKind::skLatin,
      ScriptKind::skLatin},
 };
 
@@ -503,38 +503,38 @@ TEST_P(Swap, ExchangesTextsAndScripts) {
     const SwapCase &c = GetParam();
     // Down first, then raised where the case wants no button down (a click keeps a pressed
     // script button down; Latin Kavro, which the swap leaves alone, may be the one down).
-    TSpeedButton *source = std::invoke(c.source ? c.source : &F::bt_Source_Arabic, *Form);
-    TSpeedButton *target = std::invoke(c.target ? c.target : &F::bt_Target_Tifinagh, *Form);
-    for (TSpeedButton *button : {source, target})
-        if (!button->Down())
-            Click(button);
+    FlatButton *source = std::invoke(c.source ? c.source : &F::sourceArabicButton, *Form);
+    FlatButton *target = std::invoke(c.target ? c.target : &F::targetTifinaghButton, *Form);
+    for (FlatButton *button : {source, target})
+        if (!button->isOn())
+            click(button);
     if (!c.source)
-        source->SetDown(false);
+        source->setOn(false);
     if (!c.target)
-        target->SetDown(false);
-    Form->txtSource()->SetText(QString::fromUtf16(c.text));
-    const QString oldTarget = Form->txtTarget1()->Text();
-    Form->txtTarget1()->setFocus();
+        target->setOn(false);
+    Form->sourcePane()->setText(QString::fromUtf16(c.text));
+    const QString oldTarget = Form->targetPane()->text();
+    Form->targetPane()->setFocus();
 
-    Click(Form->btSwap_Text());
+    click(Form->swapButton());
 
-    EXPECT_EQ(Form->txtSource()->Text(), oldTarget);
-    EXPECT_EQ(Form->SourceScript(), c.sourceAfter);
-    EXPECT_EQ(Form->TargetScript(), c.targetAfter);
-    EXPECT_EQ(Form->txtTarget1()->Text(), ExpectedTarget());
-    EXPECT_EQ(QApplication::focusWidget(), Form->txtSource());
-    const auto downCount = [](std::initializer_list<TSpeedButton *> buttons) {
+    EXPECT_EQ(Form->sourcePane()->text(), oldTarget);
+    EXPECT_EQ(Form->sourceScript(), c.sourceAfter);
+    EXPECT_EQ(Form->targetScript(), c.targetAfter);
+    EXPECT_EQ(Form->targetPane()->text(), expectedTarget());
+    EXPECT_EQ(QApplication::focusWidget(), Form->sourcePane());
+    const auto downCount = [](std::initializer_list<FlatButton *> buttons) {
         int down = 0;
-        for (const TSpeedButton *button : buttons)
-            down += button->Down();
+        for (const FlatButton *button : buttons)
+            down += button->isOn();
         return down;
     };
-    EXPECT_EQ(
-        downCount({Form->bt_Source_Arabic(), Form->bt_Source_Latin(), Form->bt_Source_Tifinagh()}),
-        c.target ? 1 : int(c.source != nullptr));
-    EXPECT_EQ(
-        downCount({Form->bt_Target_Arabic(), Form->bt_Target_Latin(), Form->bt_Target_Tifinagh()}),
-        c.source ? 1 : int(c.target != nullptr));
+    EXPECT_EQ(downCount({Form->sourceArabicButton(), Form->sourceLatinButton(),
+                         Form->sourceTifinaghButton()}),
+              c.target ? 1 : int(c.source != nullptr));
+    EXPECT_EQ(downCount({Form->targetArabicButton(), Form->targetLatinButton(),
+                         Form->targetTifinaghButton()}),
+              c.source ? 1 : int(c.target != nullptr));
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, Swap, ::testing::ValuesIn(kSwapCases),
@@ -569,24 +569,24 @@ class CaseTools : public WindowFixture, public ::testing::WithParamInterface<Cas
 
 TEST_P(CaseTools, ReplaceTheActivePanesSelection) {
     const CaseToolCase &c = GetParam();
-    Click(Form->bt_Source_Latin());
-    Click(Form->bt_Target_Latin());
-    Form->txtSource()->SetText(QString::fromUtf16(c.text));
-    TAbjMemo *memo = c.inTarget ? Form->txtTarget1() : Form->txtSource();
+    click(Form->sourceLatinButton());
+    click(Form->targetLatinButton());
+    Form->sourcePane()->setText(QString::fromUtf16(c.text));
+    ScriptMemo *memo = c.inTarget ? Form->targetPane() : Form->sourcePane();
     memo->setFocus();
-    ASSERT_EQ(Form->ActiveMemo(), memo);
-    memo->SetSelStart(c.selStart);
-    memo->SetSelLength(c.selLength);
-    const QString sourceBefore = Form->txtSource()->Text();
+    ASSERT_EQ(Form->activePane(), memo);
+    memo->setSelectionStart(c.selStart);
+    memo->setSelectionLength(c.selLength);
+    const QString sourceBefore = Form->sourcePane()->text();
 
-    (c.upper ? Form->MNU_uPPERCASE() : Form->mnu_Lowercase())->trigger();
+    (c.upper ? Form->upperCaseAction() : Form->lowerCaseAction())->trigger();
 
-    EXPECT_EQ(memo->Text(), QString::fromUtf16(c.expected));
+    EXPECT_EQ(memo->text(), QString::fromUtf16(c.expected));
     if (c.inTarget) {
-        EXPECT_EQ(Form->txtSource()->Text(), sourceBefore);
-        Type(Form->txtSource(), QStringLiteral("x")); // the next pass replaces it
+        EXPECT_EQ(Form->sourcePane()->text(), sourceBefore);
+        Type(Form->sourcePane(), QStringLiteral("x")); // the next pass replaces it
     }
-    EXPECT_EQ(Form->txtTarget1()->Text(), ExpectedTarget());
+    EXPECT_EQ(Form->targetPane()->text(), expectedTarget());
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, CaseTools, ::testing::ValuesIn(kCaseToolCases),
@@ -595,12 +595,12 @@ INSTANTIATE_TEST_SUITE_P(Tools, CaseTools, ::testing::ValuesIn(kCaseToolCases),
 // Labels of the tool row
 
 TEST_F(Tools, AboutLabelBoldensUnderThePointerAndOpensTheBox) {
-    auto *about = new Tfrm_T_About(Form.get());
-    about->SetUrlOpener([](const QUrl &) { return true; });
-    Enter(Form->lbl_About());
-    EXPECT_TRUE(Form->lbl_About()->font().bold());
-    Leave(Form->lbl_About());
-    EXPECT_FALSE(Form->lbl_About()->font().bold());
+    auto *about = new AboutBox(Form.get());
+    about->setUrlOpener([](const QUrl &) { return true; });
+    Enter(Form->aboutLabel());
+    EXPECT_TRUE(Form->aboutLabel()->font().bold());
+    Leave(Form->aboutLabel());
+    EXPECT_FALSE(Form->aboutLabel()->font().bold());
 
     Form->move(40, 30);
     // The click handles no other pending event: whatever that would start must not run in
@@ -608,7 +608,7 @@ TEST_F(Tools, AboutLabelBoldensUnderThePointerAndOpensTheBox) {
     bool pendingRan = false;
     QMetaObject::invokeMethod(
         Form.get(), [&pendingRan] { pendingRan = true; }, Qt::QueuedConnection);
-    QTest::mouseClick(Form->lbl_About(), Qt::LeftButton);
+    QTest::mouseClick(Form->aboutLabel(), Qt::LeftButton);
     EXPECT_FALSE(pendingRan);
     ASSERT_TRUE(about->isVisible());
     EXPECT_FALSE(about->isModal());
@@ -617,21 +617,21 @@ TEST_F(Tools, AboutLabelBoldensUnderThePointerAndOpensTheBox) {
     EXPECT_EQ(about->pos(), placed);
     // Clicked again while open, the box stays where it is.
     Form->move(80, 60);
-    QTest::mouseClick(Form->lbl_About(), Qt::LeftButton);
+    QTest::mouseClick(Form->aboutLabel(), Qt::LeftButton);
     EXPECT_TRUE(about->isVisible());
     EXPECT_EQ(about->pos(), placed);
     // The main window stays usable meanwhile.
-    Form->txtSource()->setFocus();
-    Type(Form->txtSource(), QStringLiteral("ب"));
-    EXPECT_EQ(Form->txtTarget1()->Text(), ExpectedTarget());
+    Form->sourcePane()->setFocus();
+    Type(Form->sourcePane(), QStringLiteral("ب"));
+    EXPECT_EQ(Form->targetPane()->text(), expectedTarget());
 }
 
 TEST_F(Tools, HiddenConvertLabelShadowsUnderThePointer) {
-    Enter(Form->lbl_Convert());
-    EXPECT_EQ(Form->lbl_Convert()->ShadowColor(), QColor(128, 128, 128));
-    Leave(Form->lbl_Convert());
-    EXPECT_FALSE(Form->lbl_Convert()->ShadowColor().isValid());
-    EXPECT_FALSE(Form->lbl_Convert()->isVisible());
+    Enter(Form->convertLabel());
+    EXPECT_EQ(Form->convertLabel()->shadowColor(), QColor(128, 128, 128));
+    Leave(Form->convertLabel());
+    EXPECT_FALSE(Form->convertLabel()->shadowColor().isValid());
+    EXPECT_FALSE(Form->convertLabel()->isVisible());
 }
 
 // Scroll following: whatever scrolls the source, the target shows the same line at its top.
@@ -654,15 +654,15 @@ QRect ScrollBarPart(QScrollBar *bar, QStyle::SubControl part) {
 struct ScrollCase {
     const char *name;
     bool wrap;
-    void (*scroll)(Tfrm_Tifinagh_Convert &);
+    void (*scroll)(MainWindow &);
 };
 
 void PrintTo(const ScrollCase &c, std::ostream *os) {
     *os << c.name;
 }
 
-void DragScrollBox(Tfrm_Tifinagh_Convert &form) {
-    QScrollBar *bar = form.txtSource()->verticalScrollBar();
+void DragScrollBox(MainWindow &form) {
+    QScrollBar *bar = form.sourcePane()->verticalScrollBar();
     const QPoint from = ScrollBarPart(bar, QStyle::SC_ScrollBarSlider).center();
     QTest::mousePress(bar, Qt::LeftButton, {}, from);
     for (int dy = 10; dy <= 60; dy += 10)
@@ -670,49 +670,49 @@ void DragScrollBox(Tfrm_Tifinagh_Convert &form) {
     QTest::mouseRelease(bar, Qt::LeftButton, {}, from + QPoint(0, 60));
 }
 
-void ClickArrow(Tfrm_Tifinagh_Convert &form) {
-    QScrollBar *bar = form.txtSource()->verticalScrollBar();
+void ClickArrow(MainWindow &form) {
+    QScrollBar *bar = form.sourcePane()->verticalScrollBar();
     bar->setValue(40);
     const QPoint arrow = ScrollBarPart(bar, QStyle::SC_ScrollBarAddLine).center();
     QTest::mouseClick(bar, Qt::LeftButton, {}, arrow);
 }
 
-void ClickBelowTheBox(Tfrm_Tifinagh_Convert &form) {
-    QScrollBar *bar = form.txtSource()->verticalScrollBar();
+void ClickBelowTheBox(MainWindow &form) {
+    QScrollBar *bar = form.sourcePane()->verticalScrollBar();
     const QPoint page = ScrollBarPart(bar, QStyle::SC_ScrollBarAddPage).center();
     QTest::mouseClick(bar, Qt::LeftButton, {}, page);
 }
 
-void TurnTheWheel(Tfrm_Tifinagh_Convert &form) {
+void TurnTheWheel(MainWindow &form) {
     for (int notch = 0; notch < 4; ++notch)
-        Wheel(form.txtSource(), -120, {});
+        wheel(form.sourcePane(), -120, {});
 }
 
-void PageDown(Tfrm_Tifinagh_Convert &form) {
-    form.txtSource()->setFocus();
-    form.txtSource()->SetSelStart(0);
-    Press(form.txtSource(), Qt::Key_PageDown);
-    Press(form.txtSource(), Qt::Key_PageDown);
+void PageDown(MainWindow &form) {
+    form.sourcePane()->setFocus();
+    form.sourcePane()->setSelectionStart(0);
+    Press(form.sourcePane(), Qt::Key_PageDown);
+    Press(form.sourcePane(), Qt::Key_PageDown);
 }
 
-void MoveTheCaret(Tfrm_Tifinagh_Convert &form) {
-    form.txtSource()->SetSelStart(form.txtSource()->LineIndex(150));
+void MoveTheCaret(MainWindow &form) {
+    form.sourcePane()->setSelectionStart(form.sourcePane()->lineIndex(150));
 }
 
-void ToTheEnd(Tfrm_Tifinagh_Convert &form) {
-    form.txtSource()->setFocus();
-    Press(form.txtSource(), Qt::Key_End, Qt::ControlModifier);
+void ToTheEnd(MainWindow &form) {
+    form.sourcePane()->setFocus();
+    Press(form.sourcePane(), Qt::Key_End, Qt::ControlModifier);
 }
 
-void TypeFarDown(Tfrm_Tifinagh_Convert &form) {
-    form.txtSource()->SetSelStart(form.txtSource()->LineIndex(120));
-    Type(form.txtSource(), QStringLiteral("z"));
+void TypeFarDown(MainWindow &form) {
+    form.sourcePane()->setSelectionStart(form.sourcePane()->lineIndex(120));
+    Type(form.sourcePane(), QStringLiteral("z"));
 }
 
-void ZoomIn(Tfrm_Tifinagh_Convert &form) {
-    form.txtSource()->ScrollToLine(60);
+void ZoomIn(MainWindow &form) {
+    form.sourcePane()->scrollToLine(60);
     for (int step = 0; step < 6; ++step)
-        QTest::mouseClick(form.bt_Zoom_In(), Qt::LeftButton);
+        QTest::mouseClick(form.zoomInButton(), Qt::LeftButton);
 }
 
 const ScrollCase kScrollCases[] = {
@@ -735,34 +735,34 @@ class ScrollFollowing : public WindowFixture, public ::testing::WithParamInterfa
 TEST_P(ScrollFollowing, TargetShowsTheSourcesFirstLine) {
     const ScrollCase &c = GetParam();
     if (c.wrap) {
-        Click(Form->bt_Source_Latin());
-        Click(Form->bt_Wrap_Text());
+        click(Form->sourceLatinButton());
+        click(Form->wrapButton());
         QStringList lines;
         for (int i = 0; i < 200; ++i)
             lines << QStringLiteral("azul %1 ").arg(i).repeated(i % 3 == 0 ? 12 : 1);
-        Form->txtSource()->SetText(lines.join(QStringLiteral("\r\n")));
+        Form->sourcePane()->setText(lines.join(QStringLiteral("\r\n")));
     } else {
         // Arabic lines stand taller than Latin ones: the target shows more lines at a time,
         // and must still follow the source to its last page.
-        Click(Form->bt_Target_Latin());
+        click(Form->targetLatinButton());
         QStringList lines;
         for (int i = 0; i < 300; ++i)
             lines << QStringLiteral("أزول %1").arg(i);
-        Form->txtSource()->SetText(lines.join(QStringLiteral("\r\n")));
+        Form->sourcePane()->setText(lines.join(QStringLiteral("\r\n")));
     }
-    Form->txtSource()->ScrollToLine(0);
-    ASSERT_EQ(Form->txtTarget1()->FirstVisibleLine(), 0);
+    Form->sourcePane()->scrollToLine(0);
+    ASSERT_EQ(Form->targetPane()->firstVisibleLine(), 0);
 
     c.scroll(*Form);
 
-    const int sourceRow = Form->txtSource()->FirstVisibleLine();
+    const int sourceRow = Form->sourcePane()->firstVisibleLine();
     EXPECT_GT(sourceRow, 0) << "the source should have scrolled";
-    const QTextBlock sourceTop = Form->txtSource()->document()->findBlockByLineNumber(sourceRow);
-    const QTextBlock targetTop = Form->txtTarget1()->document()->findBlockByLineNumber(
-        Form->txtTarget1()->FirstVisibleLine());
+    const QTextBlock sourceTop = Form->sourcePane()->document()->findBlockByLineNumber(sourceRow);
+    const QTextBlock targetTop = Form->targetPane()->document()->findBlockByLineNumber(
+        Form->targetPane()->firstVisibleLine());
     EXPECT_EQ(targetTop.blockNumber(), sourceTop.blockNumber());
     if (!c.wrap) {
-        EXPECT_EQ(Form->txtTarget1()->FirstVisibleLine(), sourceRow);
+        EXPECT_EQ(Form->targetPane()->firstVisibleLine(), sourceRow);
     }
 }
 

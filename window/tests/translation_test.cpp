@@ -3,9 +3,9 @@
 // every text translated, Arabic right to left, and no caption cut off.
 #include "WindowFixture.h"
 
-#include "window/ScriptNames.h"
-#include "window/Translations.h"
-#include "window/about/fT_About.h"
+#include "window/about/AboutBox.h"
+#include "window/app/Translations.h"
+#include "window/look/ScriptNames.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,7 +22,7 @@
 namespace lumaret::window::testing {
 namespace {
 
-using controls::TAbjLabel;
+using controls::ScriptLabel;
 
 struct EnvironmentCase {
     const char *name;
@@ -44,6 +44,10 @@ const EnvironmentCase kEnvironmentCases[] = {
     {"LcAllBeforeLang", {{"LC_ALL", "fr_BE.UTF-8"}, {"LANG", "ar_EG.UTF-8"}}, "fr"},
     {"LcMessagesBeforeLang", {{"LC_MESSAGES", "fr_CA"}, {"LANG", "en_US.UTF-8"}}, "fr"},
     {"CLocaleIgnoresLanguage", {{"LANGUAGE", "fr"}, {"LANG", "C"}}, "en"},
+    {"PosixLocaleIgnoresLanguage", {{"LANGUAGE", "fr"}, {"LC_ALL", "POSIX"}}, "en"},
+    {"LanguageAlone", {{"LANGUAGE", "fr"}}, "fr"},
+    {"CUtf8FollowsLanguage", {{"LANGUAGE", "fr"}, {"LANG", "C.UTF-8"}}, "fr"},
+    {"CUtf8WithoutLanguageIsEnglish", {{"LANG", "C.UTF-8"}}, "en"},
     {"UnspokenFallsBackToEnglish", {{"LANGUAGE", "de:es"}, {"LANG", "de_DE.UTF-8"}}, "en"},
     {"Modifier", {{"LANG", "fr_FR@euro"}}, "fr"},
 };
@@ -115,8 +119,8 @@ std::map<std::string, QString> VisibleTexts(QWidget *top) {
         add(widget, "name", widget->accessibleName());
         if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
             add(widget, "text", button->text());
-        if (const auto *label = qobject_cast<const TAbjLabel *>(widget))
-            add(widget, "caption", label->Caption());
+        if (const auto *label = qobject_cast<const ScriptLabel *>(widget))
+            add(widget, "caption", label->caption());
     }
     for (const QMenu *menu : top->findChildren<QMenu *>())
         for (const QAction *action : menu->actions())
@@ -141,11 +145,11 @@ bool HoldsEnglish(QString text, const QString &language) {
 std::map<std::string, QString> TextsIn(const QString &language,
                                        keyboard::KeyboardBackend &keyboard) {
     UseLanguage(language);
-    Tfrm_Tifinagh_Convert form(&keyboard);
-    auto *about = new Tfrm_T_About(&form);
+    MainWindow form(&keyboard);
+    auto *about = new AboutBox(&form);
     form.show();
     about->show();
-    form.pnl_Latin_Char()->show();
+    form.latinPalette()->show();
     std::map<std::string, QString> texts = VisibleTexts(&form);
     texts.merge(VisibleTexts(about));
     return texts;
@@ -156,15 +160,15 @@ class Interface : public WindowFixture, public ::testing::WithParamInterface<con
     void SetUp() override {
         UseLanguage(QString::fromLatin1(GetParam()));
         WindowFixture::SetUp();
-        About = new Tfrm_T_About(Form.get());
+        About = new AboutBox(Form.get());
         About->show();
-        Form->pnl_Latin_Char()->show();
+        Form->latinPalette()->show();
     }
     void TearDown() override {
         WindowFixture::TearDown();
         UseLanguage(QStringLiteral("en"));
     }
-    Tfrm_T_About *About = nullptr;
+    AboutBox *About = nullptr;
 };
 
 // Every message of the language's file is translated, and the program finds it under the
@@ -205,7 +209,7 @@ TEST_P(Interface, NoEnglishIsLeft) {
 
 // A caption gets at least the width its text needs: its size hint, and its place.
 TEST_P(Interface, NoCaptionIsCut) {
-    Form->bt_Source_Kavro()->click(); // shown while in use: the longest script name
+    Form->sourceKavroButton()->click(); // shown while in use: the longest script name
     QList<QWidget *> widgets = Form->findChildren<QWidget *>();
     widgets.append(About->findChildren<QWidget *>());
     int checked = 0;
@@ -215,9 +219,9 @@ TEST_P(Interface, NoCaptionIsCut) {
         QString text;
         if (const auto *button = qobject_cast<const QAbstractButton *>(widget)) {
             text = button->text().remove(u'&');
-        } else if (const auto *label = qobject_cast<const TAbjLabel *>(widget);
+        } else if (const auto *label = qobject_cast<const ScriptLabel *>(widget);
                    label && !label->wordWrap()) {
-            text = label->Caption();
+            text = label->caption();
         }
         if (text.isEmpty())
             continue;
@@ -239,20 +243,21 @@ TEST_P(Arabic, LaysTheWindowOutRightToLeft) {
     EXPECT_TRUE(Form->isRightToLeft());
     EXPECT_TRUE(About->isRightToLeft());
     // The source pane on the right, its buttons from the right edge, the tools too.
-    EXPECT_GT(Form->spl()->widget(0)->x(), Form->spl()->widget(1)->x());
-    EXPECT_GT(Form->bt_Source_Arabic()->x(), Form->bt_Source_Tifinagh()->x());
-    EXPECT_GT(Form->bt_Zoom_In()->x(), Form->width() / 2);
-    EXPECT_LT(Form->lbl_About()->x(), Form->width() / 2);
-    EXPECT_GT(Form->bt_Extended_Letters()->x(), Form->width() / 2);
+    EXPECT_GT(Form->splitter()->widget(0)->x(), Form->splitter()->widget(1)->x());
+    EXPECT_GT(Form->sourceArabicButton()->x(), Form->sourceTifinaghButton()->x());
+    EXPECT_GT(Form->zoomInButton()->x(), Form->width() / 2);
+    EXPECT_LT(Form->aboutLabel()->x(), Form->width() / 2);
+    EXPECT_GT(Form->lettersButton()->x(), Form->width() / 2);
     // The file commands between "About ..." and the swap button, Open nearest to it.
-    const DocumentFiles &files = *Form->Files();
-    EXPECT_GT(files.bt_Copy_Target()->x(), Form->lbl_About()->x());
-    EXPECT_GT(files.bt_Open()->x(), files.bt_Copy_Target()->x());
-    EXPECT_LT(files.bt_Open()->geometry().right(), Form->btSwap_Text()->x());
-    EXPECT_FALSE(Form->btSwap_Text()->geometry().intersects(Form->bt_Wrap_Text()->geometry()));
+    const DocumentFiles &files = *Form->files();
+    EXPECT_GT(files.copyButton()->x(), Form->aboutLabel()->x());
+    EXPECT_GT(files.openButton()->x(), files.copyButton()->x());
+    EXPECT_LT(files.openButton()->geometry().right(), Form->swapButton()->x());
+    EXPECT_FALSE(Form->swapButton()->geometry().intersects(Form->wrapButton()->geometry()));
     // Palette keys from the right edge; a hovered key comes back to its place.
-    TAbjLabel *first = Form->pnl_Latin_Char()->findChild<TAbjLabel *>(QStringLiteral("XLabel19"));
-    TAbjLabel *second = Form->pnl_Latin_Char()->findChild<TAbjLabel *>(QStringLiteral("XLabel26"));
+    ScriptLabel *first = Form->latinPalette()->findChild<ScriptLabel *>(QStringLiteral("XLabel19"));
+    ScriptLabel *second =
+        Form->latinPalette()->findChild<ScriptLabel *>(QStringLiteral("XLabel26"));
     ASSERT_TRUE(first && second);
     EXPECT_GT(first->x(), second->x());
     const QRect home = first->geometry();

@@ -17,22 +17,22 @@
 namespace lumaret::window::testing {
 namespace {
 
-using controls::TAbjMemo;
+using controls::ScriptMemo;
 
 // Where a caret at document position of memo stands in its viewport.
-QRect CaretAt(TAbjMemo *memo, int position) {
+QRect CaretAt(ScriptMemo *memo, int position) {
     QTextCursor cursor(memo->document());
     cursor.setPosition(position);
     return memo->cursorRect(cursor);
 }
 
-bool ShowsPosition(TAbjMemo *memo, int position) {
+bool ShowsPosition(ScriptMemo *memo, int position) {
     return memo->viewport()->rect().contains(CaretAt(memo, position).center());
 }
 
 // The bottom of memo's last row in its viewport: from the top of its block, where its
 // first line stands in it, and the height the layout gives the block.
-int LastLineBottom(TAbjMemo *memo) {
+int LastLineBottom(ScriptMemo *memo) {
     const QTextBlock last = memo->document()->lastBlock();
     const QRect caret = CaretAt(memo, last.position());
     const qreal lineTop = last.layout()->lineAt(0).y();
@@ -42,13 +42,13 @@ int LastLineBottom(TAbjMemo *memo) {
 }
 
 // Paints both panes, as the screen would, so that they lay out the lines they show.
-void Paint(Tfrm_Tifinagh_Convert &form) {
-    form.txtSource()->viewport()->repaint();
-    form.txtTarget1()->viewport()->repaint();
+void Paint(MainWindow &form) {
+    form.sourcePane()->viewport()->repaint();
+    form.targetPane()->viewport()->repaint();
     QTest::qWait(0);
 }
 
-double Share(const QScrollBar *bar) {
+double share(const QScrollBar *bar) {
     return bar->maximum() > 0 ? double(bar->value()) / bar->maximum() : 0.0;
 }
 
@@ -68,26 +68,28 @@ void PrintTo(const SidewaysCase &c, std::ostream *os) {
     *os << c.name;
 }
 
-using F = Tfrm_Tifinagh_Convert;
+using F = MainWindow;
 const SidewaysCase kSidewaysCases[] = {
-    {"PasteLatinToTifinagh", &F::bt_Source_Latin, &F::bt_Target_Tifinagh, &kLongLatin, false},
-    {"PasteArabicToLatin", &F::bt_Source_Arabic, &F::bt_Target_Latin, &kLongArabic, false},
-    {"PasteLatinToArabic", &F::bt_Source_Latin, &F::bt_Target_Arabic, &kLongLatin, false},
-    {"TypeAtTheEndLatinToTifinagh", &F::bt_Source_Latin, &F::bt_Target_Tifinagh, &kLongLatin, true},
-    {"TypeAtTheEndLatinToArabic", &F::bt_Source_Latin, &F::bt_Target_Arabic, &kLongLatin, true},
-    {"TypeAtTheEndArabicToLatin", &F::bt_Source_Arabic, &F::bt_Target_Latin, &kLongArabic, true},
+    {"PasteLatinToTifinagh", &F::sourceLatinButton, &F::targetTifinaghButton, &kLongLatin, false},
+    {"PasteArabicToLatin", &F::sourceArabicButton, &F::targetLatinButton, &kLongArabic, false},
+    {"PasteLatinToArabic", &F::sourceLatinButton, &F::targetArabicButton, &kLongLatin, false},
+    {"TypeAtTheEndLatinToTifinagh", &F::sourceLatinButton, &F::targetTifinaghButton, &kLongLatin,
+     true},
+    {"TypeAtTheEndLatinToArabic", &F::sourceLatinButton, &F::targetArabicButton, &kLongLatin, true},
+    {"TypeAtTheEndArabicToLatin", &F::sourceArabicButton, &F::targetLatinButton, &kLongArabic,
+     true},
 };
 
 class Sideways : public WindowFixture, public ::testing::WithParamInterface<SidewaysCase> {};
 
 TEST_P(Sideways, TargetFollowsTheSourceNotItsCaret) {
     const SidewaysCase &c = GetParam();
-    Click(std::invoke(c.source, *Form));
-    Click(std::invoke(c.target, *Form));
-    TAbjMemo *source = Form->txtSource();
-    TAbjMemo *target = Form->txtTarget1();
+    click(std::invoke(c.source, *Form));
+    click(std::invoke(c.target, *Form));
+    ScriptMemo *source = Form->sourcePane();
+    ScriptMemo *target = Form->targetPane();
     if (c.typeAtTheEnd) {
-        source->SetText(*c.longLine);
+        source->setText(*c.longLine);
         source->setFocus();
         Press(source, Qt::Key_End, Qt::ControlModifier);
         Type(source, QStringLiteral("ab"));
@@ -100,14 +102,14 @@ TEST_P(Sideways, TargetFollowsTheSourceNotItsCaret) {
         Press(source, Qt::Key_V, Qt::ControlModifier);
     }
     Paint(*Form);
-    ASSERT_EQ(target->Text(), ExpectedTarget());
+    ASSERT_EQ(target->text(), expectedTarget());
 
     const QScrollBar *from = source->horizontalScrollBar();
     const QScrollBar *to = target->horizontalScrollBar();
     ASSERT_GT(to->maximum(), 0) << "the target's long line should be wider than the pane";
-    EXPECT_NEAR(Share(to), Share(from), 0.02);
+    EXPECT_NEAR(share(to), share(from), 0.02);
     if (c.typeAtTheEnd) {
-        EXPECT_GT(Share(to), 0.9); // towards the lines' ends, as the source
+        EXPECT_GT(share(to), 0.9); // towards the lines' ends, as the source
     } else {
         // The source shows its lines' starts, and so does the target, whatever the directions.
         const QTextBlock line = target->document()->findBlockByNumber(2);
@@ -115,8 +117,8 @@ TEST_P(Sideways, TargetFollowsTheSourceNotItsCaret) {
         EXPECT_TRUE(ShowsPosition(target, line.position()));
     }
     // The caret that the pass put before the target's last character did not move it.
-    target->SetSelStart(target->Text().size() - 1);
-    EXPECT_NEAR(Share(to), Share(from), 0.02);
+    target->setSelectionStart(target->text().size() - 1);
+    EXPECT_NEAR(share(to), share(from), 0.02);
 }
 
 INSTANTIATE_TEST_SUITE_P(View, Sideways, ::testing::ValuesIn(kSidewaysCases),
@@ -124,14 +126,14 @@ INSTANTIATE_TEST_SUITE_P(View, Sideways, ::testing::ValuesIn(kSidewaysCases),
 
 // The user scrolls the source sideways; the target keeps the same share of its range.
 TEST_F(WindowFixture, TargetScrollsSidewaysWithTheSource) {
-    Click(Form->bt_Source_Latin());
-    Form->txtSource()->SetText(kLongLatin + QStringLiteral("\r\n") + kLongLatin);
-    QScrollBar *from = Form->txtSource()->horizontalScrollBar();
-    const QScrollBar *to = Form->txtTarget1()->horizontalScrollBar();
+    click(Form->sourceLatinButton());
+    Form->sourcePane()->setText(kLongLatin + QStringLiteral("\r\n") + kLongLatin);
+    QScrollBar *from = Form->sourcePane()->horizontalScrollBar();
+    const QScrollBar *to = Form->targetPane()->horizontalScrollBar();
     for (const int value : {from->maximum() / 3, from->maximum(), 0}) {
         from->setValue(value);
         Paint(*Form);
-        EXPECT_NEAR(Share(to), Share(from), 0.02) << value;
+        EXPECT_NEAR(share(to), share(from), 0.02) << value;
     }
 }
 
@@ -147,10 +149,10 @@ void PrintTo(const LimitCase &c, std::ostream *os) {
 }
 
 const LimitCase kLimitCases[] = {
-    {"ArabicToLatin", &F::bt_Source_Arabic, &F::bt_Target_Latin, false},
-    {"LatinToArabic", &F::bt_Source_Latin, &F::bt_Target_Arabic, false},
-    {"LatinToTifinagh", &F::bt_Source_Latin, &F::bt_Target_Tifinagh, false},
-    {"WrappedLatinToTifinagh", &F::bt_Source_Latin, &F::bt_Target_Tifinagh, true},
+    {"ArabicToLatin", &F::sourceArabicButton, &F::targetLatinButton, false},
+    {"LatinToArabic", &F::sourceLatinButton, &F::targetArabicButton, false},
+    {"LatinToTifinagh", &F::sourceLatinButton, &F::targetTifinaghButton, false},
+    {"WrappedLatinToTifinagh", &F::sourceLatinButton, &F::targetTifinaghButton, true},
 };
 
 class ScrollLimit : public WindowFixture, public ::testing::WithParamInterface<LimitCase> {};
@@ -159,27 +161,27 @@ class ScrollLimit : public WindowFixture, public ::testing::WithParamInterface<L
 // top what it shows beside the source's last page: no more blank space than that.
 TEST_P(ScrollLimit, TargetScrollsNoFurtherThanFollowingTheSourceNeeds) {
     const LimitCase &c = GetParam();
-    Click(std::invoke(c.source, *Form));
-    Click(std::invoke(c.target, *Form));
+    click(std::invoke(c.source, *Form));
+    click(std::invoke(c.target, *Form));
     if (c.wrap)
-        Click(Form->bt_Wrap_Text());
-    const bool arabic = Form->SourceScript() == engine::ScriptKind::skArabic;
+        click(Form->wrapButton());
+    const bool arabic = Form->sourceScript() == engine::ScriptKind::skArabic;
     QStringList lines;
     for (int i = 0; i < 120; ++i) {
         const QString word =
             arabic ? QStringLiteral("أزول %1 ").arg(i) : QStringLiteral("azul %1 ").arg(i);
         lines << word.repeated(c.wrap && i % 4 == 0 ? 14 : 1);
     }
-    Form->txtSource()->SetText(lines.join(QStringLiteral("\r\n")));
-    TAbjMemo *source = Form->txtSource();
-    TAbjMemo *target = Form->txtTarget1();
+    Form->sourcePane()->setText(lines.join(QStringLiteral("\r\n")));
+    ScriptMemo *source = Form->sourcePane();
+    ScriptMemo *target = Form->targetPane();
 
-    source->ScrollToLine(source->verticalScrollBar()->maximum());
+    source->scrollToLine(source->verticalScrollBar()->maximum());
     QTest::qWait(0);
-    const int beside = target->FirstVisibleLine();
-    target->ScrollToLine(1 << 20);
+    const int beside = target->firstVisibleLine();
+    target->scrollToLine(1 << 20);
     QTest::qWait(0);
-    const int furthest = target->FirstVisibleLine();
+    const int furthest = target->firstVisibleLine();
     EXPECT_GE(furthest, beside);
 
     // The last line is in view there; unless the target stands beside the source's last
@@ -187,7 +189,7 @@ TEST_P(ScrollLimit, TargetScrollsNoFurtherThanFollowingTheSourceNeeds) {
     const int height = target->viewport()->height();
     EXPECT_LE(LastLineBottom(target), height);
     if (furthest > beside) {
-        target->ScrollToLine(furthest - 1);
+        target->scrollToLine(furthest - 1);
         EXPECT_GT(LastLineBottom(target), height - 5)
             << "furthest row " << furthest << ", beside the source's last page " << beside;
     }
@@ -197,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(View, ScrollLimit, ::testing::ValuesIn(kLimitCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // Where line of memo stands in its viewport: the top of its row.
-int RowTop(TAbjMemo *memo, int line) {
+int RowTop(ScriptMemo *memo, int line) {
     const QTextBlock block = memo->document()->findBlockByNumber(line);
     return int(CaretAt(memo, block.position()).top() - block.layout()->lineAt(0).y());
 }
@@ -214,12 +216,12 @@ void PrintTo(const RowsCase &c, std::ostream *os) {
 }
 
 const RowsCase kRowsCases[] = {
-    {"LatinBesideArabic", &F::bt_Source_Latin, &F::bt_Target_Arabic, 0},
-    {"ArabicBesideLatin", &F::bt_Source_Arabic, &F::bt_Target_Latin, 0},
-    {"ArabicBesideTifinagh", &F::bt_Source_Arabic, &F::bt_Target_Tifinagh, 0},
-    {"TifinaghBesideLatin", &F::bt_Source_Tifinagh, &F::bt_Target_Latin, 0},
-    {"LatinBesideArabicZoomedIn", &F::bt_Source_Latin, &F::bt_Target_Arabic, 5},
-    {"ArabicBesideLatinZoomedOut", &F::bt_Source_Arabic, &F::bt_Target_Latin, -4},
+    {"LatinBesideArabic", &F::sourceLatinButton, &F::targetArabicButton, 0},
+    {"ArabicBesideLatin", &F::sourceArabicButton, &F::targetLatinButton, 0},
+    {"ArabicBesideTifinagh", &F::sourceArabicButton, &F::targetTifinaghButton, 0},
+    {"TifinaghBesideLatin", &F::sourceTifinaghButton, &F::targetLatinButton, 0},
+    {"LatinBesideArabicZoomedIn", &F::sourceLatinButton, &F::targetArabicButton, 5},
+    {"ArabicBesideLatinZoomedOut", &F::sourceArabicButton, &F::targetLatinButton, -4},
 };
 
 class RowsLineUp : public WindowFixture, public ::testing::WithParamInterface<RowsCase> {};
@@ -228,23 +230,23 @@ class RowsLineUp : public WindowFixture, public ::testing::WithParamInterface<Ro
 // different the heights of their scripts' lines, from the top to far down the text.
 TEST_P(RowsLineUp, LineNStandsBesideLineN) {
     const RowsCase &c = GetParam();
-    Click(std::invoke(c.source, *Form));
-    Click(std::invoke(c.target, *Form));
+    click(std::invoke(c.source, *Form));
+    click(std::invoke(c.target, *Form));
     for (int step = 0; step < std::abs(c.zoomSteps); ++step)
-        Click(c.zoomSteps > 0 ? Form->bt_Zoom_In() : Form->bt_zoom_Out());
-    const bool arabic = Form->SourceScript() == engine::ScriptKind::skArabic;
-    const bool tifinagh = Form->SourceScript() == engine::ScriptKind::skTifinagh;
+        click(c.zoomSteps > 0 ? Form->zoomInButton() : Form->zoomOutButton());
+    const bool arabic = Form->sourceScript() == engine::ScriptKind::skArabic;
+    const bool tifinagh = Form->sourceScript() == engine::ScriptKind::skTifinagh;
     QStringList lines;
     for (int i = 0; i < 200; ++i)
         lines << (arabic     ? QStringLiteral("أزول پ %1")
                   : tifinagh ? QStringLiteral("ⴰⵣⵓⵍ %1")
                              : QStringLiteral("azul ḍ %1"))
                      .arg(i);
-    Form->txtSource()->SetText(lines.join(QStringLiteral("\r\n")));
-    TAbjMemo *source = Form->txtSource();
-    TAbjMemo *target = Form->txtTarget1();
+    Form->sourcePane()->setText(lines.join(QStringLiteral("\r\n")));
+    ScriptMemo *source = Form->sourcePane();
+    ScriptMemo *target = Form->targetPane();
     for (const int top : {0, 150}) {
-        source->ScrollToLine(top);
+        source->scrollToLine(top);
         QTest::qWait(0);
         for (const int line : {top, top + 4, top + 7}) {
             EXPECT_EQ(RowTop(source, line), RowTop(target, line)) << "line " << line;

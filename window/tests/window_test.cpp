@@ -25,44 +25,44 @@ using engine::ScriptKind;
 const QString kArial = QStringLiteral("Arial");
 const QString kTifinaghFont = QStringLiteral("TifinagheVelmor Unicode");
 
-using MainWindow = WindowFixture;
+using MainWindow = WindowFixture; // the suite; the class is window::MainWindow
 
 TEST_F(MainWindow, StartState) {
     EXPECT_EQ(Form->windowTitle(), "Lumaret");
-    EXPECT_EQ(Form->SourceScript(), ScriptKind::skArabic);
-    EXPECT_EQ(Form->TargetScript(), ScriptKind::skTifinagh);
-    EXPECT_TRUE(Form->txtSource()->Text().isEmpty());
-    EXPECT_TRUE(Form->txtTarget1()->Text().isEmpty());
-    EXPECT_TRUE(Form->txtSource()->RightToLeft());
-    EXPECT_FALSE(Form->txtTarget1()->RightToLeft());
-    EXPECT_EQ(Form->txtSource()->font().family(), kArial);
-    EXPECT_EQ(Form->txtTarget1()->font().family(), kTifinaghFont);
-    EXPECT_EQ(Form->txtSource()->font().pointSize(), 16);
-    EXPECT_EQ(Form->txtTarget1()->font().pointSize(), 16);
-    EXPECT_FALSE(Form->txtSource()->WordWrap());
-    EXPECT_FALSE(Form->txtTarget1()->WordWrap());
+    EXPECT_EQ(Form->sourceScript(), ScriptKind::skArabic);
+    EXPECT_EQ(Form->targetScript(), ScriptKind::skTifinagh);
+    EXPECT_TRUE(Form->sourcePane()->text().isEmpty());
+    EXPECT_TRUE(Form->targetPane()->text().isEmpty());
+    EXPECT_TRUE(Form->sourcePane()->rightToLeft());
+    EXPECT_FALSE(Form->targetPane()->rightToLeft());
+    EXPECT_EQ(Form->sourcePane()->font().family(), kArial);
+    EXPECT_EQ(Form->targetPane()->font().family(), kTifinaghFont);
+    EXPECT_EQ(Form->sourcePane()->font().pointSize(), 16);
+    EXPECT_EQ(Form->targetPane()->font().pointSize(), 16);
+    EXPECT_FALSE(Form->sourcePane()->wordWrap());
+    EXPECT_FALSE(Form->targetPane()->wordWrap());
 
-    const std::pair<TSpeedButton *, bool> buttons[] = {
-        {Form->bt_Source_Arabic(), true},    {Form->bt_Source_Latin(), false},
-        {Form->bt_Source_Tifinagh(), false}, {Form->bt_Source_Kavro(), false},
-        {Form->bt_Target_Arabic(), false},   {Form->bt_Target_Latin(), false},
-        {Form->bt_Target_Tifinagh(), true},  {Form->bt_Target_Kavro(), false},
-        {Form->bt_Wrap_Text(), false},
+    const std::pair<FlatButton *, bool> buttons[] = {
+        {Form->sourceArabicButton(), true},    {Form->sourceLatinButton(), false},
+        {Form->sourceTifinaghButton(), false}, {Form->sourceKavroButton(), false},
+        {Form->targetArabicButton(), false},   {Form->targetLatinButton(), false},
+        {Form->targetTifinaghButton(), true},  {Form->targetKavroButton(), false},
+        {Form->wrapButton(), false},
     };
     for (const auto &[button, down] : buttons)
-        EXPECT_EQ(button->Down(), down) << button->objectName().toStdString();
+        EXPECT_EQ(button->isOn(), down) << button->objectName().toStdString();
 
     for (QWidget *hidden : std::initializer_list<QWidget *>{
-             Form->bt_Source_Kavro(), Form->bt_Target_Kavro(), Form->cmb_Source(),
-             Form->cmb_Target1(), Form->lbl_Convert(), Form->pnl_Latin_Char(),
-             Form->pnl_Arabic_Char(), Form->pnl_Tamz_Char(), Form->MainMenu1()})
+             Form->sourceKavroButton(), Form->targetKavroButton(), Form->sourceScriptList(),
+             Form->targetScriptList(), Form->convertLabel(), Form->latinPalette(),
+             Form->arabicPalette(), Form->tifinaghPalette(), Form->editMenuBar()})
         EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
-    EXPECT_FALSE(Form->mnu_Edit()->menuAction()->isVisible());
-    EXPECT_EQ(Form->cmb_Source()->currentIndex(), 0);
-    EXPECT_EQ(Form->cmb_Target1()->currentIndex(), 2);
+    EXPECT_FALSE(Form->editMenu()->menuAction()->isVisible());
+    EXPECT_EQ(Form->sourceScriptList()->currentIndex(), 0);
+    EXPECT_EQ(Form->targetScriptList()->currentIndex(), 2);
 
-    EXPECT_EQ(QApplication::focusWidget(), Form->txtSource());
-    EXPECT_EQ(Form->ActiveMemo(), Form->txtSource());
+    EXPECT_EQ(QApplication::focusWidget(), Form->sourcePane());
+    EXPECT_EQ(Form->activePane(), Form->sourcePane());
     // The display ends on the source pane's Arabic layout, and got there in one switch.
     EXPECT_EQ(Keyboard.activeGroup(), 1);
     EXPECT_LE(Keyboard.activations().size(), 1);
@@ -70,13 +70,13 @@ TEST_F(MainWindow, StartState) {
 
 TEST_F(MainWindow, StartsAtTheLaidOutSize) {
     EXPECT_EQ(Form->size(), QSize(727, 432));
-    EXPECT_EQ(Form->pnl_Top()->height(), 29);
-    EXPECT_EQ(Form->Panel4()->height(), 26);
-    EXPECT_EQ(Form->Panel2()->height(), 32);
-    EXPECT_EQ(Form->spl()->handleWidth(), 3);
+    EXPECT_EQ(Form->toolRow()->height(), 29);
+    EXPECT_EQ(Form->bottomRow()->height(), 26);
+    EXPECT_EQ(Form->sourceButtonRow()->height(), 32);
+    EXPECT_EQ(Form->splitter()->handleWidth(), 3);
     EXPECT_EQ(Form->statusLine()->height(), 20);
     // Both panes fill the height between the tool row and the status line over the bottom bar.
-    EXPECT_EQ(Form->txtSource()->height(), 432 - 29 - 26 - 32 - 20);
+    EXPECT_EQ(Form->sourcePane()->height(), 432 - 29 - 26 - 32 - 20);
 }
 
 // Shrinking or growing the window keeps both panes at least 200 pixels wide and every row
@@ -85,12 +85,12 @@ TEST_F(MainWindow, StaysUsableWhenResized) {
     for (const QSize size : {QSize(300, 200), QSize(1600, 1000), QSize(727, 432)}) {
         Form->resize(size);
         QTest::qWait(0);
-        const QList<int> widths = Form->spl()->sizes();
+        const QList<int> widths = Form->splitter()->sizes();
         EXPECT_GE(widths[0], 200);
         EXPECT_GE(widths[1], 200);
-        EXPECT_GT(Form->txtSource()->height(), 0);
-        EXPECT_EQ(Form->lbl_About()->geometry().right(), Form->pnl_Top()->width() - 1);
-        EXPECT_EQ(Form->Panel4()->geometry().bottom(), Form->height() - 1);
+        EXPECT_GT(Form->sourcePane()->height(), 0);
+        EXPECT_EQ(Form->aboutLabel()->geometry().right(), Form->toolRow()->width() - 1);
+        EXPECT_EQ(Form->bottomRow()->geometry().bottom(), Form->height() - 1);
     }
 }
 
@@ -114,7 +114,7 @@ void PrintTo(const ButtonCase &c, std::ostream *os) {
 
 const ButtonCase kButtonCases[] = {
     {"SourceLatin",
-     &Tfrm_Tifinagh_Convert::bt_Source_Latin,
+     &window::MainWindow::sourceLatinButton,
      false,
      ScriptKind::skLatin,
      ScriptKind::skTifinagh,
@@ -125,7 +125,7 @@ const ButtonCase kButtonCases[] = {
      true,
      {"English"}},
     {"SourceTifinagh",
-     &Tfrm_Tifinagh_Convert::bt_Source_Tifinagh,
+     &window::MainWindow::sourceTifinaghButton,
      false,
      ScriptKind::skTifinagh,
      ScriptKind::skTifinagh,
@@ -136,7 +136,7 @@ const ButtonCase kButtonCases[] = {
      true,
      {"Tamazight"}},
     {"PressedSourceStaysDownAndKeepsScript",
-     &Tfrm_Tifinagh_Convert::bt_Source_Arabic,
+     &window::MainWindow::sourceArabicButton,
      false,
      ScriptKind::skArabic,
      ScriptKind::skTifinagh,
@@ -147,7 +147,7 @@ const ButtonCase kButtonCases[] = {
      true,
      {}},
     {"TargetArabic",
-     &Tfrm_Tifinagh_Convert::bt_Target_Arabic,
+     &window::MainWindow::targetArabicButton,
      false,
      ScriptKind::skArabic,
      ScriptKind::skArabic,
@@ -158,7 +158,7 @@ const ButtonCase kButtonCases[] = {
      true,
      {}},
     {"TargetLatin",
-     &Tfrm_Tifinagh_Convert::bt_Target_Latin,
+     &window::MainWindow::targetLatinButton,
      false,
      ScriptKind::skArabic,
      ScriptKind::skLatin,
@@ -169,7 +169,7 @@ const ButtonCase kButtonCases[] = {
      true,
      {}},
     {"PressedTargetStaysDownAndKeepsScript",
-     &Tfrm_Tifinagh_Convert::bt_Target_Tifinagh,
+     &window::MainWindow::targetTifinaghButton,
      false,
      ScriptKind::skArabic,
      ScriptKind::skTifinagh,
@@ -182,7 +182,7 @@ const ButtonCase kButtonCases[] = {
     // Entering the target names its script; the click brings the focus back to the source,
     // whose entry names the old source script before the new settings name the new one.
     {"SourceLatinFromTarget",
-     &Tfrm_Tifinagh_Convert::bt_Source_Latin,
+     &window::MainWindow::sourceLatinButton,
      true,
      ScriptKind::skLatin,
      ScriptKind::skTifinagh,
@@ -193,7 +193,7 @@ const ButtonCase kButtonCases[] = {
      true,
      {"Tamazight", "Arabic", "English"}},
     {"TargetLatinFromTarget",
-     &Tfrm_Tifinagh_Convert::bt_Target_Latin,
+     &window::MainWindow::targetLatinButton,
      true,
      ScriptKind::skArabic,
      ScriptKind::skLatin,
@@ -209,53 +209,53 @@ class ScriptButtonClick : public WindowFixture, public ::testing::WithParamInter
 
 TEST_P(ScriptButtonClick, AppliesScriptsAndConverts) {
     const ButtonCase &c = GetParam();
-    Form->txtSource()->SetText(Crlf("azul fellawen\nⴰⵣⵓⵍ\nأزول فلّاون"));
+    Form->sourcePane()->setText(Crlf("azul fellawen\nⴰⵣⵓⵍ\nأزول فلّاون"));
     if (c.focusTargetFirst) {
-        Form->txtTarget1()->setFocus();
-        EXPECT_EQ(Form->ActiveMemo(), Form->txtTarget1());
+        Form->targetPane()->setFocus();
+        EXPECT_EQ(Form->activePane(), Form->targetPane());
     }
     const qsizetype before = Keyboard.activations().size() - (c.focusTargetFirst ? 1 : 0);
 
-    Click(std::invoke(c.button, *Form));
+    click(std::invoke(c.button, *Form));
 
-    EXPECT_EQ(QApplication::focusWidget(), Form->txtSource());
-    EXPECT_EQ(Form->ActiveMemo(), Form->txtSource());
-    EXPECT_EQ(std::invoke(c.button, *Form)->Down(), c.buttonDown);
-    EXPECT_EQ(Form->SourceScript(), c.source);
-    EXPECT_EQ(Form->TargetScript(), c.target);
-    EXPECT_EQ(Form->txtSource()->RightToLeft(), c.sourceRightToLeft);
-    EXPECT_EQ(Form->txtTarget1()->RightToLeft(), c.targetRightToLeft);
-    EXPECT_EQ(Form->txtSource()->font().family(), c.sourceFont);
-    EXPECT_EQ(Form->txtTarget1()->font().family(), c.targetFont);
-    EXPECT_EQ(Form->txtTarget1()->font().pointSize(), Form->txtSource()->font().pointSize());
-    EXPECT_EQ(NamesWrittenSince(before), c.namesWritten);
-    EXPECT_EQ(Form->txtTarget1()->Text(), ExpectedTarget());
+    EXPECT_EQ(QApplication::focusWidget(), Form->sourcePane());
+    EXPECT_EQ(Form->activePane(), Form->sourcePane());
+    EXPECT_EQ(std::invoke(c.button, *Form)->isOn(), c.buttonDown);
+    EXPECT_EQ(Form->sourceScript(), c.source);
+    EXPECT_EQ(Form->targetScript(), c.target);
+    EXPECT_EQ(Form->sourcePane()->rightToLeft(), c.sourceRightToLeft);
+    EXPECT_EQ(Form->targetPane()->rightToLeft(), c.targetRightToLeft);
+    EXPECT_EQ(Form->sourcePane()->font().family(), c.sourceFont);
+    EXPECT_EQ(Form->targetPane()->font().family(), c.targetFont);
+    EXPECT_EQ(Form->targetPane()->font().pointSize(), Form->sourcePane()->font().pointSize());
+    EXPECT_EQ(namesWrittenSince(before), c.namesWritten);
+    EXPECT_EQ(Form->targetPane()->text(), expectedTarget());
 }
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, ScriptButtonClick, ::testing::ValuesIn(kButtonCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(MainWindow, ClickingAnotherButtonRaisesTheOneDown) {
-    Click(Form->bt_Source_Latin());
-    Click(Form->bt_Source_Tifinagh());
-    EXPECT_FALSE(Form->bt_Source_Arabic()->Down());
-    EXPECT_FALSE(Form->bt_Source_Latin()->Down());
-    EXPECT_TRUE(Form->bt_Source_Tifinagh()->Down());
+    click(Form->sourceLatinButton());
+    click(Form->sourceTifinaghButton());
+    EXPECT_FALSE(Form->sourceArabicButton()->isOn());
+    EXPECT_FALSE(Form->sourceLatinButton()->isOn());
+    EXPECT_TRUE(Form->sourceTifinaghButton()->isOn());
     // The other panel's group is its own.
-    EXPECT_TRUE(Form->bt_Target_Tifinagh()->Down());
+    EXPECT_TRUE(Form->targetTifinaghButton()->isOn());
 }
 
 // The row always shows the script in use, and the pass runs again with it.
 TEST_F(MainWindow, ClickingThePressedButtonKeepsItDown) {
-    Click(Form->bt_Source_Latin());
-    Form->txtSource()->SetText("tamaziɣt");
-    Click(Form->bt_Source_Latin());
-    EXPECT_TRUE(Form->bt_Source_Latin()->Down());
-    EXPECT_EQ(Form->SourceScript(), ScriptKind::skLatin);
-    Click(Form->bt_Target_Tifinagh());
-    EXPECT_TRUE(Form->bt_Target_Tifinagh()->Down());
-    EXPECT_EQ(Form->TargetScript(), ScriptKind::skTifinagh);
-    EXPECT_EQ(Form->txtTarget1()->Text(), ExpectedTarget());
+    click(Form->sourceLatinButton());
+    Form->sourcePane()->setText("tamaziɣt");
+    click(Form->sourceLatinButton());
+    EXPECT_TRUE(Form->sourceLatinButton()->isOn());
+    EXPECT_EQ(Form->sourceScript(), ScriptKind::skLatin);
+    click(Form->targetTifinaghButton());
+    EXPECT_TRUE(Form->targetTifinaghButton()->isOn());
+    EXPECT_EQ(Form->targetScript(), ScriptKind::skTifinagh);
+    EXPECT_EQ(Form->targetPane()->text(), expectedTarget());
 }
 
 struct EnterCase {
@@ -271,21 +271,21 @@ void PrintTo(const EnterCase &c, std::ostream *os) {
 
 const EnterCase kEnterCases[] = {
     {"ArabicToTifinagh",
-     &Tfrm_Tifinagh_Convert::bt_Source_Arabic,
-     &Tfrm_Tifinagh_Convert::bt_Target_Tifinagh,
+     &window::MainWindow::sourceArabicButton,
+     &window::MainWindow::targetTifinaghButton,
      {"Tamazight", "Arabic"}},
     {"LatinToArabic",
-     &Tfrm_Tifinagh_Convert::bt_Source_Latin,
-     &Tfrm_Tifinagh_Convert::bt_Target_Arabic,
+     &window::MainWindow::sourceLatinButton,
+     &window::MainWindow::targetArabicButton,
      {"Arabic", "English"}},
     {"TifinaghToLatin",
-     &Tfrm_Tifinagh_Convert::bt_Source_Tifinagh,
-     &Tfrm_Tifinagh_Convert::bt_Target_Latin,
+     &window::MainWindow::sourceTifinaghButton,
+     &window::MainWindow::targetLatinButton,
      {"English", "Tamazight"}},
     // Latin Kavro names no input language on entry.
     {"KavroToKavro",
-     &Tfrm_Tifinagh_Convert::bt_Source_Kavro,
-     &Tfrm_Tifinagh_Convert::bt_Target_Kavro,
+     &window::MainWindow::sourceKavroButton,
+     &window::MainWindow::targetKavroButton,
      {}},
 };
 
@@ -294,16 +294,16 @@ class PaneEntry : public WindowFixture, public ::testing::WithParamInterface<Ent
 TEST_P(PaneEntry, NamesTheEnteredPanesScript) {
     const EnterCase &c = GetParam();
     for (auto button : {c.sourceButton, c.targetButton}) {
-        TSpeedButton *b = std::invoke(button, *Form);
-        if (!b->Down())
+        FlatButton *b = std::invoke(button, *Form);
+        if (!b->isOn())
             b->click(); // the Kavro buttons are hidden; a click from code works all the same
     }
     const qsizetype before = Keyboard.activations().size();
-    Form->txtTarget1()->setFocus();
-    EXPECT_EQ(Form->ActiveMemo(), Form->txtTarget1());
-    Form->txtSource()->setFocus();
-    EXPECT_EQ(Form->ActiveMemo(), Form->txtSource());
-    EXPECT_EQ(NamesWrittenSince(before), c.enteringTarget);
+    Form->targetPane()->setFocus();
+    EXPECT_EQ(Form->activePane(), Form->targetPane());
+    Form->sourcePane()->setFocus();
+    EXPECT_EQ(Form->activePane(), Form->sourcePane());
+    EXPECT_EQ(namesWrittenSince(before), c.enteringTarget);
 }
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, PaneEntry, ::testing::ValuesIn(kEnterCases),
@@ -311,19 +311,19 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, PaneEntry, ::testing::ValuesIn(kEnterCases)
 
 TEST_F(MainWindow, KavroSourceSettingsNameEnglish) {
     const qsizetype before = Keyboard.activations().size();
-    Form->bt_Source_Kavro()->click();
-    EXPECT_EQ(Form->SourceScript(), ScriptKind::skKavro);
-    EXPECT_EQ(NamesWrittenSince(before), QStringList({"English"}));
+    Form->sourceKavroButton()->click();
+    EXPECT_EQ(Form->sourceScript(), ScriptKind::skKavro);
+    EXPECT_EQ(namesWrittenSince(before), QStringList({"English"}));
 }
 
 TEST_F(MainWindow, CtrlASelectsTheWholeSource) {
-    Form->txtSource()->SetText(Crlf("أزول\nفلّاون"));
-    Form->txtSource()->SetSelStart(2);
-    QTest::keyClick(Form->txtSource(), Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(Form->txtSource()->SelStart(), 0);
-    EXPECT_EQ(Form->txtSource()->SelText(), Form->txtSource()->Text());
+    Form->sourcePane()->setText(Crlf("أزول\nفلّاون"));
+    Form->sourcePane()->setSelectionStart(2);
+    QTest::keyClick(Form->sourcePane(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(Form->sourcePane()->selectionStart(), 0);
+    EXPECT_EQ(Form->sourcePane()->selectedText(), Form->sourcePane()->text());
     // The key was not taken away from the memo: the text is unchanged.
-    EXPECT_EQ(Form->txtSource()->Text(), Crlf("أزول\nفلّاون"));
+    EXPECT_EQ(Form->sourcePane()->text(), Crlf("أزول\nفلّاون"));
 }
 
 // The user drags the splitter's handle dx pixels sideways.
@@ -356,19 +356,19 @@ class PaneShareResize : public WindowFixture, public ::testing::WithParamInterfa
 TEST_P(PaneShareResize, KeepsTheUsersShareWithinTheMinimumWidths) {
     const ShareCase &c = GetParam();
     if (c.drag != 0)
-        DragSplitter(Form->spl(), c.drag);
-    const QList<int> start = Form->spl()->sizes();
+        DragSplitter(Form->splitter(), c.drag);
+    const QList<int> start = Form->splitter()->sizes();
     const double share = double(start[0]) / (start[0] + start[1]);
     for (const QSize size : c.resizes) {
         Form->resize(size);
         ASSERT_TRUE(QTest::qWaitFor([&] {
             return Form->width() == std::max(size.width(), Form->minimumSizeHint().width());
         }));
-        const QList<int> widths = Form->spl()->sizes();
+        const QList<int> widths = Form->splitter()->sizes();
         EXPECT_GE(widths[0], 200);
         EXPECT_GE(widths[1], 200);
     }
-    const QList<int> widths = Form->spl()->sizes();
+    const QList<int> widths = Form->splitter()->sizes();
     EXPECT_NEAR(widths[0], share * (widths[0] + widths[1]), 1.0);
 }
 
@@ -379,16 +379,16 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, PaneShareResize, ::testing::ValuesIn(kShare
 // the other tools, the file commands and "About ...".
 TEST_F(MainWindow, SwapButtonStaysInView) {
     for (const int drag : {0, 300, -150}) {
-        DragSplitter(Form->spl(), drag);
+        DragSplitter(Form->splitter(), drag);
         for (const QSize size : {QSize(300, 200), QSize(1600, 1000), QSize(727, 432)}) {
             Form->resize(size);
             QTest::qWait(0);
-            const QRect swap = Form->btSwap_Text()->geometry();
-            EXPECT_TRUE(Form->pnl_Top()->rect().contains(swap)) << drag << " " << size.width();
+            const QRect swap = Form->swapButton()->geometry();
+            EXPECT_TRUE(Form->toolRow()->rect().contains(swap)) << drag << " " << size.width();
             for (const QWidget *other : std::initializer_list<const QWidget *>{
-                     Form->lbl_About(), Form->bt_Wrap_Text(), Form->bt_Extended_Letters(),
-                     Form->Files()->bt_Open(), Form->Files()->bt_Save(),
-                     Form->Files()->bt_Copy_Target()})
+                     Form->aboutLabel(), Form->wrapButton(), Form->lettersButton(),
+                     Form->files()->openButton(), Form->files()->saveButton(),
+                     Form->files()->copyButton()})
                 EXPECT_FALSE(swap.intersects(other->geometry()))
                     << other->objectName().toStdString() << " " << drag << " " << size.width();
         }
@@ -396,14 +396,14 @@ TEST_F(MainWindow, SwapButtonStaysInView) {
 }
 
 TEST_F(MainWindow, SplitterMovesTheSwapButton) {
-    const int left = Form->spl()->sizes()[0] + 40;
-    Form->spl()->setSizes({left, Form->spl()->sizes()[1] - 40});
-    EXPECT_EQ(Form->btSwap_Text()->x(), 343); // set from code: not a move of the user's
-    DragSplitter(Form->spl(), -60);
-    QWidget *handle = Form->spl()->handle(1);
+    const int left = Form->splitter()->sizes()[0] + 40;
+    Form->splitter()->setSizes({left, Form->splitter()->sizes()[1] - 40});
+    EXPECT_EQ(Form->swapButton()->x(), 343); // set from code: not a move of the user's
+    DragSplitter(Form->splitter(), -60);
+    QWidget *handle = Form->splitter()->handle(1);
     const int splLeft = handle->mapTo(Form.get(), QPoint(0, 0)).x();
     EXPECT_LT(splLeft, left);
-    EXPECT_EQ(Form->btSwap_Text()->x(), splLeft - Form->btSwap_Text()->width() / 2);
+    EXPECT_EQ(Form->swapButton()->x(), splLeft - Form->swapButton()->width() / 2);
 }
 
 // Each pane's font draws its script with real glyphs: the font named by the layout, or the
@@ -451,24 +451,24 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, PaneFont, ::testing::ValuesIn(kFontCases),
 // The window side of the pass
 
 TEST_F(MainWindow, TypingConvertsAtOnce) {
-    Click(Form->bt_Source_Latin());
-    QTest::keyClicks(Form->txtSource(), "azul");
-    EXPECT_EQ(Form->txtTarget1()->Text(), QStringLiteral("ⴰⵣⵓⵍ"));
-    QTest::keyClick(Form->txtSource(), Qt::Key_Return);
-    QTest::keyClicks(Form->txtSource(), "ass");
-    EXPECT_EQ(Form->txtTarget1()->Text(), ExpectedTarget());
-    EXPECT_EQ(Form->txtTarget1()->LinesCount(), 2);
+    click(Form->sourceLatinButton());
+    QTest::keyClicks(Form->sourcePane(), "azul");
+    EXPECT_EQ(Form->targetPane()->text(), QStringLiteral("ⴰⵣⵓⵍ"));
+    QTest::keyClick(Form->sourcePane(), Qt::Key_Return);
+    QTest::keyClicks(Form->sourcePane(), "ass");
+    EXPECT_EQ(Form->targetPane()->text(), expectedTarget());
+    EXPECT_EQ(Form->targetPane()->linesCount(), 2);
 }
 
 TEST_F(MainWindow, TargetAcceptsTypingUntilTheNextPass) {
-    Click(Form->bt_Source_Latin());
-    QTest::keyClicks(Form->txtSource(), "azul");
-    Form->txtTarget1()->setFocus();
-    QTest::keyClicks(Form->txtTarget1(), "xyz");
-    EXPECT_TRUE(Form->txtTarget1()->Text().contains("xyz"));
-    Form->txtSource()->setFocus();
-    QTest::keyClicks(Form->txtSource(), "a");
-    EXPECT_EQ(Form->txtTarget1()->Text(), ExpectedTarget());
+    click(Form->sourceLatinButton());
+    QTest::keyClicks(Form->sourcePane(), "azul");
+    Form->targetPane()->setFocus();
+    QTest::keyClicks(Form->targetPane(), "xyz");
+    EXPECT_TRUE(Form->targetPane()->text().contains("xyz"));
+    Form->sourcePane()->setFocus();
+    QTest::keyClicks(Form->sourcePane(), "a");
+    EXPECT_EQ(Form->targetPane()->text(), expectedTarget());
 }
 
 // A paste of many lines over an empty source: the target, built beside the paste, is the
@@ -478,48 +478,48 @@ TEST_F(MainWindow, LargePasteIntoTheEmptySourceConvertsWhole) {
     for (int i = 0; i < 3000; ++i)
         lines << QStringLiteral("أزول %1 فلّاون").arg(i);
     QGuiApplication::clipboard()->setText(lines.join(u'\n'));
-    const QTextOption option = Form->txtTarget1()->document()->defaultTextOption();
-    const QTextDocument *before = Form->txtTarget1()->document();
-    Form->txtSource()->setFocus();
-    QTest::keyClick(Form->txtSource(), Qt::Key_V, Qt::ControlModifier);
-    EXPECT_NE(Form->txtTarget1()->document(), before);
-    EXPECT_EQ(Form->txtSource()->LinesCount(), 3000);
-    EXPECT_EQ(Form->txtTarget1()->Text(), ExpectedTarget());
-    EXPECT_EQ(Form->txtTarget1()->SelStart(), Form->txtTarget1()->Text().size() - 1);
-    EXPECT_EQ(Form->txtTarget1()->document()->defaultTextOption().alignment(), option.alignment());
-    EXPECT_EQ(Form->txtTarget1()->document()->defaultTextOption().textDirection(),
+    const QTextOption option = Form->targetPane()->document()->defaultTextOption();
+    const QTextDocument *before = Form->targetPane()->document();
+    Form->sourcePane()->setFocus();
+    QTest::keyClick(Form->sourcePane(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_NE(Form->targetPane()->document(), before);
+    EXPECT_EQ(Form->sourcePane()->linesCount(), 3000);
+    EXPECT_EQ(Form->targetPane()->text(), expectedTarget());
+    EXPECT_EQ(Form->targetPane()->selectionStart(), Form->targetPane()->text().size() - 1);
+    EXPECT_EQ(Form->targetPane()->document()->defaultTextOption().alignment(), option.alignment());
+    EXPECT_EQ(Form->targetPane()->document()->defaultTextOption().textDirection(),
               option.textDirection());
-    EXPECT_EQ(Form->txtTarget1()->font().family(), QStringLiteral("TifinagheVelmor Unicode"));
-    EXPECT_EQ(Form->txtTarget1()->document()->defaultFont().family(),
+    EXPECT_EQ(Form->targetPane()->font().family(), QStringLiteral("TifinagheVelmor Unicode"));
+    EXPECT_EQ(Form->targetPane()->document()->defaultFont().family(),
               QStringLiteral("TifinagheVelmor Unicode"));
     // Its rows stand level with the source's, as the rows of the document it replaced did.
-    const auto rowHeight = [](const controls::TAbjMemo *pane) {
+    const auto rowHeight = [](const controls::ScriptMemo *pane) {
         const QTextDocument *document = pane->document();
         return document->documentLayout()->blockBoundingRect(document->firstBlock()).height();
     };
-    EXPECT_EQ(rowHeight(Form->txtTarget1()), rowHeight(Form->txtSource()));
+    EXPECT_EQ(rowHeight(Form->targetPane()), rowHeight(Form->sourcePane()));
 
-    Form->txtSource()->ScrollToLine(1200);
+    Form->sourcePane()->scrollToLine(1200);
     QCoreApplication::processEvents();
-    EXPECT_EQ(Form->txtTarget1()->FirstVisibleLine(), 1200);
+    EXPECT_EQ(Form->targetPane()->firstVisibleLine(), 1200);
 
-    Form->txtSource()->undo();
-    EXPECT_EQ(Form->txtTarget1()->Text(), QString());
-    Form->txtSource()->redo();
-    EXPECT_EQ(Form->txtTarget1()->Text(), ExpectedTarget());
-    Type(Form->txtSource(), QStringLiteral("ب"));
-    EXPECT_EQ(Form->txtTarget1()->Text(), ExpectedTarget());
+    Form->sourcePane()->undo();
+    EXPECT_EQ(Form->targetPane()->text(), QString());
+    Form->sourcePane()->redo();
+    EXPECT_EQ(Form->targetPane()->text(), expectedTarget());
+    Type(Form->sourcePane(), QStringLiteral("ب"));
+    EXPECT_EQ(Form->targetPane()->text(), expectedTarget());
 }
 
 TEST_F(MainWindow, CaretStandsBeforeTheTargetsLastCharacter) {
-    Click(Form->bt_Source_Latin());
-    QTest::keyClicks(Form->txtSource(), "azul");
-    EXPECT_EQ(Form->txtTarget1()->SelStart(), Form->txtTarget1()->Text().size() - 1);
+    click(Form->sourceLatinButton());
+    QTest::keyClicks(Form->sourcePane(), "azul");
+    EXPECT_EQ(Form->targetPane()->selectionStart(), Form->targetPane()->text().size() - 1);
     // With a final line break the caret stands at the end of the last line.
-    QTest::keyClick(Form->txtSource(), Qt::Key_Return);
-    EXPECT_EQ(Form->txtTarget1()->Text(), QStringLiteral("ⴰⵣⵓⵍ\r\n"));
-    EXPECT_EQ(Form->txtTarget1()->SelStart(), 4);
-    EXPECT_EQ(Form->txtTarget1()->SelLength(), 0);
+    QTest::keyClick(Form->sourcePane(), Qt::Key_Return);
+    EXPECT_EQ(Form->targetPane()->text(), QStringLiteral("ⴰⵣⵓⵍ\r\n"));
+    EXPECT_EQ(Form->targetPane()->selectionStart(), 4);
+    EXPECT_EQ(Form->targetPane()->selectionLength(), 0);
 }
 
 // The pass leaves the target showing at its top the line the source shows at its own, not
@@ -528,15 +528,15 @@ TEST_F(MainWindow, PassLeavesTheTargetLevelWithTheSource) {
     QStringList lines;
     for (int i = 0; i < 200; ++i)
         lines << QStringLiteral("أزول %1").arg(i);
-    Form->txtSource()->SetText(lines.join("\r\n"));
+    Form->sourcePane()->setText(lines.join("\r\n"));
     for (const int line : {120, 40, 0}) {
-        Form->txtSource()->SetSelStart(Form->txtSource()->LineIndex(line));
-        Type(Form->txtSource(), QStringLiteral("ب"));
-        EXPECT_EQ(Form->txtSource()->CurLine(), line);
+        Form->sourcePane()->setSelectionStart(Form->sourcePane()->lineIndex(line));
+        Type(Form->sourcePane(), QStringLiteral("ب"));
+        EXPECT_EQ(Form->sourcePane()->caretLine(), line);
         if (line > 0) {
-            EXPECT_GT(Form->txtSource()->FirstVisibleLine(), 0);
+            EXPECT_GT(Form->sourcePane()->firstVisibleLine(), 0);
         }
-        EXPECT_EQ(Form->txtTarget1()->FirstVisibleLine(), Form->txtSource()->FirstVisibleLine());
+        EXPECT_EQ(Form->targetPane()->firstVisibleLine(), Form->sourcePane()->firstVisibleLine());
     }
 }
 
@@ -566,15 +566,15 @@ class FinalLineBreak : public WindowFixture,
                        public ::testing::WithParamInterface<FinalBreakCase> {};
 
 TEST_P(FinalLineBreak, FollowsTheSource) {
-    Click(Form->bt_Target_Arabic()); // Arabic to Arabic copies every line
+    click(Form->targetArabicButton()); // Arabic to Arabic copies every line
     const QString source = QString::fromUtf16(GetParam().source);
-    Form->txtSource()->SetText(source);
-    EXPECT_EQ(Form->txtTarget1()->Text(), source);
+    Form->sourcePane()->setText(source);
+    EXPECT_EQ(Form->targetPane()->text(), source);
     // Typed at the end, too.
-    Form->txtSource()->SetText(QString());
-    Form->txtSource()->setFocus();
-    Form->txtSource()->insertPlainText(QString(source).replace("\r\n", "\n"));
-    EXPECT_EQ(Form->txtTarget1()->Text(), source);
+    Form->sourcePane()->setText(QString());
+    Form->sourcePane()->setFocus();
+    Form->sourcePane()->insertPlainText(QString(source).replace("\r\n", "\n"));
+    EXPECT_EQ(Form->targetPane()->text(), source);
 }
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, FinalLineBreak, ::testing::ValuesIn(kFinalBreakCases),
@@ -582,21 +582,21 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, FinalLineBreak, ::testing::ValuesIn(kFinalB
 
 // Fault mended: wrapping changes only how the panes show the lines, never the target's text.
 TEST_F(MainWindow, WrappedSourceConvertsItsOwnLines) {
-    Click(Form->bt_Source_Latin());
-    Form->txtSource()->SetWordWrap(true);
-    Form->txtTarget1()->SetWordWrap(true);
-    Form->ConvertText(Form->txtSource());
+    click(Form->sourceLatinButton());
+    Form->sourcePane()->setWordWrap(true);
+    Form->targetPane()->setWordWrap(true);
+    Form->convertText(Form->sourcePane());
     const QString paragraph = QStringLiteral("azul fellawen ansuf yiswen ɣer lumaret ").repeated(8);
-    Form->txtSource()->SetText(paragraph + "\r\n" + paragraph);
-    ASSERT_GE(Form->txtSource()->LineIndex(3), 0) << "the paragraphs should wrap into rows";
-    EXPECT_EQ(Form->txtTarget1()->Text(), ExpectedTarget());
-    EXPECT_EQ(Form->txtTarget1()->LinesCount(), 2);
+    Form->sourcePane()->setText(paragraph + "\r\n" + paragraph);
+    ASSERT_GE(Form->sourcePane()->lineIndex(3), 0) << "the paragraphs should wrap into rows";
+    EXPECT_EQ(Form->targetPane()->text(), expectedTarget());
+    EXPECT_EQ(Form->targetPane()->linesCount(), 2);
 
     Form->resize(Form->width() + 200, Form->height()); // a new width, the same text
     QTest::qWait(0);
-    QTest::keyClicks(Form->txtSource(), "a");
-    EXPECT_EQ(Form->txtTarget1()->Text(), ExpectedTarget());
-    EXPECT_EQ(Form->txtTarget1()->LinesCount(), 2);
+    QTest::keyClicks(Form->sourcePane(), "a");
+    EXPECT_EQ(Form->targetPane()->text(), expectedTarget());
+    EXPECT_EQ(Form->targetPane()->linesCount(), 2);
 }
 
 } // namespace

@@ -42,35 +42,35 @@ bool WaitFor(const std::function<bool()> &done, int milliseconds = 10000) {
 class RunningProgram : public ::testing::Test {
   protected:
     void SetUp() override {
-        FDisplay = XOpenDisplay(gServer.DisplayName().c_str());
-        ASSERT_NE(FDisplay, nullptr);
+        m_display = XOpenDisplay(gServer.displayName().c_str());
+        ASSERT_NE(m_display, nullptr);
         Lock(0);
-        FProgram = SpawnProgram({LUMARET_PROGRAM}, -1);
-        ASSERT_GT(FProgram, 0);
+        m_program = SpawnProgram({LUMARET_PROGRAM}, -1);
+        ASSERT_GT(m_program, 0);
         // No window manager here: the test gives the window the focus, as a click would.
-        ASSERT_TRUE(WaitFor([&] { return (FWindow = ProgramWindow()) != 0; }));
-        Focus(FWindow);
+        ASSERT_TRUE(WaitFor([&] { return (m_window = ProgramWindow()) != 0; }));
+        Focus(m_window);
         ASSERT_TRUE(WaitFor([&] { return Group() == 1; }))
             << "the program never switched to its Arabic source pane's layout";
     }
 
     void TearDown() override {
-        StopProgram(FProgram);
-        if (FDisplay) {
+        StopProgram(m_program);
+        if (m_display) {
             Lock(0);
-            XCloseDisplay(FDisplay);
+            XCloseDisplay(m_display);
         }
     }
 
     int Group() {
         XkbStateRec state{};
-        XkbGetState(FDisplay, XkbUseCoreKbd, &state);
+        XkbGetState(m_display, XkbUseCoreKbd, &state);
         return state.group;
     }
 
     void Lock(int group) {
-        XkbLockGroup(FDisplay, XkbUseCoreKbd, unsigned(group));
-        XSync(FDisplay, False);
+        XkbLockGroup(m_display, XkbUseCoreKbd, unsigned(group));
+        XSync(m_display, False);
     }
 
     // The program's main window: the viewable top-level window named "Lumaret".
@@ -78,13 +78,13 @@ class RunningProgram : public ::testing::Test {
         Window root = 0, parent = 0, *children = nullptr;
         unsigned count = 0;
         Window found = 0;
-        if (!XQueryTree(FDisplay, DefaultRootWindow(FDisplay), &root, &parent, &children, &count))
+        if (!XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count))
             return 0;
         for (unsigned i = 0; i < count && !found; ++i) {
             XWindowAttributes attributes{};
             char *name = nullptr;
-            if (XGetWindowAttributes(FDisplay, children[i], &attributes) &&
-                attributes.map_state == IsViewable && XFetchName(FDisplay, children[i], &name) &&
+            if (XGetWindowAttributes(m_display, children[i], &attributes) &&
+                attributes.map_state == IsViewable && XFetchName(m_display, children[i], &name) &&
                 name) {
                 if (std::string(name) == "Lumaret" && attributes.width > 400)
                     found = children[i];
@@ -96,22 +96,22 @@ class RunningProgram : public ::testing::Test {
     }
 
     void Focus(Window window) {
-        XSetInputFocus(FDisplay, window, RevertToParent, CurrentTime);
-        XSync(FDisplay, False);
+        XSetInputFocus(m_display, window, RevertToParent, CurrentTime);
+        XSync(m_display, False);
     }
 
     // Waits for the program to end; its exit status, or -1.
     int ExitStatus() {
         int status = 0;
-        if (!WaitFor([&] { return waitpid(FProgram, &status, WNOHANG) == FProgram; }))
+        if (!WaitFor([&] { return waitpid(m_program, &status, WNOHANG) == m_program; }))
             return -1;
-        FProgram = -1;
+        m_program = -1;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    Display *FDisplay = nullptr;
-    pid_t FProgram = -1;
-    Window FWindow = 0;
+    Display *m_display = nullptr;
+    pid_t m_program = -1;
+    Window m_window = 0;
 };
 
 struct SignalCase {
@@ -126,7 +126,7 @@ void PrintTo(const SignalCase &c, std::ostream *os) {
 class EndedBySignal : public RunningProgram, public ::testing::WithParamInterface<SignalCase> {};
 
 TEST_P(EndedBySignal, PutsTheLayoutBackAndSaysWhy) {
-    ASSERT_EQ(kill(FProgram, GetParam().signal), 0);
+    ASSERT_EQ(kill(m_program, GetParam().signal), 0);
     EXPECT_EQ(ExitStatus(), 128 + GetParam().signal);
     EXPECT_EQ(Group(), 0);
 }
@@ -137,14 +137,14 @@ INSTANTIATE_TEST_SUITE_P(Xvfb, EndedBySignal,
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(RunningProgram, AnotherProgramsWindowGetsTheUsersLayout) {
-    const Window program = FWindow;
+    const Window program = m_window;
     const Window other =
-        XCreateSimpleWindow(FDisplay, DefaultRootWindow(FDisplay), 0, 0, 100, 100, 0, 0, 0);
-    XMapWindow(FDisplay, other);
-    XSync(FDisplay, False);
+        XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, 100, 100, 0, 0, 0);
+    XMapWindow(m_display, other);
+    XSync(m_display, False);
     ASSERT_TRUE(WaitFor([&] {
         XWindowAttributes attributes{};
-        return XGetWindowAttributes(FDisplay, other, &attributes) &&
+        return XGetWindowAttributes(m_display, other, &attributes) &&
                attributes.map_state == IsViewable;
     }));
     Focus(other);
@@ -165,12 +165,12 @@ int main(int argc, char **argv) {
         return RUN_ALL_TESTS();
     // A window that goes away between finding and focusing it is no reason to end the tests.
     XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
-    if (const std::string error = gServer.Start(); !error.empty()) {
+    if (const std::string error = gServer.start(); !error.empty()) {
         std::fprintf(stderr, "cannot start an X server for the program: %s\n", error.c_str());
         return 1;
     }
     const lumaret::keyboard::testing::RunResult keymap =
-        lumaret::keyboard::testing::RunProgram({"setxkbmap", "-display", gServer.DisplayName(),
+        lumaret::keyboard::testing::RunProgram({"setxkbmap", "-display", gServer.displayName(),
                                                 "-layout", "us,ara,ma", "-variant", ",,tifinagh"});
     if (!keymap.error.empty() || keymap.exitCode != 0) {
         std::fprintf(stderr, "setxkbmap failed: %s\n", keymap.error.c_str());
@@ -179,16 +179,16 @@ int main(int argc, char **argv) {
     // The program under test finds the server and a session bus of its own with no desktop on
     // it, so the X11 backend serves it. With no bus at all, libdbus would try to start one
     // for the toolkit's accessibility and leak what it read on the way.
-    if (const std::string error = gBus.Start(); !error.empty()) {
+    if (const std::string error = gBus.start(); !error.empty()) {
         std::fprintf(stderr, "cannot start a session bus for the program: %s\n", error.c_str());
         return 1;
     }
-    setenv("DISPLAY", gServer.DisplayName().c_str(), 1);
+    setenv("DISPLAY", gServer.displayName().c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
-    setenv("DBUS_SESSION_BUS_ADDRESS", gBus.Address().c_str(), 1);
+    setenv("DBUS_SESSION_BUS_ADDRESS", gBus.address().c_str(), 1);
     unsetenv("XDG_RUNTIME_DIR");
     const int result = RUN_ALL_TESTS();
-    gServer.Stop();
-    gBus.Stop();
+    gServer.stop();
+    gBus.stop();
     return result;
 }

@@ -21,7 +21,7 @@
     </message>
 </context>
 <context>
-    <name>ControlNames</name>
+    <name>AccessibleNames</name>
     <message>
         <source>%1, horizontal scroll bar</source>
         <translation>%1، شريط التمرير الأفقي</translation>

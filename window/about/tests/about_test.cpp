@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/about/fT_About.h"
+#include "window/about/AboutBox.h"
 
-#include "controls/TAbjEdit.h"
-#include "controls/TAbjLabel.h"
+#include "controls/ScriptEdit.h"
+#include "controls/ScriptLabel.h"
 #include "tests/support/QtPrinters.h"
-#include "window/icons/Pictures.h"
+#include "window/look/icons/Pictures.h"
 
 #include "lumaret/Version.h"
 
@@ -18,9 +18,9 @@
 #include <ostream>
 #include <vector>
 
-using lumaret::controls::TAbjLabel;
+using lumaret::controls::ScriptLabel;
+using lumaret::window::AboutBox;
 using lumaret::window::AboutBoxPosition;
-using lumaret::window::Tfrm_T_About;
 
 namespace {
 
@@ -60,14 +60,14 @@ INSTANTIATE_TEST_SUITE_P(Screens, AboutPosition, ::testing::ValuesIn(kPositionCa
                          [](const auto &info) { return std::string(info.param.name); });
 
 // A main window and its About box, as the program creates them.
-class AboutBox : public ::testing::Test {
+class AboutBoxTest : public ::testing::Test {
   protected:
     void SetUp() override {
         main = std::make_unique<QWidget>();
         main->resize(727, 432);
         main->move(0, 0);
-        box = new Tfrm_T_About(main.get());
-        box->SetUrlOpener([this](const QUrl &url) {
+        box = new AboutBox(main.get());
+        box->setUrlOpener([this](const QUrl &url) {
             opened.push_back(url);
             return true;
         });
@@ -85,15 +85,15 @@ class AboutBox : public ::testing::Test {
     }
 
     std::unique_ptr<QWidget> main;
-    Tfrm_T_About *box = nullptr; // owned by main
+    AboutBox *box = nullptr; // owned by main
     std::vector<QUrl> opened;
 };
 
-TEST_F(AboutBox, ShowingSetsTheTextsAndPlacesTheBoxEachTime) {
+TEST_F(AboutBoxTest, ShowingSetsTheTextsAndPlacesTheBoxEachTime) {
     EXPECT_TRUE(box->isHidden());
     ShowBox();
-    EXPECT_EQ(Child<TAbjLabel>("lbl_App_Name")->Caption(), QStringLiteral("Lumaret"));
-    EXPECT_EQ(Child<TAbjLabel>("lbl_Version")->Caption(),
+    EXPECT_EQ(Child<ScriptLabel>("lbl_App_Name")->caption(), QStringLiteral("Lumaret"));
+    EXPECT_EQ(Child<ScriptLabel>("lbl_Version")->caption(),
               QStringLiteral("Version ") + QLatin1StringView(lumaret::kVersion));
     EXPECT_EQ(box->size(), kBox);
     EXPECT_EQ(box->pos(), QPoint(152, 100));
@@ -110,19 +110,19 @@ TEST_F(AboutBox, ShowingSetsTheTextsAndPlacesTheBoxEachTime) {
     EXPECT_EQ(box->pos(), QPoint(162, 120));
 }
 
-TEST_F(AboutBox, CaptionsFitAndStayInsideTheBox) {
+TEST_F(AboutBoxTest, CaptionsFitAndStayInsideTheBox) {
     ShowBox();
     const QRect inside = box->rect();
-    for (const auto *label : box->findChildren<TAbjLabel *>()) {
+    for (const auto *label : box->findChildren<ScriptLabel *>()) {
         SCOPED_TRACE(label->objectName().toStdString());
         EXPECT_TRUE(inside.contains(label->geometry()));
         if (!label->wordWrap()) {
             EXPECT_GE(label->width(), label->sizeHint().width());
         }
     }
-    const auto *edit = Child<lumaret::controls::TAbjEdit>("AbjEdit1");
+    const auto *edit = Child<lumaret::controls::ScriptEdit>("AbjEdit1");
     EXPECT_TRUE(inside.contains(edit->geometry()));
-    EXPECT_GE(edit->width(), edit->fontMetrics().horizontalAdvance(edit->Text()));
+    EXPECT_GE(edit->width(), edit->fontMetrics().horizontalAdvance(edit->text()));
     for (const char *name : {"Image1", "Image2", "Image3"}) {
         const QLabel *image = Child<QLabel>(name);
         ASSERT_NE(image, nullptr);
@@ -148,7 +148,7 @@ void PrintTo(const KeyCase &c, std::ostream *os) {
     *os << c.name;
 }
 
-class AboutKeys : public AboutBox, public ::testing::WithParamInterface<KeyCase> {};
+class AboutKeys : public AboutBoxTest, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(AboutKeys, HideTheBoxWithoutDestroyingIt) {
     const KeyCase &c = GetParam();
@@ -158,7 +158,7 @@ TEST_P(AboutKeys, HideTheBoxWithoutDestroyingIt) {
     focus->setFocus();
     QTest::keyClick(focus, c.key);
     EXPECT_TRUE(box->isHidden());
-    EXPECT_EQ(main->findChild<Tfrm_T_About *>(), box);
+    EXPECT_EQ(main->findChild<AboutBox *>(), box);
     ShowBox();
     EXPECT_TRUE(box->isVisible());
 }
@@ -166,21 +166,21 @@ TEST_P(AboutKeys, HideTheBoxWithoutDestroyingIt) {
 INSTANTIATE_TEST_SUITE_P(Keys, AboutKeys, ::testing::ValuesIn(kKeyCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(AboutBox, OkClickHides) {
+TEST_F(AboutBoxTest, OkClickHides) {
     ShowBox();
     QTest::mouseClick(Child<QPushButton>("bt_Ok"), Qt::LeftButton);
     EXPECT_TRUE(box->isHidden());
 }
 
-TEST_F(AboutBox, PointerOnTheBareBoxFocusesOk) {
+TEST_F(AboutBoxTest, PointerOnTheBareBoxFocusesOk) {
     ShowBox();
-    auto *edit = Child<lumaret::controls::TAbjEdit>("AbjEdit1");
+    auto *edit = Child<lumaret::controls::ScriptEdit>("AbjEdit1");
     auto *ok = Child<QPushButton>("bt_Ok");
     edit->setFocus();
     ASSERT_EQ(box->focusWidget(), edit);
 
     // Over a label the frame below it sees nothing.
-    const QPoint onLabel = Child<TAbjLabel>("lbl_App_Name")->geometry().center();
+    const QPoint onLabel = Child<ScriptLabel>("lbl_App_Name")->geometry().center();
     QTest::mouseMove(box, onLabel);
     EXPECT_EQ(box->focusWidget(), edit);
 
@@ -190,14 +190,14 @@ TEST_F(AboutBox, PointerOnTheBareBoxFocusesOk) {
     EXPECT_TRUE(box->isHidden());
 }
 
-TEST_F(AboutBox, LinkColourFollowsThePointer) {
-    auto *link = Child<TAbjLabel>("XLabel4");
+TEST_F(AboutBoxTest, LinkColourFollowsThePointer) {
+    auto *link = Child<ScriptLabel>("XLabel4");
     QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
     QCoreApplication::sendEvent(link, &enter);
-    EXPECT_EQ(link->FontColor(), QColor(0, 0, 255));
+    EXPECT_EQ(link->fontColor(), QColor(0, 0, 255));
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(link, &leave);
-    EXPECT_EQ(link->FontColor(), QColor(85, 85, 255));
+    EXPECT_EQ(link->fontColor(), QColor(85, 85, 255));
 }
 
 struct LinkCase {
@@ -233,13 +233,13 @@ void PrintTo(const LinkCase &c, std::ostream *os) {
     *os << c.name;
 }
 
-class AboutLink : public AboutBox, public ::testing::WithParamInterface<LinkCase> {};
+class AboutLink : public AboutBoxTest, public ::testing::WithParamInterface<LinkCase> {};
 
 TEST_P(AboutLink, OpensOnlyWebAddressesWithAnyButton) {
     const LinkCase &c = GetParam();
-    box->SetWebAddress(QString::fromUtf8(c.address));
+    box->setWebAddress(QString::fromUtf8(c.address));
     ShowBox();
-    auto *link = Child<TAbjLabel>("XLabel4");
+    auto *link = Child<ScriptLabel>("XLabel4");
     QTest::mousePress(link, Qt::LeftButton);
     QTest::mouseRelease(link, Qt::LeftButton);
     QTest::mousePress(link, Qt::RightButton);
@@ -248,7 +248,7 @@ TEST_P(AboutLink, OpensOnlyWebAddressesWithAnyButton) {
         ASSERT_EQ(opened.size(), 2u);
         EXPECT_EQ(opened[0], QUrl(QString::fromUtf8(c.address)));
         EXPECT_EQ(opened[1], opened[0]);
-        EXPECT_EQ(link->Caption(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(link->caption(), QString::fromUtf8(c.caption));
     } else {
         EXPECT_TRUE(opened.empty());
     }
@@ -259,8 +259,8 @@ INSTANTIATE_TEST_SUITE_P(Addresses, AboutLink, ::testing::ValuesIn(kLinkCases),
 
 TEST(AboutDefaults, BuildAddressIsAWebAddress) {
     EXPECT_TRUE(lumaret::window::IsWebAddress(lumaret::window::DefaultWebAddress()));
-    Tfrm_T_About box;
-    EXPECT_EQ(box.WebAddress(), lumaret::window::DefaultWebAddress());
+    AboutBox box;
+    EXPECT_EQ(box.webAddress(), lumaret::window::DefaultWebAddress());
 }
 
 TEST(Pictures, EveryPictureIsCompiledIn) {

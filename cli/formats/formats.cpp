@@ -1,0 +1,195 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/formats/formats.h"
+#include "cli/streamconvert.h"
+#include "text/codec.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
+namespace lumaret::formats {
+namespace {
+
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    for (char &c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+std::u16string Decode(std::string_view text) {
+    std::u16string units(text.size(), u'\0');
+    const auto result = text::DecodeUtf8(reinterpret_cast<const unsigned char *>(text.data()),
+                                         text.size(), units.data(), true);
+    units.resize(result.written);
+    return units;
+}
+
+std::string Encode(std::u16string_view units) {
+    std::string bytes(text::MaxEncodedSize(units.size()), '\0');
+    bytes.resize(text::Encode(text::TextEncoding::Utf8, units,
+                              reinterpret_cast<unsigned char *>(bytes.data())));
+    return bytes;
+}
+
+std::string ReadAll(const std::string &path) {
+    const bool standardInput = path == "-";
+    const int fd = standardInput ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw cliio::RunError(cliio::exitcode::kNoInput,
+                              cliio::SystemErrorMessage(path, "cannot open", errno));
+    std::string bytes;
+    char block[1 << 16];
+    while (true) {
+        const ssize_t got = read(fd, block, sizeof block);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            const int error = errno;
+            if (!standardInput)
+                close(fd);
+            throw cliio::RunError(cliio::exitcode::kIoError,
+                                  cliio::SystemErrorMessage(path, "cannot read", error));
+        }
+        if (got == 0)
+            break;
+        bytes.append(block, static_cast<std::size_t>(got));
+    }
+    if (!standardInput)
+        close(fd);
+    return bytes;
+}
+
+} // namespace
+
+std::optional<DocumentFormat> ParseFormatName(std::string_view name) {
+    const std::string lower = Lower(name);
+    if (lower == "text")
+        return DocumentFormat::Text;
+    if (lower == "po")
+        return DocumentFormat::Po;
+    if (lower == "xliff")
+        return DocumentFormat::Xliff;
+    if (lower == "ts")
+        return DocumentFormat::Ts;
+    if (lower == "srt")
+        return DocumentFormat::Srt;
+    if (lower == "html")
+        return DocumentFormat::Html;
+    return std::nullopt;
+}
+
+DocumentFormat FormatOfPath(std::string_view path) {
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string_view::npos || path.find('/', dot) != std::string_view::npos)
+        return DocumentFormat::Text;
+    const std::string extension = Lower(path.substr(dot + 1));
+    if (extension == "po" || extension == "pot")
+        return DocumentFormat::Po;
+    if (extension == "xlf" || extension == "xliff")
+        return DocumentFormat::Xliff;
+    if (extension == "ts")
+        return DocumentFormat::Ts;
+    if (extension == "srt")
+        return DocumentFormat::Srt;
+    if (extension == "html" || extension == "htm" || extension == "xhtml")
+        return DocumentFormat::Html;
+    return DocumentFormat::Text;
+}
+
+namespace detail {
+
+std::string ConvertUtf8(std::string_view text, const DocumentOptions &options) {
+    const std::u16string units = Decode(text);
+    std::u16string out;
+    out.reserve(units.size());
+    for (std::size_t pos = 0;;) {
+        const std::size_t end = std::min(units.find(u'\n', pos), units.size());
+        // A line's indentation and trailing blanks are layout, which some pairs' rules for
+        // runs of spaces would change: only what stands between them converts.
+        const std::u16string_view line = std::u16string_view(units).substr(pos, end - pos);
+        const std::size_t first = line.find_first_not_of(u" \t\r");
+        if (first == std::u16string_view::npos) {
+            out += line;
+        } else {
+            const std::size_t last = line.find_last_not_of(u" \t\r");
+            out += line.substr(0, first);
+            out += options.convert(line.substr(first, last + 1 - first));
+            out += line.substr(last + 1);
+        }
+        if (end == units.size())
+            break;
+        out += u'\n';
+        pos = end + 1;
+    }
+    return Encode(out);
+}
+
+std::pair<std::size_t, std::size_t> PlaceOf(std::string_view bytes, std::size_t offset) {
+    offset = std::min(offset, bytes.size());
+    const std::string_view before = bytes.substr(0, offset);
+    const std::size_t lineStart =
+        before.rfind('\n') == std::string_view::npos ? 0 : before.rfind('\n') + 1;
+    const std::size_t line =
+        1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+    std::size_t column = 1;
+    for (std::size_t i = lineStart; i < offset; ++i)
+        if ((static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80)
+            ++column;
+    return {line, column};
+}
+
+} // namespace detail
+
+std::string ConvertDocument(DocumentFormat format, std::string_view bytes,
+                            const DocumentOptions &options) {
+    // Every format here is read as UTF-8: an invalid byte is named before any parser sees it.
+    std::u16string scratch(bytes.size(), u'\0');
+    const auto decoded = text::DecodeUtf8(reinterpret_cast<const unsigned char *>(bytes.data()),
+                                          bytes.size(), scratch.data(), false);
+    if (decoded.invalid) {
+        const auto [line, column] = detail::PlaceOf(bytes, decoded.consumed);
+        throw DocumentError(line, column, "invalid UTF-8");
+    }
+    switch (format) {
+    case DocumentFormat::Po:
+        return detail::ConvertPo(bytes, options);
+    case DocumentFormat::Xliff:
+        return detail::ConvertXliffOrTs(bytes, options, false);
+    case DocumentFormat::Ts:
+        return detail::ConvertXliffOrTs(bytes, options, true);
+    case DocumentFormat::Srt:
+        return detail::ConvertSrt(bytes, options);
+    case DocumentFormat::Html:
+        return detail::ConvertHtml(bytes, options);
+    case DocumentFormat::Text:
+        break;
+    }
+    return detail::ConvertUtf8(bytes, options);
+}
+
+void ConvertDocumentFile(DocumentFormat format, const std::string &inputPath,
+                         const std::string &outputPath, const cliio::ReplaceOptions &replace,
+                         const DocumentOptions &options) {
+    const std::string name = cliio::InputDisplayName(inputPath);
+    const std::string bytes = ReadAll(inputPath);
+    std::string converted;
+    try {
+        converted = ConvertDocument(format, bytes, options);
+    } catch (const DocumentError &error) {
+        throw cliio::RunError(cliio::exitcode::kDataError,
+                              name + ':' + std::to_string(error.Line()) + ':' +
+                                  std::to_string(error.Column()) + ": " + error.what());
+    }
+    const std::string &target = replace.inPlace ? inputPath : outputPath;
+    auto output = target.empty() || target == "-" ? cliio::OutputFile::StandardOutput()
+                                                  : cliio::OutputFile::Create(target, replace);
+    cliio::WriteAll(output.Fd(), reinterpret_cast<const unsigned char *>(converted.data()),
+                    converted.size(), output.Name());
+    output.Commit();
+}
+
+} // namespace lumaret::formats

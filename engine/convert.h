@@ -1,0 +1,188 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The script conversion engine: letter tables, character tests and the converters between
+// Arabic, Latin, Tifinagh and Latin Kavro. Pure functions over UTF-16 code units; no state.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lumaret::engine {
+
+/// The script of a pane or of a conversion side.
+enum class ScriptKind { skArabic = 0, skLatin = 1, skTifinagh = 2, skKavro = 3 };
+
+/// The letters a conversion knows. Classic: the letter tables below and their rules, as texts
+/// made with them expect. Extended: today's standard spelling besides (the Extended* rows
+/// below): ṛ ⵕ, v ⵠ, č ⵞ, ǧ ⴵ, ḍ as dad, the labialisation as damma, Latin capitals read as
+/// small letters, decomposed letters and Arabic presentation forms read as the letters they
+/// stand for, and web and mail addresses copied unchanged.
+enum class LetterSet { Classic, Extended };
+
+/// One row of the Latin and Tifinagh letter tables.
+struct LetterPair {
+    char16_t KeyChar;
+    char16_t OutputChar;
+};
+
+/// One row of LatinVariantPairs: a variant letter and its standard spelling (one or two units).
+struct VariantPair {
+    std::u16string_view Variant;
+    std::u16string_view Standard;
+};
+
+/// One row of ArabicTifinaghMap; 0 in MainForm means the key is dropped.
+struct ArabicTifinaghRow {
+    std::int32_t ArabicChar;
+    std::int32_t MainForm;
+    std::int32_t VowelForm;
+};
+
+// The tables, in row order; lookups give exactly the row a scan from row 0 would give.
+[[nodiscard]] std::span<const LetterPair> TifinaghLatinMap() noexcept;
+[[nodiscard]] std::span<const LetterPair> LatinTifinaghMap() noexcept;
+[[nodiscard]] std::span<const LetterPair> LatinArabicMap() noexcept;
+[[nodiscard]] std::span<const LetterPair> TifinaghArabicMap() noexcept;
+[[nodiscard]] std::span<const VariantPair> LatinVariantPairs() noexcept;
+/// The rows of the text are numbered from 1, so row n is element n - 1.
+[[nodiscard]] std::span<const ArabicTifinaghRow> ArabicTifinaghMap() noexcept;
+
+// The extended letter set as data. Each Extended*Rows table is looked up before the classic
+// table of the same direction, by that table's rule; the classic rows stay as they are.
+
+/// Tifinagh to Latin, exact: ⵕ ṛ, ⵠ v, ⵞ č, ⴵ ǧ. Their keys are the extended set's
+/// Tifinagh letters besides the 31 of IsTifinaghLetter.
+[[nodiscard]] std::span<const LetterPair> ExtendedTifinaghLatinRows() noexcept;
+/// Latin to Tifinagh, without regard to case: ṛ ⵕ, o ⵓ, v ⵠ, ɡ ⴳ, č ⵞ, ǧ ⴵ.
+[[nodiscard]] std::span<const LetterPair> ExtendedLatinTifinaghRows() noexcept;
+/// Latin to Arabic, without regard to case: ḍ ض, ʷ damma, ṛ ر, v ڤ, ɡ گ, ǧ ج.
+[[nodiscard]] std::span<const LetterPair> ExtendedLatinArabicRows() noexcept;
+/// Tifinagh to Arabic, exact: ⴹ ض, ⵯ damma, ⵕ ر, ⵠ ڤ, ⴵ ج. ⵞ writes the two letters تش.
+[[nodiscard]] std::span<const LetterPair> ExtendedTifinaghArabicRows() noexcept;
+/// Arabic to Tifinagh, read by MapArabicChar before ArabicTifinaghMap: ڭ ⴳ, ڤ ⵠ.
+[[nodiscard]] std::span<const LetterPair> ExtendedArabicTifinaghRows() noexcept;
+/// Arabic letters that every rule reads as another one: ی as ي.
+[[nodiscard]] std::span<const LetterPair> ExtendedArabicReadings() noexcept;
+/// Latin normalisation of the extended set: LatinVariantPairs without the rows of v, V, č, Č
+/// and ʷ, which are letters here, and with ɡ as g.
+[[nodiscard]] std::span<const VariantPair> ExtendedLatinVariantPairs() noexcept;
+
+/// One Kavro letter and what it stands for in the other scripts.
+struct KavroLetter {
+    char16_t Kavro, Latin, Tifinagh, Arabic;
+};
+/// The Kavro letters of a letter set: D p o v S T Z, and in the extended set R for ṛ. Other
+/// Kavro capitals read as their small letters, so P O V are the capitals Ḥ Ɛ Ɣ. D is dad,
+/// where Latin to Arabic writes zah for ḍ.
+[[nodiscard]] std::span<const KavroLetter> KavroLetters(LetterSet letters) noexcept;
+
+/// The last row of ArabicTifinaghMap whose key is c, if any.
+[[nodiscard]] std::optional<ArabicTifinaghRow> LookupArabicRow(char16_t c) noexcept;
+
+// Character tests over one UTF-16 code unit.
+[[nodiscard]] bool IsShortVowelMark(char16_t c) noexcept;
+[[nodiscard]] bool IsArabicLongVowel(char16_t c) noexcept;
+[[nodiscard]] bool IsTifinaghVowel(char16_t c) noexcept;
+[[nodiscard]] bool IsTifinaghFullVowel(char16_t c) noexcept;
+[[nodiscard]] bool IsTifinaghLetter(char16_t c) noexcept;
+[[nodiscard]] bool IsWordBreak(char16_t c) noexcept;
+[[nodiscard]] bool IsLatinVowel(char16_t c) noexcept;
+[[nodiscard]] bool IsLatinSemivowel(char16_t c) noexcept;
+
+/// Simple Unicode upper case of one code unit; surrogates and units whose mapping leaves the
+/// BMP stay as they are. Independent of the user's locale.
+[[nodiscard]] char16_t UpperChar(char16_t c) noexcept;
+/// Simple Unicode lower case of one code unit, with the same limits as UpperChar.
+[[nodiscard]] char16_t LowerChar(char16_t c) noexcept;
+/// UpperChar over every code unit; the length never changes.
+[[nodiscard]] std::u16string UpperText(std::u16string_view s);
+/// LowerChar over every code unit; the length never changes.
+[[nodiscard]] std::u16string LowerText(std::u16string_view s);
+
+// Converters: one line without breaks in, a new string out; never fail, empty gives empty.
+// The copies (the same script on both sides, Latin apart) stay copies in every letter set.
+[[nodiscard]] std::u16string LatinToTifinagh(std::u16string_view text,
+                                             LetterSet letters = LetterSet::Classic);
+[[nodiscard]] std::u16string LatinToArabic(std::u16string_view text,
+                                           LetterSet letters = LetterSet::Classic);
+[[nodiscard]] std::u16string LatinToLatin(std::u16string_view text,
+                                          LetterSet letters = LetterSet::Classic);
+[[nodiscard]] std::u16string LatinToKavro(std::u16string_view text,
+                                          LetterSet letters = LetterSet::Classic);
+[[nodiscard]] std::u16string ArabicToTifinagh(std::u16string_view text,
+                                              LetterSet letters = LetterSet::Classic);
+[[nodiscard]] std::u16string ArabicToLatin(std::u16string_view text,
+                                           LetterSet letters = LetterSet::Classic);
+[[nodiscard]] std::u16string ArabicToKavro(std::u16string_view text,
+                                           LetterSet letters = LetterSet::Classic);
+[[nodiscard]] std::u16string TifinaghToLatin(std::u16string_view text,
+                                             LetterSet letters = LetterSet::Classic);
+[[nodiscard]] std::u16string TifinaghToArabic(std::u16string_view text,
+                                              LetterSet letters = LetterSet::Classic);
+[[nodiscard]] std::u16string TifinaghToKavro(std::u16string_view text,
+                                             LetterSet letters = LetterSet::Classic);
+[[nodiscard]] std::u16string KavroToArabic(std::u16string_view text,
+                                           LetterSet letters = LetterSet::Classic);
+[[nodiscard]] std::u16string KavroToTifinagh(std::u16string_view text,
+                                             LetterSet letters = LetterSet::Classic);
+/// Kavro letters back to the Latin diacritic letters; everything else as LatinToLatin does it.
+[[nodiscard]] std::u16string KavroToLatin(std::u16string_view text,
+                                          LetterSet letters = LetterSet::Classic);
+/// A copy: Kavro is already Kavro.
+[[nodiscard]] std::u16string KavroToKavro(std::u16string_view text,
+                                          LetterSet letters = LetterSet::Classic);
+
+/// The type of the converters above, for callers that keep a table of them.
+using Converter = std::u16string (*)(std::u16string_view text, LetterSet letters);
+
+/// Converts one line by the converter that the pair of scripts selects.
+[[nodiscard]] std::u16string ConvertLine(std::u16string_view line, ScriptKind source,
+                                         ScriptKind target, LetterSet letters = LetterSet::Classic);
+
+// Writing into the caller's buffer, in the classic letter set. The extended set has no such
+// form: normalising a line can lengthen it beyond any bound given beforehand.
+
+/// The most units ConvertLineTo writes for a line of this many units.
+[[nodiscard]] std::size_t MaxConvertedLength(std::size_t units) noexcept;
+/// Writes what ConvertLine gives at out, which has room for MaxConvertedLength(line.size())
+/// units and does not overlap the line; returns the end of what it wrote. For callers that
+/// convert line after line into one buffer: nothing is allocated for a line.
+char16_t *ConvertLineTo(std::u16string_view line, ScriptKind source, ScriptKind target,
+                        char16_t *out);
+
+/// The converter of one pair in the form of ConvertLineTo.
+using LineWriter = char16_t *(*)(std::u16string_view line, char16_t *out);
+/// The pair's LineWriter, for callers that convert many lines by the same pair.
+[[nodiscard]] LineWriter LineWriterFor(ScriptKind source, ScriptKind target) noexcept;
+
+/// Tells from the units on either side of a place in a line whether the line may be cut there:
+/// the pair's LineWriter on the part before the first cut and its PartWriter on each part
+/// after one, joined, write what the LineWriter writes for the whole line. For callers that
+/// hold a long line in parts. Never true beside a CR or an LF, nor beside a U+0000 but between
+/// two of them (and not even there from Arabic to another script).
+using LineCutTest = bool (*)(char16_t before, char16_t after) noexcept;
+[[nodiscard]] LineCutTest LineCutTestFor(ScriptKind source, ScriptKind target) noexcept;
+/// The converter of a part of a line that begins at a place where the pair's LineCutTest
+/// allows a cut, in the form of ConvertLineTo.
+[[nodiscard]] LineWriter PartWriterFor(ScriptKind source, ScriptKind target) noexcept;
+
+/// For a pair whose classic converter maps every UTF-16 code unit on its own, whatever stands
+/// around it (Tifinagh to Latin and to Kavro, and the copies of Arabic, Tifinagh and Kavro):
+/// the units it changes, in order, each with what it becomes; every other unit stays as it is
+/// (so a copy has none). std::nullopt for any other pair. Only the lookups of that pair are
+/// built.
+[[nodiscard]] std::optional<std::vector<LetterPair>> UnitForUnitChanges(ScriptKind source,
+                                                                        ScriptKind target);
+
+/// Converts a whole text line by line. A line ends at CR LF, a lone CR or a lone LF; every break
+/// is kept as it came (but where a lone CR and a lone LF would meet around a line that
+/// converted to nothing, the CR is written as CR LF), so no line is lost or added and the
+/// result ends with a break exactly when the text does.
+[[nodiscard]] std::u16string ConvertWholeText(std::u16string_view text, ScriptKind source,
+                                              ScriptKind target,
+                                              LetterSet letters = LetterSet::Classic);
+
+} // namespace lumaret::engine

@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Latin and Kavro to Tifinagh, in both letter sets.
+#include "engine/careful_p.h"
+#include "engine/converters_p.h"
+
+namespace lumaret::engine {
+using namespace detail;
+namespace {
+
+// Extended: the extended set's letters, with capitals compared as their small letters.
+// Normalised: the text has been through the careful way. Writes at most two units for each
+// one; nullptr when the extended set's line needs the careful way.
+template <bool Kavro, bool Extended = false, bool Normalised = false>
+[[gnu::always_inline]] inline char16_t *LatinToTifinaghTo(std::u16string_view text,
+                                                          char16_t *__restrict o) {
+    const Indexes &ix = Idx();
+    const ExtendedIndexes *x = Extended ? &Ext() : nullptr;
+    const CarefulMap *careful = !Extended ? nullptr : Kavro ? &x->kavroTifinagh : &x->latinTifinagh;
+    const UnitMap &map = !Extended ? (Kavro ? ix.kavroTifinagh : ix.latinTifinagh) : careful->full;
+    const UnitMap *fold = !Extended ? nullptr : Kavro ? &x->kavroFold : &x->latinFold;
+    auto same = [fold](char16_t a, char16_t b) {
+        return Extended ? (*fold)[a] == (*fold)[b] : a == b;
+    };
+    const std::size_t n = text.size();
+    CareScan scan;
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t c = text[i];
+        char16_t v;
+        if constexpr (Extended && !Normalised) {
+            const std::uint32_t e = careful->flagged[c];
+            scan.Add(e);
+            v = static_cast<char16_t>(e);
+        } else {
+            v = map[c];
+        }
+        if (v > kRuleDz) {
+            *o++ = v;
+            continue;
+        }
+        const char16_t prev = i > 0 ? text[i - 1] : u'\0';
+        switch (v) {
+        case kRuleE:
+            if (same(prev, i + 1 < n ? text[i + 1] : u'\0'))
+                *o++ = kYey;
+            break;
+        case kRuleTc:
+            if (prev != c)
+                *o++ = u'\u2D5C';
+            *o++ = u'\u2D5B';
+            break;
+        case kRuleDz:
+            if (!same(prev, c))
+                *o++ = u'\u2D37';
+            *o++ = u'\u2D63';
+            break;
+        default:
+            *o++ = c;
+            break;
+        }
+    }
+    if (Extended && !Normalised && scan.Needed(text))
+        return nullptr;
+    return o;
+}
+
+template <bool Kavro, bool Extended = false, bool Normalised = false>
+[[gnu::always_inline]] inline std::u16string LatinToTifinaghImpl(std::u16string_view text) {
+    std::u16string out = Sized(2 * text.size());
+    char16_t *const end = LatinToTifinaghTo<Kavro, Extended, Normalised>(text, out.data());
+    if constexpr (Extended && !Normalised)
+        if (!end)
+            return Careful(text, LatinToTifinaghImpl<Kavro, true, true>);
+    out.resize(static_cast<std::size_t>(end - out.data()));
+    return out;
+}
+
+} // namespace
+
+std::u16string LatinToTifinagh(std::u16string_view text, LetterSet letters) {
+    return letters == LetterSet::Extended ? LatinToTifinaghImpl<false, true>(text)
+                                          : LatinToTifinaghImpl<false>(text);
+}
+std::u16string KavroToTifinagh(std::u16string_view text, LetterSet letters) {
+    return letters == LetterSet::Extended ? LatinToTifinaghImpl<true, true>(text)
+                                          : LatinToTifinaghImpl<true>(text);
+}
+
+char16_t *detail::WriteLatinToTifinagh(std::u16string_view text, char16_t *out) {
+    return LatinToTifinaghTo<false>(text, out);
+}
+char16_t *detail::WriteKavroToTifinagh(std::u16string_view text, char16_t *out) {
+    return LatinToTifinaghTo<true>(text, out);
+}
+
+} // namespace lumaret::engine

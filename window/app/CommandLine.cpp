@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/app/CommandLine.h"
+
+namespace lumaret::window {
+namespace {
+
+CommandLineRequest Only(CommandLineRequest::Action action) {
+    CommandLineRequest request;
+    request.action = action;
+    return request;
+}
+
+} // namespace
+
+CommandLineRequest ParseCommandLine(const QStringList &arguments) {
+    CommandLineRequest request;
+    bool optionsEnded = false;
+    for (const QString &argument : arguments) {
+        if (optionsEnded || argument == u"-" || !argument.startsWith(u'-')) {
+            request.files.append(argument);
+        } else if (argument == u"--") {
+            optionsEnded = true;
+        } else if (argument == u"-h" || argument == u"--help") {
+            return Only(CommandLineRequest::Action::PrintHelp);
+        } else if (argument == u"-V" || argument == u"--version") {
+            return Only(CommandLineRequest::Action::PrintVersion);
+        } else if (request.error.isEmpty()) {
+            // Keep looking: a later --help still answers.
+            request.error = QStringLiteral("unknown option '%1'").arg(argument);
+        }
+    }
+    if (!request.error.isEmpty())
+        request.action = CommandLineRequest::Action::Fail;
+    return request;
+}
+
+QString UsageText() {
+    return QStringLiteral(
+        "Usage: lumaret [OPTION...] [FILE...]\n"
+        "Converts Amazigh text between the Arabic script, Latin, Tifinagh and Latin Kavro.\n"
+        "Opens each FILE in the source pane of a window of its own.\n"
+        "\n"
+        "  -h, --help     show this help and exit\n"
+        "  -V, --version  show the version and exit\n"
+        "  --             treat every later argument as a FILE\n"
+        "\n"
+        "Qt's own options are accepted too, such as -platform offscreen or -style NAME.\n"
+        "lumaret-convert converts files without a window.\n");
+}
+
+QString VersionText() {
+    return QStringLiteral("lumaret " LUMARET_VERSION "\n");
+}
+
+} // namespace lumaret::window

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The desktop program: a main window for each file named on the command line (one empty
+// window without any), each with the About box created hidden beside it.
+#include "window/app/CommandLine.h"
+#include "window/app/MainWindows.h"
+#include "window/app/TerminationSignals.h"
+#include "window/app/Translations.h"
+#include "window/panes/ScriptSettings.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+namespace {
+
+int Print(std::FILE *stream, const QString &text, int status) {
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    using lumaret::window::CommandLineRequest;
+    // Help and version are answered before Qt looks for a display, so they work anywhere.
+    QStringList rawArguments;
+    for (int i = 1; i < argc; ++i)
+        rawArguments.append(QString::fromLocal8Bit(argv[i]));
+    const CommandLineRequest early = lumaret::window::ParseCommandLine(rawArguments);
+    if (early.action == CommandLineRequest::Action::PrintHelp)
+        return Print(stdout, lumaret::window::UsageText(), 0);
+    if (early.action == CommandLineRequest::Action::PrintVersion)
+        return Print(stdout, lumaret::window::VersionText(), 0);
+
+    QApplication app(argc, argv);
+    // A top-level window always has its own task-bar button here.
+    QApplication::setApplicationName(QStringLiteral("Lumaret"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Lumaret"));
+    QApplication::setApplicationVersion(QStringLiteral(LUMARET_VERSION));
+    // Ties the windows to the installed menu entry (and its icon) under Wayland.
+    QGuiApplication::setDesktopFileName(QStringLiteral(LUMARET_APP_ID));
+
+    const CommandLineRequest request =
+        lumaret::window::ParseCommandLine(QApplication::arguments().mid(1));
+    if (request.action == CommandLineRequest::Action::Fail)
+        return Print(stderr,
+                     QStringLiteral("lumaret: %1\nTry 'lumaret --help'.\n").arg(request.error),
+                     lumaret::window::kUsageExitStatus);
+    lumaret::window::InstallFontSubstitutions();
+    // English, Arabic, French or Tamazight, as LANGUAGE, LC_ALL, LC_MESSAGES or LANG ask.
+    lumaret::window::UseLanguage(lumaret::window::ChosenLanguage());
+    // Ended from outside, it still puts back the keyboard layout it switched.
+    lumaret::window::QuitOnTerminationSignals();
+
+    const auto windows = lumaret::window::OpenMainWindows(request.files);
+    return QApplication::exec();
+}

@@ -1,0 +1,381 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/files/DocumentFiles.h"
+
+#include "controls/ScriptMemo.h"
+#include "window/look/FlatButton.h"
+#include "window/look/icons/Pictures.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSaveFile>
+
+namespace lumaret::window {
+namespace {
+
+QString Shown(const QString &path) {
+    return QDir::toNativeSeparators(path);
+}
+
+/// The one local file that a drag carries, or empty.
+QString DraggedFile(const QMimeData *data) {
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1)
+        return {};
+    const QUrl url = data->urls().constFirst();
+    return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+class DialogPrompts final : public DocumentPrompts {
+  public:
+    QString openFileName(QWidget *parent, const QString &folder) override {
+        return QFileDialog::getOpenFileName(parent, DocumentFiles::tr("Open into the source"),
+                                            folder,
+                                            DocumentFiles::tr("Text files (*.txt);;All files (*)"));
+    }
+
+    QString saveFileName(QWidget *parent, const QString &title,
+                         const QString &suggestedPath) override {
+        return QFileDialog::getSaveFileName(parent, title, suggestedPath,
+                                            DocumentFiles::tr("Text files (*.txt);;All files (*)"));
+    }
+
+    UnsavedAnswer askUnsaved(QWidget *parent, const QString &name) override {
+        QMessageBox box(QMessageBox::Warning, DocumentFiles::tr("Unsaved text"),
+                        name.isEmpty()
+                            ? DocumentFiles::tr("Save the text typed into the source pane?")
+                            : DocumentFiles::tr("Save the changes to the source “%1”?").arg(name),
+                        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+        box.setInformativeText(DocumentFiles::tr("Otherwise they are lost."));
+        box.setDefaultButton(QMessageBox::Save);
+        box.setEscapeButton(QMessageBox::Cancel);
+        switch (box.exec()) {
+        case QMessageBox::Save:
+            return UnsavedAnswer::Save;
+        case QMessageBox::Discard:
+            return UnsavedAnswer::Discard;
+        default:
+            return UnsavedAnswer::Cancel;
+        }
+    }
+
+    bool askOpenLarge(QWidget *parent, const QString &path, qint64 size) override {
+        const QString text =
+            DocumentFiles::tr(
+                "“%1” is %2 MiB large. Opening and converting it takes a while and much memory.")
+                .arg(Shown(path))
+                .arg(static_cast<double>(size) / (1 << 20), 0, 'f', 0);
+        return QMessageBox::question(parent, DocumentFiles::tr("Large file"), text,
+                                     QMessageBox::Open | QMessageBox::Cancel,
+                                     QMessageBox::Open) == QMessageBox::Open;
+    }
+
+    bool askOpenAnyway(QWidget *parent, const QString &path,
+                       const DecodeFailure &failure) override {
+        QMessageBox box(
+            QMessageBox::Warning, DocumentFiles::tr("Invalid text"),
+            DocumentFiles::tr("“%1” is not valid text: %2 at line %3, column %4. Nothing was "
+                              "opened.")
+                .arg(Shown(path), failure.what)
+                .arg(failure.line)
+                .arg(failure.column),
+            QMessageBox::Cancel, parent);
+        box.setInformativeText(
+            DocumentFiles::tr("It can be opened with � (U+FFFD) in place of each "
+                              "invalid sequence."));
+        QPushButton *anyway =
+            box.addButton(DocumentFiles::tr("Open anyway"), QMessageBox::AcceptRole);
+        box.setDefaultButton(QMessageBox::Cancel);
+        box.exec();
+        return box.clickedButton() == anyway;
+    }
+
+    void showError(QWidget *parent, const QString &message) override {
+        QMessageBox::critical(parent, DocumentFiles::tr("Lumaret"), message);
+    }
+};
+
+FlatButton *CommandButton(QWidget *parent, const char *name, const char *picture, QAction *action,
+                          int width) {
+    auto *button = new FlatButton(parent);
+    button->setObjectName(QLatin1StringView(name));
+    button->setFixedSize(width, 22);
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setIcon(SvgIcon(QLatin1StringView(picture)));
+    button->setToolTip(QStringLiteral("%1 (%2)").arg(
+        action->text().remove(u'&'), action->shortcut().toString(QKeySequence::NativeText)));
+    QObject::connect(button, &FlatButton::activated, action, &QAction::trigger);
+    return button;
+}
+
+} // namespace
+
+std::unique_ptr<DocumentPrompts> MakeDialogPrompts() {
+    return std::make_unique<DialogPrompts>();
+}
+
+DocumentFiles::DocumentFiles(DocumentWindow window)
+    : m_window(std::move(window)), m_dialogs(MakeDialogPrompts()), m_prompts(m_dialogs.get()) {
+    setObjectName(QStringLiteral("Files"));
+    buildCommands();
+    connect(m_window.source, &controls::ScriptMemo::changed, this, &DocumentFiles::sourceChanged);
+    m_window.window->installEventFilter(this);
+    // A file dropped onto either pane opens into the source.
+    m_window.source->viewport()->installEventFilter(this);
+    m_window.target->viewport()->installEventFilter(this);
+    updateTitle();
+}
+
+DocumentFiles::~DocumentFiles() = default;
+
+void DocumentFiles::buildCommands() {
+    const auto command = [this](const char *name, const QString &text, QKeySequence shortcut,
+                                auto slot) {
+        auto *action = new QAction(text, m_window.window);
+        action->setObjectName(QLatin1StringView(name));
+        action->setShortcut(shortcut);
+        connect(action, &QAction::triggered, this, slot);
+        m_window.window->addAction(action);
+        return action;
+    };
+    m_openAction = command("act_Open", tr("&Open…"), QKeySequence(Qt::CTRL | Qt::Key_O),
+                           &DocumentFiles::openWithDialog);
+    m_saveTargetAction = command("act_Save_Target", tr("&Save target"),
+                                 QKeySequence(Qt::CTRL | Qt::Key_S), &DocumentFiles::saveTarget);
+    m_saveTargetAsAction =
+        command("act_Save_Target_As", tr("Save target &as…"),
+                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &DocumentFiles::saveTargetAs);
+    m_saveSourceAction =
+        command("act_Save_Source", tr("Save s&ource"), {}, &DocumentFiles::saveSource);
+    m_saveSourceAsAction =
+        command("act_Save_Source_As", tr("Save source as…"), {}, &DocumentFiles::saveSourceAs);
+    m_copyTargetAction =
+        command("act_Copy_Target", tr("&Copy target"),
+                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &DocumentFiles::copyTarget);
+
+    m_saveMenu = new QMenu(m_window.window);
+    m_saveMenu->setObjectName(QStringLiteral("pop_Save"));
+    m_saveMenu->addActions({m_saveTargetAction, m_saveTargetAsAction});
+    m_saveMenu->addSeparator();
+    m_saveMenu->addActions({m_saveSourceAction, m_saveSourceAsAction});
+
+    // Beside "About ...", at the right end of the tool row, clear of the swap button that
+    // moves with the splitter.
+    QWidget *row = m_window.toolRow;
+    m_openButton = CommandButton(row, "bt_Open", pictures::kOpen, m_openAction, 22);
+    m_saveButton = CommandButton(row, "bt_Save", pictures::kSave, m_saveTargetAction, 32);
+    m_saveButton->setPopupMode(QToolButton::MenuButtonPopup);
+    m_saveButton->setMenu(m_saveMenu);
+    m_copyButton = CommandButton(row, "bt_Copy_Target", pictures::kCopy, m_copyTargetAction, 22);
+    auto *layout = qobject_cast<QBoxLayout *>(row->layout());
+    const int aboutAt = layout->indexOf(m_window.placeBefore);
+    layout->insertWidget(aboutAt, m_copyButton);
+    layout->insertWidget(aboutAt, m_saveButton);
+    layout->insertWidget(aboutAt, m_openButton);
+    layout->insertSpacing(aboutAt + 3, 12);
+}
+
+bool DocumentFiles::open(const QString &path) {
+    if (!mayReplaceSource())
+        return false;
+    const QFileInfo info(path);
+    QFile file(path);
+    if (info.exists() && !info.isFile()) {
+        m_prompts->showError(m_window.window,
+                             tr("Could not open “%1”: it is not a file.").arg(Shown(path)));
+        return false;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_prompts->showError(m_window.window,
+                             tr("Could not open “%1”: %2.").arg(Shown(path), file.errorString()));
+        return false;
+    }
+    if (file.size() > LargeFileBytes &&
+        !m_prompts->askOpenLarge(m_window.window, path, file.size()))
+        return false;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        m_prompts->showError(m_window.window,
+                             tr("Could not read “%1”: %2.").arg(Shown(path), file.errorString()));
+        return false;
+    }
+
+    auto result = DecodeTextFile(bytes, false);
+    bool replaced = false;
+    if (const auto *failure = std::get_if<DecodeFailure>(&result)) {
+        if (!m_prompts->askOpenAnyway(m_window.window, path, *failure))
+            return false;
+        result = DecodeTextFile(bytes, true);
+        replaced = true;
+    }
+    bytes = QByteArray();
+    auto &decoded = std::get<DecodedText>(result);
+
+    m_loading = true;
+    m_window.source->setText(decoded.text);
+    m_loading = false;
+    m_window.source->moveCursor(QTextCursor::Start);
+    m_sourcePath = info.absoluteFilePath();
+    m_targetPath.clear();
+    m_format = decoded.format;
+    // Text read with replacements is not what the file holds.
+    m_sourceModified = replaced;
+    updateTitle();
+    return true;
+}
+
+bool DocumentFiles::openWithDialog() {
+    // The question about unsaved text comes once the file is chosen.
+    const QString path = m_prompts->openFileName(m_window.window, suggestedFolder());
+    return !path.isEmpty() && open(path);
+}
+
+bool DocumentFiles::saveTarget() {
+    return m_targetPath.isEmpty() ? saveTargetAs() : saveTargetTo(m_targetPath);
+}
+
+bool DocumentFiles::saveTargetAs() {
+    const QString source = m_sourcePath.isEmpty() ? untitledPath() : m_sourcePath;
+    const QString path = m_prompts->saveFileName(
+        m_window.window, tr("Save target"), ConvertedFileName(source, m_window.targetScript()));
+    return !path.isEmpty() && saveTargetTo(path);
+}
+
+bool DocumentFiles::saveSource() {
+    return m_sourcePath.isEmpty() ? saveSourceAs() : saveSourceTo(m_sourcePath);
+}
+
+bool DocumentFiles::saveSourceAs() {
+    const QString suggested = m_sourcePath.isEmpty()
+                                  ? ConvertedFileName(untitledPath(), m_window.sourceScript())
+                                  : m_sourcePath;
+    const QString path = m_prompts->saveFileName(m_window.window, tr("Save source"), suggested);
+    return !path.isEmpty() && saveSourceTo(path);
+}
+
+void DocumentFiles::copyTarget() {
+    QString text = m_window.target->text();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QGuiApplication::clipboard()->setText(text);
+}
+
+bool DocumentFiles::mayReplaceSource() {
+    if (!m_sourceModified)
+        return true;
+    const QString name = m_sourcePath.isEmpty() ? QString() : QFileInfo(m_sourcePath).fileName();
+    switch (m_prompts->askUnsaved(m_window.window, name)) {
+    case DocumentPrompts::UnsavedAnswer::Save:
+        return saveSource();
+    case DocumentPrompts::UnsavedAnswer::Discard:
+        return true;
+    case DocumentPrompts::UnsavedAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+bool DocumentFiles::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_window.window && event->type() == QEvent::Close) {
+        if (!mayReplaceSource()) {
+            event->ignore();
+            return true;
+        }
+        return false;
+    }
+    if (watched != m_window.source->viewport() && watched != m_window.target->viewport())
+        return false;
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto *drag = static_cast<QDragMoveEvent *>(event);
+        if (DraggedFile(drag->mimeData()).isEmpty())
+            return false; // text and the like: the pane's own drop
+        drag->acceptProposedAction();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto *drop = static_cast<QDropEvent *>(event);
+        const QString path = DraggedFile(drop->mimeData());
+        if (path.isEmpty())
+            return false;
+        drop->acceptProposedAction();
+        open(path);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool DocumentFiles::writeFile(const QString &path, const QString &memoText) {
+    const QByteArray bytes = EncodeTextFile(memoText, m_format);
+    // Written beside the file and renamed over it only when complete: a failure leaves the
+    // file as it was.
+    QSaveFile file(path);
+    bool written = file.open(QIODevice::WriteOnly);
+    // A full disk first shows as a short write without an error; the next write gives the
+    // reason.
+    for (qint64 done = 0; written && done < bytes.size();) {
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        written = n > 0;
+        done += n;
+    }
+    if (written && file.commit())
+        return true;
+    m_prompts->showError(m_window.window,
+                         tr("Could not save “%1”: %2. The file was left as it was.")
+                             .arg(Shown(path), file.errorString()));
+    return false;
+}
+
+bool DocumentFiles::saveSourceTo(const QString &path) {
+    if (!writeFile(path, m_window.source->text()))
+        return false;
+    m_sourcePath = QFileInfo(path).absoluteFilePath();
+    m_sourceModified = false;
+    updateTitle();
+    return true;
+}
+
+bool DocumentFiles::saveTargetTo(const QString &path) {
+    if (!writeFile(path, m_window.target->text()))
+        return false;
+    m_targetPath = QFileInfo(path).absoluteFilePath();
+    return true;
+}
+
+void DocumentFiles::sourceChanged() {
+    if (m_loading || m_sourceModified)
+        return;
+    m_sourceModified = true;
+    updateTitle();
+}
+
+void DocumentFiles::updateTitle() {
+    // "[*]" shows as "*" while modified; the desktop adds " — Lumaret" after a file's name.
+    const QString name =
+        m_sourcePath.isEmpty() ? QStringLiteral("Lumaret") : QFileInfo(m_sourcePath).fileName();
+    m_window.window->setWindowTitle(
+        m_sourcePath.isEmpty() && !m_sourceModified ? name : QStringLiteral("[*]") + name);
+    m_window.window->setWindowModified(m_sourceModified);
+}
+
+QString DocumentFiles::untitledPath() const {
+    return suggestedFolder() + u'/' + tr("untitled") + QStringLiteral(".txt");
+}
+
+QString DocumentFiles::suggestedFolder() const {
+    return m_sourcePath.isEmpty() ? QDir::homePath() : QFileInfo(m_sourcePath).absolutePath();
+}
+
+} // namespace lumaret::window

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/look/MirroredRow.h"
+
+#include <QEvent>
+#include <QLayout>
+
+namespace lumaret::window {
+
+MirroredRow::MirroredRow(QWidget &row) : QObject(&row), m_row(row) {
+    for (QWidget *control : row.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        const bool laidOut = row.layout() && row.layout()->indexOf(control) >= 0;
+        if (!laidOut)
+            m_homes.push_back({control, control->x()});
+    }
+    row.installEventFilter(this);
+    apply();
+}
+
+bool MirroredRow::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == &m_row &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::LayoutDirectionChange))
+        apply();
+    return QObject::eventFilter(watched, event);
+}
+
+void MirroredRow::apply() {
+    const bool mirrored = m_row.isRightToLeft();
+    for (const Home &home : m_homes) {
+        if (!home.Control)
+            continue;
+        const int left = mirrored ? m_row.width() - home.Left - home.Control->width() : home.Left;
+        home.Control->move(left, home.Control->y());
+    }
+}
+
+} // namespace lumaret::window

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "engine/convert.h"
+
+#include <QString>
+#include <QTextDocument>
+
+#include <future>
+#include <memory>
+
+namespace lumaret::window {
+
+/// A target document built ahead, for a source that a paste is about to replace whole.
+struct PreparedTarget {
+    engine::ScriptKind Source = engine::ScriptKind::skArabic;
+    engine::ScriptKind Target = engine::ScriptKind::skArabic;
+    engine::LetterSet letterSet = engine::LetterSet::Classic;
+    /// The text of the source it was built for, in the document's line breaks.
+    QString SourceText;
+    /// One block per line of the source, each its conversion; null when the text has few
+    /// lines, or a CR, which the source's document would join with a following LF.
+    std::unique_ptr<QTextDocument> Document;
+
+    /// Whether source holds exactly the text the target was built for.
+    [[nodiscard]] bool matches(const QTextDocument &source) const;
+};
+
+/// Starts converting text, in a document's line breaks, line by line into a new document on
+/// a thread of its own; the document is moved to the calling thread when done. Building a
+/// document's blocks costs Qt about as much as the paste into the source itself, so the two
+/// run side by side.
+[[nodiscard]] std::future<PreparedTarget>
+PrepareTarget(QString text, engine::ScriptKind source, engine::ScriptKind target,
+              engine::LetterSet letters = engine::LetterSet::Classic);
+
+} // namespace lumaret::window

@@ -1,0 +1,267 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/report/LossReport.h"
+
+#include "window/panes/LivePass.h"
+#include "window/panes/Utf16.h"
+
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace lumaret::window {
+
+namespace {
+
+// Marks this report sets carry this property, so that other marks on the pane stay.
+constexpr int kLossMark = QTextFormat::UserProperty + 13;
+constexpr int kShownCharacters = 5;
+
+// The character isolated, so that an Arabic letter keeps its count on its right in a line
+// that reads from left to right.
+QString CharacterText(char32_t c) {
+    return QChar(0x2068) + QString::fromUcs4(&c, 1) + QChar(0x2069);
+}
+
+// Selects the first cursor after `last` in `places` (in the order of the text), or the first.
+bool SelectAfter(controls::ScriptMemo &memo, const std::vector<QTextCursor> &places,
+                 QTextCursor &last) {
+    if (places.empty())
+        return false;
+    auto next = places.begin();
+    if (!last.isNull())
+        next = std::find_if(places.begin(), places.end(), [&](const QTextCursor &c) {
+            return c.selectionStart() > last.selectionStart();
+        });
+    if (next == places.end())
+        next = places.begin();
+    last = *next;
+    memo.setTextCursor(*next);
+    memo.ensureCursorVisible();
+    return true;
+}
+
+} // namespace
+
+LossReport::LossReport(LivePass &pass, controls::ScriptMemo &source, controls::ScriptMemo &target,
+                       QObject *parent)
+    : QObject(parent), m_pass(pass), m_source(source), m_target(target) {
+    connect(&m_pass, &LivePass::linesReplaced, this, &LossReport::replace);
+    // The pane gets the marks of the lines in view and around them only: it looks at every
+    // mark it holds whenever it paints or the marks change. They are set once the event at
+    // hand is done: a pass may run inside an edit of the source, whose document must not
+    // gain or lose cursors until the edit is finished.
+    m_marksLater.setSingleShot(true);
+    m_marksLater.setInterval(0);
+    connect(&m_marksLater, &QTimer::timeout, this, &LossReport::showMarks);
+    connect(m_source.verticalScrollBar(), &QScrollBar::valueChanged, &m_marksLater,
+            qOverload<>(&QTimer::start));
+}
+
+std::vector<int> LossReport::linesNotReturning() const {
+    std::vector<int> lines;
+    for (std::size_t i = 0; i < m_lines.size(); ++i)
+        if (m_lines[i] && !m_lines[i]->Returns)
+            lines.push_back(static_cast<int>(i));
+    return lines;
+}
+
+QString LossReport::lossText() const {
+    if (m_lost == 0)
+        return tr("All converted");
+    std::vector<std::pair<char32_t, int>> counts(m_byCharacter.begin(), m_byCharacter.end());
+    std::stable_sort(counts.begin(), counts.end(),
+                     [](const auto &a, const auto &b) { return a.second > b.second; });
+    QStringList parts;
+    for (std::size_t i = 0; i < counts.size() && i < kShownCharacters; ++i)
+        parts << CharacterText(counts[i].first) + QStringLiteral(" \u00D7") +
+                     QString::number(counts[i].second);
+    if (counts.size() > kShownCharacters)
+        parts << QStringLiteral("\u2026");
+    const QString count = m_lost == 1 ? tr("1 character not converted: ")
+                                      : tr("%1 characters not converted: ").arg(m_lost);
+    return count + parts.join(QStringLiteral(", "));
+}
+
+QString LossReport::roundTripText() const {
+    if (m_notReturning == 0)
+        return tr("Converts back exactly");
+    const auto first = std::find_if(m_lines.begin(), m_lines.end(),
+                                    [](const LinePtr &l) { return l && !l->Returns; });
+    const int line = static_cast<int>(first - m_lines.begin()) + 1;
+    if (m_notReturning == 1)
+        return tr("Does not convert back: line %1").arg(line);
+    return tr("Does not convert back: line %1 and %2 more").arg(line).arg(m_notReturning - 1);
+}
+
+QTextCharFormat LossReport::markFormat() const {
+    QTextCharFormat format;
+    format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+    // Red that stands out from the pane's background, light or dark.
+    const bool dark = m_source.palette().color(QPalette::Base).lightnessF() < 0.5;
+    format.setUnderlineColor(dark ? QColor(255, 110, 110) : QColor(204, 0, 0));
+    format.setProperty(kLossMark, true);
+    return format;
+}
+
+void LossReport::appendMarks(int from, int to, QList<QTextEdit::ExtraSelection> &marks) const {
+    const QTextCharFormat format = markFormat();
+    QTextBlock block = m_source.document()->findBlockByNumber(from);
+    for (int i = from; i <= to && block.isValid(); ++i, block = block.next()) {
+        const LineLosses *line = m_lines[static_cast<std::size_t>(i)].get();
+        if (!line)
+            continue;
+        for (std::size_t k = 0; k < line->Offsets.size(); ++k) {
+            const int width = line->Characters[k] > 0xFFFF ? 2 : 1;
+            // Between an edit and the pass that follows it a line may be shorter than it was.
+            if (line->Offsets[k] + width > block.length() - 1)
+                break;
+            QTextCursor cursor(block);
+            cursor.setPosition(block.position() + line->Offsets[k]);
+            cursor.setPosition(block.position() + line->Offsets[k] + width,
+                               QTextCursor::KeepAnchor);
+            marks.append({cursor, format});
+        }
+    }
+}
+
+QList<QTextEdit::ExtraSelection> LossReport::marks() const {
+    QList<QTextEdit::ExtraSelection> marks;
+    appendMarks(0, static_cast<int>(m_lines.size()) - 1, marks);
+    return marks;
+}
+
+void LossReport::selectNextLoss() {
+    std::vector<QTextCursor> places;
+    for (const auto &mark : marks())
+        places.push_back(mark.cursor);
+    SelectAfter(m_source, places, m_lastLoss);
+}
+
+void LossReport::selectNextNotReturning() {
+    std::vector<QTextCursor> lines;
+    const QTextDocument *document = m_source.document();
+    for (const int i : linesNotReturning()) {
+        const QTextBlock block = document->findBlockByNumber(i);
+        QTextCursor cursor(block);
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        lines.push_back(cursor);
+    }
+    SelectAfter(m_source, lines, m_lastLine);
+}
+
+LossReport::LinePtr LossReport::measure(int number) const {
+    const auto &filled = m_pass.filled();
+    const QTextBlock block = m_source.document()->findBlockByNumber(number);
+    if (!filled || !block.isValid())
+        return nullptr;
+    const QString text = block.text();
+    const std::u16string_view units = Utf16(text);
+    thread_local std::vector<engine::LossPlace> losses;
+    losses.clear();
+    engine::AppendLineLosses(units, filled->Source, filled->Target, filled->letterSet,
+                             static_cast<std::size_t>(number), losses);
+    bool returns = true;
+    const QTextBlock converted = m_target.document()->findBlockByNumber(number);
+    if (converted.isValid()) {
+        const QString target = converted.text();
+        returns = engine::ConvertLine(Utf16(target), filled->Target, filled->Source,
+                                      filled->letterSet) == units;
+    }
+    if (losses.empty() && returns)
+        return nullptr;
+    auto line = std::make_unique<LineLosses>();
+    line->Returns = returns;
+    // Columns count characters; the pane counts code units.
+    std::size_t unit = 0, column = 0;
+    for (const auto &loss : losses) {
+        for (; column < loss.column && unit < units.size(); ++column)
+            unit += QChar::isHighSurrogate(units[unit]) && unit + 1 < units.size() ? 2 : 1;
+        line->Characters.push_back(loss.character);
+        line->Offsets.push_back(static_cast<int>(unit));
+    }
+    return line;
+}
+
+void LossReport::count(const LineLosses *line, int sign) {
+    if (!line)
+        return;
+    for (const char32_t c : line->Characters) {
+        int &count = m_byCharacter[c];
+        count += sign;
+        if (count == 0)
+            m_byCharacter.erase(c);
+    }
+    m_lost += sign * static_cast<int>(line->Characters.size());
+    m_notReturning += line->Returns ? 0 : sign;
+}
+
+void LossReport::replace(int first, int oldCount, int newCount) {
+    const int blocks = m_source.document()->blockCount();
+    const bool whole = first < 0 || oldCount < 0 ||
+                       static_cast<std::size_t>(first + oldCount) > m_lines.size() ||
+                       static_cast<int>(m_lines.size()) - oldCount + newCount != blocks;
+    if (whole) {
+        m_lines.clear();
+        m_byCharacter.clear();
+        m_lost = 0;
+        m_notReturning = 0;
+        first = 0;
+        oldCount = 0;
+        newCount = blocks;
+    }
+    // Lines measured anew in place; only the difference in number moves the rest.
+    const int kept = std::min(oldCount, newCount);
+    for (int i = 0; i < kept; ++i) {
+        LinePtr &line = m_lines[static_cast<std::size_t>(first + i)];
+        count(line.get(), -1);
+        line = measure(first + i);
+        count(line.get(), +1);
+    }
+    const auto at = m_lines.begin() + first + kept;
+    if (oldCount > kept) {
+        for (auto it = at; it != at + (oldCount - kept); ++it)
+            count(it->get(), -1);
+        m_lines.erase(at, at + (oldCount - kept));
+    } else if (newCount > kept) {
+        std::vector<LinePtr> fresh;
+        fresh.reserve(static_cast<std::size_t>(newCount - kept));
+        for (int i = kept; i < newCount; ++i) {
+            fresh.push_back(measure(first + i));
+            count(fresh.back().get(), +1);
+        }
+        m_lines.insert(at, std::make_move_iterator(fresh.begin()),
+                       std::make_move_iterator(fresh.end()));
+    }
+    m_marksLater.start();
+    emit changed();
+}
+
+void LossReport::showMarks() {
+    // The lines in view, and as many again before and after them.
+    const QWidget *view = m_source.viewport();
+    const int top = m_source.cursorForPosition(QPoint(0, 0)).blockNumber();
+    const int bottom =
+        m_source.cursorForPosition(QPoint(view->width(), view->height())).blockNumber();
+    const int margin = std::max(bottom - top, 1);
+    const int from = std::max(top - margin, 0);
+    const int to = std::min(bottom + margin, static_cast<int>(m_lines.size()) - 1);
+    const QList<QTextEdit::ExtraSelection> held = m_source.extraSelections();
+    QList<QTextEdit::ExtraSelection> selections, shown;
+    for (const auto &selection : held)
+        (selection.format.hasProperty(kLossMark) ? shown : selections).append(selection);
+    const qsizetype others = selections.size();
+    appendMarks(from, to, selections);
+    // The pane's own cursors move with its text: where they stand on the places already, an
+    // edit or a scroll changed nothing the pane shows, and it is not repainted for them.
+    const auto same = [](const QTextEdit::ExtraSelection &a, const QTextEdit::ExtraSelection &b) {
+        return a.cursor.selectionStart() == b.cursor.selectionStart() &&
+               a.cursor.selectionEnd() == b.cursor.selectionEnd();
+    };
+    if (std::equal(selections.begin() + others, selections.end(), shown.begin(), shown.end(), same))
+        return;
+    m_source.setExtraSelections(selections);
+}
+
+} // namespace lumaret::window

@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/report/StatusLine.h"
+
+#include "window/report/LossReport.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+
+namespace lumaret::window {
+
+namespace {
+
+QString ScriptName(engine::ScriptKind script) {
+    switch (script) {
+    case engine::ScriptKind::skArabic:
+        return StatusLine::tr("Arabic");
+    case engine::ScriptKind::skLatin:
+        return StatusLine::tr("Latin");
+    case engine::ScriptKind::skTifinagh:
+        return StatusLine::tr("Tifinagh");
+    case engine::ScriptKind::skKavro:
+        return StatusLine::tr("Kavro");
+    }
+    return {};
+}
+
+QToolButton *Part(QWidget *parent, const char *name, const QString &hint) {
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QLatin1StringView(name));
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setToolTip(hint);
+    return button;
+}
+
+} // namespace
+
+StatusLine::StatusLine(LossReport &report, QWidget *parent) : QWidget(parent), m_report(report) {
+    setObjectName(QStringLiteral("StatusLine"));
+    setFixedHeight(20);
+    m_loss =
+        Part(this, "StatusLoss", tr("Click to select the next character that did not convert"));
+    m_roundTrip = Part(this, "StatusRoundTrip",
+                       tr("Click to select the next line that does not convert back"));
+    m_switchNote = new QLabel(this);
+    m_switchNote->setObjectName(QStringLiteral("StatusSwitch"));
+    m_undoSwitch = Part(this, "StatusUndoSwitch", tr("Put the source script back"));
+    m_undoSwitch->setText(tr("Undo"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(4, 0, 4, 0);
+    row->setSpacing(8);
+    row->addWidget(m_loss);
+    row->addWidget(m_roundTrip);
+    row->addStretch(1);
+    row->addWidget(m_switchNote);
+    row->addWidget(m_undoSwitch);
+    hideSwitch();
+
+    connect(m_loss, &QToolButton::clicked, this, [this] { m_report.selectNextLoss(); });
+    connect(m_roundTrip, &QToolButton::clicked, this,
+            [this] { m_report.selectNextNotReturning(); });
+    connect(m_undoSwitch, &QToolButton::clicked, this, [this] {
+        hideSwitch();
+        emit undoSwitch();
+    });
+    connect(&m_report, &LossReport::changed, this, &StatusLine::refreshText);
+    refreshText();
+}
+
+void StatusLine::showSwitch(engine::ScriptKind from, engine::ScriptKind to) {
+    m_switchNote->setText(tr("The pasted text is %1: the source switched from %2")
+                              .arg(ScriptName(to), ScriptName(from)));
+    m_switchNote->show();
+    m_undoSwitch->show();
+}
+
+void StatusLine::hideSwitch() {
+    m_switchNote->hide();
+    m_undoSwitch->hide();
+}
+
+void StatusLine::refreshText() {
+    // Only what changed is set: a label set to the same text still lays the line out again.
+    const QString loss = m_report.lossText();
+    if (m_loss->text() != loss)
+        m_loss->setText(loss);
+    m_loss->setEnabled(m_report.lostCount() > 0);
+    const QString trip = m_report.roundTripText();
+    if (m_roundTrip->text() != trip)
+        m_roundTrip->setText(trip);
+    m_roundTrip->setEnabled(m_report.notReturningCount() > 0);
+}
+
+} // namespace lumaret::window

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "engine/convert.h"
+
+#include <QWidget>
+
+class QLabel;
+class QToolButton;
+
+namespace lumaret::window {
+
+class LossReport;
+
+/// The line under the panes: what did not convert and whether the target converts back, each
+/// a button that selects the next such place in the source; and, after a paste switched the
+/// source script, a note of it with a button that undoes the switch.
+class StatusLine : public QWidget {
+    Q_OBJECT
+
+  public:
+    StatusLine(LossReport &report, QWidget *parent = nullptr);
+
+    [[nodiscard]] QToolButton *lossPart() const noexcept { return m_loss; }
+    [[nodiscard]] QToolButton *roundTripPart() const noexcept { return m_roundTrip; }
+    [[nodiscard]] QLabel *switchNote() const noexcept { return m_switchNote; }
+    [[nodiscard]] QToolButton *undoSwitchButton() const noexcept { return m_undoSwitch; }
+
+    /// Says that a paste switched the source script from `from` to `to`, with the undo button.
+    void showSwitch(engine::ScriptKind from, engine::ScriptKind to);
+    /// Takes the note of the switch away.
+    void hideSwitch();
+
+  signals:
+    void undoSwitch();
+
+  private:
+    void refreshText();
+
+    LossReport &m_report;
+    QToolButton *m_loss = nullptr;
+    QToolButton *m_roundTrip = nullptr;
+    QLabel *m_switchNote = nullptr;
+    QToolButton *m_undoSwitch = nullptr;
+};
+
+} // namespace lumaret::window
