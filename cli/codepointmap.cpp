@@ -166,8 +166,10 @@ void CodePointSet::Finish() noexcept {
             table_.ascii[c / 8] |= static_cast<std::uint8_t>(1u << (c % 8));
     for (unsigned n = 0; n < LetterPlanes::kCount; ++n) {
         const unsigned cp = LetterPlanes::kFirst + n;
-        if (table_.bits[cp >> 6] >> (cp & 63) & 1)
+        if (table_.bits[cp >> 6] >> (cp & 63) & 1) {
             table_.letters[n / 16][n % 16] = 0xFF;
+            table_.anyLetter = true;
+        }
     }
     for (unsigned h = LetterPlanes::kCount / 16 - 1; h > 0; --h)
         for (unsigned n = 0; n < 16; ++n)

@@ -93,6 +93,7 @@ struct CodePointSetTable {
     /// letter (0xFF when it is in the set), XOR-chained as the planes of LetterPlanes.
     alignas(16) std::uint8_t ascii[16] = {};
     alignas(16) std::uint8_t letters[LetterPlanes::kCount / 16][16] = {};
+    bool anyLetter = false; ///< some Tifinagh letter is in the set
 };
 
 /// A set of code points, found in UTF-8 text without decoding it first: a quick look at text

@@ -129,6 +129,7 @@ struct Avx2Blocks {
 /// Whether the 32 bytes at in (which has 34) are letters and ASCII outside the set, all of
 /// them: `carry` holds the bytes at the start that belong to a letter of the 32 before, and
 /// gets those of the 32 after.
+template <bool kAnyLetter>
 [[gnu::always_inline]] inline bool
 OutsideSet32(const __m256i (&letterSet)[1][LetterPlanes::kCount / 16], __m256i asciiBits,
              const unsigned char *in, std::uint32_t &carry) noexcept {
@@ -164,19 +165,22 @@ OutsideSet32(const __m256i (&letterSet)[1][LetterPlanes::kCount / 16], __m256i a
     const __m256i asciiHit = _mm256_and_si256(_mm256_shuffle_epi8(asciiBits, row), bit);
     const std::uint32_t asciiOutside = static_cast<std::uint32_t>(
         _mm256_movemask_epi8(_mm256_cmpeq_epi8(asciiHit, _mm256_setzero_si256())));
-    __m256i inSet[1];
-    LookUpLetters<__m256i, 1>(
-        letterSet, number, inSet, [](__m256i t, __m256i i) { return _mm256_shuffle_epi8(t, i); },
-        [](__m256i i) { return _mm256_sub_epi8(i, _mm256_set1_epi8(16)); },
-        [](__m256i a, __m256i b) { return _mm256_xor_si256(a, b); });
-    const auto lettersIn = static_cast<std::uint32_t>(_mm256_movemask_epi8(inSet[0]));
+    std::uint32_t lettersIn = 0;
+    if constexpr (kAnyLetter) {
+        __m256i inSet[1];
+        LookUpLetters<__m256i, 1>(
+            letterSet, number, inSet,
+            [](__m256i t, __m256i i) { return _mm256_shuffle_epi8(t, i); },
+            [](__m256i i) { return _mm256_sub_epi8(i, _mm256_set1_epi8(16)); },
+            [](__m256i a, __m256i b) { return _mm256_xor_si256(a, b); });
+        lettersIn = static_cast<std::uint32_t>(_mm256_movemask_epi8(inSet[0]));
+    }
     return covered == ~0u && (ascii & ~asciiOutside) == 0 && (letters & lettersIn) == 0;
 }
 
-} // namespace
-
-std::size_t detail::FindAvx2(const CodePointSetTable &table, const unsigned char *in,
-                             std::size_t size) noexcept {
+template <bool kAnyLetter>
+std::size_t FindInSet(const CodePointSetTable &table, const unsigned char *in,
+                      std::size_t size) noexcept {
     __m256i letterSet[1][LetterPlanes::kCount / 16];
     for (unsigned h = 0; h < LetterPlanes::kCount / 16; ++h)
         letterSet[0][h] = _mm256_broadcastsi128_si256(
@@ -191,7 +195,7 @@ std::size_t detail::FindAvx2(const CodePointSetTable &table, const unsigned char
         std::size_t at = i;
         while (size - at >= 34) {
             const std::uint32_t before = carry;
-            if (!OutsideSet32(letterSet, asciiBits, in + at, carry)) {
+            if (!OutsideSet32<kAnyLetter>(letterSet, asciiBits, in + at, carry)) {
                 carry = before;
                 break;
             }
@@ -205,10 +209,15 @@ std::size_t detail::FindAvx2(const CodePointSetTable &table, const unsigned char
                 return i;
             i += n;
         }
-        if (i == size)
-            break;
     }
     return i;
+}
+
+} // namespace
+
+std::size_t detail::FindAvx2(const CodePointSetTable &table, const unsigned char *in,
+                             std::size_t size) noexcept {
+    return table.anyLetter ? FindInSet<true>(table, in, size) : FindInSet<false>(table, in, size);
 }
 
 MapResult detail::MapAvx2(const CodePointTable &table, const unsigned char *in, std::size_t size,

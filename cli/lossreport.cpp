@@ -57,8 +57,8 @@ void NoteLineLosses(const Direction &direction, std::u16string_view line,
     std::vector<engine::LossPlace> places;
     auto lossesOf = [&](std::u16string_view piece) {
         if (!direction.keepMarkup) {
-            engine::ForEachLineLoss(piece, direction.source, direction.target, direction.letters,
-                                    0, take);
+            engine::ForEachLineLoss(piece, direction.source, direction.target, direction.letters, 0,
+                                    take);
             return;
         }
         places.clear();

@@ -565,6 +565,34 @@ int main(int argc, char **argv) {
             }
         }
     }
+    // In the extended set Tifinagh converts to Latin and to Kavro letter for letter too, but for
+    // the lines that may need normalising or hold an address: those go through UTF-16.
+    std::optional<lumaret::cliio::CodePointSet> carefulLines;
+    if (letters == lumaret::engine::LetterSet::Extended && !options.inspect && !keepMarkup &&
+        pair.source != pair.target &&
+        std::all_of(sources.begin(), sources.end(),
+                    [&](ScriptKind source) { return source == pair.source; })) {
+        if (const auto changes =
+                lumaret::engine::UnitForUnitChanges(pair.source, pair.target, letters)) {
+            std::vector<std::pair<char16_t, char16_t>> pairs;
+            for (const auto &change : *changes)
+                pairs.emplace_back(change.KeyChar, change.OutputChar);
+            codePoints = lumaret::cliio::CodePointMap::FromChanges(pairs);
+        }
+        if (codePoints) {
+            const auto careful = [&](char16_t unit) {
+                return lumaret::engine::MayNeedCarefulWay(unit, letters);
+            };
+            carefulLines.emplace(
+                lumaret::cliio::CodePointSet::Of(careful, careful(0xD800) || careful(0xDC00)));
+            options.codePoints = &*codePoints;
+            options.mapScreen = &*carefulLines;
+            if (options.inspectSource) {
+                lossScreen = lumaret::convert::LossScreen(directions.front());
+                options.noteScreen = &*lossScreen;
+            }
+        }
+    }
     using lumaret::convert::NoteKind;
     constexpr std::size_t kShownRoundTrips = 20;
     lumaret::convert::LossSummary summary;

@@ -80,6 +80,9 @@ struct StreamOptions {
     /// bytes themselves. The converter and the map must give what the transform of every
     /// input gives; they serve only a run without `inspect`.
     const CodePointMap *codePoints = nullptr;
+    /// With `codePoints`: the code points that a line may hold only on the way through UTF-16,
+    /// which then takes it (by the transform); a stretch of lines without any keeps to the map.
+    const CodePointSet *mapScreen = nullptr;
     /// When not empty, the transform of each input, in place of `transform`.
     std::vector<LineTransform> transforms;
     LineInspector inspect;

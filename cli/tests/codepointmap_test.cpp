@@ -276,7 +276,11 @@ TEST(CodePointSet, FindsEachMemberAndEachBadSequence) {
         members[c] = true;
     for (int k = 0; k < 600; ++k)
         members[rng() % 0x10000] = true;
+    // With the Tifinagh letters in the set and then without any.
     for (bool beyondBmp : {false, true}) {
+        if (beyondBmp)
+            for (char16_t c = 0x2D30; c <= 0x2D7F; ++c)
+                members[c] = false;
         const CodePointSet set =
             CodePointSet::Of([&](char16_t c) { return members[c] != false; }, beyondBmp);
         // The reference: decoded a character at a time.

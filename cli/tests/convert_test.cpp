@@ -16,6 +16,7 @@
 #include <fstream>
 #include <grp.h>
 #include <poll.h>
+#include <random>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -493,6 +494,55 @@ TEST(CliLetters, TheExtendedSetReadsALongLineWhole) {
                         IcuUtf8(lumaret::engine::ConvertLine(line, ScriptKind::skTifinagh, target,
                                                              lumaret::engine::LetterSet::Extended)))
             << to;
+    }
+}
+
+// Tifinagh to Latin and to Kavro keep to the UTF-8 map in the extended set too, but for the
+// lines that may need normalising or hold an address: among thousands of lines, each such one
+// must come out as the engine converts it, and bad bytes in either kind are told alike.
+TEST(CliLetters, TheExtendedSetTakesOnlyTheLinesThatNeedItThroughUtf16) {
+    TempDir dir;
+    const std::u16string kLines[] = {u"ⴰⵣⵓⵍ ⴼⵍⵍⴰⵡⵏ, ⴰⵏⵙⵓⴼ ⵢⵉⵙⵡⵏ.",
+                                     u"ⴰ www.ⵜⴰⵎⴰⵣⵉⵖⵜ.ma ⵜ",
+                                     u"ⵙ https://ⵜ.ma/ⴰ?ⵓ ⵏ",
+                                     u"ⴰⵢⵓⵏ ⴰ@ⵜⵉ.ma",
+                                     u"d\u0323ⴰ ⵜ",
+                                     u"ⴰ\u0323\u0301ⵜ",
+                                     u"ⴰ:ⵜ ⵡw W.",
+                                     u"ⴰ ﷺ ⵜ",
+                                     u"ⵕⴰ\rⵜⴰ www.ⵜ.ma",
+                                     u"",
+                                     u"ⴰ\U0001F600ⵜ"};
+    std::mt19937 rng(8);
+    std::u16string text;
+    for (int i = 0; i < 30000; ++i) {
+        const std::size_t pick = rng() % 40;
+        text += kLines[pick < std::size(kLines) ? pick : 0];
+        text += rng() % 5 == 0 ? u"\r\n" : u"\n";
+    }
+    WriteFile(dir.File("in.txt"), IcuUtf8(text));
+    for (const auto &[to, kind] :
+         {std::pair{"latin", ScriptKind::skLatin}, std::pair{"kavro", ScriptKind::skKavro}}) {
+        const std::u16string expected = lumaret::engine::ConvertWholeText(
+            text, ScriptKind::skTifinagh, kind, lumaret::engine::LetterSet::Extended);
+        for (const char *jobs : {"1", "4"}) {
+            const Finished f = RunProgram(dir, {"-f", "t", "-t", to, "--letters", "extended", "-j",
+                                                jobs, dir.File("in.txt")});
+            EXPECT_EQ(f.exitCode, 0) << f.err;
+            EXPECT_TRUE(IcuUtf16(f.out) == expected) << to << " -j " << jobs;
+        }
+    }
+    // A bad byte in a line that takes the map, and in one that does not: the same message as
+    // the way through UTF-16 (Tifinagh to Arabic) gives.
+    for (const Bytes &bad : {Bytes("ⴰⵣⵓⵍ\nⴰⵣ\xFFⵓⵍ\n"), Bytes("ⴰⵣⵓⵍ\nⴰ www.ⵜ.ma \xFF\n")}) {
+        WriteFile(dir.File("bad.txt"), bad);
+        const Finished utf16 =
+            RunProgram(dir, {"-f", "t", "-t", "a", "--letters", "extended", dir.File("bad.txt")});
+        const Finished mapped =
+            RunProgram(dir, {"-f", "t", "-t", "l", "--letters", "extended", dir.File("bad.txt")});
+        EXPECT_EQ(mapped.exitCode, 65);
+        EXPECT_EQ(mapped.err, utf16.err);
+        EXPECT_EQ(mapped.out, "azul\n");
     }
 }
 
