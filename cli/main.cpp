@@ -62,6 +62,7 @@ const char *const kExamples = R"(Examples:
   lumaret-convert -f l -t t --in-place chapter1.txt chapter2.txt
   lumaret-convert -f t -t a --output-encoding utf-16le -o for-windows.txt notes.txt
   lumaret-convert -f l -t t --letters extended standard-spelling.txt
+  lumaret-convert -f l -t t --letters kabyle kabyle-strings.txt
   lumaret-convert -f a -t t --report -o out.txt in.txt
   lumaret-convert --from auto -t l --check-round-trip notes.txt
   lumaret-convert -f l -t t --keep-markup strings.txt
@@ -298,8 +299,9 @@ int main(int argc, char **argv) {
         ->type_name("ENCODING");
     app.add_flag("--lossy", lossy, "Write U+FFFD for invalid input instead of stopping");
     app.add_option("--letters", lettersName,
-                   "classic (the default: the classic letter tables) or extended (today's "
-                   "standard spelling; web and mail addresses are kept as they are)")
+                   "classic (the default: the classic letter tables), extended (today's "
+                   "standard spelling; web and mail addresses are kept as they are) or kabyle "
+                   "(extended, with every neutral vowel e written as ⴻ)")
         ->type_name("SET");
     app.add_flag("--keep-markup", keepMarkup,
                  "Copy placeholders (%s, {0}, { $n }), tags, entities, escapes and addresses "
@@ -365,9 +367,11 @@ int main(int argc, char **argv) {
                               (&given == &fromName ? "; or auto" : "") + ")");
 
     const std::string letterSet = Lower(lettersName);
-    if (letterSet != "classic" && letterSet != "extended")
-        return UsageError("unknown letter set '" + lettersName + "' (choose classic or extended)");
+    if (letterSet != "classic" && letterSet != "extended" && letterSet != "kabyle")
+        return UsageError("unknown letter set '" + lettersName +
+                          "' (choose classic, extended or kabyle)");
     const auto letters = letterSet == "extended" ? lumaret::engine::LetterSet::Extended
+                         : letterSet == "kabyle" ? lumaret::engine::LetterSet::Kabyle
                                                  : lumaret::engine::LetterSet::Classic;
 
     lumaret::cliio::StreamOptions options;
@@ -550,8 +554,17 @@ int main(int argc, char **argv) {
         }
         // A pair that changes each character on its own converts UTF-8 on the bytes
         // themselves, by a map made from the engine's own.
-        if (const auto changes = lumaret::engine::UnitForUnitChanges(pair.source, pair.target);
-            changes && !keepMarkup) {
+        // With the markup kept, only where no kept stretch can hold a unit that the map
+        // changes.
+        const auto changes = lumaret::engine::UnitForUnitChanges(pair.source, pair.target);
+        const bool changesAscii =
+            changes && std::any_of(changes->begin(), changes->end(),
+                                   [](const auto &change) { return change.KeyChar < 0x80; });
+        if (keepMarkup)
+            options.mayMapChunk = [](const unsigned char *in, std::size_t size) noexcept {
+                return !lumaret::engine::MayKeepNonAscii(in, size);
+            };
+        if (changes && !(keepMarkup && changesAscii)) {
             std::vector<std::pair<char16_t, char16_t>> pairs;
             pairs.reserve(changes->size());
             for (const auto &change : *changes)
@@ -565,10 +578,11 @@ int main(int argc, char **argv) {
             }
         }
     }
-    // In the extended set Tifinagh converts to Latin and to Kavro letter for letter too, but for
-    // the lines that may need normalising or hold an address: those go through UTF-16.
+    // In the extended and Kabyle sets Tifinagh converts to Latin and to Kavro letter for letter
+    // too, but for the lines that may need normalising or hold an address: those go through
+    // UTF-16.
     std::optional<lumaret::cliio::CodePointSet> carefulLines;
-    if (letters == lumaret::engine::LetterSet::Extended && !options.inspect && !keepMarkup &&
+    if (letters != lumaret::engine::LetterSet::Classic && !options.inspect && !keepMarkup &&
         pair.source != pair.target &&
         std::all_of(sources.begin(), sources.end(),
                     [&](ScriptKind source) { return source == pair.source; })) {

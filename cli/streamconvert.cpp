@@ -869,7 +869,8 @@ void ConvertChunk(Chunk &chunk, const StreamOptions &options, Scratch &scratch) 
     const std::string_view mark = chunk.withByteOrderMark ? ByteOrderMarkBytes(outEncoding) : "";
     if (plain && options.codePoints != nullptr && chunk.encoding == TextEncoding::Utf8 &&
         outEncoding == TextEncoding::Utf8 &&
-        (!options.inspectSource || options.noteScreen != nullptr)) {
+        (!options.inspectSource || options.noteScreen != nullptr) &&
+        (options.mayMapChunk == nullptr || options.mayMapChunk(in, size))) {
         if (options.inspectSource)
             NoteScreenedLines(chunk, options, in, size);
         MapChunk(chunk, *options.codePoints, options, mark, transform);

@@ -83,6 +83,8 @@ struct StreamOptions {
     /// With `codePoints`: the code points that a line may hold only on the way through UTF-16,
     /// which then takes it (by the transform); a stretch of lines without any keeps to the map.
     const CodePointSet *mapScreen = nullptr;
+    /// When set, the map serves only the chunks (whole lines of UTF-8) that this accepts.
+    bool (*mayMapChunk)(const unsigned char *in, std::size_t size) noexcept = nullptr;
     /// When not empty, the transform of each input, in place of `transform`.
     std::vector<LineTransform> transforms;
     LineInspector inspect;

@@ -7,12 +7,12 @@
 
 namespace lumaret::engine::detail {
 
-bool CareScan::Needed(std::u16string_view text) const {
+bool CareScan::Needed(std::u16string_view text, const ExtendedIndexes &x) const {
     const unsigned bits = bits_ >> 16;
     if (bits & kCareAlways)
         return true;
     if (bits & kCareMark) {
-        const auto &care = Ext().care;
+        const auto &care = x.care;
         for (std::size_t i = 1; i < text.size(); ++i)
             if (care[text[i - 1]] & care[text[i]] & kCareMark)
                 return true;

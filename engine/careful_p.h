@@ -20,7 +20,7 @@ class CareScan {
   public:
     void Add(std::uint32_t entry) { bits_ |= entry; }
     [[nodiscard]] bool Holds(std::uint32_t flag) const { return (bits_ & flag) != 0; }
-    [[nodiscard]] bool Needed(std::u16string_view text) const;
+    [[nodiscard]] bool Needed(std::u16string_view text, const ExtendedIndexes &x) const;
 
   private:
     // Whether ":/" (of "://") or "w." (of "www.", in either case) stands anywhere.

@@ -19,8 +19,11 @@ enum class ScriptKind { skArabic = 0, skLatin = 1, skTifinagh = 2, skKavro = 3 }
 /// made with them expect. Extended: today's standard spelling besides (the Extended* rows
 /// below): ṛ ⵕ, v ⵠ, č ⵞ, ǧ ⴵ, ḍ as dad, the labialisation as damma, Latin capitals read as
 /// small letters, decomposed letters and Arabic presentation forms read as the letters they
-/// stand for, and web and mail addresses copied unchanged.
-enum class LetterSet { Classic, Extended };
+/// stand for, web and mail addresses copied unchanged, and one Arabic spelling of a word
+/// whether it comes from Latin or from Tifinagh (e and ⴻ are not written in it). Kabyle: the
+/// extended set with Kabyle's neutral vowel written, every e as ⴻ, and ţ and ç left as they
+/// are (KabyleKeptLetters), where the other sets would read them as t and c.
+enum class LetterSet { Classic, Extended, Kabyle };
 
 /// One row of the Latin and Tifinagh letter tables.
 struct LetterPair {
@@ -56,9 +59,9 @@ struct ArabicTifinaghRow {
 /// Tifinagh to Latin, exact: ⵕ ṛ, ⵠ v, ⵞ č, ⴵ ǧ. Their keys are the extended set's
 /// Tifinagh letters besides the 31 of IsTifinaghLetter.
 [[nodiscard]] std::span<const LetterPair> ExtendedTifinaghLatinRows() noexcept;
-/// Latin to Tifinagh, without regard to case: ṛ ⵕ, o ⵓ, v ⵠ, ɡ ⴳ, č ⵞ, ǧ ⴵ.
+/// Latin to Tifinagh, without regard to case: ṛ ⵕ, o ⵓ, v ⵠ, ɡ ⴳ, č ⵞ, ǧ ⴵ, Cyrillic ԑ ⵄ.
 [[nodiscard]] std::span<const LetterPair> ExtendedLatinTifinaghRows() noexcept;
-/// Latin to Arabic, without regard to case: ḍ ض, ʷ damma, ṛ ر, v ڤ, ɡ گ, ǧ ج.
+/// Latin to Arabic, without regard to case: ḍ ض, ʷ damma, ṛ ر, v ڤ, ɡ گ, ǧ ج, Cyrillic ԑ ع.
 [[nodiscard]] std::span<const LetterPair> ExtendedLatinArabicRows() noexcept;
 /// Tifinagh to Arabic, exact: ⴹ ض, ⵯ damma, ⵕ ر, ⵠ ڤ, ⴵ ج. ⵞ writes the two letters تش.
 [[nodiscard]] std::span<const LetterPair> ExtendedTifinaghArabicRows() noexcept;
@@ -67,13 +70,17 @@ struct ArabicTifinaghRow {
 /// Arabic letters that every rule reads as another one: ی as ي.
 [[nodiscard]] std::span<const LetterPair> ExtendedArabicReadings() noexcept;
 /// Latin normalisation of the extended set: LatinVariantPairs without the rows of v, V, č, Č
-/// and ʷ, which are letters here, and with ɡ as g.
+/// and ʷ, which are letters here, and with ɡ as g and the Cyrillic look-alikes Ԑ ԑ as Ɛ ɛ.
 [[nodiscard]] std::span<const VariantPair> ExtendedLatinVariantPairs() noexcept;
 
 /// One Kavro letter and what it stands for in the other scripts.
 struct KavroLetter {
     char16_t Kavro, Latin, Tifinagh, Arabic;
 };
+/// The Latin letters that the Kabyle set leaves as they are: ţ Ţ (its ts) and ç Ç, which
+/// no other script writes with one letter.
+[[nodiscard]] std::u16string_view KabyleKeptLetters() noexcept;
+
 /// The Kavro letters of a letter set: D p o v S T Z, and in the extended set R for ṛ. Other
 /// Kavro capitals read as their small letters, so P O V are the capitals Ḥ Ɛ Ɣ. D is dad,
 /// where Latin to Arabic writes zah for ḍ.
@@ -173,13 +180,13 @@ using LineCutTest = bool (*)(char16_t before, char16_t after) noexcept;
 /// (Tifinagh to Latin and to Kavro, and the copies of Arabic, Tifinagh and Kavro): the units it
 /// changes, in order, each with what it becomes; every other unit stays as it is (so a copy has
 /// none). std::nullopt for any other pair. Only the lookups of that pair are built. In the
-/// extended set this holds for the lines without a unit that MayNeedCarefulWay.
+/// extended and Kabyle sets this holds for the lines without a unit that MayNeedCarefulWay.
 [[nodiscard]] std::optional<std::vector<LetterPair>>
 UnitForUnitChanges(ScriptKind source, ScriptKind target, LetterSet letters = LetterSet::Classic);
 
-/// Whether a line that holds the unit may need the extended set's careful way (normalisation,
-/// an address kept as it is) rather than the changes of UnitForUnitChanges. Never in the classic
-/// set.
+/// Whether a line that holds the unit may need the careful way of the extended and Kabyle sets
+/// (normalisation, an address kept as it is) rather than the changes of UnitForUnitChanges.
+/// Never in the classic set.
 [[nodiscard]] bool MayNeedCarefulWay(char16_t unit, LetterSet letters) noexcept;
 
 /// Converts a whole text line by line. A line ends at CR LF, a lone CR or a lone LF; every break

@@ -242,21 +242,28 @@ struct ArabicScratch {
     }
 };
 
-// Extended: the extended set, on text that needs no careful way or has been through it
+// Letters: the letter set, on text that needs no careful way or has been through it
 // (Normalised), in which case addresses holds its addresses. after maps the converted words
 // (Tifinagh to Latin or Kavro). A word's output is at most twice its length (a yey between each
-// pair), plus the spaces and the one before the last word: MaxLength units in all.
-template <bool Extended = false, bool Normalised = false>
+// pair), plus the spaces and the one before the last word: MaxLength units in all. The controls
+// that begin the line (an indent of tabs) are copied as they are, and the rest is converted as
+// a line of its own.
+template <LetterSet Letters = LetterSet::Classic, bool Normalised = false>
 char16_t *ArabicToTifinaghTo(std::u16string_view text, char16_t *const result, const UnitMap *after,
                              std::span<const detail::Span> addresses = {}) {
-    if (text.empty())
-        return result;
-    const UnitMap &charMap = Extended ? Ext().arabicChar : Idx().arabicChar.Get();
+    constexpr bool Extended = Letters != LetterSet::Classic;
     const std::size_t n = text.size();
+    std::size_t lead = 0;
+    while (lead < n && text[lead] < u' ')
+        ++lead;
+    char16_t *const rest = std::copy(text.begin(), text.begin() + lead, result);
+    if (lead == n)
+        return rest;
+    const UnitMap &charMap = Extended ? Ext(Letters).arabicChar : Idx().arabicChar.Get();
     thread_local ArabicScratch scratch;
     char16_t *const word = scratch.Reserve(2 * n); // its units stand where they stand in text
     char16_t *const stage = word + n;
-    char16_t *o = result;
+    char16_t *o = rest;
     std::size_t length = 0, start = 0;
     bool visible = false; // the word holds a unit above U+0020
     auto flush = [&] {
@@ -270,7 +277,7 @@ char16_t *ArabicToTifinaghTo(std::u16string_view text, char16_t *const result, c
                     *p = (*after)[*p];
         }
     };
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = lead; i < n; ++i) {
         const char16_t c = text[i];
         if (c == u' ')
             *o++ = u' ';
@@ -282,7 +289,7 @@ char16_t *ArabicToTifinaghTo(std::u16string_view text, char16_t *const result, c
         } else {
             if (length == 0)
                 start = i;
-            // Every rule reads alef with hamza above as alef, and the extended set Farsi yeh as
+            // Every rule reads alef with hamza above as alef, and the extended sets Farsi yeh as
             // yeh.
             word[i] = c == kAlefHamzaAbove ? kAlef : (Extended && c == kFarsiYeh) ? kYeh : c;
             ++length;
@@ -294,27 +301,27 @@ char16_t *ArabicToTifinaghTo(std::u16string_view text, char16_t *const result, c
         flush();
     }
     scratch.Trim();
-    if (text[0] != u' ') {
-        const char16_t *first = std::find_if(result, o, [](char16_t c) { return c > u' '; });
-        if (first != result) {
-            std::copy(first, static_cast<const char16_t *>(o), result);
-            o -= first - result;
+    if (text[lead] != u' ') {
+        const char16_t *first = std::find_if(rest, o, [](char16_t c) { return c > u' '; });
+        if (first != rest) {
+            std::copy(first, static_cast<const char16_t *>(o), rest);
+            o -= first - rest;
         }
     }
     return o;
 }
 
-template <bool Extended = false, bool Normalised = false>
+template <LetterSet Letters = LetterSet::Classic, bool Normalised = false>
 std::u16string ArabicToTifinaghImpl(std::u16string_view text, const UnitMap *after,
                                     std::span<const detail::Span> addresses = {}) {
     if (text.empty())
         return {};
-    if constexpr (Extended && !Normalised) {
-        const ExtendedIndexes &x = Ext();
+    if constexpr (Letters != LetterSet::Classic && !Normalised) {
+        const ExtendedIndexes &x = Ext(Letters);
         CareScan scan;
         for (char16_t c : text)
             scan.Add(x.flags[c] | kChanges); // it reads every word
-        if (scan.Needed(text)) {
+        if (scan.Needed(text, x)) {
             std::u16string normalised;
             std::vector<detail::Span> spans;
             std::size_t pos = 0;
@@ -325,12 +332,12 @@ std::u16string ArabicToTifinaghImpl(std::u16string_view text, const UnitMap *aft
                 pos = end;
             }
             normalised += unicode::NormalizeForExtended(text.substr(pos));
-            return ArabicToTifinaghImpl<true, true>(normalised, after, spans);
+            return ArabicToTifinaghImpl<Letters, true>(normalised, after, spans);
         }
     }
     std::u16string result = Sized(MaxLength(text.size()));
     result.resize(static_cast<std::size_t>(
-        ArabicToTifinaghTo<Extended, Normalised>(text, result.data(), after, addresses) -
+        ArabicToTifinaghTo<Letters, Normalised>(text, result.data(), after, addresses) -
         result.data()));
     return result;
 }
@@ -352,20 +359,31 @@ std::u16string Written(std::u16string_view text, ConverterTo convert) {
     return out;
 }
 
+// The extended and Kabyle forms, after mapping the Tifinagh to Latin or Kavro (or not).
+template <LetterSet Letters>
+std::u16string ArabicToExtended(std::u16string_view text, CarefulMap ExtendedIndexes::*after) {
+    return ArabicToTifinaghImpl<Letters>(text, after ? &(Ext(Letters).*after).full : nullptr);
+}
+std::u16string ArabicToExtended(std::u16string_view text, LetterSet letters,
+                                CarefulMap ExtendedIndexes::*after) {
+    return letters == LetterSet::Kabyle ? ArabicToExtended<LetterSet::Kabyle>(text, after)
+                                        : ArabicToExtended<LetterSet::Extended>(text, after);
+}
+
 } // namespace
 
 std::u16string ArabicToTifinagh(std::u16string_view text, LetterSet letters) {
-    return letters == LetterSet::Extended ? ArabicToTifinaghImpl<true>(text, nullptr)
-                                          : ArabicToTifinaghImpl(text, nullptr);
+    return letters != LetterSet::Classic ? ArabicToExtended(text, letters, nullptr)
+                                         : ArabicToTifinaghImpl(text, nullptr);
 }
 std::u16string ArabicToLatin(std::u16string_view text, LetterSet letters) {
-    return letters == LetterSet::Extended
-               ? ArabicToTifinaghImpl<true>(text, &Ext().tifinaghLatin.full)
+    return letters != LetterSet::Classic
+               ? ArabicToExtended(text, letters, &ExtendedIndexes::tifinaghLatin)
                : Written(text, ArabicToLatinTo<&Indexes::tifinaghLatin>);
 }
 std::u16string ArabicToKavro(std::u16string_view text, LetterSet letters) {
-    return letters == LetterSet::Extended
-               ? ArabicToTifinaghImpl<true>(text, &Ext().tifinaghKavro.full)
+    return letters != LetterSet::Classic
+               ? ArabicToExtended(text, letters, &ExtendedIndexes::tifinaghKavro)
                : Written(text, ArabicToLatinTo<&Indexes::tifinaghKavro>);
 }
 
@@ -380,8 +398,8 @@ char16_t *detail::WriteArabicToKavro(std::u16string_view text, char16_t *out) {
 }
 
 char16_t detail::ArabicCharOf(char16_t c, LetterSet letters) noexcept {
-    if (letters == LetterSet::Extended)
-        return Ext().arabicChar[c == kFarsiYeh ? kYeh : c];
+    if (letters != LetterSet::Classic)
+        return Ext(letters).arabicChar[c == kFarsiYeh ? kYeh : c];
     return Idx().arabicChar[c];
 }
 

@@ -141,7 +141,7 @@ void Indexes::BuildArabicChar(UnitMap &m) {
         if (const std::uint16_t row = rows[c])
             m[c] = static_cast<char16_t>(ArabicTifinaghMap()[row - 1].MainForm & 0xFFFF);
         else
-            m[c] = unit == u'/' ? u'\\' : unit == u'\\' ? u'/' : unit;
+            m[c] = unit;
     }
     for (std::size_t c = 0; c <= 0x20; ++c)
         m[c] = static_cast<char16_t>(c);
@@ -224,16 +224,14 @@ std::uint32_t Flags(char16_t unit, unsigned char care) {
     return f;
 }
 
-// A Latin letter of the extended set: its own rules first, then its rows, then the classic
-// table's; 0 when none has it.
+// A Latin letter of the extended or the Kabyle set: its own rules first, then its rows, then
+// the classic table's; 0 when none has it.
 char16_t LatinValue(char16_t c, std::span<const LetterPair> rows, const UnitMap &classic,
-                    bool toArabic) {
+                    bool toArabic, bool kabyle) {
     const UnitMap &upper = Idx().upper;
     switch (upper[c]) {
-    case u'E':
-        if (!toArabic)
-            return kRuleE;
-        break;
+    case u'E': // Kabyle writes every neutral vowel; Arabic writes none
+        return toArabic ? kRuleDrop : kabyle ? kYey : kRuleE;
     case u'\u010C':
         if (toArabic)
             return kRuleTc;
@@ -265,7 +263,11 @@ char16_t KavroLetterOf(char16_t c, char16_t KavroLetter::*field) {
 
 } // namespace
 
-ExtendedIndexes::ExtendedIndexes() {
+ExtendedIndexes::ExtendedIndexes(LetterSet letters) {
+    const bool kabyle = letters == LetterSet::Kabyle;
+    auto keptByKabyle = [kabyle](char16_t c) {
+        return kabyle && KabyleKeptLetters().find(c) != std::u16string_view::npos;
+    };
     // The classic maps that the extended ones start from, each built here if not yet.
     const Indexes &ix = Idx();
     const UnitMap &upper = ix.upper, &lower = ix.lower;
@@ -290,7 +292,8 @@ ExtendedIndexes::ExtendedIndexes() {
     }
     const auto variants = ExtendedLatinVariantPairs();
     for (std::size_t r = variants.size(); r-- > 0;)
-        variantRow[variants[r].Variant[0]] = static_cast<std::uint16_t>(r + 1);
+        if (!keptByKabyle(variants[r].Variant[0]))
+            variantRow[variants[r].Variant[0]] = static_cast<std::uint16_t>(r + 1);
     for (const auto &row : ExtendedTifinaghLatinRows())
         tifinaghLetters |= std::uint64_t{1} << (row.KeyChar - 0x2D30);
     tifinaghLetters |= ix.tifinaghLetters;
@@ -299,13 +302,14 @@ ExtendedIndexes::ExtendedIndexes() {
         const auto unit = static_cast<char16_t>(c);
         const char16_t latin = latinFold[c], kavro = kavroFold[c];
         latinTifinagh.full[c] =
-            LatinValue(latin, ExtendedLatinTifinaghRows(), ix.latinTifinagh, false);
+            LatinValue(latin, ExtendedLatinTifinaghRows(), ix.latinTifinagh, false, kabyle);
         // No Kavro letter has a rule of its own, so they can come first.
         kavroTifinagh.full[c] = KavroLetterOf(kavro, &KavroLetter::Tifinagh);
         if (!kavroTifinagh.full[c])
             kavroTifinagh.full[c] =
-                LatinValue(kavro, ExtendedLatinTifinaghRows(), ix.latinTifinagh, false);
-        latinArabic.full[c] = LatinValue(latin, ExtendedLatinArabicRows(), ix.latinArabic, true);
+                LatinValue(kavro, ExtendedLatinTifinaghRows(), ix.latinTifinagh, false, kabyle);
+        latinArabic.full[c] =
+            LatinValue(latin, ExtendedLatinArabicRows(), ix.latinArabic, true, kabyle);
         if (c < 128)
             kavroArabic[c] = KavroLetterOf(kavro, &KavroLetter::Arabic);
 
@@ -320,6 +324,12 @@ ExtendedIndexes::ExtendedIndexes() {
         const std::u16string_view standard =
             row ? variants[row - 1].Standard : std::u16string_view();
         latinLatin.full[c] = !row ? unit : standard.size() == 1 ? standard[0] : u'\0';
+        if (keptByKabyle(unit)) // copied, so that the loss report names them
+            latinTifinagh.full[c] = kavroTifinagh.full[c] = latinArabic.full[c] = 0;
+
+        const unsigned char classicClass = ix.latinClass[c];
+        latinClass[c] = upper[c] == u'E' ? 0 : classicClass;
+        kavroClass[c] = upper[c] == u'O' ? 0 : latinClass[c];
     }
     latinKavro.full = latinLatin.full;
     kavroLatin.full = latinLatin.full;
@@ -345,8 +355,8 @@ ExtendedIndexes::ExtendedIndexes() {
     }
 }
 
-const ExtendedIndexes *BuildExtended() {
-    return new ExtendedIndexes();
+const ExtendedIndexes *BuildExtended(LetterSet letters) {
+    return new ExtendedIndexes(letters);
 }
 
 int IndexedRow(Table table, char16_t c) noexcept {

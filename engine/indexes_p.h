@@ -23,9 +23,10 @@ using UnitMap = std::array<char16_t, kUnits>;
 using RowIndex = std::array<std::uint16_t, kUnits>; // row + 1, 0 for none
 
 // Values below U+0020 that no table ever outputs mark the Latin letters with rules of their own.
-constexpr char16_t kRuleE = 1;  // e, E: the neutral vowel
-constexpr char16_t kRuleTc = 2; // č, Č (and, to Arabic, the extended set's yach)
-constexpr char16_t kRuleDz = 3; // ž, Ž
+constexpr char16_t kRuleE = 1;    // e, E: the neutral vowel
+constexpr char16_t kRuleTc = 2;   // č, Č (and, to Arabic, the extended set's yach)
+constexpr char16_t kRuleDz = 3;   // ž, Ž
+constexpr char16_t kRuleDrop = 4; // to Arabic in the extended sets: e, E, which it does not write
 
 enum LatinClass : unsigned char { kLatinVowel = 1, kLatinSemivowel = 2 };
 
@@ -155,15 +156,23 @@ struct ExtendedIndexes {
     RowIndex variantRow{};
     std::array<char16_t, 128> kavroArabic{};
     std::uint64_t tifinaghLetters = 0;
+    // kLatinVowel and kLatinSemivowel as the Arabic rules read them: e is no vowel, since
+    // Arabic does not write it, and in Kavro o is ɛ.
+    std::array<unsigned char, kUnits> latinClass{}, kavroClass{};
 
-    ExtendedIndexes();
+    explicit ExtendedIndexes(LetterSet letters);
 };
 
-const ExtendedIndexes *BuildExtended();
-/// The extended set's indexes, built on first use and kept for the run, as the classic are.
-inline const ExtendedIndexes &Ext() {
-    static const ExtendedIndexes *const indexes = BuildExtended();
-    return *indexes;
+const ExtendedIndexes *BuildExtended(LetterSet letters);
+/// The indexes of the extended or the Kabyle set, each built on first use and kept for the run,
+/// as the classic are.
+inline const ExtendedIndexes &Ext(LetterSet letters) {
+    if (letters == LetterSet::Kabyle) {
+        static const ExtendedIndexes *const kabyle = BuildExtended(LetterSet::Kabyle);
+        return *kabyle;
+    }
+    static const ExtendedIndexes *const extended = BuildExtended(LetterSet::Extended);
+    return *extended;
 }
 
 /// A string of n units whose contents the caller overwrites.

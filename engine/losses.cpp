@@ -50,7 +50,7 @@ std::unique_ptr<FateTable> BuildFates(ScriptKind source, ScriptKind target, Lett
     const bool arabicRules = source == ScriptKind::skArabic && target != ScriptKind::skArabic;
     // The extended set normalises what it converts; its copies copy.
     const bool normalising =
-        letters == LetterSet::Extended && (source != target || source == ScriptKind::skLatin);
+        letters != LetterSet::Classic && (source != target || source == ScriptKind::skLatin);
     for (std::size_t i = 0; i < fates->size(); ++i) {
         const auto c = static_cast<char16_t>(i);
         unsigned char fate = 0;
@@ -86,12 +86,13 @@ std::unique_ptr<FateTable> BuildFates(ScriptKind source, ScriptKind target, Lett
 }
 
 const FateTable &FatesOf(ScriptKind source, ScriptKind target, LetterSet letters) {
-    constexpr std::size_t kPairs = 4 * 4 * 2;
+    constexpr std::size_t kSets = 3;
+    constexpr std::size_t kPairs = 4 * 4 * kSets;
     static std::array<std::once_flag, kPairs> once;
     static std::array<std::unique_ptr<FateTable>, kPairs> tables;
     const std::size_t key =
-        (static_cast<std::size_t>(source) * 4 + static_cast<std::size_t>(target)) * 2 +
-        (letters == LetterSet::Extended ? 1 : 0);
+        (static_cast<std::size_t>(source) * 4 + static_cast<std::size_t>(target)) * kSets +
+        static_cast<std::size_t>(letters);
     std::call_once(once[key], [&] { tables[key] = BuildFates(source, target, letters); });
     return *tables[key];
 }
@@ -133,7 +134,7 @@ void ReadNormalised(std::u16string_view line, Reading &r) {
 // Marks the source units that the Arabic word rules drop, mirroring ArabicToTifinagh: a unit
 // whose row gives nothing, a Tifinagh vowel that repeats the one before it, a word of nothing
 // but controls that is not the last, and controls before the first visible output of a line
-// that does not begin with a space.
+// that does not begin with a space, save those that begin the line.
 void MarkArabicDrops(std::u16string_view line, LetterSet letters, bool normalises,
                      const std::vector<detail::Span> &addresses, std::vector<bool> &dropped) {
     thread_local Reading reading;
@@ -151,7 +152,11 @@ void MarkArabicDrops(std::u16string_view line, LetterSet letters, bool normalise
         inAddress[k] = a < addresses.size() && addresses[a].begin <= from(k);
     }
     unitDropped.assign(n, false);
-    const bool trims = !line.empty() && line[0] != u' ';
+    // The controls that begin the line are copied; the rest is read as a line of its own.
+    std::size_t lead = 0;
+    while (lead < n && units[lead] < u' ')
+        ++lead;
+    const bool trims = lead < n && units[lead] != u' ';
     bool visibleOutput = false;
 
     auto word = [&](std::size_t b, std::size_t e, bool last) {
@@ -167,7 +172,7 @@ void MarkArabicDrops(std::u16string_view line, LetterSet letters, bool normalise
         for (char16_t &c : w) {
             if (c == kAlefHamzaAbove)
                 c = kAlef;
-            if (letters == LetterSet::Extended && c == kFarsiYeh)
+            if (letters != LetterSet::Classic && c == kFarsiYeh)
                 c = kYeh;
         }
         const std::size_t m = w.size();
@@ -217,8 +222,8 @@ void MarkArabicDrops(std::u16string_view line, LetterSet letters, bool normalise
         }
     };
 
-    std::size_t start = 0;
-    for (std::size_t k = 0; k <= n; ++k) {
+    std::size_t start = lead;
+    for (std::size_t k = lead; k <= n; ++k) {
         const bool ends = k == n || units[k] == u' ' || inAddress[k];
         if (!ends)
             continue;
@@ -279,7 +284,7 @@ void ForEachLineLoss(std::u16string_view line, ScriptKind source, ScriptKind tar
         return;
     const bool normalises = (seen & kNormalises) != 0;
     std::vector<detail::Span> addresses;
-    if (letters == LetterSet::Extended)
+    if (letters != LetterSet::Classic)
         addresses = detail::FindAddresses(line);
     std::vector<bool> dropped;
     if (seen & kArabicCare) {

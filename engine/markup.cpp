@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 namespace lumaret::engine {
@@ -78,6 +79,31 @@ std::u16string ConvertLineKeepingMarkup(std::u16string_view line, ScriptKind sou
     return ConvertAroundStretches(line, kept, [&](std::u16string_view text) {
         return ConvertLine(text, source, target, letters);
     });
+}
+
+std::u16string ConvertWholeTextKeepingMarkup(std::u16string_view text, ScriptKind source,
+                                             ScriptKind target, LetterSet letters) {
+    std::u16string result;
+    result.reserve(text.size() + text.size() / 8);
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t end = std::min(text.find_first_of(u"\r\n", pos), text.size());
+        result += ConvertLineKeepingMarkup(text.substr(pos, end - pos), source, target, letters);
+        if (end == text.size())
+            break;
+        const std::size_t breakLength = text.compare(end, 2, u"\r\n") == 0 ? 2 : 1;
+        // As in ConvertWholeText: a lone CR before a line that converted to nothing and a lone
+        // LF would make one CR LF of two breaks.
+        if (text[end] == u'\n' && !result.empty() && result.back() == u'\r')
+            result += u'\n';
+        result += text.substr(end, breakLength);
+        pos = end + breakLength;
+    }
+    return result;
+}
+
+bool MayKeepNonAscii(const unsigned char *utf8, std::size_t size) noexcept {
+    return std::memchr(utf8, '<', size) != nullptr || std::memchr(utf8, '{', size) != nullptr;
 }
 
 std::size_t MaxKeepingMarkupLength(std::size_t units) noexcept {

@@ -37,10 +37,20 @@ ConvertAroundStretches(std::u16string_view line, std::span<const KeptStretch> ke
 [[nodiscard]] std::u16string ConvertLineKeepingMarkup(std::u16string_view line, ScriptKind source,
                                                       ScriptKind target, LetterSet letters);
 
+/// ConvertWholeText that keeps markup: the same breaks, each line by ConvertLineKeepingMarkup.
+[[nodiscard]] std::u16string ConvertWholeTextKeepingMarkup(std::u16string_view text,
+                                                           ScriptKind source, ScriptKind target,
+                                                           LetterSet letters = LetterSet::Classic);
+
 /// The most units a KeepMarkupLineWriterFor writer writes for a line of this many units.
 [[nodiscard]] std::size_t MaxKeepingMarkupLength(std::size_t units) noexcept;
 /// The pair's classic LineWriter that keeps markup; a line without any calls the pair's own.
 [[nodiscard]] LineWriter KeepMarkupLineWriterFor(ScriptKind source, ScriptKind target) noexcept;
+
+/// Whether UTF-8 text may hold a kept stretch with a unit above U+007F. Only tags, comments and
+/// brace placeholders can, and each begins with < or {: a pair that changes nothing but such
+/// units may then convert the text unit by unit, markup and all.
+[[nodiscard]] bool MayKeepNonAscii(const unsigned char *utf8, std::size_t size) noexcept;
 
 /// AppendLineLosses for a conversion that keeps markup: nothing inside a kept stretch is a loss.
 /// Columns count code points of the whole line.

@@ -42,32 +42,49 @@ constexpr std::array<bool, 128> kStarts = [] {
 }();
 
 // The first unit from i on that is in kTriggers, or n. Most text holds none, and this is all
-// that a line without markup costs.
-std::size_t NextTrigger(const char16_t *s, std::size_t i, std::size_t n) {
-#if defined(__SSE2__)
-    const __m128i low = _mm_set1_epi16(u'$'); // $ % & as one range
-    const __m128i two = _mm_set1_epi16(2);
-    const __m128i dot = _mm_set1_epi16(u'.'), colon = _mm_set1_epi16(u':');
-    const __m128i less = _mm_set1_epi16(u'<'), at = _mm_set1_epi16(u'@');
-    const __m128i backslash = _mm_set1_epi16(u'\\'), brace = _mm_set1_epi16(u'{');
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 8 <= n; i += 8) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
-        __m128i hit = _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(x, low), two), zero);
-        hit = _mm_or_si128(hit, _mm_cmpeq_epi16(x, dot));
-        hit = _mm_or_si128(hit, _mm_cmpeq_epi16(x, colon));
-        hit = _mm_or_si128(hit, _mm_cmpeq_epi16(x, less));
-        hit = _mm_or_si128(hit, _mm_cmpeq_epi16(x, at));
-        hit = _mm_or_si128(hit, _mm_cmpeq_epi16(x, backslash));
-        hit = _mm_or_si128(hit, _mm_cmpeq_epi16(x, brace));
-        if (const int mask = _mm_movemask_epi8(hit))
-            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask))) / 2;
-    }
-#endif
+// that a line without markup costs. The vector loops also stop at ; = > ?, which lie in the
+// ranges they test: the matchers find nothing there.
+std::size_t NextTriggerPlain(const char16_t *s, std::size_t i, std::size_t n) {
     for (; i < n; ++i)
         if (s[i] < 128 && kStarts[s[i]])
             return i;
     return n;
+}
+
+#if defined(__SSE2__)
+std::size_t NextTriggerSse2(const char16_t *s, std::size_t i, std::size_t n) {
+    auto hits = [](__m128i x) {
+        auto in = [&](char16_t low, short count) { // low <= x < low + count
+            const __m128i shifted = _mm_sub_epi16(x, _mm_set1_epi16(static_cast<short>(low)));
+            return _mm_cmpeq_epi16(_mm_subs_epu16(shifted, _mm_set1_epi16(count - 1)),
+                                   _mm_setzero_si128());
+        };
+        __m128i hit = _mm_or_si128(in(u'$', 3), in(u':', 7)); // $ % &, and : ; < = > ? @
+        hit = _mm_or_si128(hit, _mm_cmpeq_epi16(x, _mm_set1_epi16(u'.')));
+        hit = _mm_or_si128(hit, _mm_cmpeq_epi16(x, _mm_set1_epi16(u'\\')));
+        hit = _mm_or_si128(hit, _mm_cmpeq_epi16(x, _mm_set1_epi16(u'{')));
+        return static_cast<unsigned>(_mm_movemask_epi8(hit));
+    };
+    for (; i + 8 <= n; i += 8)
+        if (const unsigned mask = hits(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i))))
+            return i + static_cast<std::size_t>(__builtin_ctz(mask)) / 2;
+    if (i < n && n >= 8) {
+        // The last units, in a load that ends at the end and skips what was already seen.
+        const unsigned seen = static_cast<unsigned>(i - (n - 8)) * 2;
+        const unsigned mask =
+            hits(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s + n - 8))) >> seen << seen;
+        return mask != 0 ? n - 8 + static_cast<std::size_t>(__builtin_ctz(mask)) / 2 : n;
+    }
+    return NextTriggerPlain(s, i, n);
+}
+#endif
+
+std::size_t NextTrigger(const char16_t *s, std::size_t i, std::size_t n) {
+#if defined(__SSE2__)
+    return NextTriggerSse2(s, i, n);
+#else
+    return NextTriggerPlain(s, i, n);
+#endif
 }
 
 class Finder {
@@ -115,7 +132,9 @@ class Finder {
     // The stretch that begins at i (an address may begin before it), kept; its end, or 0 with
     // nothing kept.
     std::size_t Match(std::size_t i) {
+        // A message that fails part-way may have joined its first stretch to the one before.
         const std::size_t keptBefore = kept_.size();
+        const std::size_t lastEnd = kept_.empty() ? 0 : kept_.back().end;
         std::size_t begin = i;
         std::size_t end = 0;
         switch (s_[i]) {
@@ -147,9 +166,11 @@ class Finder {
         default:
             break;
         }
-        if (end == 0)
+        if (end == 0) {
             kept_.resize(keptBefore);
-        else if (kept_.size() == keptBefore)
+            if (!kept_.empty())
+                kept_.back().end = lastEnd;
+        } else if (kept_.size() == keptBefore)
             Keep(begin, end);
         return end;
     }

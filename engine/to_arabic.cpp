@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Latin, Kavro and Tifinagh to Arabic, in both letter sets.
+// Latin, Kavro and Tifinagh to Arabic, in every letter set.
 #include "engine/careful_p.h"
 #include "engine/converters_p.h"
 
@@ -7,21 +7,50 @@ namespace lumaret::engine {
 using namespace detail;
 namespace {
 
+// The hamza form of a word-initial vowel of the extended sets, from its upper case; 0 for any
+// other letter. The extended set reads Latin o as u, where Kavro o is ɛ.
+template <bool Kavro> char16_t HamzaFormOf(char16_t upper) {
+    switch (upper) {
+    case u'A':
+        return kAlefHamzaAbove;
+    case u'I':
+        return kYehHamzaAbove;
+    case u'U':
+        return kWawHamzaAbove;
+    case u'O':
+        return Kavro ? 0 : kWawHamzaAbove;
+    default:
+        return 0;
+    }
+}
+
 // At most a letter pair, or a letter and sukun, for each unit; nullptr when the extended set's
-// line needs the careful way.
-template <bool Kavro, bool Extended = false, bool Normalised = false>
+// line needs the careful way. The classic set gives only the line's first vowel its hamza
+// form; the extended sets give it to every vowel that begins a word, as Tifinagh to Arabic
+// does: "imalass" is ئمالاسّ wherever it stands.
+template <bool Kavro, LetterSet Letters = LetterSet::Classic, bool Normalised = false>
 [[gnu::always_inline]] inline char16_t *LatinToArabicTo(std::u16string_view text,
                                                         char16_t *__restrict const begin) {
+    constexpr bool Extended = Letters != LetterSet::Classic;
     const Indexes &ix = Idx();
-    const ExtendedIndexes *x = Extended ? &Ext() : nullptr;
+    const ExtendedIndexes *x = Extended ? &Ext(Letters) : nullptr;
     const UnitMap &map = !Extended ? ix.latinArabic : x->latinArabic.full;
     const std::array<char16_t, 128> *kavroArabic = !Kavro     ? nullptr
                                                    : Extended ? &x->kavroArabic
                                                               : &ix.kavroArabic.Get();
-    const std::array<unsigned char, kUnits> &latinClass = ix.latinClass;
+    const std::array<unsigned char, kUnits> &latinClass = !Extended ? ix.latinClass.Get()
+                                                          : Kavro   ? x->kavroClass
+                                                                    : x->latinClass;
     const UnitMap *fold = !Extended ? nullptr : Kavro ? &x->kavroFold : &x->latinFold;
     auto same = [fold](char16_t a, char16_t b) {
         return Extended ? (*fold)[a] == (*fold)[b] : a == b;
+    };
+    // Whether a unit writes an Arabic letter: a vowel after one is not word-initial.
+    auto isLetter = [&map, kavroArabic](char16_t c) {
+        if (Kavro && c < 128 && (*kavroArabic)[c])
+            return true;
+        const char16_t v = map[c];
+        return v != 0 && v != kRuleDrop && v != u' ' && !IsDigit(v);
     };
     const std::size_t n = text.size();
     CareScan scan;
@@ -46,6 +75,8 @@ template <bool Kavro, bool Extended = false, bool Normalised = false>
             }
             continue;
         }
+        if (Extended && v == kRuleDrop)
+            continue;
         if constexpr (Kavro) {
             if (c < 128 && (*kavroArabic)[c]) {
                 *o++ = (*kavroArabic)[c];
@@ -63,6 +94,9 @@ template <bool Kavro, bool Extended = false, bool Normalised = false>
                 const bool afterShadda = o != begin && o[-1] == kShadda;
                 *o++ = afterShadda ? v : kShadda;
             }
+        } else if (const char16_t hamza =
+                       Extended && !isLetter(prev) ? HamzaFormOf<Kavro>(ix.upper[c]) : u'\0') {
+            *o++ = hamza;
         } else {
             *o++ = v;
         }
@@ -70,9 +104,9 @@ template <bool Kavro, bool Extended = false, bool Normalised = false>
             !(latinClass[i + 1 < n ? text[i + 1] : u'\0'] & kLatinVowel))
             *o++ = kSukun;
     }
-    if (Extended && !Normalised && scan.Needed(text))
+    if (Extended && !Normalised && scan.Needed(text, *x))
         return nullptr;
-    if (n > 0) { // the first unit always writes one at least
+    if (!Extended && n > 0) { // the first unit always writes one at least
         switch (ix.upper[text[0]]) {
         case u'A':
             *begin = kAlefHamzaAbove;
@@ -83,10 +117,6 @@ template <bool Kavro, bool Extended = false, bool Normalised = false>
         case u'U':
             *begin = kWawHamzaAbove;
             break;
-        case u'O': // the extended set reads Latin o as u
-            if (Extended && !Kavro)
-                *begin = kWawHamzaAbove;
-            break;
         default:
             break;
         }
@@ -94,23 +124,32 @@ template <bool Kavro, bool Extended = false, bool Normalised = false>
     return o;
 }
 
-template <bool Kavro, bool Extended = false, bool Normalised = false>
+template <bool Kavro, LetterSet Letters = LetterSet::Classic, bool Normalised = false>
 [[gnu::always_inline]] inline std::u16string LatinToArabicImpl(std::u16string_view text) {
     std::u16string out = Sized(2 * text.size());
-    char16_t *const end = LatinToArabicTo<Kavro, Extended, Normalised>(text, out.data());
-    if constexpr (Extended && !Normalised)
+    char16_t *const end = LatinToArabicTo<Kavro, Letters, Normalised>(text, out.data());
+    if constexpr (Letters != LetterSet::Classic && !Normalised)
         if (!end)
-            return Careful(text, LatinToArabicImpl<Kavro, true, true>);
+            return Careful(text, LatinToArabicImpl<Kavro, Letters, true>);
     out.resize(static_cast<std::size_t>(end - out.data()));
     return out;
 }
 
-// One unit for each, two for the extended set's yach; nullptr when the extended set's line
-// needs the careful way.
-template <bool Extended = false, bool Normalised = false>
+// The Tifinagh letters that the sukun rule of the extended sets counts as vowels beside a
+// semivowel, as Latin to Arabic counts a i o u w y (e, not written in Arabic, is none).
+constexpr bool IsVowelBesideSemivowel(char16_t c) {
+    return c == kYa || c == kYi || c == kYu || c == kYaw || c == kYay;
+}
+
+// One unit for each, two for the extended sets' yach, and one more for a sukun; nullptr when
+// the extended set's line needs the careful way. The extended sets write ⵢⵢ and ⵡⵡ with the
+// gemination mark and a semivowel between two non-vowels with sukun, as Latin to Arabic writes
+// yy and tyt.
+template <LetterSet Letters = LetterSet::Classic, bool Normalised = false>
 [[gnu::always_inline]] inline char16_t *TifinaghToArabicTo(std::u16string_view text, char16_t *o) {
+    constexpr bool Extended = Letters != LetterSet::Classic;
     const Indexes &ix = Idx();
-    const ExtendedIndexes *x = Extended ? &Ext() : nullptr;
+    const ExtendedIndexes *x = Extended ? &Ext(Letters) : nullptr;
     const UnitMap &map = !Extended ? ix.tifinaghArabic : x->tifinaghArabic.full;
     const std::uint64_t letters = Extended ? x->tifinaghLetters : ix.tifinaghLetters.Get();
     auto isLetter = [letters](char16_t c) {
@@ -126,9 +165,17 @@ template <bool Extended = false, bool Normalised = false>
             *o++ = v;
         }
     };
+    const std::size_t n = text.size();
+    // After a semivowel's letter or gemination mark, in the extended sets.
+    auto sukun = [&](std::size_t i, char16_t before) {
+        const char16_t c = text[i], next = i + 1 < n ? text[i + 1] : u'\0';
+        if (Extended && (c == kYay || c == kYaw) && !IsVowelBesideSemivowel(before) &&
+            !IsVowelBesideSemivowel(next))
+            *o++ = kSukun;
+    };
     char16_t lastArabic = 0;
     char16_t prev = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    for (std::size_t i = 0; i < n; ++i) {
         const char16_t c = text[i];
         const char16_t before = prev;
         prev = c;
@@ -150,7 +197,10 @@ template <bool Extended = false, bool Normalised = false>
             continue;
         }
         if (v == lastArabic) {
-            if (IsArabicLongVowel(lastArabic)) {
+            if (Extended && before == c && (c == kYay || c == kYaw)) {
+                *o++ = kShadda;
+                lastArabic = 0;
+            } else if (IsArabicLongVowel(lastArabic)) {
                 *o++ = v;
             } else if (lastArabic == u' ') {
                 // a space that repeats a space disappears
@@ -160,26 +210,30 @@ template <bool Extended = false, bool Normalised = false>
             } else {
                 *o++ = c;
             }
+            sukun(i, before);
             continue;
         }
         if (IsTifinaghFullVowel(c) && !isLetter(before))
             *o++ = c == kYa ? kAlefHamzaAbove : c == kYi ? kYehHamzaAbove : kWawHamzaAbove;
         else
             put(v);
+        sukun(i, before);
         lastArabic = v;
     }
-    if (Extended && !Normalised && scan.Needed(text))
+    if (Extended && !Normalised && scan.Needed(text, *x))
         return nullptr;
     return o;
 }
 
-template <bool Extended = false, bool Normalised = false>
+template <LetterSet Letters = LetterSet::Classic, bool Normalised = false>
 [[gnu::always_inline]] inline std::u16string TifinaghToArabicImpl(std::u16string_view text) {
-    std::u16string out = Sized(Extended ? 2 * text.size() : text.size()); // yach gives two letters
-    char16_t *const end = TifinaghToArabicTo<Extended, Normalised>(text, out.data());
+    constexpr bool Extended = Letters != LetterSet::Classic;
+    // Yach gives two letters, and a semivowel its letter and sukun.
+    std::u16string out = Sized(Extended ? 2 * text.size() : text.size());
+    char16_t *const end = TifinaghToArabicTo<Letters, Normalised>(text, out.data());
     if constexpr (Extended && !Normalised)
         if (!end)
-            return Careful(text, TifinaghToArabicImpl<true, true>);
+            return Careful(text, TifinaghToArabicImpl<Letters, true>);
     out.resize(static_cast<std::size_t>(end - out.data()));
     return out;
 }
@@ -187,16 +241,34 @@ template <bool Extended = false, bool Normalised = false>
 } // namespace
 
 std::u16string LatinToArabic(std::u16string_view text, LetterSet letters) {
-    return letters == LetterSet::Extended ? LatinToArabicImpl<false, true>(text)
-                                          : LatinToArabicImpl<false>(text);
+    switch (letters) {
+    case LetterSet::Extended:
+        return LatinToArabicImpl<false, LetterSet::Extended>(text);
+    case LetterSet::Kabyle:
+        return LatinToArabicImpl<false, LetterSet::Kabyle>(text);
+    default:
+        return LatinToArabicImpl<false>(text);
+    }
 }
 std::u16string KavroToArabic(std::u16string_view text, LetterSet letters) {
-    return letters == LetterSet::Extended ? LatinToArabicImpl<true, true>(text)
-                                          : LatinToArabicImpl<true>(text);
+    switch (letters) {
+    case LetterSet::Extended:
+        return LatinToArabicImpl<true, LetterSet::Extended>(text);
+    case LetterSet::Kabyle:
+        return LatinToArabicImpl<true, LetterSet::Kabyle>(text);
+    default:
+        return LatinToArabicImpl<true>(text);
+    }
 }
 std::u16string TifinaghToArabic(std::u16string_view text, LetterSet letters) {
-    return letters == LetterSet::Extended ? TifinaghToArabicImpl<true>(text)
-                                          : TifinaghToArabicImpl(text);
+    switch (letters) {
+    case LetterSet::Extended:
+        return TifinaghToArabicImpl<LetterSet::Extended>(text);
+    case LetterSet::Kabyle:
+        return TifinaghToArabicImpl<LetterSet::Kabyle>(text);
+    default:
+        return TifinaghToArabicImpl(text);
+    }
 }
 
 char16_t *detail::WriteLatinToArabic(std::u16string_view text, char16_t *out) {

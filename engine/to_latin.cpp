@@ -11,9 +11,10 @@ using namespace detail;
 namespace {
 
 // The extended set's one-for-one maps; Normalised: the text has been through the careful way.
-template <CarefulMap ExtendedIndexes::*Map, bool Normalised>
+template <CarefulMap ExtendedIndexes::*Map, LetterSet Letters, bool Normalised>
 std::u16string MapUnitsExtended(std::u16string_view text) {
-    const CarefulMap &map = Ext().*Map;
+    const ExtendedIndexes &x = Ext(Letters);
+    const CarefulMap &map = x.*Map;
     if (Normalised)
         return MapUnits(text, map.full);
     std::u16string out = Sized(text.size());
@@ -24,8 +25,8 @@ std::u16string MapUnitsExtended(std::u16string_view text) {
         scan.Add(e);
         *o++ = static_cast<char16_t>(e);
     }
-    if (scan.Needed(text))
-        return Careful(text, MapUnitsExtended<Map, true>);
+    if (scan.Needed(text, x))
+        return Careful(text, MapUnitsExtended<Map, Letters, true>);
     return out;
 }
 
@@ -71,9 +72,9 @@ char16_t *NormaliseLatinTo(std::u16string_view text, const UnitMap &map, char16_
     return NormaliseSplitting(text, map, o);
 }
 
-template <CarefulMap ExtendedIndexes::*Map, bool Normalised>
+template <CarefulMap ExtendedIndexes::*Map, LetterSet Letters, bool Normalised>
 std::u16string NormaliseLatinExtended(std::u16string_view text) {
-    const ExtendedIndexes &x = Ext();
+    const ExtendedIndexes &x = Ext(Letters);
     const CarefulMap &map = x.*Map;
     CareScan scan;
     if constexpr (!Normalised) {
@@ -86,8 +87,8 @@ std::u16string NormaliseLatinExtended(std::u16string_view text) {
             scan.Add(e);
             *o++ = static_cast<char16_t>(e);
         }
-        if (scan.Needed(text))
-            return Careful(text, NormaliseLatinExtended<Map, true>);
+        if (scan.Needed(text, x))
+            return Careful(text, NormaliseLatinExtended<Map, Letters, true>);
         if (!scan.Holds(kTwoUnits))
             return out;
     }
@@ -105,35 +106,43 @@ std::u16string NormaliseLatinExtended(std::u16string_view text) {
     return out;
 }
 
+// The extended and Kabyle forms of the converters of this file.
+template <CarefulMap ExtendedIndexes::*Map>
+std::u16string NormaliseIn(std::u16string_view text, LetterSet letters) {
+    return letters == LetterSet::Kabyle
+               ? NormaliseLatinExtended<Map, LetterSet::Kabyle, false>(text)
+               : NormaliseLatinExtended<Map, LetterSet::Extended, false>(text);
+}
+template <CarefulMap ExtendedIndexes::*Map>
+std::u16string MapIn(std::u16string_view text, LetterSet letters) {
+    return letters == LetterSet::Kabyle ? MapUnitsExtended<Map, LetterSet::Kabyle, false>(text)
+                                        : MapUnitsExtended<Map, LetterSet::Extended, false>(text);
+}
+
 } // namespace
 
 std::u16string LatinToLatin(std::u16string_view text, LetterSet letters) {
-    return letters == LetterSet::Extended
-               ? NormaliseLatinExtended<&ExtendedIndexes::latinLatin, false>(text)
-               : NormaliseLatin(text, Idx().latinLatin);
+    return letters != LetterSet::Classic ? NormaliseIn<&ExtendedIndexes::latinLatin>(text, letters)
+                                         : NormaliseLatin(text, Idx().latinLatin);
 }
 std::u16string LatinToKavro(std::u16string_view text, LetterSet letters) {
-    return letters == LetterSet::Extended
-               ? NormaliseLatinExtended<&ExtendedIndexes::latinKavro, false>(text)
-               : NormaliseLatin(text, Idx().latinKavro);
+    return letters != LetterSet::Classic ? NormaliseIn<&ExtendedIndexes::latinKavro>(text, letters)
+                                         : NormaliseLatin(text, Idx().latinKavro);
 }
 std::u16string KavroToLatin(std::u16string_view text, LetterSet letters) {
-    return letters == LetterSet::Extended
-               ? NormaliseLatinExtended<&ExtendedIndexes::kavroLatin, false>(text)
-               : NormaliseLatin(text, Idx().kavroLatin);
+    return letters != LetterSet::Classic ? NormaliseIn<&ExtendedIndexes::kavroLatin>(text, letters)
+                                         : NormaliseLatin(text, Idx().kavroLatin);
 }
 std::u16string KavroToKavro(std::u16string_view text, LetterSet) {
     return std::u16string(text);
 }
 std::u16string TifinaghToLatin(std::u16string_view text, LetterSet letters) {
-    return letters == LetterSet::Extended
-               ? MapUnitsExtended<&ExtendedIndexes::tifinaghLatin, false>(text)
-               : MapUnits(text, Idx().tifinaghLatin);
+    return letters != LetterSet::Classic ? MapIn<&ExtendedIndexes::tifinaghLatin>(text, letters)
+                                         : MapUnits(text, Idx().tifinaghLatin);
 }
 std::u16string TifinaghToKavro(std::u16string_view text, LetterSet letters) {
-    return letters == LetterSet::Extended
-               ? MapUnitsExtended<&ExtendedIndexes::tifinaghKavro, false>(text)
-               : MapUnits(text, Idx().tifinaghKavro);
+    return letters != LetterSet::Classic ? MapIn<&ExtendedIndexes::tifinaghKavro>(text, letters)
+                                         : MapUnits(text, Idx().tifinaghKavro);
 }
 
 char16_t *detail::WriteLatinToLatin(std::u16string_view text, char16_t *out) {

@@ -10,11 +10,12 @@ namespace {
 // Extended: the extended set's letters, with capitals compared as their small letters.
 // Normalised: the text has been through the careful way. Writes at most two units for each
 // one; nullptr when the extended set's line needs the careful way.
-template <bool Kavro, bool Extended = false, bool Normalised = false>
+template <bool Kavro, LetterSet Letters = LetterSet::Classic, bool Normalised = false>
 [[gnu::always_inline]] inline char16_t *LatinToTifinaghTo(std::u16string_view text,
                                                           char16_t *__restrict o) {
+    constexpr bool Extended = Letters != LetterSet::Classic;
     const Indexes &ix = Idx();
-    const ExtendedIndexes *x = Extended ? &Ext() : nullptr;
+    const ExtendedIndexes *x = Extended ? &Ext(Letters) : nullptr;
     const CarefulMap *careful = !Extended ? nullptr : Kavro ? &x->kavroTifinagh : &x->latinTifinagh;
     const UnitMap &map = !Extended ? (Kavro ? ix.kavroTifinagh : ix.latinTifinagh) : careful->full;
     const UnitMap *fold = !Extended ? nullptr : Kavro ? &x->kavroFold : &x->latinFold;
@@ -58,18 +59,18 @@ template <bool Kavro, bool Extended = false, bool Normalised = false>
             break;
         }
     }
-    if (Extended && !Normalised && scan.Needed(text))
+    if (Extended && !Normalised && scan.Needed(text, *x))
         return nullptr;
     return o;
 }
 
-template <bool Kavro, bool Extended = false, bool Normalised = false>
+template <bool Kavro, LetterSet Letters = LetterSet::Classic, bool Normalised = false>
 [[gnu::always_inline]] inline std::u16string LatinToTifinaghImpl(std::u16string_view text) {
     std::u16string out = Sized(2 * text.size());
-    char16_t *const end = LatinToTifinaghTo<Kavro, Extended, Normalised>(text, out.data());
-    if constexpr (Extended && !Normalised)
+    char16_t *const end = LatinToTifinaghTo<Kavro, Letters, Normalised>(text, out.data());
+    if constexpr (Letters != LetterSet::Classic && !Normalised)
         if (!end)
-            return Careful(text, LatinToTifinaghImpl<Kavro, true, true>);
+            return Careful(text, LatinToTifinaghImpl<Kavro, Letters, true>);
     out.resize(static_cast<std::size_t>(end - out.data()));
     return out;
 }
@@ -77,12 +78,24 @@ template <bool Kavro, bool Extended = false, bool Normalised = false>
 } // namespace
 
 std::u16string LatinToTifinagh(std::u16string_view text, LetterSet letters) {
-    return letters == LetterSet::Extended ? LatinToTifinaghImpl<false, true>(text)
-                                          : LatinToTifinaghImpl<false>(text);
+    switch (letters) {
+    case LetterSet::Extended:
+        return LatinToTifinaghImpl<false, LetterSet::Extended>(text);
+    case LetterSet::Kabyle:
+        return LatinToTifinaghImpl<false, LetterSet::Kabyle>(text);
+    default:
+        return LatinToTifinaghImpl<false>(text);
+    }
 }
 std::u16string KavroToTifinagh(std::u16string_view text, LetterSet letters) {
-    return letters == LetterSet::Extended ? LatinToTifinaghImpl<true, true>(text)
-                                          : LatinToTifinaghImpl<true>(text);
+    switch (letters) {
+    case LetterSet::Extended:
+        return LatinToTifinaghImpl<true, LetterSet::Extended>(text);
+    case LetterSet::Kabyle:
+        return LatinToTifinaghImpl<true, LetterSet::Kabyle>(text);
+    default:
+        return LatinToTifinaghImpl<true>(text);
+    }
 }
 
 char16_t *detail::WriteLatinToTifinagh(std::u16string_view text, char16_t *out) {

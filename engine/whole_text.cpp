@@ -92,10 +92,10 @@ std::optional<std::vector<LetterPair>> UnitForUnitChanges(ScriptKind source, Scr
         return std::vector<LetterPair>{};
     if (source != skTifinagh || (target != skLatin && target != skKavro))
         return std::nullopt;
-    const bool extended = letters == LetterSet::Extended;
-    const UnitMap &map = target == skLatin
-                             ? (extended ? Ext().tifinaghLatin.full : Idx().tifinaghLatin.Get())
-                             : (extended ? Ext().tifinaghKavro.full : Idx().tifinaghKavro.Get());
+    const bool classic = letters == LetterSet::Classic;
+    const UnitMap &map =
+        target == skLatin ? (classic ? Idx().tifinaghLatin.Get() : Ext(letters).tifinaghLatin.full)
+                          : (classic ? Idx().tifinaghKavro.Get() : Ext(letters).tifinaghKavro.full);
     std::vector<LetterPair> changes;
     for (std::size_t c = 0; c < kUnits; ++c)
         if (map[c] != c)
@@ -105,7 +105,8 @@ std::optional<std::vector<LetterPair>> UnitForUnitChanges(ScriptKind source, Scr
 
 bool MayNeedCarefulWay(char16_t unit, LetterSet letters) noexcept {
     constexpr std::uint32_t kCare = std::uint32_t{kCareMark | kCareAlways} << 16;
-    return letters == LetterSet::Extended && (Ext().flags[unit] & (kCare | kHasColon | kHasW)) != 0;
+    return letters != LetterSet::Classic &&
+           (Ext(letters).flags[unit] & (kCare | kHasColon | kHasW)) != 0;
 }
 
 } // namespace lumaret::engine

@@ -116,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         for (std::size_t i = 0; i < text.size(); ++i, ++characters)
             if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]))
                 ++i;
-        for (const auto letters : {LetterSet::Classic, LetterSet::Extended}) {
+        for (const auto letters : {LetterSet::Classic, LetterSet::Extended, LetterSet::Kabyle}) {
             for (int s = 0; s < 4; ++s) {
                 for (int t = 0; t < 4; ++t) {
                     const auto source = static_cast<ScriptKind>(s),
@@ -159,13 +159,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             const std::u16string want = lumaret::literal::ConvertLine(text, source, target);
             LUMARET_FUZZ_CHECK(got == want, "ConvertLine(" + std::to_string(s) + ", " +
                                                 std::to_string(t) + ")\n" + Case(text, got, want));
-            const std::u16string gotExtended =
-                ConvertLine(text, source, target, LetterSet::Extended);
-            const std::u16string wantExtended =
-                lumaret::literal::extended::ConvertLine(text, source, target);
-            LUMARET_FUZZ_CHECK(gotExtended == wantExtended,
-                               "ConvertLine(" + std::to_string(s) + ", " + std::to_string(t) +
-                                   ", extended)\n" + Case(text, gotExtended, wantExtended));
+            for (const bool kabyle : {false, true}) {
+                const std::u16string gotExtended = ConvertLine(
+                    text, source, target, kabyle ? LetterSet::Kabyle : LetterSet::Extended);
+                const std::u16string wantExtended =
+                    lumaret::literal::extended::ConvertLine(text, source, target, kabyle);
+                LUMARET_FUZZ_CHECK(gotExtended == wantExtended,
+                                   "ConvertLine(" + std::to_string(s) + ", " + std::to_string(t) +
+                                       (kabyle ? ", kabyle)\n" : ", extended)\n") +
+                                       Case(text, gotExtended, wantExtended));
+            }
         }
     }
     return 0;

@@ -209,8 +209,26 @@ def text_routines():
     write_dict("text_routines", [utf16(c) for c in " \u0640-.0123456789\"%'*,-;<=>!#$()+@[]^\u05D0\u070D"])
 
 
+def markup():
+    # The markup cases of the engine's tests, each under a few pairs and both letter sets.
+    cases = cpp_literals(ROOT / "engine" / "tests" / "markup_test.cpp")
+    pairs = [(LATIN, TIFINAGH), (TIFINAGH, ARABIC), (ARABIC, LATIN), (LATIN, ARABIC)]
+    seeds = []
+    for i, text in enumerate(cases):
+        source, target = pairs[i % len(pairs)]
+        seeds.append(pair(source, target, i % 3 == 0) + utf16(text))
+    write_corpus("markup", seeds)
+    write_dict("markup", [utf16(t) for t in ["%s", "%1$s", "%(", ")s", "%%", "%L1", "{0}", "{ $n }",
+                                             " -> ", "[one]", "*[other]", ", plural, ", "one {",
+                                             "} other {", "#", "<b>", "</b>", "<a href=\"", "\">",
+                                             "<br/>", "<!--", "-->", "&amp;", "&#x2D30;", "\\n",
+                                             "\\u2D30", "{\\an8}", "${", "$(", "https://",
+                                             "www.", "@", ".org", " ", "\r"] + ADDRESS_TOKENS])
+
+
 if __name__ == "__main__":
     converters()
+    markup()
     whole_text()
     word_map()
     input_decoding()

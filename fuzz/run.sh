@@ -11,19 +11,19 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [[ $# -lt 1 || ! $1 =~ ^[0-9]+$ ]]; then
-  echo "usage: fuzz/run.sh SECONDS [TARGET...]   (targets: converters whole_text word_map input_decoding text_routines)" >&2
+  echo "usage: fuzz/run.sh SECONDS [TARGET...]   (targets: converters whole_text word_map markup input_decoding text_routines)" >&2
   exit 64
 fi
 seconds=$1
 shift
 targets=("$@")
-[[ ${#targets[@]} -gt 0 ]] || targets=(converters whole_text word_map input_decoding text_routines)
+[[ ${#targets[@]} -gt 0 ]] || targets=(converters whole_text word_map markup input_decoding text_routines)
 build=${LUMARET_FUZZ_BUILD:-build/fuzz}
 workers=${LUMARET_FUZZ_WORKERS:-1}
 
 [[ ${LUMARET_FUZZ_SKIP_BUILD:-0} == 1 ]] || fuzz/build.sh "$build"
 
-declare -A maxLength=([converters]=4096 [whole_text]=4096 [word_map]=4096 [input_decoding]=8192 [text_routines]=4096)
+declare -A maxLength=([converters]=4096 [whole_text]=4096 [word_map]=4096 [markup]=2048 [input_decoding]=8192 [text_routines]=4096)
 
 pids=()
 for target in "${targets[@]}"; do

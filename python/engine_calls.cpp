@@ -189,8 +189,24 @@ PieceResult ConvertPiece(std::string_view bytes, const Direction &direction,
     units.resize(decoded.written);
 
     const convert::Direction line{direction.source, direction.target, direction.letters};
-    std::u16string converted;
-    converted.reserve(units.size() + units.size() / 4);
+    // In the classic set, and with no losses to find, the pair's converter writes each line
+    // straight into the buffer, as the command line's does.
+    const engine::LineWriter writer =
+        direction.letters == LetterSet::Classic && !options.report
+            ? engine::LineWriterFor(direction.source, direction.target)
+            : nullptr;
+    std::u16string converted(units.size() + units.size() / 4 + 16, u'\0');
+    std::size_t used = 0;
+    auto room = [&](std::size_t more) {
+        if (converted.size() - used < more)
+            converted.resize(std::max(converted.size() * 2, used + more));
+    };
+    auto append = [&](std::u16string_view piece) {
+        room(piece.size());
+        std::copy(piece.begin(), piece.end(),
+                  converted.begin() + static_cast<std::ptrdiff_t>(used));
+        used += piece.size();
+    };
     std::vector<cliio::LineNote> notes;
     std::size_t p = 0;
     while (p < units.size()) {
@@ -203,21 +219,28 @@ PieceResult ConvertPiece(std::string_view bytes, const Direction &direction,
             --lineEnd;
         const std::size_t next = last ? units.size() : lf + 1;
         const std::u16string_view lineText(units.data() + p, lineEnd - p);
-        const std::u16string out = line.Convert(lineText);
-        if (options.report) {
-            notes.clear();
-            convert::NoteLine(line, lineText, out, true, false, notes);
-            for (const auto &note : notes)
-                result.losses.push_back(
-                    LossOf(result.lines + 1, note.column + 1, convert::CharacterOfNote(note.value),
-                           convert::KindOfNote(note.value) == convert::NoteKind::Dropped));
+        if (writer != nullptr && lineText.find(u'\r') == std::u16string_view::npos) {
+            room(engine::MaxConvertedLength(lineText.size()));
+            char16_t *const at = converted.data() + used;
+            used += static_cast<std::size_t>(writer(lineText, at) - at);
+        } else {
+            const std::u16string out = line.Convert(lineText);
+            if (options.report) {
+                notes.clear();
+                convert::NoteLine(line, lineText, out, true, false, notes);
+                for (const auto &note : notes)
+                    result.losses.push_back(LossOf(
+                        result.lines + 1, note.column + 1, convert::CharacterOfNote(note.value),
+                        convert::KindOfNote(note.value) == convert::NoteKind::Dropped));
+            }
+            append(out);
         }
-        converted += out;
-        converted.append(units, lineEnd, next - lineEnd);
+        append(std::u16string_view(units).substr(lineEnd, next - lineEnd));
         if (!last)
             ++result.lines;
         p = next;
     }
+    converted.resize(used);
     if (decoded.invalid) {
         result.failed = true;
         result.errorLine = result.lines + 1;

@@ -427,10 +427,16 @@ PYBIND11_MODULE(_lumaret, m) {
     m.def("convert_piece", &ConvertFilePiece);
     m.def("byte_order_mark_of", &ByteOrderMarkOf);
     m.def("mark_bytes", &MarkBytes);
-    py::class_<PyWordMap>(m, "WordMap")
-        .def(py::init<py::handle, py::handle, py::handle, py::handle>())
-        .def_property_readonly("line", &PyWordMap::Line)
-        .def_property_readonly("converted", &PyWordMap::Converted)
-        .def("to_converted", &PyWordMap::ToConverted)
-        .def("to_source", &PyWordMap::ToSource);
+    py::class_<PyWordMap>(m, "WordMap",
+                          "Which stretch of one line became which stretch of its conversion.\n\n"
+                          "Positions are indices into the str, as Python counts them.")
+        .def(py::init<py::object, py::object, py::object, py::object>(), py::arg("line"),
+             py::arg("source"), py::arg("target"), py::arg("letters") = "classic",
+             "Maps line (a str without line breaks) and its conversion.")
+        .def_property_readonly("line", &PyWordMap::Line, "The line, as given.")
+        .def_property_readonly("converted", &PyWordMap::Converted, "The line converted.")
+        .def("to_converted", &PyWordMap::ToConverted, py::arg("start"), py::arg("end"),
+             "The stretch (start, end) of converted that line[start:end] became.")
+        .def("to_source", &PyWordMap::ToSource, py::arg("start"), py::arg("end"),
+             "The stretch (start, end) of line that converted[start:end] came from.");
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Rewrites the golden files from a built tree, on purpose, and shows what changed:
-#   tests/data/NAME.expected       lumaret-convert on NAME.in; NAME is SAMPLE-to-TARGET, with
-#                                  -extended for the extended letter set, and the last word
-#                                  of SAMPLE names its script (latin, standard-latin)
+#   tests/data/NAME.expected       lumaret-convert on samples/SAMPLE.txt; NAME is
+#                                  SAMPLE-to-TARGET, with -extended for the extended letter
+#                                  set, and the last word of SAMPLE names its script (latin,
+#                                  standard-latin); every sample goes to every script
 #   engine/tests/data/tables.txt   every letter table, row by row
 # Read the diff before committing it: a golden file changes only when a rule does.
 # Usage: scripts/update-golden.sh [BUILD_DIR]   (default build/release, built with the tests)
@@ -15,15 +16,14 @@ for tool in "$convert" "$dump"; do
   [ -x "$tool" ] || { echo "update-golden.sh: $tool is missing; build $build first" >&2; exit 1; }
 done
 
-for input in tests/data/*.in; do
-  name=$(basename "$input" .in)
-  sample=${name%%-to-*}
+for input in samples/*.txt; do
+  sample=$(basename "$input" .txt)
   source=${sample##*-}
-  rest=${name#*-to-}
-  target=${rest%%-*}
-  letters=()
-  [ "$rest" = "$target-extended" ] && letters=(--letters extended)
-  "$convert" --from "$source" --to "$target" "${letters[@]}" "$input" > "tests/data/$name.expected"
+  for target in arabic latin tifinagh kavro; do
+    "$convert" --from "$source" --to "$target" "$input" > "tests/data/$sample-to-$target.expected"
+    "$convert" --from "$source" --to "$target" --letters extended "$input" \
+      > "tests/data/$sample-to-$target-extended.expected"
+  done
 done
 "$dump" > engine/tests/data/tables.txt
 

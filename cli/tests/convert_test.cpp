@@ -3,6 +3,7 @@
 #include "engine/convert.h"
 #include "engine/losses.h"
 #include "runprogram.h"
+#include "tests/support/ProjectVersion.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -421,7 +422,7 @@ TEST(CliInformation, HelpVersionAndList) {
         EXPECT_NE(f.out.find(option), std::string::npos) << option;
     f = RunProgram(dir, {"--version"});
     EXPECT_EQ(f.exitCode, 0);
-    EXPECT_EQ(f.out, std::string("lumaret-convert ") + LUMARET_VERSION + "\n");
+    EXPECT_EQ(f.out, "lumaret-convert " + lumaret::testing::ProjectVersion() + "\n");
     f = RunProgram(dir, {"--list"});
     EXPECT_EQ(f.exitCode, 0);
     for (const auto &script : kScripts)
@@ -474,6 +475,27 @@ TEST(CliLetters, TheExtendedSetOnRequest) {
         RunProgram(dir, {"-f", "t", "-t", "l", "--letters", "modern", dir.File("in.txt")});
     EXPECT_EQ(wrong.exitCode, 64);
     EXPECT_NE(wrong.err.find("unknown letter set 'modern'"), std::string::npos) << wrong.err;
+}
+
+TEST(CliLetters, TheKabyleSetKeepsItsSpelling) {
+    // The Kabyle sample goes to Tifinagh and back as it came, in small letters, and its report
+    // names the ţ that no other script writes with one letter.
+    TempDir dir;
+    const std::string latin = ReadFile(std::string(LUMARET_SAMPLES_DIR) + "/latin.txt");
+    WriteFile(dir.File("in.txt"), latin);
+    const Finished tifinagh =
+        RunProgram(dir, {"-f", "l", "-t", "t", "--letters", "kabyle", dir.File("in.txt")});
+    ASSERT_EQ(tifinagh.exitCode, 0) << tifinagh.err;
+    WriteFile(dir.File("t.txt"), tifinagh.out);
+    const Finished back =
+        RunProgram(dir, {"-f", "t", "-t", "l", "--letters", "KABYLE", dir.File("t.txt")});
+    EXPECT_EQ(back.exitCode, 0) << back.err;
+    EXPECT_EQ(IcuUtf16(back.out), lumaret::engine::LowerText(IcuUtf16(latin)));
+    WriteFile(dir.File("ts.txt"), "aţa\n");
+    const Finished report = RunProgram(
+        dir, {"-f", "l", "-t", "t", "--letters", "kabyle", "--report", dir.File("ts.txt")});
+    EXPECT_EQ(report.out, "ⴰţⴰ\n");
+    EXPECT_NE(report.err.find("U+0163"), std::string::npos) << report.err;
 }
 
 TEST(CliLetters, TheExtendedSetReadsALongLineWhole) {

@@ -171,8 +171,15 @@ TEST(KeepMarkupOption, KeepsMarkupReportsAndRoundTripsOnlyTheText) {
     const Finished plain = Shell(dir, kProgram + " -f l -t t --report " + in);
     EXPECT_NE(plain.err.find("6 left unconverted"), std::string::npos) << plain.err;
 
-    WriteFile(dir.File("tifinagh.txt"), "<b>ⴰⵣⵓⵍ</b> %s\n");
+    // Tifinagh to Latin maps UTF-8 letter by letter where no stretch can hold a letter: not
+    // in a tag's attribute.
+    WriteFile(dir.File("tifinagh.txt"), "<b title=\"ⴰⵣⵓⵍ\">ⴰⵣⵓⵍ</b> %s\n");
     const std::string tifinagh = dir.File("tifinagh.txt");
+    EXPECT_EQ(Shell(dir, kProgram + " -f t -t l --keep-markup " + tifinagh).out,
+              "<b title=\"ⴰⵣⵓⵍ\">azul</b> %s\n");
+    WriteFile(dir.File("plain.txt"), "ⴰⵣⵓⵍ %s &amp; https://ⴰ.org\n");
+    EXPECT_EQ(Shell(dir, kProgram + " -f t -t l --keep-markup " + dir.File("plain.txt")).out,
+              "azul %s &amp; https://a.org\n");
     EXPECT_EQ(
         Shell(dir, kProgram + " -f t -t l --keep-markup --check-round-trip " + tifinagh).exitCode,
         0);

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The built lumaret-convert on the whole sample texts, byte for byte against the golden files
-// in tests/data (NAME.in, NAME.expected), which scripts/update-golden.sh rewrites on purpose.
+// The built lumaret-convert on the whole sample texts of samples/, byte for byte against the
+// golden files in tests/data (NAME.expected), which scripts/update-golden.sh rewrites on purpose.
 #include "testsupport.h"
 
-#include "lumaret/Version.h"
+#include "tests/support/ProjectVersion.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +30,7 @@ using testing::ReadFile;
 using testing::TempDir;
 
 const std::string kData = LUMARET_GOLDEN_DIR;
+const std::string kSamples = LUMARET_SAMPLES_DIR;
 
 struct Finished {
     int status = -1; ///< exit status, or -1 when the program did not exit normally
@@ -68,22 +69,22 @@ Finished RunConverter(const TempDir &dir, const std::vector<std::string> &args) 
 
 constexpr const char *kScripts[] = {"arabic", "latin", "tifinagh", "kavro"};
 
-// One golden pair, tests/data/NAME.in and NAME.expected, where NAME is SAMPLE-to-TARGET or
-// SAMPLE-to-TARGET-extended: the sample text SAMPLE, whose last word names its script,
-// converted to TARGET, with the extended letter set where the name says so.
+// One golden output, tests/data/NAME.expected, where NAME is SAMPLE-to-TARGET or
+// SAMPLE-to-TARGET-extended: the sample text samples/SAMPLE.txt, whose last word names its
+// script, converted to TARGET, with the extended letter set where the name says so.
 struct Golden {
-    std::string name, from, to;
+    std::string name, sample, from, to;
     bool extended = false;
     friend void PrintTo(const Golden &g, std::ostream *os) { *os << g.name; }
 };
 
 Golden ParseGolden(const std::string &name) {
-    Golden g{name, "", "", false};
+    Golden g{name, "", "", "", false};
     const std::size_t to = name.find("-to-");
     if (to == std::string::npos)
         return g; // no pair: the test says so
-    const std::string sample = name.substr(0, to);
-    g.from = sample.substr(sample.rfind('-') + 1);
+    g.sample = name.substr(0, to);
+    g.from = g.sample.substr(g.sample.rfind('-') + 1);
     g.to = name.substr(to + 4);
     if (g.to.ends_with("-extended")) {
         g.extended = true;
@@ -92,11 +93,11 @@ Golden ParseGolden(const std::string &name) {
     return g;
 }
 
-/// Every golden pair in tests/data, in the order of their names.
+/// Every golden output in tests/data, in the order of their names.
 std::vector<Golden> Goldens() {
     std::vector<Golden> goldens;
     for (const auto &entry : std::filesystem::directory_iterator(kData))
-        if (entry.path().extension() == ".in")
+        if (entry.path().extension() == ".expected")
             goldens.push_back(ParseGolden(entry.path().stem().string()));
     std::sort(goldens.begin(), goldens.end(),
               [](const Golden &a, const Golden &b) { return a.name < b.name; });
@@ -108,10 +109,10 @@ class GoldenFiles : public ::testing::TestWithParam<Golden> {};
 TEST_P(GoldenFiles, ConvertByteForByte) {
     const Golden &golden = GetParam();
     ASSERT_FALSE(golden.from.empty() || golden.to.empty())
-        << golden.name << ".in is not named SAMPLE-to-TARGET[-extended]";
-    const std::string input = kData + "/" + golden.name + ".in";
+        << golden.name << ".expected is not named SAMPLE-to-TARGET[-extended]";
+    const std::string input = kSamples + "/" + golden.sample + ".txt";
     const std::string expected = ReadFile(kData + "/" + golden.name + ".expected");
-    ASSERT_FALSE(ReadFile(input).empty()) << "no golden input " << input;
+    ASSERT_FALSE(ReadFile(input).empty()) << "no sample text " << input;
     ASSERT_FALSE(expected.empty()) << "no golden output for " << golden.name;
     std::vector<std::string> args = {"--from", golden.from, "--to", golden.to};
     if (golden.extended)
@@ -137,22 +138,30 @@ INSTANTIATE_TEST_SUITE_P(Cli, GoldenFiles, ::testing::ValuesIn(Goldens()),
                              return name;
                          });
 
-// The golden pairs come from the folder, so a lost file would only mean a case fewer: each
-// pair of scripts must have its sample, in both letter sets.
-TEST(GoldenData, CoverEveryPairOfScriptsInBothLetterSets) {
-    for (const char *from : kScripts)
+// The golden outputs come from the folder, so a lost file would only mean a case fewer: each
+// sample text, and one in each script, must be converted to every script in both letter sets.
+TEST(GoldenData, CoverEverySampleAndScriptInBothLetterSets) {
+    std::vector<std::string> samples(std::begin(kScripts), std::end(kScripts));
+    for (const auto &entry : std::filesystem::directory_iterator(kSamples))
+        if (entry.path().extension() == ".txt")
+            samples.push_back(entry.path().stem().string());
+    for (const std::string &sample : samples) {
+        EXPECT_TRUE(std::filesystem::exists(kSamples + "/" + sample + ".txt")) << sample;
         for (const char *to : kScripts)
             for (const char *letters : {"", "-extended"}) {
-                const std::string name = std::string(from) + "-to-" + to + letters;
-                EXPECT_TRUE(std::filesystem::exists(kData + "/" + name + ".in")) << name;
+                const std::string name = sample + "-to-" + to + letters;
+                EXPECT_TRUE(std::filesystem::exists(kData + "/" + name + ".expected")) << name;
             }
+    }
 }
 
 // The man page is configured from the project's version, as --version is.
 TEST(CliManPage, NamesTheProjectsVersion) {
     const std::string page = ReadFile(LUMARET_MAN_PAGE);
     ASSERT_FALSE(page.empty()) << "no man page at " << LUMARET_MAN_PAGE;
-    EXPECT_NE(page.find(std::string("\"Lumaret ") + kVersion + "\""), std::string::npos);
+    const std::string version = lumaret::testing::ProjectVersion();
+    ASSERT_FALSE(version.empty()) << "no version in " LUMARET_PROJECT_FILE;
+    EXPECT_NE(page.find("\"Lumaret " + version + "\""), std::string::npos) << page.substr(0, 200);
     EXPECT_EQ(page.find('@'), std::string::npos) << "a placeholder was left unconfigured";
 }
 

@@ -91,10 +91,11 @@ TEST(ArabicToTifinagh, SignsAndStrangers) {
     ExpectAll({{u"ثور", u"ⵓⵔ"},
                {u"كتابًا", u"ⴽⵜⴰⴱⴰ"},
                {u"١٢٣", u"123"},
-               {u"، ؟ ؛ /", u", ? ; \\"},
+               {u"، ؟ ؛ /", u", ? ; /"}, // slashes stay as typed: 1/2, https://
                {u"abc", u"abc"},
                {u"ⵣ", u"ⵣ"},
-               {u"\\", u"/"}});
+               {u"\\", u"\\"},
+               {u"ب/ب\\ب", u"ⴱ/ⴱ\\ⴱ"}});
 }
 
 TEST(ArabicToTifinagh, Spacing) {
@@ -106,7 +107,11 @@ TEST(ArabicToTifinagh, Spacing) {
                {u"   ", u"   "},
                {u"", u""},
                {u"ab\r\ncd", u"ab cd"},
-               {u"\tab", u"ab"},
+               {u"\tab", u"\tab"}, // an indent stays
+               {u"\t\u0001ab cd", u"\t\u0001ab cd"},
+               {u"\t", u"\t"},
+               {u"\t ab", u"\t  ab"},
+               {u"\tاب", u"\tⴰⴱ"}, // the alef begins the word, not the tab
                {u"ab \t cd", u"ab  cd"}});
 }
 

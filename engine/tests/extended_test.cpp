@@ -202,7 +202,7 @@ std::u16string RandomText(std::mt19937 &rng, std::size_t maxLength) {
         u"\u0301", u"\u0654", u"\uFEFB", u"\uFE8F",  u"\uFB6A",   u"\uFC5E", u"\u00E9",  u" ",
         u" ",      u" ",      u"\t",     u"\r",      u"\n",       u"*",      u".",       u"@",
         u"(",      u"\"",     u"/",      u"http://", u"https://", u"www.",   u"HTTP://", u"a@b.c",
-        u".ma",    u"ht",     u"ww",
+        u".ma",    u"ht",     u"ww",     u"\u0163",  u"\u00E7",   u"\u0511", u"e",       u"E",
     };
     std::u16string s;
     const std::size_t n = rng() % (maxLength + 1);
@@ -219,12 +219,17 @@ TEST(ExtendedLetters, MatchTheReferenceOnRandomText) {
     std::mt19937 rng(20261222);
     for (int n = 0; n < 6000; ++n) {
         const std::u16string text = RandomText(rng, 30);
-        for (int source = 0; source < 4; ++source) {
-            for (int target = 0; target < 4; ++target) {
-                const auto s = static_cast<ScriptKind>(source), t = static_cast<ScriptKind>(target);
-                ASSERT_EQ(Show(ConvertLine(text, s, t, LetterSet::Extended)),
-                          Show(lumaret::literal::extended::ConvertLine(text, s, t)))
-                    << "pair " << source << "," << target << ": " << Show(text);
+        for (const LetterSet letters : {LetterSet::Extended, LetterSet::Kabyle}) {
+            for (int source = 0; source < 4; ++source) {
+                for (int target = 0; target < 4; ++target) {
+                    const auto s = static_cast<ScriptKind>(source),
+                               t = static_cast<ScriptKind>(target);
+                    ASSERT_EQ(Show(ConvertLine(text, s, t, letters)),
+                              Show(lumaret::literal::extended::ConvertLine(
+                                  text, s, t, letters == LetterSet::Kabyle)))
+                        << "set " << static_cast<int>(letters) << ", pair " << source << ","
+                        << target << ": " << Show(text);
+                }
             }
         }
     }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The extended letter set written out plainly, as the reference of the engine's tests and of
 // the fuzzers, beside the classic rules of literal_rules.h: every lookup scans the extended
-// rows and then the classic table from the first row. A line is cut at its addresses, which
+// rows and then the classic table from the first row. With kabyle, the Kabyle set: every e is
+// ⴻ, and ţ Ţ ç Ç are copied. A line is cut at its addresses, which
 // are copied; the text between them is normalised and converted as a line of its own (the
 // Arabic converters keep the whole line and copy the addresses word by word). Slow on purpose.
 #pragma once
@@ -103,6 +104,11 @@ inline char16_t Fold(char16_t c, bool kavro) {
     return engine::LowerChar(c);
 }
 
+/// A letter that the Kabyle set copies.
+inline bool KeptByKabyle(char16_t c, bool kabyle) {
+    return kabyle && engine::KabyleKeptLetters().find(c) != std::u16string_view::npos;
+}
+
 inline const engine::KavroLetter *FindKavro(char16_t c, char16_t engine::KavroLetter::*field) {
     for (const auto &k : engine::KavroLetters(engine::LetterSet::Extended))
         if (k.*field == c)
@@ -147,9 +153,14 @@ inline std::u16string TifinaghToLatin(std::u16string_view text, bool kavro) {
 }
 
 /// Latin to Latin; toKavro and fromKavro add the Kavro letters and their capitals.
-inline std::u16string LatinToLatin(std::u16string_view text, bool toKavro, bool fromKavro) {
+inline std::u16string LatinToLatin(std::u16string_view text, bool toKavro, bool fromKavro,
+                                   bool kabyle) {
     std::u16string out;
     for (char16_t c : text) {
+        if (KeptByKabyle(c, kabyle)) {
+            out += c;
+            continue;
+        }
         bool done = false;
         for (const auto &k : engine::KavroLetters(engine::LetterSet::Extended)) {
             const char16_t kavroCapital = Upper(k.Kavro), latinCapital = Upper(k.Latin);
@@ -179,15 +190,17 @@ inline std::u16string LatinToLatin(std::u16string_view text, bool toKavro, bool 
     return out;
 }
 
-inline std::u16string LatinToTifinagh(std::u16string_view text, bool kavro) {
+inline std::u16string LatinToTifinagh(std::u16string_view text, bool kavro, bool kabyle) {
     std::u16string out;
     const std::size_t n = text.size();
     for (std::size_t i = 0; i < n; ++i) {
         const char16_t c = text[i], x = Fold(c, kavro);
         const char16_t prev = Fold(i > 0 ? text[i - 1] : u'\0', kavro);
         const char16_t next = Fold(i + 1 < n ? text[i + 1] : u'\0', kavro);
-        if (Upper(x) == Upper(u'e')) {
-            if (prev == next)
+        if (KeptByKabyle(c, kabyle)) {
+            out += c;
+        } else if (Upper(x) == Upper(u'e')) {
+            if (kabyle || prev == next)
                 out += u'\u2D3B';
         } else if (Upper(x) == Upper(u'\u017E')) {
             out += prev == x ? u"\u2D63" : u"\u2D37\u2D63";
@@ -204,7 +217,41 @@ inline std::u16string LatinToTifinagh(std::u16string_view text, bool kavro) {
     return out;
 }
 
-inline std::u16string LatinToArabic(std::u16string_view text, bool kavro) {
+/// What Latin to Arabic writes for one unit outside the rules of č, ž and e: its Kavro or table
+/// letter, or nothing when it has no row.
+inline std::optional<char16_t> LatinArabicValue(char16_t c, bool kavro, bool kabyle) {
+    const char16_t x = Fold(c, kavro);
+    if (KeptByKabyle(c, kabyle))
+        return std::nullopt;
+    if (const auto *k = kavro ? FindKavro(x, &engine::KavroLetter::Kavro) : nullptr)
+        return k->Arabic;
+    if (auto v = Caseless(engine::ExtendedLatinArabicRows(), x))
+        return v;
+    if (const int r = ScanCaseless(engine::LatinArabicMap(), x); r >= 0)
+        return engine::LatinArabicMap()[r].OutputChar;
+    return std::nullopt;
+}
+
+/// Whether a unit writes an Arabic letter, so that a vowel after it does not begin a word.
+inline bool WritesArabicLetter(char16_t c, bool kavro, bool kabyle) {
+    const char16_t u = Upper(Fold(c, kavro));
+    if (u == Upper(u'\u010D') || u == Upper(u'\u017E'))
+        return true;
+    if (u == Upper(u'e'))
+        return false;
+    const auto v = LatinArabicValue(c, kavro, kabyle);
+    return v && *v != u' ' && !IsDigit(*v);
+}
+
+/// A vowel beside a semivowel, for the sukun: e, which Arabic does not write, is none, and
+/// neither is Kavro o (ɛ).
+inline bool IsVowelBesideSemivowel(char16_t c, bool kavro) {
+    return IsLatinVowel(c) && Upper(c) != Upper(u'e') && !(kavro && Upper(c) == Upper(u'o'));
+}
+
+/// Every vowel that begins a word (after a unit that writes no Arabic letter) takes its hamza
+/// form, and e is not written.
+inline std::u16string LatinToArabic(std::u16string_view text, bool kavro, bool kabyle) {
     constexpr char16_t kShadda = 0x0651, kSukun = 0x0652;
     std::u16string out;
     const std::size_t n = text.size();
@@ -223,13 +270,12 @@ inline std::u16string LatinToArabic(std::u16string_view text, bool kavro) {
                 out += kShadda;
             else
                 out += u"\u062F\u0632";
+        } else if (Upper(x) == Upper(u'e')) {
+            // not written
         } else if (const auto *k = kavro ? FindKavro(x, &engine::KavroLetter::Kavro) : nullptr) {
             out += k->Arabic;
         } else {
-            std::optional<char16_t> v = Caseless(engine::ExtendedLatinArabicRows(), x);
-            if (!v)
-                if (const int r = ScanCaseless(engine::LatinArabicMap(), x); r >= 0)
-                    v = engine::LatinArabicMap()[r].OutputChar;
+            const std::optional<char16_t> v = LatinArabicValue(c, kavro, kabyle);
             if (!v) {
                 out += c;
                 continue;
@@ -242,25 +288,26 @@ inline std::u16string LatinToArabic(std::u16string_view text, bool kavro) {
                     out += *v;
                 else
                     out += kShadda;
+            } else if (WritesArabicLetter(rawPrev, kavro, kabyle)) {
+                out += *v;
+            } else if (Upper(x) == Upper(u'a')) {
+                out += u'\u0623';
+            } else if (Upper(x) == Upper(u'i')) {
+                out += u'\u0626';
+            } else if (Upper(x) == Upper(u'u') || (!kavro && Upper(x) == Upper(u'o'))) {
+                out += u'\u0624';
             } else {
                 out += *v;
             }
-            if (IsLatinSemivowel(c) && !IsLatinVowel(rawPrev) && !IsLatinVowel(rawNext))
+            if (IsLatinSemivowel(c) && !IsVowelBesideSemivowel(rawPrev, kavro) &&
+                !IsVowelBesideSemivowel(rawNext, kavro))
                 out += kSukun;
         }
-    }
-    if (!text.empty()) {
-        const char16_t first = Upper(text[0]);
-        if (first == Upper(u'a'))
-            out[0] = 0x0623;
-        else if (first == Upper(u'i'))
-            out[0] = 0x0626;
-        else if (first == Upper(u'u') || (!kavro && first == Upper(u'o')))
-            out[0] = 0x0624;
     }
     return out;
 }
 
+/// ⵢⵢ and ⵡⵡ take the gemination mark, and a semivowel between two non-vowels sukun.
 inline std::u16string TifinaghToArabic(std::u16string_view text) {
     std::u16string out, last;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -283,7 +330,10 @@ inline std::u16string TifinaghToArabic(std::u16string_view text) {
             continue;
         }
         if (v == last) {
-            if (last.size() == 1 && IsArabicLongVowel(last[0])) {
+            if (prev == c && (c == 0x2D62 || c == 0x2D61)) {
+                out += u'\u0651';
+                last.clear();
+            } else if (last.size() == 1 && IsArabicLongVowel(last[0])) {
                 out += v;
             } else if (last == u" ") {
             } else if (IsTifinaghLetter(c)) {
@@ -299,6 +349,12 @@ inline std::u16string TifinaghToArabic(std::u16string_view text) {
                 out += v;
             last = v;
         }
+        const char16_t next = i + 1 < text.size() ? text[i + 1] : u'\0';
+        auto vowel = [](char16_t t) {
+            return t == 0x2D30 || t == 0x2D49 || t == 0x2D53 || t == 0x2D61 || t == 0x2D62;
+        };
+        if ((c == 0x2D62 || c == 0x2D61) && !vowel(prev) && !vowel(next))
+            out += u'\u0652';
     }
     return out;
 }
@@ -416,6 +472,13 @@ inline std::u16string WordWithAddresses(const std::u16string &word, const std::u
 inline std::u16string ArabicToTifinagh(std::u16string_view line, Map after = NoMap) {
     if (line.empty())
         return {};
+    // The controls that begin the line (an indent) are copied; the rest is a line of its own.
+    if (line[0] < u' ') {
+        std::size_t lead = 0;
+        while (lead < line.size() && line[lead] < u' ')
+            ++lead;
+        return std::u16string(line.substr(0, lead)) + ArabicToTifinagh(line.substr(lead), after);
+    }
     const Prepared p = Prepare(line);
     const std::u16string &original = p.text;
     std::u16string text = original;
@@ -466,9 +529,12 @@ inline std::u16string ArabicToTifinagh(std::u16string_view line, Map after = NoM
 
 // ---- The dispatch of one line ----
 
-inline std::u16string ConvertLine(std::u16string_view line, ScriptKind source, ScriptKind target) {
+/// With kabyle, the Kabyle set's rules.
+inline std::u16string ConvertLine(std::u16string_view line, ScriptKind source, ScriptKind target,
+                                  bool kabyle = false) {
     using enum ScriptKind;
     auto pieces = [line](auto convert) { return PieceByPiece(line, convert); };
+    const bool k = kabyle;
     switch (source) {
     case skArabic:
         switch (target) {
@@ -487,13 +553,13 @@ inline std::u16string ConvertLine(std::u16string_view line, ScriptKind source, S
     case skLatin:
         switch (target) {
         case skArabic:
-            return pieces([](std::u16string_view s) { return LatinToArabic(s, false); });
+            return pieces([k](std::u16string_view s) { return LatinToArabic(s, false, k); });
         case skLatin:
-            return pieces([](std::u16string_view s) { return LatinToLatin(s, false, false); });
+            return pieces([k](std::u16string_view s) { return LatinToLatin(s, false, false, k); });
         case skTifinagh:
-            return pieces([](std::u16string_view s) { return LatinToTifinagh(s, false); });
+            return pieces([k](std::u16string_view s) { return LatinToTifinagh(s, false, k); });
         case skKavro:
-            return pieces([](std::u16string_view s) { return LatinToLatin(s, true, false); });
+            return pieces([k](std::u16string_view s) { return LatinToLatin(s, true, false, k); });
         }
         break;
     case skTifinagh:
@@ -511,11 +577,11 @@ inline std::u16string ConvertLine(std::u16string_view line, ScriptKind source, S
     case skKavro:
         switch (target) {
         case skArabic:
-            return pieces([](std::u16string_view s) { return LatinToArabic(s, true); });
+            return pieces([k](std::u16string_view s) { return LatinToArabic(s, true, k); });
         case skLatin:
-            return pieces([](std::u16string_view s) { return LatinToLatin(s, false, true); });
+            return pieces([k](std::u16string_view s) { return LatinToLatin(s, false, true, k); });
         case skTifinagh:
-            return pieces([](std::u16string_view s) { return LatinToTifinagh(s, true); });
+            return pieces([k](std::u16string_view s) { return LatinToTifinagh(s, true, k); });
         case skKavro:
             return std::u16string(line);
         }

@@ -277,7 +277,7 @@ inline std::u16string MapArabicChar(char16_t c) {
         return u"?";
     if (c >= 0x06F0 && c <= 0x06F9)
         return std::u16string(1, static_cast<char16_t>(u'0' + (c - 0x06F0)));
-    char16_t res = c == u'/' ? u'\\' : c == u'\\' ? u'/' : c;
+    char16_t res = c; // "/" and "\\" among them stay as typed
     if (const int r = ScanArabicLast(c); r >= 0)
         res = static_cast<char16_t>(engine::ArabicTifinaghMap()[r].MainForm);
     return std::u16string(1, res);
@@ -432,6 +432,13 @@ inline std::u16string ArabicWordToTifinagh(std::u16string word) {
 inline std::u16string ArabicToTifinagh(std::u16string_view source) {
     if (source.empty())
         return {};
+    // The controls that begin the line (an indent) are copied; the rest is a line of its own.
+    if (source[0] < u' ') {
+        std::size_t lead = 0;
+        while (lead < source.size() && source[lead] < u' ')
+            ++lead;
+        return std::u16string(source.substr(0, lead)) + ArabicToTifinagh(source.substr(lead));
+    }
     std::u16string text(source);
     for (auto &c : text)
         if (c == u'أ')

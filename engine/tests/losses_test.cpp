@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The loss report: what each converter drops or leaves unconverted, what it drops on purpose,
 // and where it says so.
-#include "engine/detect.h"
 #include "engine/losses.h"
 #include "text.h"
 
@@ -37,6 +36,7 @@ std::ostream &operator<<(std::ostream &os, const Case &c) {
 
 constexpr auto kClassic = LetterSet::Classic;
 constexpr auto kExtended = LetterSet::Extended;
+constexpr auto kKabyle = LetterSet::Kabyle;
 
 const Case kCases[] = {
     // Dropped: only the Arabic-script rules give nothing for a character.
@@ -51,11 +51,13 @@ const Case kCases[] = {
     {"ArabicVehAndFarsiYehExtended", skArabic, skTifinagh, kExtended, u"ڤ ی ۱۲۳ ٣", {}},
     {"ArabicToLatinHamza", skArabic, skLatin, kClassic, u"ماء", {{2, U'ء', kDropped}}},
     {"ArabicToKavroSukunAlone", skArabic, skKavro, kClassic, u"بْ", {{1, U'ْ', kDropped}}},
-    {"ArabicLeadingTab", skArabic, skTifinagh, kClassic, u"\tاب", {{0, U'\t', kDropped}}},
+    {"ArabicTabWordInside", skArabic, skTifinagh, kClassic, u"اب \t اب", {{3, U'\t', kDropped}}},
     {"ArabicPresentationFormClassic", skArabic, skTifinagh, kClassic, u"ﻻ", {{0, U'ﻻ', kLeft}}},
     {"ArabicPresentationFormExtended", skArabic, skTifinagh, kExtended, u"ﻻ", {}},
     // Dropped on purpose: none of these is a loss.
     {"ArabicTatweel", skArabic, skTifinagh, kClassic, u"بـا", {}},
+    {"ArabicLeadingTabsKept", skArabic, skLatin, kClassic, u"\t\tاب", {}},
+    {"ArabicLeadingTabKeptExtended", skArabic, skTifinagh, kExtended, u"\tاب ڤ", {}},
     {"ArabicShaddaDoubles", skArabic, skTifinagh, kClassic, u"أدّ", {}},
     {"ArabicSukunAfterWawRun", skArabic, skTifinagh, kClassic, u"بوْ", {}},
     {"ArabicFathaAfterAlef", skArabic, skTifinagh, kClassic, u"باَ", {}},
@@ -68,6 +70,20 @@ const Case kCases[] = {
     // Left unconverted: a letter of another script copied into the target.
     {"LatinOIntoTifinagh", skLatin, skTifinagh, kClassic, u"aoa", {{1, U'o', kLeft}}},
     {"LatinOIntoTifinaghExtended", skLatin, skTifinagh, kExtended, u"aoa", {}},
+    {"LatinTsReadAsTExtended", skLatin, skTifinagh, kExtended, u"aţa", {}},
+    {"LatinTsLeftByKabyle",
+     skLatin,
+     skTifinagh,
+     kKabyle,
+     u"aţaŢ",
+     {{1, U'ţ', kLeft}, {3, U'Ţ', kLeft}}},
+    {"LatinCedillaLeftByKabyle",
+     skLatin,
+     skArabic,
+     kKabyle,
+     u"açç",
+     {{1, U'ç', kLeft}, {2, U'ç', kLeft}}},
+    {"LatinNeutralEKabyle", skLatin, skTifinagh, kKabyle, u"ameksa", {}},
     {"TifinaghYarrToLatin",
      skTifinagh,
      skLatin,
@@ -192,35 +208,5 @@ TEST(CharacterNames, AreUnicodeNames) {
     EXPECT_EQ(CharacterName(U'ⵕ'), "TIFINAGH LETTER YARR");
     EXPECT_EQ(CharacterName(0xE000), "");
 }
-
-struct GuessCase {
-    const char *name;
-    std::u16string_view text;
-    std::optional<ScriptKind> script;
-};
-std::ostream &operator<<(std::ostream &os, const GuessCase &c) {
-    return os << c.name;
-}
-
-const GuessCase kGuesses[] = {
-    {"Arabic", u"أزول فلاون، ماني تلّيت؟ 123", skArabic},
-    {"Tifinagh", u"ⴰⵣⵓⵍ ⴼⵍⵍⴰⵡⵏ, ⵎⴰⵏⵉ ⵜⵍⵍⵉⵜ?", skTifinagh},
-    {"Latin", u"Azul fellawen, amek tellam? Ad yeɣli waḍu.", skLatin},
-    {"LatinWithoutDiacritics", u"Azul fellawen, amek tellam?", skLatin},
-    {"Kavro", u"Ad yevli waDu, aTTan n uSemmiD.", skKavro},
-    {"ArabicWithALatinWord", u"أزول فلاون ok ماني تلّيت", skArabic},
-    {"Mixed", u"ⴰⵣⵓⵍ azul", std::nullopt},
-    {"NoLetters", u"123 — !?", std::nullopt},
-    {"LatinAndKavroAtOnce", u"aDrar yeɣli", std::nullopt},
-};
-
-class Guesses : public ::testing::TestWithParam<GuessCase> {};
-TEST_P(Guesses, NameTheScriptOrRefuse) {
-    const auto guess = GuessScript(GetParam().text);
-    EXPECT_EQ(guess.script, GetParam().script) << guess.reason;
-    EXPECT_EQ(guess.reason.empty(), guess.script.has_value());
-}
-INSTANTIATE_TEST_SUITE_P(Samples, Guesses, ::testing::ValuesIn(kGuesses),
-                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -54,6 +54,9 @@ const FindCase kFindCases[] = {
      {u"{g, select, male {", u"} other {", u"}}"}},
     {"IcuFormatted", u"{n, number} {d, date, short}", {u"{n, number}", u"{d, date, short}"}},
     {"UnclosedBraceIsText", u"{ur yemdil {0 d {n, plural, one {ulac d} other {ifuyla d}", {}},
+    {"BrokenMessageLeavesTheStretchBeforeIt",
+     u"a@b.com{n, plural, one{\\an8} {x}}",
+     {u"a@b.com", u"{\\an8}", u"{x}"}},
     {"BrokenSelectorIsText", u"{ $n -> [one] a *[other] b", {}},
     {"Tags",
      u"<b>a</b><br/><br /><a href=\"https://x.org\" title=\"Amek\">b</a><!-- c -->",
@@ -172,10 +175,11 @@ TEST_P(KeepingMarkupTest, KeepsStretchesAndConvertsTheText) {
     // Without the option Latin loses its markup (the other scripts' rules leave most ASCII
     // alone); a line without markup converts as it does without the option.
     const std::u16string plain = ConvertLine(c.in, c.source, c.target);
-    if (FindKeptStretches(c.in).empty())
+    if (FindKeptStretches(c.in).empty()) {
         EXPECT_EQ(Show(plain), Show(kept));
-    else if (c.source == kL)
+    } else if (c.source == kL) {
         EXPECT_NE(Show(plain), Show(kept));
+    }
     // The buffer writer of the classic set writes the same.
     std::u16string buffer(MaxKeepingMarkupLength(c.in.size()), u'\0');
     buffer.resize(static_cast<std::size_t>(
@@ -219,6 +223,15 @@ TEST(KeepingMarkup, TextBesideAStretchConvertsAsBesideASpace) {
               "<b>ad </b> n<br/>");
     EXPECT_EQ(Show(ConvertLineKeepingMarkup(u"<i>ad</i>", kL, kT, LetterSet::Classic)),
               Show(u"<i>" + ConvertLine(u"ad", kL, kT) + u"</i>"));
+}
+
+TEST(KeepingMarkup, WholeTextKeepsEveryBreak) {
+    const std::u16string_view text = u"<b>azul</b>\r\n%s d ul\n\r{0}\r";
+    EXPECT_EQ(Show(ConvertWholeTextKeepingMarkup(text, kL, kT)),
+              Show(u"<b>ⴰⵣⵓⵍ</b>\r\n%s ⴷ ⵓⵍ\n\r{0}\r"));
+    // Under a pair that empties every line, no break is lost or joined.
+    EXPECT_EQ(Show(ConvertWholeTextKeepingMarkup(u"a\rb\nc", kK, kL)),
+              Show(ConvertWholeText(u"a\rb\nc", kK, kL)));
 }
 
 TEST(KeepingMarkup, LossesInsideStretchesAreNotCounted) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Plasma backend against a stand-in for the desktop's service on a private session bus.
+#include "BackendSuite.h"
 #include "Printers.h"
 
 #include "keyboard/LayoutSwitcher.h"
@@ -10,14 +11,13 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDeadlineTimer>
 #include <QSignalSpy>
+#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <functional>
 
 namespace lumaret::keyboard {
 namespace testing {
@@ -68,17 +68,6 @@ const QList<PlasmaLayoutNames> kUsArabicTifinagh = {
     {"ara", "ar", "Arabic"},
     {"ma", "ber", "Berber (Morocco, Tifinagh)"},
 };
-
-bool ProcessUntil(const std::function<bool()> &done) {
-    QDeadlineTimer deadline(10000);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents();
-        QThread::msleep(2);
-    }
-    return true;
-}
 
 // The stand-in answers on a thread of its own: the backend's calls block the test's thread.
 class PlasmaKeyboard : public ::testing::Test {
@@ -134,6 +123,13 @@ class PlasmaKeyboard : public ::testing::Test {
         m_changes = std::make_unique<QSignalSpy>(m_backend.get(), &KeyboardBackend::changed);
     }
 
+    // The typed suite's view of this fixture (BackendSuite.h).
+    std::unique_ptr<KeyboardBackend> createBackend() {
+        return PlasmaKeyboardBackend::create(QDBusConnection::sessionBus());
+    }
+    void switchFromOutside(int group) { SwitchFromOutside(uint(group)); }
+    int outsideGroup() { return int(ServiceLayout()); }
+
     uint ServiceLayout() {
         uint layout = 0;
         QMetaObject::invokeMethod(m_layouts, &StandInLayouts::getLayout,
@@ -154,7 +150,7 @@ class PlasmaKeyboard : public ::testing::Test {
     }
 
     void WaitForChanges(qsizetype count) {
-        ASSERT_TRUE(ProcessUntil([&] { return m_changes->size() >= count; }))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_changes->size() >= count; }, 10000))
             << "got " << m_changes->size() << " notifications, wanted " << count;
     }
 
@@ -165,17 +161,7 @@ class PlasmaKeyboard : public ::testing::Test {
     std::unique_ptr<QSignalSpy> m_changes;
 };
 
-TEST_F(PlasmaKeyboard, ListsLayoutsWithVariantLanguagesAndScripts) {
-    start();
-    const QList<KeyboardGroup> expected = {
-        {0, "us", "", "English (US)", {"eng"}, Latin},
-        {1, "ara", "", "Arabic", {"ara"}, Arabic},
-        {2, "ma", "tifinagh", "Berber (Morocco, Tifinagh)", {"ber"}, Tifinagh},
-    };
-    EXPECT_EQ(m_backend->groups(), expected);
-    EXPECT_EQ(m_backend->activeGroup(), 0);
-    EXPECT_TRUE(m_backend->canSwitch());
-}
+INSTANTIATE_TYPED_TEST_SUITE_P(Plasma, KeyboardBackendContract, PlasmaKeyboard);
 
 // The desktop names the layouts in the user's language; the variant must be found all the same.
 TEST_F(PlasmaKeyboard, TranslatedDescriptionsFindTheirVariant) {
@@ -208,37 +194,15 @@ TEST_F(PlasmaKeyboard, ChosenWhenTheServiceIsThere) {
     EXPECT_NE(dynamic_cast<PlasmaKeyboardBackend *>(chosen.get()), nullptr);
     chosen.reset();
     Vanish();
-    ASSERT_TRUE(ProcessUntil([] {
-        return !QDBusConnection::sessionBus().interface()->isServiceRegistered(
-            QLatin1String(PlasmaKeyboardBackend::kService));
-    }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] {
+            return !QDBusConnection::sessionBus().interface()->isServiceRegistered(
+                QLatin1String(PlasmaKeyboardBackend::kService));
+        },
+        10000));
     // Offscreen and without the service: nothing can switch.
     chosen = createKeyboardBackend();
     EXPECT_NE(dynamic_cast<NullKeyboardBackend *>(chosen.get()), nullptr);
-}
-
-TEST_F(PlasmaKeyboard, SelectingSwitchesTheDesktopAndItsEchoIsNotNews) {
-    start();
-    EXPECT_TRUE(m_backend->activateGroup(2));
-    EXPECT_EQ(ServiceLayout(), 2u);
-    EXPECT_EQ(m_backend->activeGroup(), 2);
-    EXPECT_FALSE(m_backend->activateGroup(3));
-
-    // The stand-in announced our switch before this one: only the later one may count.
-    SwitchFromOutside(1);
-    WaitForChanges(1);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(m_changes->size(), 1);
-}
-
-TEST_F(PlasmaKeyboard, ChangeByAnotherClientIsNews) {
-    start();
-    SwitchFromOutside(2);
-    WaitForChanges(1);
-    EXPECT_EQ(m_backend->activeGroup(), 2);
-    SwitchFromOutside(0);
-    WaitForChanges(2);
-    EXPECT_EQ(m_backend->activeGroup(), 0);
 }
 
 TEST_F(PlasmaKeyboard, ListChangeIsReadAgain) {

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "BackendSuite.h"
 #include "Printers.h"
 #include "X11TestServer.h"
 
@@ -10,17 +11,14 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QSignalSpy>
-#include <QThread>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
-
-#include <functional>
 
 namespace lumaret::keyboard {
 
@@ -49,17 +47,6 @@ struct XkbEventLog : QAbstractNativeEventFilter {
         return false;
     }
 };
-
-bool ProcessUntil(const std::function<bool()> &done) {
-    QDeadlineTimer deadline(10000);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents();
-        QThread::msleep(2);
-    }
-    return true;
-}
 
 class X11Keyboard : public ::testing::Test {
   protected:
@@ -94,6 +81,15 @@ class X11Keyboard : public ::testing::Test {
         m_changes = std::make_unique<QSignalSpy>(m_layout.get(), &KeyboardLayout::changed);
     }
 
+    // The typed suite's view of this fixture (BackendSuite.h).
+    std::unique_ptr<KeyboardBackend> createBackend() {
+        std::unique_ptr<KeyboardBackend> backend = createKeyboardBackend();
+        EXPECT_NE(dynamic_cast<X11KeyboardBackend *>(backend.get()), nullptr);
+        return backend;
+    }
+    void switchFromOutside(int group) { SwitchAndWait(group); }
+    int outsideGroup() const { return ServerGroup(); }
+
     int ServerGroup() const {
         XkbStateRec state{};
         XkbGetState(m_outside, XkbUseCoreKbd, &state);
@@ -111,7 +107,7 @@ class X11Keyboard : public ::testing::Test {
     void SwitchAndWait(int group) {
         m_log.groupEvents.clear();
         LockFromOutside(group);
-        ASSERT_TRUE(ProcessUntil([&] { return m_log.groupEvents.contains(group); }))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_log.groupEvents.contains(group); }, 10000))
             << "no state event for group " << group;
     }
 
@@ -137,15 +133,10 @@ class X11Keyboard : public ::testing::Test {
     std::unique_ptr<QSignalSpy> m_changes;
 };
 
-TEST_F(X11Keyboard, ListsServerGroupsWithRegistryLanguages) {
+INSTANTIATE_TYPED_TEST_SUITE_P(X11, KeyboardBackendContract, X11Keyboard);
+
+TEST_F(X11Keyboard, LayoutStartsWithTheServersGroup) {
     start();
-    const QList<KeyboardGroup> expected = {
-        {0, "us", "", "English (US)", {"eng"}, LayoutScript::Latin},
-        {1, "ara", "", "Arabic", {"ara"}, LayoutScript::Arabic},
-        {2, "ma", "tifinagh", "Berber (Morocco, Tifinagh)", {"ber"}, LayoutScript::Tifinagh},
-    };
-    EXPECT_EQ(m_backend->groups(), expected);
-    EXPECT_EQ(m_backend->activeGroup(), 0);
     EXPECT_EQ(m_layout->englishName(), "English");
 }
 
@@ -223,7 +214,7 @@ TEST_F(X11Keyboard, OtherStateChangeIsIgnored) {
 TEST_F(X11Keyboard, NewKeymapRefreshesOnce) {
     start();
     ASSERT_EQ(SetKeymap({"-layout", "ara,us", "-variant", ","}), "");
-    ASSERT_TRUE(ProcessUntil([&] { return m_log.newKeyboardEvents > 0; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_log.newKeyboardEvents > 0; }, 10000));
     // Group 0 is Arabic now, without any switch.
     EXPECT_EQ(m_layout->englishName(), "Arabic");
     SwitchAndWait(1);
@@ -232,7 +223,7 @@ TEST_F(X11Keyboard, NewKeymapRefreshesOnce) {
 
     ASSERT_EQ(SetKeymap(testing::kTestLayout), "");
     const int seen = m_log.newKeyboardEvents;
-    ASSERT_TRUE(ProcessUntil([&] { return m_log.newKeyboardEvents > seen; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_log.newKeyboardEvents > seen; }, 10000));
 }
 
 } // namespace

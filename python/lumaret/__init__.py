@@ -59,6 +59,7 @@ class Loss(NamedTuple):
 
 
 WordMap = _lumaret.WordMap
+WordMap.__module__ = __name__
 
 Text = Union[str, bytes]
 ScriptName = Union[Script, str]

@@ -7,21 +7,24 @@
 Each file is read and written as lumaret-convert reads and writes it: UTF-8, or UTF-16 after
 a byte-order mark, in the same encoding out; lines end at LF and every break is kept; bad
 text stops that file with FILE:LINE:COLUMN. A large file is cut at line breaks into pieces
-that the workers convert apart; the pieces are joined in order into a temporary file, which
-takes the output's name only when the whole file converted, so nothing is ever written from
-a half-done file. A worker that dies has its pieces converted again elsewhere.
+that the workers convert apart, each into a hidden file beside the output; the pieces are
+joined in order, and the whole takes the output's name only when every piece converted, so
+nothing is ever written from a half-done file. A worker that dies has its pieces converted
+again elsewhere.
 
-The workers read the files by their paths: on a cluster SRC_DIR must be reachable at the
-same path on every worker (a shared file system), and lumaret must be importable there.
+The workers read the files and write the pieces by their paths: on a cluster SRC_DIR and
+DEST_DIR must be reachable at the same paths on every worker (a shared file system), and
+lumaret must be importable there.
 """
 
 import argparse
 import collections
 import fnmatch
 import os
+import shutil
 import signal
 import sys
-import tempfile
+import uuid
 from dataclasses import dataclass, field
 from typing import Optional
 
@@ -34,27 +37,41 @@ EXIT_DATA = 65
 EXIT_NO_INPUT = 66
 EXIT_CANNOT_CREATE = 73
 EXIT_IO = 74
+EXIT_UNAVAILABLE = 69  # the cluster cannot be reached, or has no workers
+# How long a running cluster is given to answer and to have a worker.
+CLUSTER_TIMEOUT = 30
 
 # Pieces in flight per worker: enough to keep each one busy while the results of the pieces
 # before are written, few enough that the results waiting stay small.
 IN_FLIGHT_PER_WORKER = 3
+CHANGED = "changed while being read"
 # How far past a piece's nominal end the reader looks at once for the line break.
 SCAN_BLOCK = 64 * 1024
 
 
 def convert_piece(path: str, start: int, end: int, direction: tuple, encoding: str,
-                  output_encoding: str, lossy: bool, report: bool):
+                  output_encoding: str, lossy: bool, report: bool, piece_path: str,
+                  mark: bytes):
     """A worker's task: the bytes [start, end) of a file, which begin at a line's start,
-    converted. Gives (bytes, line feeds, error, losses by character); the error is None or
-    (line, column, what) with the line counted within the piece."""
+    converted into the file piece_path (after mark). Gives (line feeds, error, losses by
+    character); the error is None or (line, column, what) with the line counted within the
+    piece, and then nothing is written. The piece is written under a name of its own and
+    renamed, so that a worker that dies while writing leaves no piece that looks whole."""
     with open(path, "rb") as f:
         f.seek(start)
         data = f.read(end - start)
     if len(data) != end - start:
-        return b"", 0, (1, 1, "changed while being read"), {}
+        return 0, (1, 1, CHANGED), {}
     source, target, letters = direction
     out, lines, error, losses = _lumaret.convert_piece(
         data, source, target, letters, encoding, output_encoding, lossy, report)
+    if error is not None:
+        return lines, error, {}
+    writing = f"{piece_path}.{os.getpid()}"
+    with open(writing, "wb") as f:
+        f.write(mark)
+        f.write(out)
+    os.replace(writing, piece_path)
     # Only counts and the first place of each character go back to the client.
     summary: dict = {}
     for line, column, character, dropped in losses:
@@ -62,7 +79,23 @@ def convert_piece(path: str, start: int, end: int, direction: tuple, encoding: s
         if entry is None:
             entry = summary[character] = [0, 0, line, column]
         entry[0 if dropped else 1] += 1
-    return out, lines, error, summary
+    return lines, None, summary
+
+
+def append_file(target, path: str) -> None:
+    """Appends the file at path to the open file target, in the kernel where it can."""
+    with open(path, "rb") as source:
+        size = os.fstat(source.fileno()).st_size
+        try:
+            while size > 0:
+                copied = os.copy_file_range(source.fileno(), target.fileno(), size)
+                if copied == 0:
+                    break
+                size -= copied
+        except OSError:
+            source.seek(os.fstat(source.fileno()).st_size - size)
+            target.seek(0, os.SEEK_END)
+            shutil.copyfileobj(source, target, 1 << 20)
 
 
 def line_feed_of(encoding: str) -> bytes:
@@ -111,7 +144,9 @@ class CharacterLosses:
 
 @dataclass
 class FileJob:
-    """One file of the tree on its way through the cluster."""
+    """One file of the tree on its way through the cluster. Its pieces are written by the
+    workers beside the output, as hidden files named after it and this run; the first piece
+    grows into the whole file, which takes the output's name when the last piece is in."""
 
     source: str
     name: str  # as messages show it
@@ -121,17 +156,19 @@ class FileJob:
     mark: bytes
     bounds: list
     stat: os.stat_result
-    next_piece: int = 0
+    prefix: str = ""  # of the hidden files of this file's pieces
     lines_before: int = 0
-    output: Optional[object] = None
-    temporary: Optional[str] = None
+    output: Optional[object] = None  # the first piece, open to append the others
     failed: bool = False
     losses: dict = field(default_factory=collections.OrderedDict)
+
+    def piece_path(self, index: int) -> str:
+        return f"{self.prefix}{index:06}.part"
 
 
 class Run:
     """Plans the files, hands their pieces to the cluster a few at a time in the order of
-    the tree, and writes each piece's result as soon as every piece before it is written."""
+    the tree, and joins each file's pieces in order as they come in."""
 
     def __init__(self, client, args, workers: int):
         self.client = client
@@ -141,13 +178,23 @@ class Run:
         self.status = 0
         self.converted = 0
         self.not_converted: list[str] = []
-        self.open_jobs: list[FileJob] = []  # those whose temporary file may exist
+        self.started: list[FileJob] = []  # whose hidden files may exist
+        self.pending = collections.deque()
 
     def abandon(self) -> None:
-        """Removes the temporary files of a run that stops before its end."""
-        for job in self.open_jobs:
-            self.discard(job)
-        self.open_jobs.clear()
+        """Removes the hidden files of a run that stops before its end, once the pieces being
+        converted have stopped."""
+        futures = [future for _, _, future in self.pending]
+        if futures:
+            from distributed import wait
+            self.client.cancel(futures)
+            try:
+                wait(futures, timeout=10)
+            except Exception:
+                pass
+        for job in self.started:
+            self.sweep(job)
+        self.started.clear()
 
     def fail(self, job: Optional[FileJob], status: int, message: str) -> None:
         print(message, file=sys.stderr, flush=True)
@@ -156,18 +203,23 @@ class Run:
         if job is not None and not job.failed:
             job.failed = True
             self.not_converted.append(job.name)
-            self.discard(job)
+            self.sweep(job)
 
-    def discard(self, job: FileJob) -> None:
+    def sweep(self, job: FileJob) -> None:
         if job.output is not None:
             job.output.close()
             job.output = None
-        if job.temporary is not None:
-            try:
-                os.unlink(job.temporary)
-            except FileNotFoundError:
-                pass
-            job.temporary = None
+        directory, prefix = os.path.split(job.prefix)
+        try:
+            names = os.listdir(directory)
+        except OSError:
+            return
+        for name in names:
+            if name.startswith(prefix):
+                try:
+                    os.unlink(os.path.join(directory, name))
+                except FileNotFoundError:
+                    pass
 
     def plan(self, source: str, name: str, destination: str) -> Optional[FileJob]:
         try:
@@ -187,30 +239,23 @@ class Run:
             return None
         return FileJob(source, name, destination, encoding, output_encoding, mark, bounds, st)
 
-    def open_output(self, job: FileJob) -> bool:
-        directory = os.path.dirname(job.destination)
+    def start(self, job: FileJob) -> bool:
+        directory, base = os.path.split(job.destination)
         try:
             os.makedirs(directory, exist_ok=True)
-            fd, job.temporary = tempfile.mkstemp(
-                prefix="." + os.path.basename(job.destination) + ".", suffix=".part",
-                dir=directory)
-            self.open_jobs.append(job)
-            job.output = os.fdopen(fd, "wb")
-            job.output.write(job.mark)
         except OSError as error:
-            self.fail(job, EXIT_CANNOT_CREATE,
-                      f"{PROGRAM}: {job.destination}: {error.strerror}")
+            self.fail(job, EXIT_CANNOT_CREATE, f"{PROGRAM}: {directory}: {error.strerror}")
             return False
+        job.prefix = os.path.join(directory, f".{base}.{uuid.uuid4().hex[:12]}.")
+        self.started.append(job)
         return True
 
-    def take(self, job: FileJob, result) -> None:
-        """Writes one piece's result, in order; the last piece commits the file."""
-        if job.failed:
-            return
-        out, lines, error, losses = result
+    def take(self, job: FileJob, index: int, result) -> None:
+        """Joins one piece, in order; the last piece commits the file."""
+        lines, error, losses = result
         if error is not None:
             line, column, what = error
-            if what == "changed while being read":
+            if what == CHANGED:
                 self.fail(job, EXIT_IO, f"{PROGRAM}: {job.name}: {what}")
             else:
                 self.fail(job, EXIT_DATA,
@@ -224,9 +269,14 @@ class Run:
             entry.dropped += dropped
             entry.left += left
         job.lines_before += lines
+        piece = job.piece_path(index)
         try:
-            job.output.write(out)
-            if job.next_piece == len(job.bounds) - 1:
+            if index == 0:
+                job.output = open(piece, "ab")
+            else:
+                append_file(job.output, piece)
+                os.unlink(piece)
+            if index == len(job.bounds) - 2:
                 self.commit(job)
         except OSError as error:
             self.fail(job, EXIT_IO, f"{PROGRAM}: {job.destination}: {error.strerror}")
@@ -238,19 +288,19 @@ class Run:
             self.fail(job, EXIT_IO, f"{PROGRAM}: {job.name}: {error.strerror}")
             return
         if (st.st_size, st.st_mtime_ns) != (job.stat.st_size, job.stat.st_mtime_ns):
-            self.fail(job, EXIT_IO, f"{PROGRAM}: {job.name}: changed while being read")
+            self.fail(job, EXIT_IO, f"{PROGRAM}: {job.name}: {CHANGED}")
             return
         job.output.flush()
         if not self.args.no_sync:
             os.fsync(job.output.fileno())
         umask = os.umask(0)
         os.umask(umask)
-        os.chmod(job.temporary, 0o666 & ~umask)
+        os.chmod(job.output.fileno(), 0o666 & ~umask)
         job.output.close()
         job.output = None
-        os.replace(job.temporary, job.destination)
-        job.temporary = None
-        self.open_jobs.remove(job)
+        os.replace(job.piece_path(0), job.destination)
+        self.started.remove(job)
+        self.sweep(job)  # the files of pieces that a dead worker left half-written
         self.converted += 1
         self.summarise(job)
 
@@ -276,15 +326,13 @@ class Run:
     def pieces(self, jobs):
         """(job, piece index, start, end) for every piece of every file, in order."""
         for job in jobs:
-            if job is None:
-                continue
-            if not self.open_output(job):
+            if job is None or not self.start(job):
                 continue
             for i in range(len(job.bounds) - 1):
                 yield job, i, job.bounds[i], job.bounds[i + 1]
 
     def run(self, jobs) -> None:
-        pending = collections.deque()
+        pending = self.pending
         todo = self.pieces(jobs)
         report = self.args.report
         while True:
@@ -297,21 +345,23 @@ class Run:
                     continue
                 future = self.client.submit(
                     convert_piece, job.source, start, end, self.direction, job.encoding,
-                    job.output_encoding, self.args.lossy, report, pure=False)
+                    job.output_encoding, self.args.lossy, report, job.piece_path(index),
+                    job.mark if index == 0 else b"", pure=False)
                 pending.append((job, index, future))
             if not pending:
                 break
-            job, index, future = pending.popleft()
-            if job.failed:
-                future.cancel()
-                continue
+            job, index, future = pending[0]
             try:
                 result = future.result()
             except Exception as error:  # the task itself failed, or the cluster gave up on it
-                self.fail(job, EXIT_IO, f"{PROGRAM}: {job.name}: {error}")
-                continue
-            job.next_piece = index + 1
-            self.take(job, result)
+                result = error
+            pending.popleft()
+            if job.failed:
+                self.sweep(job)  # what a piece converted after the failure wrote
+            elif isinstance(result, Exception):
+                self.fail(job, EXIT_IO, f"{PROGRAM}: {job.name}: {result}")
+            else:
+                self.take(job, index, result)
 
 
 def times(n: int) -> str:
@@ -383,7 +433,13 @@ def parse_arguments(argv):
         prog=f"python3 -m {PROGRAM}",
         description="Convert every file of a tree of Amazigh text into a tree of the same "
                     "shape, on a Dask cluster; files and line breaks are read and written as "
-                    "lumaret-convert does.")
+                    "lumaret-convert does.",
+        formatter_class=argparse.RawDescriptionHelpFormatter,
+        epilog="Exit status: 0 every file converted, 64 wrong usage, 65 invalid text in a "
+               "file,\n66 a file cannot be read, 69 the cluster cannot be reached or has no "
+               "workers,\n73 an output cannot be created, 74 read or write error (also a file "
+               "that\nchanged while it was read). Each file that fails is named on standard "
+               "error;\nthe others are converted all the same.")
     parser.add_argument("src", metavar="SRC_DIR", help="the tree to convert")
     parser.add_argument("dest", metavar="DEST_DIR",
                         help="where the converted files go, by the same relative paths")
@@ -434,7 +490,19 @@ def start_client(args):
     from distributed import Client, LocalCluster
 
     if args.scheduler:
-        client = Client(args.scheduler)
+        try:
+            client = Client(args.scheduler, timeout=CLUSTER_TIMEOUT)
+        except (OSError, ValueError) as error:
+            print(f"{PROGRAM}: cannot reach the cluster at {args.scheduler}: {error}",
+                  file=sys.stderr)
+            sys.exit(EXIT_UNAVAILABLE)
+        try:
+            client.wait_for_workers(1, timeout=CLUSTER_TIMEOUT)
+        except Exception:
+            client.close()
+            print(f"{PROGRAM}: the cluster at {args.scheduler} has no workers",
+                  file=sys.stderr)
+            sys.exit(EXIT_UNAVAILABLE)
         return client, None, max(1, len(client.scheduler_info()["workers"]))
     workers = args.workers or os.cpu_count() or 1
     cluster = LocalCluster(n_workers=workers, threads_per_worker=1, processes=True,
@@ -445,7 +513,7 @@ def start_client(args):
 def main(argv=None) -> int:
     parser, args = parse_arguments(argv)
     check_trees(parser, args)
-    # Killed by a signal, the run still removes its temporary files.
+    # Killed by a signal, the run still removes its hidden files.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(128 + signal.SIGTERM))
     client, cluster, workers = start_client(args)
     run = Run(client, args, workers)

@@ -2,6 +2,7 @@
 # The corpus command on a local cluster of two workers that the test starts, byte for byte
 # against lumaret-convert (LUMARET_CONVERT) on each file.
 import os
+import shutil
 import signal
 import subprocess
 import sys
@@ -99,32 +100,39 @@ class CorpusOnALocalCluster(unittest.TestCase):
 
     def left_behind(self):
         return [name for _, _, names in os.walk(self.dest) for name in names
-                if name.endswith(".part")]
+                if name.startswith(".")]
 
     def test_a_tree_with_bad_files(self):
         write_tree(self.src, TREE | BAD)
         self.assertGreater(len(TREE["large.txt"]), 10 * PIECE)
-        done = subprocess.run(self.command(), capture_output=True, text=True, timeout=120)
-        self.assertEqual(done.returncode, 65, done.stderr)
-        self.assert_converted_as_the_command_line(TREE)
-        for name in BAD:
-            with self.subTest(file=name):
-                path = os.path.join(self.src, name)
-                status, _, error = expected_of(path)
-                self.assertEqual(status, 65)
-                self.assertIn(error, done.stderr)  # "FILE:LINE:COLUMN: what", the same place
-                self.assertFalse(os.path.exists(os.path.join(self.dest, name)))
-        self.assertIn(f"{len(TREE)} of {len(TREE) + len(BAD)} files converted", done.stderr)
-        self.assertEqual(self.left_behind(), [])
+        # With the loss report each line is looked at; without it the pair's writer runs.
+        for extra in [], ["--no-report"]:
+            with self.subTest(extra=extra):
+                shutil.rmtree(self.dest, ignore_errors=True)
+                done = subprocess.run(self.command(*extra), capture_output=True, text=True,
+                                      timeout=120)
+                self.assertEqual(done.returncode, 65, done.stderr)
+                self.assert_converted_as_the_command_line(TREE)
+                for name in BAD:
+                    path = os.path.join(self.src, name)
+                    status, _, error = expected_of(path)
+                    self.assertEqual(status, 65)
+                    self.assertIn(error, done.stderr)  # "FILE:LINE:COLUMN: what", the same place
+                    self.assertFalse(os.path.exists(os.path.join(self.dest, name)))
+                self.assertIn(f"{len(TREE)} of {len(TREE) + len(BAD)} files converted",
+                              done.stderr)
+                self.assertEqual(self.left_behind(), [])
+                if not extra:
+                    reported = done.stdout
         # The summary of losses names each file and the first place of each character.
         self.assertIn(os.path.join(self.src, "empty.txt") + ": every character converted",
-                      done.stdout)
-        self.assertRegex(done.stdout, r"U\+1E5B LATIN SMALL LETTER R WITH DOT BELOW: left "
+                      reported)
+        self.assertRegex(reported, r"U\+1E5B LATIN SMALL LETTER R WITH DOT BELOW: left "
                                       r"unconverted \d+ times, first at .*/plain.txt:\d+:\d+")
 
     def test_a_worker_killed_during_the_run(self):
         write_tree(self.src, {"big.txt": (LATIN * 20000).encode(), "small.txt": LATIN.encode()})
-        run = subprocess.Popen(self.command("--piece-size", "256k"), stdout=subprocess.DEVNULL,
+        run = subprocess.Popen(self.command("--piece-size", "256k", "--no-report"), stdout=subprocess.DEVNULL,
                                stderr=subprocess.PIPE, text=True)
         try:
             # Once pieces are being converted, kill the process of a worker that holds some.

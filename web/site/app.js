@@ -34,7 +34,7 @@ const live = new LiveConversion((text) => {
 let failed = false;      // the last conversion failed: the target is empty and marked
 let file = null;         // the opened file: { name, encoding, mark }
 let remembering = true;  // off after Forget, for the rest of the visit
-let lastSwap = null;     // { before, after, from, to }, so that undoing a swap swaps back
+let lastSwap = null;     // { before, after, from, to } until the next edit, for undoing a swap
 
 function say(key, ...args) {
     let s = texts[state.language][key] ?? texts.en[key];
@@ -295,42 +295,38 @@ async function copyTarget() {
     }
 }
 
-// The swap replaces the source as an edit does, so that undo brings the text back; the
-// input handler then swaps the scripts back too.
+// The swap is undone by the next undo in the source, scripts and all. The page keeps that step
+// itself: the text area's own way (an inserted text) costs the square of the line count.
 function swap() {
     if (failed) return;
     const before = source.value;
     const after = view.text();
-    const swapped = { from: state.to, to: state.from };
     lastSwap = { before, after, from: state.from, to: state.to };
-    [state.from, state.to] = [swapped.from, swapped.to];
+    [state.from, state.to] = [state.to, state.from];
     showScripts();
+    source.value = after;
     source.focus();
-    source.select();
-    live.forget();
-    if (!document.execCommand('insertText', false, after) || source.value !== after) {
-        source.value = after;
-        refresh(true);
-    }
     source.setSelectionRange(0, 0);
+    refresh(true);
     remember();
 }
 
-function onInput(event) {
-    if (lastSwap && event.inputType === 'historyUndo' && source.value === lastSwap.before) {
-        [state.from, state.to] = [lastSwap.from, lastSwap.to];
-        showScripts();
-        refresh(true);
-        remember();
-        return;
-    }
-    if (lastSwap && event.inputType === 'historyRedo' && source.value === lastSwap.after) {
-        [state.from, state.to] = [lastSwap.to, lastSwap.from];
-        showScripts();
-        refresh(true);
-        remember();
-        return;
-    }
+function undoSwap(event) {
+    const undo = (event.ctrlKey || event.metaKey) && !event.altKey && event.key.toLowerCase() === 'z' && !event.shiftKey;
+    if (!undo || !lastSwap || source.value !== lastSwap.after) return;
+    event.preventDefault();
+    const { before, from, to } = lastSwap;
+    lastSwap = null;
+    [state.from, state.to] = [from, to];
+    showScripts();
+    source.value = before;
+    source.setSelectionRange(0, 0);
+    refresh(true);
+    remember();
+}
+
+function onInput() {
+    lastSwap = null;
     refresh();
 }
 
@@ -339,13 +335,11 @@ async function openFile(picked) {
     try {
         const read = decodeText(new Uint8Array(await picked.arrayBuffer()));
         file = { name: picked.name, encoding: read.encoding, mark: read.mark };
+        source.value = read.text;
         source.focus();
-        source.select();
-        if (!document.execCommand('insertText', false, read.text) || source.value !== read.text) {
-            source.value = read.text;
-            refresh();
-        }
         source.setSelectionRange(0, 0);
+        lastSwap = null;
+        refresh();
         message('opened', null, picked.name);
     } catch (error) {
         message('openFailed', 'error', picked.name, error.message);
@@ -425,6 +419,7 @@ showScripts();
 zoom(0);
 
 source.addEventListener('input', onInput);
+source.addEventListener('keydown', undoSwap);
 document.addEventListener('selectionchange', () => { if (document.activeElement === source) showCounterpart(); });
 source.addEventListener('select', showCounterpart);
 $('language').addEventListener('change', (e) => {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A read-only text pane for long texts. The text is kept in blocks of lines; an edit rewrites
-// only the blocks it touches, and blocks out of view are neither laid out nor painted
-// (content-visibility), so a change in a long text costs what the change costs, not the text.
+// only the blocks it touches, so a change in a long text costs what the change costs, not the
+// text.
 // No list here is ever spread into a call's arguments: a text of 150,000 lines would overflow
 // the stack.
 const BLOCK = 128; // lines per block; a block holds between 1 and 2 * BLOCK lines after edits

@@ -1,10 +1,45 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page in a real browser, used as a person would: typing, pasting and clicking.
-//     node browser_test.mjs CASE     (CASE: pairs editing extended palette copy offline tools direction languages screenshots)
+//     node browser_test.mjs CASE     (a name of `cases` below)
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
 import { SCRIPTS, lumaretConvert, samples } from './reference.mjs';
 import { paste, pick, start, value } from './browser.mjs';
+
+async function allowClipboard(browser, server) {
+    await browser.defaultBrowserContext().overridePermissions(server.url.replace(/\/$/, ''),
+        ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+}
+
+async function chord(page, key) {
+    await page.keyboard.down('Control');
+    await page.keyboard.press(key);
+    await page.keyboard.up('Control');
+}
+
+// A long text goes in as a user's paste does: select all in the source, then Ctrl+V.
+async function pasteByClipboard(page, text) {
+    await page.evaluate((t) => navigator.clipboard.writeText(t), text);
+    await page.focus('#source');
+    await chord(page, 'KeyA');
+    await chord(page, 'KeyV');
+    await page.waitForFunction((n) => document.getElementById('source').value.length === n, { timeout: 60000 }, text.length);
+}
+
+const savedName = (name) => `${name.replace(/\.txt$/, '').replace(/\.latin$/, '')}.tifinagh.txt`;
+
+async function waitForFile(path) {
+    for (let i = 0; i < 100; ++i) {
+        try {
+            if (statSync(path).size > 0) return;
+        } catch { /* not yet */ }
+        await sleep(50);
+    }
+    throw new Error(`no download ${path}`);
+}
 
 const cases = {
     // Every pair of the four scripts on the sample texts, as lumaret-convert converts them.
@@ -71,6 +106,16 @@ const cases = {
         assert.equal(await value(page, 'target'), 'bṛayṛ');
         await page.click('#extended');
         assert.equal(await value(page, 'target'), classic);
+
+        // The palettes follow the letter set, with Latin letters rather than Greek look-alikes.
+        const keys = () => page.$$eval('#palette button', (b) => b.map((k) => k.textContent).join(''));
+        assert.ok((await keys()).includes('ⴻ') && !(await keys()).includes('ⵕ'));
+        await page.click('#extended');
+        assert.ok((await keys()).includes('ⵕ'));
+        await pick(page, 'source', 'latin');
+        const latin = await keys();
+        for (const c of 'ɛƐṛɣ') assert.ok(latin.includes(c), `${c} in ${latin}`);
+        for (const c of 'γεΣ') assert.ok(!latin.includes(c), `no Greek ${c}`);
     },
 
     // A key inserts at the caret, replaces a selection, and leaves the focus in the source.
@@ -104,6 +149,10 @@ const cases = {
         await page.click('#copy');
         await page.waitForFunction(() => document.getElementById('status').textContent !== '');
         assert.equal(await page.evaluate(() => navigator.clipboard.readText()), converted);
+        // The message is about that text: it goes with the next change.
+        await page.focus('#source');
+        await page.keyboard.type('ن');
+        assert.equal(await page.$eval('#status', (s) => s.textContent), '');
     },
 
     // The page can be installed, and after one visit the service worker keeps the site: with
@@ -160,6 +209,17 @@ const cases = {
         assert.equal(await page.$eval('#target-scripts [aria-pressed="true"]', (b) => b.dataset.script), 'latin');
         assert.equal(await value(page, 'target'), lumaretConvert(converted, 'tifinagh', 'latin'));
         assert.equal(await page.evaluate(() => document.activeElement.id), 'source');
+        // Undo takes the swap back, scripts and all.
+        await chord(page, 'KeyZ');
+        assert.equal(await value(page, 'source'), 'azul fellawen\ntanmmirt');
+        assert.equal(await page.$eval('#source-scripts [aria-pressed="true"]', (b) => b.dataset.script), 'latin');
+        assert.equal(await value(page, 'target'), converted);
+
+        // A zoom button that reaches its limit hands the focus to the other one.
+        await page.focus('#zoom-in');
+        for (let i = 0; i < 20 && !await page.$eval('#zoom-in', (b) => b.disabled); ++i) await page.keyboard.press('Enter');
+        assert.equal(await page.$eval('#zoom-in', (b) => b.disabled), true);
+        assert.equal(await page.evaluate(() => document.activeElement.id), 'zoom-out');
     },
 
     async direction({ open }) {
@@ -196,6 +256,181 @@ const cases = {
         }
         const reopened = await open({ query: '?lang=fr' });
         assert.equal(await reopened.$eval('#copy', (b) => b.textContent.trim()), 'Copier');
+    },
+
+    // Texts of any size convert: 150,000 short lines and 10 MiB on one paste. A failure to show
+    // the target empties it and says so, and the next edit brings back the whole conversion.
+    async large({ open, browser, server }) {
+        await allowClipboard(browser, server);
+        const page = await open();
+        await pick(page, 'source', 'latin');
+        await pick(page, 'target', 'tifinagh');
+        const lines = samples().latin.split('\n').filter((l) => l);
+        const short = Array.from({ length: 150000 }, (_, i) => lines[i % lines.length].slice(0, 4)).join('\n');
+        let big = '';
+        while (big.length < 10 << 19) big += lines[big.length % lines.length] + '\n';
+        for (const text of [short, big]) {
+            await pasteByClipboard(page, text);
+            assert.equal(await page.$eval('#status', (s) => s.dataset.kind ?? ''), '', 'no error');
+            assert.equal(await value(page, 'target'), lumaretConvert(text, 'latin', 'tifinagh'), `${text.length} units`);
+        }
+        // Cleared, then undone.
+        await chord(page, 'KeyA');
+        await page.keyboard.press('Delete');
+        assert.equal(await value(page, 'target'), '');
+        await chord(page, 'KeyZ');
+        assert.equal(await value(page, 'source'), big);
+        assert.equal((await value(page, 'target')).length, lumaretConvert(big, 'latin', 'tifinagh').length);
+
+        await paste(page, 'azul\nfellawen');
+        await page.evaluate(() => {
+            // The next change of the pane fails once.
+            for (const [proto, name] of [[Range.prototype, 'insertNode'], [Element.prototype, 'append']]) {
+                const original = proto[name];
+                proto[name] = function () { proto[name] = original; throw new Error('out of memory'); };
+            }
+        });
+        await page.keyboard.type('x');
+        assert.match(await page.$eval('#status', (s) => s.textContent), /out of memory/);
+        assert.equal(await value(page, 'target'), '', 'a failed target shows nothing');
+        await page.keyboard.type('y');
+        assert.equal(await value(page, 'target'), lumaretConvert('azul\nfellawenxy', 'latin', 'tifinagh'));
+        assert.equal(await page.$eval('#status', (s) => s.textContent), '');
+    },
+
+    // On a desktop-sized window the page keeps to the window: a long text scrolls inside its
+    // pane and the tools stay in view.
+    async layout({ open }) {
+        const page = await open({ width: 1280, height: 800 });
+        await paste(page, samples().arabic.repeat(40));
+        const fits = await page.evaluate(() => {
+            const inView = (id) => {
+                const r = document.getElementById(id).getBoundingClientRect();
+                return r.top >= 0 && r.bottom <= innerHeight;
+            };
+            const target = document.getElementById('target');
+            return {
+                page: document.scrollingElement.scrollHeight <= innerHeight,
+                tools: ['copy', 'save', 'swap', 'palette', 'lost'].filter((id) => !inView(id)),
+                scrolls: target.scrollHeight > target.clientHeight,
+            };
+        });
+        assert.deepEqual(fits, { page: true, tools: [], scrolls: true });
+    },
+
+    // The status line: what did not convert, a click that selects the first of it, whether the
+    // target converts back, and a lone surrogate in the source.
+    async report({ open }) {
+        const page = await open();
+        await pick(page, 'source', 'latin');
+        await pick(page, 'target', 'tifinagh');
+        await paste(page, 'azul\nfellawen ڭ Ω ڭ');
+        const text = (id) => page.$eval(`#${id}`, (el) => el.textContent);
+        assert.equal(await text('lost'), '3 characters not converted: \u2068ڭ\u2069 ×2, \u2068Ω\u2069 ×1');
+        await page.click('#lost');
+        assert.deepEqual(await page.$eval('#source', (s) => [s.selectionStart, s.selectionEnd]), [14, 15]);
+        await page.keyboard.press('End');
+        await page.keyboard.press('Backspace');
+        assert.match(await text('lost'), /^2 characters/, 'an edit updates the count');
+        await paste(page, 'azul');
+        assert.equal(await text('lost'), 'All converted');
+        assert.equal(await text('back'), 'Converts back exactly');
+        assert.equal(await page.$eval('#lost', (b) => b.disabled), true);
+        // Tifinagh has no capitals: converted back, the line is in small letters.
+        await paste(page, 'azul\nazul\nAZUL');
+        assert.equal(await text('back'), 'Does not convert back: line 3');
+        await page.click('#back');
+        assert.deepEqual(await page.$eval('#source', (s) => [s.selectionStart, s.selectionEnd]), [10, 14]);
+
+        assert.equal(await page.$eval('#lone', (l) => l.hidden), true);
+        await page.evaluate(() => {
+            const source = document.getElementById('source');
+            source.value = 'azul\nfel\uD800lawen';
+            source.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertText' }));
+        });
+        assert.equal(await page.$eval('#lone', (l) => l.hidden), false);
+        assert.match(await text('lone'), /^Line 2 /);
+    },
+
+    // A selection in the source tints the words it became in the target.
+    async counterpart({ open }) {
+        const page = await open();
+        await pick(page, 'source', 'latin');
+        await pick(page, 'target', 'tifinagh');
+        await paste(page, 'tanmmirt\nazul fellawen akk');
+        await page.evaluate(() => document.getElementById('source').setSelectionRange(14, 22));
+        const tinted = () => page.evaluate(() => [...(CSS.highlights.get('counterpart') ?? [])].map((r) => r.toString()));
+        assert.deepEqual(await tinted(), [lumaretConvert('fellawen', 'latin', 'tifinagh')]);
+        await page.evaluate(() => document.getElementById('source').setSelectionRange(3, 3));
+        assert.deepEqual(await tinted(), []);
+    },
+
+    // Open by the button or a drop, in UTF-8 or UTF-16 with its mark; save the target in the
+    // same encoding under the name of the file and the target script.
+    async files({ open }) {
+        const dir = mkdtempSync(join(tmpdir(), 'lumaret-files-'));
+        try {
+            const page = await open();
+            await pick(page, 'source', 'latin');
+            await pick(page, 'target', 'tifinagh');
+            const cdp = await page.createCDPSession();
+            await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir });
+            const text = 'azul fellawen\ntanmmirt ḍ\n';
+            const expected = lumaretConvert(text, 'latin', 'tifinagh');
+            const utf16 = (s, mark) => Buffer.concat([Buffer.from(mark ? [0xFF, 0xFE] : []), Buffer.from(s, 'utf16le')]);
+            const cases = [
+                ['story.latin.txt', utf16(text, true), utf16(expected, true)],
+                ['notes.txt', Buffer.from(text), Buffer.from(expected)],
+                ['bom.txt', Buffer.from('\uFEFF' + text), Buffer.from('\uFEFF' + expected)],
+            ];
+            for (const [name, bytes, saved] of cases) {
+                writeFileSync(join(dir, name), bytes);
+                const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#open')]);
+                await chooser.accept([join(dir, name)]);
+                await page.waitForFunction((n) => document.getElementById('status').textContent.includes(n), {}, name);
+                assert.equal(await value(page, 'source'), text, name);
+                await page.click('#save');
+                const out = join(dir, savedName(name));
+                await waitForFile(out);
+                assert.deepEqual(readFileSync(out), saved, `${name} saved as it came`);
+            }
+            // A file dropped on the page opens as well; bytes that are not text are refused.
+            for (const [name, bytes] of [['dropped.txt', [...Buffer.from('ⴰⵣⵓⵍ')]], ['bad.txt', [0xC3, 0x28]]]) {
+                await page.evaluate((n, b) => {
+                    const data = new DataTransfer();
+                    data.items.add(new File([new Uint8Array(b)], n, { type: 'text/plain' }));
+                    document.getElementById('target').dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+                }, name, bytes);
+                await page.waitForFunction((n) => document.getElementById('status').textContent.includes(n), {}, name);
+            }
+            assert.equal(await value(page, 'source'), 'ⴰⵣⵓⵍ', 'a file that is not text leaves the source alone');
+            assert.equal(await page.$eval('#status', (s) => s.dataset.kind), 'error');
+        } finally {
+            rmSync(dir, { recursive: true, force: true });
+        }
+    },
+
+    // The text, scripts, letter set and zoom survive a reload; Forget clears them.
+    async remember({ open }) {
+        const page = await open();
+        await pick(page, 'source', 'latin');
+        await pick(page, 'target', 'kavro');
+        await page.click('#extended');
+        await page.click('#zoom-in');
+        await paste(page, 'azul\nbṛa');
+        const size = () => page.$eval('#source', (s) => getComputedStyle(s).fontSize);
+        const before = { size: await size(), target: await value(page, 'target') };
+        await page.waitForFunction(() => localStorage.getItem('lumaret.text') === 'azul\nbṛa');
+        await page.reload({ waitUntil: 'load' });
+        await page.waitForSelector('body[data-ready="true"]');
+        assert.equal(await value(page, 'source'), 'azul\nbṛa');
+        assert.deepEqual({ size: await size(), target: await value(page, 'target') }, before);
+        assert.equal(await page.$eval('#extended', (e) => e.checked), true);
+        await page.click('#forget');
+        await page.reload({ waitUntil: 'load' });
+        await page.waitForSelector('body[data-ready="true"]');
+        assert.equal(await value(page, 'source'), '');
+        assert.equal(await page.$eval('#source-scripts [aria-pressed="true"]', (b) => b.dataset.script), 'arabic');
     },
 
     async screenshots({ open }) {

@@ -8,7 +8,7 @@ export const SCRIPTS = ['arabic', 'latin', 'tifinagh', 'kavro'];
 export function lumaretConvert(text, from, to, { letters = 'classic' } = {}) {
     const tool = process.env.LUMARET_CONVERT;
     if (!tool) throw new Error('LUMARET_CONVERT must name the lumaret-convert to compare with');
-    return execFileSync(tool, ['--from', from, '--to', to, '--letters', letters], { input: text, encoding: 'utf8' });
+    return execFileSync(tool, ['--from', from, '--to', to, '--letters', letters], { input: text, encoding: 'utf8', maxBuffer: 1 << 30 });
 }
 
 /**

@@ -39,7 +39,9 @@ bool WellFormed(std::u16string_view s) {
 }
 
 LetterSet Letters(int letters) {
-    return letters == 1 ? LetterSet::Extended : LetterSet::Classic;
+    return letters == 1   ? LetterSet::Extended
+           : letters == 2 ? LetterSet::Kabyle
+                          : LetterSet::Classic;
 }
 
 std::u16string_view Input(std::size_t units) {
@@ -86,8 +88,8 @@ EMSCRIPTEN_KEEPALIVE char16_t *lumaret_input(std::size_t units) {
 }
 
 /// Converts the first `units` of the input as lumaret-convert would; scripts are the ScriptKind
-/// numbers, `letters` 0 for the classic letter set and 1 for the extended one. Returns the
-/// result, valid until the next call.
+/// numbers, `letters` 0 for the classic letter set, 1 for the extended one and 2 for the Kabyle
+/// one. Returns the result, valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char16_t *lumaret_convert(std::size_t units, int source, int target,
                                                      int letters) {
     output = lumaret::engine::ConvertWholeText(Input(units), static_cast<ScriptKind>(source),

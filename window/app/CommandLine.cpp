@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/app/CommandLine.h"
 
+#include "lumaret/Version.h"
+
 namespace lumaret::window {
 namespace {
 
@@ -49,7 +51,7 @@ QString UsageText() {
 }
 
 QString VersionText() {
-    return QStringLiteral("lumaret " LUMARET_VERSION "\n");
+    return QStringLiteral("lumaret %1\n").arg(QLatin1StringView(kVersion));
 }
 
 } // namespace lumaret::window

@@ -7,6 +7,8 @@
 #include "window/app/Translations.h"
 #include "window/panes/ScriptSettings.h"
 
+#include "lumaret/Version.h"
+
 #include <QApplication>
 
 #include <cstdio>
@@ -36,7 +38,7 @@ int main(int argc, char **argv) {
     // A top-level window always has its own task-bar button here.
     QApplication::setApplicationName(QStringLiteral("Lumaret"));
     QApplication::setApplicationDisplayName(QStringLiteral("Lumaret"));
-    QApplication::setApplicationVersion(QStringLiteral(LUMARET_VERSION));
+    QApplication::setApplicationVersion(QLatin1StringView(lumaret::kVersion));
     // Ties the windows to the installed menu entry (and its icon) under Wayland.
     QGuiApplication::setDesktopFileName(QStringLiteral(LUMARET_APP_ID));
 

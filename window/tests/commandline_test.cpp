@@ -2,6 +2,7 @@
 // The desktop program's command line: files, the options that only print, and wrong options.
 #include "window/app/CommandLine.h"
 
+#include "tests/support/ProjectVersion.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,9 @@ INSTANTIATE_TEST_SUITE_P(Arguments, CommandLine, ::testing::ValuesIn(kCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST(CommandLineTexts, NameTheProgramAndItsVersion) {
-    EXPECT_EQ(VersionText(), QStringLiteral("lumaret " LUMARET_VERSION "\n"));
+    const std::string version = lumaret::testing::ProjectVersion();
+    ASSERT_FALSE(version.empty()) << "no version in " LUMARET_PROJECT_FILE;
+    EXPECT_EQ(VersionText(), QString::fromStdString("lumaret " + version + "\n"));
     EXPECT_TRUE(UsageText().startsWith(u"Usage: lumaret [OPTION...] [FILE...]\n"));
     EXPECT_TRUE(UsageText().contains(u"--version"));
 }

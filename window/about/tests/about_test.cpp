@@ -6,7 +6,7 @@
 #include "tests/support/QtPrinters.h"
 #include "window/look/icons/Pictures.h"
 
-#include "lumaret/Version.h"
+#include "tests/support/ProjectVersion.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -94,7 +94,7 @@ TEST_F(AboutBoxTest, ShowingSetsTheTextsAndPlacesTheBoxEachTime) {
     ShowBox();
     EXPECT_EQ(Child<ScriptLabel>("lbl_App_Name")->caption(), QStringLiteral("Lumaret"));
     EXPECT_EQ(Child<ScriptLabel>("lbl_Version")->caption(),
-              QStringLiteral("Version ") + QLatin1StringView(lumaret::kVersion));
+              QString::fromStdString("Version " + lumaret::testing::ProjectVersion()));
     EXPECT_EQ(box->size(), kBox);
     EXPECT_EQ(box->pos(), QPoint(152, 100));
     EXPECT_TRUE(box->windowFlags().testFlag(Qt::FramelessWindowHint));
