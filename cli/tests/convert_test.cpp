@@ -543,15 +543,19 @@ TEST(CliLetters, TheExtendedSetTakesOnlyTheLinesThatNeedItThroughUtf16) {
         text += rng() % 5 == 0 ? u"\r\n" : u"\n";
     }
     WriteFile(dir.File("in.txt"), IcuUtf8(text));
+    using lumaret::engine::LetterSet;
     for (const auto &[to, kind] :
          {std::pair{"latin", ScriptKind::skLatin}, std::pair{"kavro", ScriptKind::skKavro}}) {
-        const std::u16string expected = lumaret::engine::ConvertWholeText(
-            text, ScriptKind::skTifinagh, kind, lumaret::engine::LetterSet::Extended);
-        for (const char *jobs : {"1", "4"}) {
-            const Finished f = RunProgram(dir, {"-f", "t", "-t", to, "--letters", "extended", "-j",
-                                                jobs, dir.File("in.txt")});
-            EXPECT_EQ(f.exitCode, 0) << f.err;
-            EXPECT_TRUE(IcuUtf16(f.out) == expected) << to << " -j " << jobs;
+        for (const auto &[set, letters] :
+             {std::pair{"extended", LetterSet::Extended}, std::pair{"kabyle", LetterSet::Kabyle}}) {
+            const std::u16string expected =
+                lumaret::engine::ConvertWholeText(text, ScriptKind::skTifinagh, kind, letters);
+            for (const char *jobs : {"1", "4"}) {
+                const Finished f = RunProgram(
+                    dir, {"-f", "t", "-t", to, "--letters", set, "-j", jobs, dir.File("in.txt")});
+                EXPECT_EQ(f.exitCode, 0) << f.err;
+                EXPECT_TRUE(IcuUtf16(f.out) == expected) << to << " " << set << " -j " << jobs;
+            }
         }
     }
     // A bad byte in a line that takes the map, and in one that does not: the same message as
