@@ -72,21 +72,41 @@ using NoteReceiver =
     std::function<void(std::size_t input, const std::string &name, std::size_t line,
                        std::size_t column, std::uint64_t value, std::size_t count)>;
 
-struct StreamOptions {
-    /// Used when `converter` has no convert function, or when `inspect` is set.
-    LineTransform transform;
-    LineConverter converter;
-    /// Where input and output are UTF-8, the conversion is this map of code points, done on the
-    /// bytes themselves. The converter and the map must give what the transform of every
-    /// input gives; they serve only a run without `inspect`.
+/// How a run converts its lines: always by the transform of each line's input, and, where the
+/// plan found one, by a faster way behind it that gives the same text. The fast ways serve only
+/// a run without `inspect`, which needs each line and its converted form.
+struct Conversion {
+    /// The transform of each input, or one for all of them.
+    std::vector<LineTransform> transforms;
+    /// The pair's converter writing into the stream's buffer, when `writer.convert` is set.
+    LineConverter writer;
+    /// With the writer: where input and output are UTF-8, the conversion is this map of code
+    /// points, done on the bytes themselves.
     const CodePointMap *codePoints = nullptr;
     /// With `codePoints`: the code points that a line may hold only on the way through UTF-16,
     /// which then takes it (by the transform); a stretch of lines without any keeps to the map.
     const CodePointSet *mapScreen = nullptr;
     /// When set, the map serves only the chunks (whole lines of UTF-8) that this accepts.
     bool (*mayMapChunk)(const unsigned char *in, std::size_t size) noexcept = nullptr;
-    /// When not empty, the transform of each input, in place of `transform`.
-    std::vector<LineTransform> transforms;
+    /// The transforms map each UTF-16 code unit on its own, so that a line may be cut between
+    /// any two characters (never inside a CR LF) and converted in pieces: memory then stays
+    /// the same whatever the length of the lines, and so does the output.
+    bool piecewise = false;
+
+    /// Every line of every input through one transform.
+    [[nodiscard]] static Conversion ByLine(LineTransform transform, bool piecewise = false) {
+        Conversion conversion;
+        conversion.transforms.push_back(std::move(transform));
+        conversion.piecewise = piecewise;
+        return conversion;
+    }
+    [[nodiscard]] const LineTransform &TransformOf(std::size_t input) const {
+        return transforms.size() == 1 ? transforms.front() : transforms.at(input);
+    }
+};
+
+struct StreamOptions {
+    Conversion conversion;
     LineInspector inspect;
     /// Notes from the source text alone, taken beside the conversion, which goes on as fast as
     /// without them: lines are cut, and converted by `converter` or `codePoints`. With
@@ -115,8 +135,8 @@ struct StreamOptions {
     std::optional<TextEncoding> outputEncoding;
     /// Bytes asked of each read(); tests use tiny sizes to move block boundaries.
     std::size_t readSize = 128 * 1024;
-    /// With `piecewise` or the converter's cuts, a line from a pipe is converted in pieces of
-    /// about this many bytes.
+    /// With a piecewise conversion or the writer's cuts, a line from a pipe is converted in pieces
+    /// of about this many bytes.
     std::size_t pieceSize = 1 << 20;
     ProgressMeter *progress = nullptr;
 };

@@ -181,20 +181,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     else
         input.Write(file);
     lumaret::cliio::StreamOptions options;
-    options.transform = [](std::u16string_view line) {
+    options.conversion.transforms = {[](std::u16string_view line) {
         using lumaret::engine::ScriptKind;
         return lumaret::engine::ConvertLine(line, ScriptKind::skTifinagh, ScriptKind::skTifinagh);
-    };
+    }};
     options.jobs = jobs;
     options.lossy = lossy;
     options.readSize = readSize;
-    options.piecewise = piecewise;
+    options.conversion.piecewise = piecewise;
     options.pieceSize = readSize;
     // The copy's code point map takes UTF-8 to UTF-8 without decoding, with the same output,
     // places and failures.
     static const auto copy = lumaret::cliio::CodePointMap::FromChanges({});
     if (flags & 0x80)
-        options.codePoints = &*copy;
+        options.conversion.codePoints = &*copy;
     if (outputChoice != 0)
         options.outputEncoding = static_cast<TextEncoding>(outputChoice - 1);
     const ref::Encoding outEncoding =

@@ -39,7 +39,7 @@ const std::vector<std::string> &ScriptNames() {
 }
 
 const std::vector<std::string> &LetterSetNames() {
-    static const std::vector<std::string> names{"classic", "extended"};
+    static const std::vector<std::string> names{"classic", "extended", "kabyle"};
     return names;
 }
 
@@ -63,57 +63,35 @@ std::optional<LetterSet> ParseLetterSet(std::string_view name) {
 
 namespace {
 
-/// Calls line(text, number) for each line of the whole-text pass (ended by CR LF, a lone CR or
-/// a lone LF) and brk(text) for each break after one.
-template <typename Line, typename Break>
-void ForEachLine(std::u16string_view units, Line &&line, Break &&brk) {
+/// Calls line(text, number) for each line of the whole-text pass, ended by CR LF, a lone CR or
+/// a lone LF.
+template <typename Line> void ForEachLine(std::u16string_view units, Line &&line) {
     std::size_t pos = 0, number = 0;
     while (true) {
         const std::size_t end = std::min(units.find_first_of(u"\r\n", pos), units.size());
         line(units.substr(pos, end - pos), number++);
         if (end == units.size())
             return;
-        const std::size_t length = units.compare(end, 2, u"\r\n") == 0 ? 2 : 1;
-        brk(units.substr(end, length));
-        pos = end + length;
+        pos = end + (units.compare(end, 2, u"\r\n") == 0 ? 2 : 1);
     }
 }
 
 } // namespace
 
 std::u16string ConvertText(std::u16string_view units, const Direction &direction) {
-    if (!direction.keepMarkup)
-        return engine::ConvertWholeText(units, direction.source, direction.target,
-                                        direction.letters);
-    // The whole-text pass with the line converter that keeps markup, keeping its breaks as it
-    // does: after a lone CR and a line that converted to nothing, a lone LF would join the CR
-    // into one CR LF, so that CR becomes a CR LF of its own.
-    std::u16string result;
-    result.reserve(units.size() + units.size() / 8);
-    ForEachLine(
-        units,
-        [&](std::u16string_view line, std::size_t) {
-            result += engine::ConvertLineKeepingMarkup(line, direction.source, direction.target,
-                                                       direction.letters);
-        },
-        [&](std::u16string_view brk) {
-            if (brk == u"\n" && !result.empty() && result.back() == u'\r')
-                result += u'\n';
-            result += brk;
-        });
-    return result;
+    return direction.keepMarkup ? engine::ConvertWholeTextKeepingMarkup(
+                                      units, direction.source, direction.target, direction.letters)
+                                : engine::ConvertWholeText(units, direction.source,
+                                                           direction.target, direction.letters);
 }
 
 std::vector<Loss> FindLosses(std::u16string_view units, const Direction &direction) {
     std::vector<engine::LossPlace> places;
     if (direction.keepMarkup)
-        ForEachLine(
-            units,
-            [&](std::u16string_view line, std::size_t number) {
-                engine::AppendLineLossesKeepingMarkup(line, direction.source, direction.target,
-                                                      direction.letters, number, places);
-            },
-            [](std::u16string_view) {});
+        ForEachLine(units, [&](std::u16string_view line, std::size_t number) {
+            engine::AppendLineLossesKeepingMarkup(line, direction.source, direction.target,
+                                                  direction.letters, number, places);
+        });
     else
         places = engine::FindLosses(units, direction.source, direction.target, direction.letters);
     std::vector<Loss> losses;
@@ -156,22 +134,23 @@ std::string EncodeUtf8(std::u16string_view units) {
 }
 
 PieceResult ConvertPiece(std::string_view bytes, const Direction &direction,
-                         const PieceOptions &options) {
+                         const PieceOptions &options, PieceScratch &scratch) {
     using text::TextEncoding;
     PieceResult result;
     const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
     const std::size_t size = bytes.size();
 
     // Decoded as the command-line converter decodes, with its words for what is wrong.
-    std::u16string units(options.input == TextEncoding::Utf8 ? size : size / 2 + 1, u'\0');
+    char16_t *const units =
+        scratch.units.Reserve(options.input == TextEncoding::Utf8 ? size + 1 : size / 2 + 1);
     text::DecodeResult decoded{};
     if (options.input == TextEncoding::Utf8) {
-        decoded = text::DecodeUtf8(in, size, units.data(), options.lossy);
+        decoded = text::DecodeUtf8(in, size, units, options.lossy);
         if (decoded.invalid)
             result.errorWhat = "invalid UTF-8 byte " + Hex(in[decoded.consumed], 2);
     } else {
         const bool bigEndian = options.input == TextEncoding::Utf16BE;
-        decoded = text::DecodeUtf16(in, size, bigEndian, units.data(), options.lossy);
+        decoded = text::DecodeUtf16(in, size, bigEndian, units, options.lossy);
         if (decoded.invalid) {
             const unsigned char *p = in + decoded.consumed;
             result.errorWhat = "unpaired UTF-16 surrogate " +
@@ -186,43 +165,48 @@ PieceResult ConvertPiece(std::string_view bytes, const Direction &direction,
             }
         }
     }
-    units.resize(decoded.written);
+    const std::u16string_view text(units, decoded.written);
 
-    const convert::Direction line{direction.source, direction.target, direction.letters};
+    const convert::Direction line{direction.source, direction.target, direction.letters,
+                                  direction.keepMarkup};
     // In the classic set, and with no losses to find, the pair's converter writes each line
     // straight into the buffer, as the command line's does.
+    const bool direct = direction.letters == LetterSet::Classic && !options.report;
     const engine::LineWriter writer =
-        direction.letters == LetterSet::Classic && !options.report
-            ? engine::LineWriterFor(direction.source, direction.target)
-            : nullptr;
-    std::u16string converted(units.size() + units.size() / 4 + 16, u'\0');
-    std::size_t used = 0;
-    auto room = [&](std::size_t more) {
-        if (converted.size() - used < more)
-            converted.resize(std::max(converted.size() * 2, used + more));
+        !direct                ? nullptr
+        : direction.keepMarkup ? engine::KeepMarkupLineWriterFor(direction.source, direction.target)
+                               : engine::LineWriterFor(direction.source, direction.target);
+    const auto maxLength =
+        direction.keepMarkup ? engine::MaxKeepingMarkupLength : engine::MaxConvertedLength;
+    std::size_t room = text.size() + text.size() / 4 + 16, used = 0;
+    char16_t *converted = scratch.converted.Reserve(room);
+    auto reserve = [&](std::size_t more) {
+        if (room - used < more) {
+            room = std::max(room * 2, used + more);
+            converted = scratch.converted.Reserve(room, used);
+        }
     };
     auto append = [&](std::u16string_view piece) {
-        room(piece.size());
-        std::copy(piece.begin(), piece.end(),
-                  converted.begin() + static_cast<std::ptrdiff_t>(used));
+        reserve(piece.size());
+        std::copy(piece.begin(), piece.end(), converted + used);
         used += piece.size();
     };
     std::vector<cliio::LineNote> notes;
     std::size_t p = 0;
-    while (p < units.size()) {
-        const std::size_t lf = units.find(u'\n', p);
-        const bool last = lf == std::u16string::npos;
+    while (p < text.size()) {
+        const std::size_t lf = text.find(u'\n', p);
+        const bool last = lf == std::u16string_view::npos;
         if (last && decoded.invalid)
             break; // the bad line itself
-        std::size_t lineEnd = last ? units.size() : lf;
-        if (!last && lf > p && units[lf - 1] == u'\r')
+        std::size_t lineEnd = last ? text.size() : lf;
+        if (!last && lf > p && text[lf - 1] == u'\r')
             --lineEnd;
-        const std::size_t next = last ? units.size() : lf + 1;
-        const std::u16string_view lineText(units.data() + p, lineEnd - p);
+        const std::size_t next = last ? text.size() : lf + 1;
+        const std::u16string_view lineText = text.substr(p, lineEnd - p);
         if (writer != nullptr && lineText.find(u'\r') == std::u16string_view::npos) {
-            room(engine::MaxConvertedLength(lineText.size()));
-            char16_t *const at = converted.data() + used;
-            used += static_cast<std::size_t>(writer(lineText, at) - at);
+            reserve(maxLength(lineText.size()));
+            used +=
+                static_cast<std::size_t>(writer(lineText, converted + used) - (converted + used));
         } else {
             const std::u16string out = line.Convert(lineText);
             if (options.report) {
@@ -235,23 +219,21 @@ PieceResult ConvertPiece(std::string_view bytes, const Direction &direction,
             }
             append(out);
         }
-        append(std::u16string_view(units).substr(lineEnd, next - lineEnd));
+        append(text.substr(lineEnd, next - lineEnd));
         if (!last)
             ++result.lines;
         p = next;
     }
-    converted.resize(used);
     if (decoded.invalid) {
         result.failed = true;
         result.errorLine = result.lines + 1;
-        result.errorColumn =
-            text::CountCodePoints(units.data() + p, units.data() + units.size()) + 1;
+        result.errorColumn = text::CountCodePoints(text.data() + p, text.data() + text.size()) + 1;
         result.losses.clear();
         return result;
     }
-    result.bytes.resize(text::MaxEncodedSize(converted.size()));
-    result.bytes.resize(text::Encode(options.output, converted,
-                                     reinterpret_cast<unsigned char *>(result.bytes.data())));
+    const std::u16string_view out(converted, used);
+    result.size =
+        text::Encode(options.output, out, scratch.output.Reserve(text::MaxEncodedSize(out.size())));
     return result;
 }
 

@@ -7,7 +7,9 @@
 #include "engine/wordmap.h"
 #include "text/codec.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -77,8 +79,38 @@ struct PieceOptions {
     bool lossy = false;  ///< U+FFFD for bad input instead of failing
     bool report = false; ///< gather the losses
 };
+/// A buffer that keeps its memory from one piece to the next and leaves new room
+/// uninitialised: a fresh buffer of many MiB costs a page fault every 4 KiB and a clearing,
+/// which together cost more than the conversion.
+template <typename T> class ScratchBuffer {
+  public:
+    /// Room for n elements; the first `keep` are kept when it grows.
+    T *Reserve(std::size_t n, std::size_t keep = 0) {
+        if (n > capacity_) {
+            const std::size_t grown = std::max(n, capacity_ + capacity_ / 2);
+            std::unique_ptr<T[]> bigger(new T[grown]);
+            std::copy(data_.get(), data_.get() + keep, bigger.get());
+            data_ = std::move(bigger);
+            capacity_ = grown;
+        }
+        return data_.get();
+    }
+    [[nodiscard]] T *Data() const noexcept { return data_.get(); }
+
+  private:
+    std::unique_ptr<T[]> data_;
+    std::size_t capacity_ = 0;
+};
+
+/// The buffers of ConvertPiece, kept by its caller for the next piece.
+struct PieceScratch {
+    ScratchBuffer<unsigned char> input;
+    ScratchBuffer<char16_t> units, converted;
+    ScratchBuffer<unsigned char> output;
+};
+
 struct PieceResult {
-    std::string bytes;     ///< the converted piece; empty when it failed
+    std::size_t size = 0;  ///< bytes of the converted piece in scratch.output
     std::size_t lines = 0; ///< line feeds in the piece
     /// On failure the line (from 1, within the piece), the column and what was wrong.
     bool failed = false;
@@ -86,7 +118,8 @@ struct PieceResult {
     std::string errorWhat;
     std::vector<Loss> losses; ///< lines from 1 within the piece
 };
+/// Converts the piece `bytes` (which may lie in scratch.input) into scratch.output.
 [[nodiscard]] PieceResult ConvertPiece(std::string_view bytes, const Direction &direction,
-                                       const PieceOptions &options);
+                                       const PieceOptions &options, PieceScratch &scratch);
 
 } // namespace lumaret::python

@@ -12,10 +12,13 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <sys/mman.h>
+#include <unistd.h>
 #include <utility>
 
 namespace py = pybind11;
@@ -370,23 +373,105 @@ lumaret::text::TextEncoding EncodingArgument(const std::string &name) {
     return *encoding;
 }
 
-/// One piece of a file for the corpus command: (bytes, line feeds, error or None, losses).
-py::tuple ConvertFilePiece(py::bytes data, py::handle source, py::handle target, py::handle letters,
-                           const std::string &input, const std::string &output, bool lossy,
-                           bool report) {
-    const Direction direction = DirectionArgument(source, target, letters);
+/// Reads up to n bytes of path from offset into `into`; the bytes read, or -1 with errno set.
+ssize_t ReadRange(const std::string &path, std::uint64_t offset, std::size_t n,
+                  unsigned char *into) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    std::size_t got = 0;
+    while (got < n) {
+        const ssize_t r = pread(fd, into + got, n - got, static_cast<off_t>(offset + got));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0) {
+            if (r < 0) {
+                const int error = errno;
+                close(fd);
+                errno = error;
+                return -1;
+            }
+            break;
+        }
+        got += static_cast<std::size_t>(r);
+    }
+    close(fd);
+    return static_cast<ssize_t>(got);
+}
+
+/// Writes mark and data into a new file at path; false with errno set.
+bool WriteNewFile(const std::string &path, std::string_view mark, const unsigned char *data,
+                  std::size_t size) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    auto writeAll = [fd](const unsigned char *p, std::size_t n) {
+        while (n > 0) {
+            const ssize_t w = write(fd, p, n);
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w < 0)
+                return false;
+            p += w;
+            n -= static_cast<std::size_t>(w);
+        }
+        return true;
+    };
+    const bool written =
+        writeAll(reinterpret_cast<const unsigned char *>(mark.data()), mark.size()) &&
+        writeAll(data, size);
+    const int error = errno;
+    if (close(fd) != 0 || !written) {
+        errno = written ? errno : error;
+        return false;
+    }
+    return true;
+}
+
+/// One piece of a file for the corpus command: the bytes [start, end) of path converted into
+/// the new file out_path after mark. Gives (line feeds, error or None, losses); the error is
+/// (line, column, what), and then nothing is written. The buffers stay with the thread for its
+/// next piece.
+py::tuple ConvertFilePiece(const std::string &path, std::uint64_t start, std::uint64_t end,
+                           py::handle source, py::handle target, py::handle letters,
+                           bool keepMarkup, const std::string &input, const std::string &output,
+                           bool lossy, bool report, const std::string &outPath, py::bytes mark) {
+    const Direction direction = DirectionArgument(source, target, letters, keepMarkup);
     PieceOptions options;
     options.input = EncodingArgument(input);
     options.output = EncodingArgument(output);
     options.lossy = lossy;
     options.report = report;
-    const std::string_view bytes(PyBytes_AS_STRING(data.ptr()),
-                                 static_cast<std::size_t>(PyBytes_GET_SIZE(data.ptr())));
+    if (end < start)
+        throw py::value_error("convert_piece(): the piece ends before it starts");
+    const std::string markBytes = mark;
+    thread_local PieceScratch scratch;
     PieceResult result;
+    const char *failedPath = nullptr;
+    bool changed = false;
     {
         py::gil_scoped_release unlocked;
-        result = ConvertPiece(bytes, direction, options);
+        const auto size = static_cast<std::size_t>(end - start);
+        unsigned char *const data = scratch.input.Reserve(size);
+        const ssize_t got = ReadRange(path, start, size, data);
+        if (got < 0) {
+            failedPath = path.c_str();
+        } else if (static_cast<std::size_t>(got) != size) {
+            changed = true;
+        } else {
+            result = ConvertPiece(std::string_view(reinterpret_cast<const char *>(data), size),
+                                  direction, options, scratch);
+            if (!result.failed &&
+                !WriteNewFile(outPath, markBytes, scratch.output.Data(), result.size))
+                failedPath = outPath.c_str();
+        }
     }
+    if (failedPath != nullptr) {
+        PyErr_SetFromErrnoWithFilename(PyExc_OSError, failedPath);
+        throw py::error_already_set();
+    }
+    if (changed)
+        return py::make_tuple(0, py::make_tuple(1, 1, "changed while being read"), py::list());
     py::object error = py::none();
     if (result.failed)
         error = py::make_tuple(result.errorLine, result.errorColumn, result.errorWhat);
@@ -394,7 +479,7 @@ py::tuple ConvertFilePiece(py::bytes data, py::handle source, py::handle target,
     for (const Loss &loss : result.losses)
         losses.append(py::make_tuple(loss.line, loss.column,
                                      static_cast<std::uint32_t>(loss.character), loss.dropped));
-    return py::make_tuple(py::bytes(result.bytes), result.lines, error, losses);
+    return py::make_tuple(result.lines, error, losses);
 }
 
 /// The encoding a file's first bytes announce and the length of its mark: ("utf-8", 0)

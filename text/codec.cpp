@@ -73,9 +73,6 @@ namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
 
-constexpr bool IsContinuation(unsigned char b) noexcept {
-    return (b & 0xC0) == 0x80;
-}
 constexpr bool IsSurrogate(char16_t u) noexcept {
     return (u & 0xF800) == 0xD800;
 }

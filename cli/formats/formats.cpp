@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <unistd.h>
 #include <vector>
 
@@ -35,9 +36,12 @@ std::string Encode(std::u16string_view units) {
     return bytes;
 }
 
-std::string ReadAll(const std::string &path) {
-    const bool standardInput = path == "-";
-    const int fd = standardInput ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::string ReadAll(const std::string &path, int openFd = -1) {
+    // An open descriptor (an --in-place file, opened through its folder's handle) stays open.
+    const bool standardInput = path == "-" || openFd >= 0;
+    const int fd = openFd >= 0   ? openFd
+                   : path == "-" ? STDIN_FILENO
+                                 : open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         throw cliio::RunError(cliio::exitcode::kNoInput,
                               cliio::SystemErrorMessage(path, "cannot open", errno));
@@ -175,7 +179,11 @@ void ConvertDocumentFile(DocumentFormat format, const std::string &inputPath,
                          const std::string &outputPath, const cliio::ReplaceOptions &replace,
                          const DocumentOptions &options) {
     const std::string name = cliio::InputDisplayName(inputPath);
-    const std::string bytes = ReadAll(inputPath);
+    // In place, the file is read through the replacement, which then knows what was read.
+    std::optional<cliio::OutputFile> inPlace;
+    if (replace.inPlace)
+        inPlace.emplace(cliio::OutputFile::Create(inputPath, replace));
+    const std::string bytes = ReadAll(inputPath, inPlace ? inPlace->InputFd() : -1);
     std::string converted;
     try {
         converted = ConvertDocument(format, bytes, options);
@@ -184,9 +192,10 @@ void ConvertDocumentFile(DocumentFormat format, const std::string &inputPath,
                               name + ':' + std::to_string(error.Line()) + ':' +
                                   std::to_string(error.Column()) + ": " + error.what());
     }
-    const std::string &target = replace.inPlace ? inputPath : outputPath;
-    auto output = target.empty() || target == "-" ? cliio::OutputFile::StandardOutput()
-                                                  : cliio::OutputFile::Create(target, replace);
+    auto output = inPlace ? std::move(*inPlace)
+                  : outputPath.empty() || outputPath == "-"
+                      ? cliio::OutputFile::StandardOutput()
+                      : cliio::OutputFile::Create(outputPath, replace);
     cliio::WriteAll(output.Fd(), reinterpret_cast<const unsigned char *>(converted.data()),
                     converted.size(), output.Name());
     output.Commit();

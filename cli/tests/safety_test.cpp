@@ -7,11 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <acl/libacl.h>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <poll.h>
+#include <sys/acl.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -36,10 +39,23 @@ bool CanTrace() {
     return can;
 }
 
+/// The program under strace with `injection`. LeakSanitizer cannot look for leaks in a
+/// traced process, so a sanitized build is told not to.
+std::vector<std::string> Traced(const std::string &injection) {
+    std::vector<std::string> command{"strace", "-f", "-qq", "-o", "/dev/null", "-e", injection};
+#if defined(LUMARET_SANITIZED)
+    const char *options = std::getenv("ASAN_OPTIONS");
+    command.insert(command.begin(),
+                   {"env", std::string("ASAN_OPTIONS=") + (options != nullptr ? options : "") +
+                               (options != nullptr && *options != '\0' ? ":" : "") +
+                               "detect_leaks=0"});
+#endif
+    return command;
+}
+
 /// strace holding the run's first fsync (that of the new file, just before it is put in
 /// place) for a second.
-const std::vector<std::string> kHeldFlush = {
-    "strace", "-f", "-qq", "-o", "/dev/null", "-e", "inject=fsync:delay_enter=1000000:when=1"};
+const std::string kHeldFlush = "inject=fsync:delay_enter=1000000:when=1";
 
 /// Runs `meanwhile` in a child process (as the user nobody with `asNobody`) as soon as the
 /// program closes `watched`, which a run does once it has read everything, just before it
@@ -146,7 +162,7 @@ TEST_P(CliMeanwhile, NothingIsReplacedAndTheRunFails) {
         args.insert(args.end(), {"-i", file});
     else
         args.insert(args.end(), {"-o", file, dir.File("in.txt")});
-    const Finished f = RunProgram(dir, args, "", kHeldFlush);
+    const Finished f = RunProgram(dir, args, "", Traced(kHeldFlush));
     EXPECT_EQ(WaitFor(changer), 0) << "the change was not made";
     EXPECT_EQ(f.exitCode, 74) << f.err;
     EXPECT_NE(f.err.find("meanwhile; left as it is"), std::string::npos) << f.err;
@@ -169,8 +185,7 @@ TEST(CliKilled, AtTheRenameLeavesAPartialNameTheNextRunRemoves) {
     const std::string file = dir.File("f.txt");
     WriteFile(file, "ⵜ\n");
     const Finished killed = RunProgram(dir, {"-f", "t", "-t", "l", "-i", file}, "",
-                                       {"strace", "-f", "-qq", "-o", "/dev/null", "-e",
-                                        "inject=rename,renameat,renameat2:signal=SIGKILL"});
+                                       Traced("inject=rename,renameat,renameat2:signal=SIGKILL"));
     EXPECT_NE(killed.exitCode, 0);
     EXPECT_EQ(ReadFile(file), "ⵜ\n");
     EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{".f.txt.partial~", "f.txt"}));
@@ -237,6 +252,40 @@ TEST(CliLimits, FileSizeLimitIsAWriteError) {
               "lumaret-convert: " + dir.File("out.txt") + ": write failed: File too large\n");
     EXPECT_EQ(ReadFile(dir.File("out.txt")), "old\n");
     EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"in.txt", "out.txt"}));
+}
+
+std::string AclText(const std::string &path) {
+    acl_t acl = acl_get_file(path.c_str(), ACL_TYPE_ACCESS);
+    if (acl == nullptr)
+        return "none";
+    char *text = acl_to_any_text(acl, nullptr, ',', 0);
+    std::string result = text != nullptr ? text : "";
+    acl_free(text);
+    acl_free(acl);
+    return result;
+}
+
+// In a folder with a default ACL, a new -o file gets the mask that the shell's > gives.
+TEST(CliNewFile, GetsWhatTheShellWouldGiveIt) {
+    TempDir dir;
+    WriteFile(dir.File("in.txt"), "ⵜ\n");
+    fs::create_directory(dir.File("shared"));
+    acl_t acl = acl_from_text("u::rwx,u:nobody:rw-,g::r-x,m::rwx,o::---");
+    const bool set = acl_set_file(dir.File("shared").c_str(), ACL_TYPE_DEFAULT, acl) == 0;
+    acl_free(acl);
+    if (!set)
+        GTEST_SKIP() << "no POSIX ACLs here";
+    const Finished f = RunProgram(
+        dir, {"-f", "t", "-t", "l", "-o", dir.File("shared/new.txt"), dir.File("in.txt")});
+    ASSERT_EQ(f.exitCode, 0) << f.err;
+    close(
+        open(dir.File("shared/shell.txt").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    EXPECT_EQ(AclText(dir.File("shared/new.txt")), AclText(dir.File("shared/shell.txt")));
+    struct stat made {
+    }, shell{};
+    stat(dir.File("shared/new.txt").c_str(), &made);
+    stat(dir.File("shared/shell.txt").c_str(), &shell);
+    EXPECT_EQ(made.st_mode, shell.st_mode);
 }
 
 } // namespace

@@ -60,8 +60,8 @@ struct Outcome {
 };
 
 Outcome Convert(const TempDir &dir, const std::vector<std::string> &inputs, StreamOptions options) {
-    if (!options.transform)
-        options.transform = Bracket;
+    if (options.conversion.transforms.empty())
+        options.conversion.transforms = {Bracket};
     const std::string outPath = dir.File("out");
     const int fd = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     Outcome outcome;
@@ -377,7 +377,7 @@ TEST(CliStream, FullDiskIsAWriteError) {
     ASSERT_GE(fd, 0);
     for (unsigned jobs : {0u, 2u}) {
         StreamOptions options;
-        options.transform = Bracket;
+        options.conversion.transforms = {Bracket};
         options.jobs = jobs;
         try {
             ConvertStreams({dir.File("in")}, fd, "/dev/full", options);
@@ -459,7 +459,7 @@ TEST_P(StreamChangedInput, FailsAndLeavesTheTargetAsItWas) {
     WriteFile(target, "precious");
     HeldTransform held;
     StreamOptions options;
-    options.transform = held.Transform();
+    options.conversion.transforms = {held.Transform()};
     options.jobs = jobs;
     options.readSize = 4096;
     std::thread changer([&, change = c.change] {
@@ -542,11 +542,11 @@ TEST(CliStream, EarliestFailureWinsWithAnyNumberOfThreads) {
             StreamOptions options;
             options.jobs = jobs;
             options.readSize = readSize;
-            options.transform = [](std::u16string_view line) {
+            options.conversion.transforms = {[](std::u16string_view line) {
                 if (line == u"explode")
                     throw std::logic_error("the transform failed");
                 return Bracket(line);
-            };
+            }};
             const Outcome outcome =
                 Convert(dir, {dir.File("bad.txt"), dir.File("throws.txt")}, options);
             ASSERT_TRUE(outcome.error) << jobs;
@@ -570,11 +570,11 @@ TEST(CliStream, OtherExceptionsComeOutInOrderToo) {
         StreamOptions options;
         options.jobs = jobs;
         options.readSize = 1024;
-        options.transform = [](std::u16string_view line) {
+        options.conversion.transforms = {[](std::u16string_view line) {
             if (line == u"explode")
                 throw std::logic_error("the transform failed");
             return Bracket(line);
-        };
+        }};
         const int fd = open(dir.File("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         EXPECT_THROW(
             {
@@ -634,8 +634,8 @@ TEST_P(StreamPieces, LongLinesInPiecesGiveTheWholeLineResult) {
     const Bytes input = EncodeAs(c.in, text, c.inMark);
     WriteFile(dir.File("in"), input);
     StreamOptions options;
-    options.transform = Shout;
-    options.piecewise = true;
+    options.conversion.transforms = {Shout};
+    options.conversion.piecewise = true;
     options.jobs = jobs;
     options.readSize = readSize;
     options.pieceSize = 97;
@@ -689,8 +689,8 @@ TEST(CliStream, OddLastByteOfUtf16InPiecesIsReported) {
         for (unsigned jobs : {0u, 1u, 4u}) {
             for (std::size_t readSize : {std::size_t{1}, std::size_t{2}, std::size_t{4096}}) {
                 StreamOptions options;
-                options.transform = Shout;
-                options.piecewise = true;
+                options.conversion.transforms = {Shout};
+                options.conversion.piecewise = true;
                 options.jobs = jobs;
                 options.readSize = readSize;
                 const Outcome outcome = Convert(dir, {dir.File("in")}, options);
@@ -711,8 +711,8 @@ TEST(CliStream, ErrorDeepInALineInPiecesHasItsColumn) {
     for (unsigned jobs : {0u, 1u, 4u}) {
         for (std::size_t readSize : {std::size_t{3}, std::size_t{1000}}) {
             StreamOptions options;
-            options.transform = Shout;
-            options.piecewise = true;
+            options.conversion.transforms = {Shout};
+            options.conversion.piecewise = true;
             options.jobs = jobs;
             options.readSize = readSize;
             options.pieceSize = 64;
@@ -744,8 +744,8 @@ TEST(CliStream, NotesKeepTheirPlaceAndCanStopTheRun) {
     for (unsigned jobs : {0u, 1u, 4u}) {
         for (const bool piecewise : {false, true}) {
             StreamOptions options;
-            options.transform = Shout;
-            options.piecewise = piecewise;
+            options.conversion.transforms = {Shout};
+            options.conversion.piecewise = piecewise;
             options.jobs = jobs;
             options.readSize = 7;
             options.pieceSize = 64;
@@ -829,14 +829,13 @@ std::u16string TitleText(std::u16string_view line) {
 
 StreamOptions TitleOptions(unsigned jobs, std::size_t readSize) {
     StreamOptions options;
-    options.transform = TitleText;
-    options.converter.convert = TitleLine;
-    options.converter.convertPart = TitlePart;
-    options.converter.room = [](std::size_t units) { return units + 1; };
-    options.converter.convertAroundCarriageReturns = [](const void *, std::u16string_view line) {
-        return TitleText(line);
-    };
-    options.converter.mayCut = MayCutBeforeASpace;
+    options.conversion.transforms = {TitleText};
+    options.conversion.writer.convert = TitleLine;
+    options.conversion.writer.convertPart = TitlePart;
+    options.conversion.writer.room = [](std::size_t units) { return units + 1; };
+    options.conversion.writer.convertAroundCarriageReturns =
+        [](const void *, std::u16string_view line) { return TitleText(line); };
+    options.conversion.writer.mayCut = MayCutBeforeASpace;
     options.jobs = jobs;
     options.readSize = readSize;
     options.pieceSize = 64;

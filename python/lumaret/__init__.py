@@ -6,7 +6,8 @@
     'ⴰⵣⵓⵍ'
 
 Scripts are named "arabic", "latin", "tifinagh" and "kavro" (or a, l, t, k), or given as
-members of Script; letter sets are "classic" and "extended", or members of LetterSet.
+members of Script; letter sets are "classic", "extended" and "kabyle", or members of
+LetterSet.
 Text is a str, or bytes in UTF-8 (which give bytes back). Lines end at CR LF, a lone CR or
 a lone LF; every break is kept as it came.
 
@@ -40,6 +41,7 @@ class LetterSet(enum.StrEnum):
 
     CLASSIC = "classic"  #: the classic letter tables and their rules
     EXTENDED = "extended"  #: today's standard spelling besides; addresses kept as they are
+    KABYLE = "kabyle"  #: the extended set with Kabyle's neutral vowel written, ţ and ç kept
 
 
 class LossKind(enum.StrEnum):

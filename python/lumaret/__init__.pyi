@@ -13,6 +13,7 @@ class Script(enum.StrEnum):
 class LetterSet(enum.StrEnum):
     CLASSIC = "classic"
     EXTENDED = "extended"
+    KABYLE = "kabyle"
 
 class LossKind(enum.StrEnum):
     DROPPED = "dropped"

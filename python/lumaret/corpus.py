@@ -57,20 +57,13 @@ def convert_piece(path: str, start: int, end: int, direction: tuple, encoding: s
     character); the error is None or (line, column, what) with the line counted within the
     piece, and then nothing is written. The piece is written under a name of its own and
     renamed, so that a worker that dies while writing leaves no piece that looks whole."""
-    with open(path, "rb") as f:
-        f.seek(start)
-        data = f.read(end - start)
-    if len(data) != end - start:
-        return 0, (1, 1, CHANGED), {}
-    source, target, letters = direction
-    out, lines, error, losses = _lumaret.convert_piece(
-        data, source, target, letters, encoding, output_encoding, lossy, report)
+    source, target, letters, keep_markup = direction
+    writing = f"{piece_path}.{os.getpid()}"
+    lines, error, losses = _lumaret.convert_piece(
+        path, start, end, source, target, letters, keep_markup, encoding, output_encoding,
+        lossy, report, writing, mark)
     if error is not None:
         return lines, error, {}
-    writing = f"{piece_path}.{os.getpid()}"
-    with open(writing, "wb") as f:
-        f.write(mark)
-        f.write(out)
     os.replace(writing, piece_path)
     # Only counts and the first place of each character go back to the client.
     summary: dict = {}
@@ -173,7 +166,8 @@ class Run:
     def __init__(self, client, args, workers: int):
         self.client = client
         self.args = args
-        self.direction = (str(args.source), str(args.target), str(args.letters))
+        self.direction = (str(args.source), str(args.target), str(args.letters),
+                          args.keep_markup)
         self.window = max(1, workers) * IN_FLIGHT_PER_WORKER
         self.status = 0
         self.converted = 0
@@ -448,7 +442,9 @@ def parse_arguments(argv):
     parser.add_argument("-t", "--to", dest="target", required=True, type=script_name,
                         metavar="SCRIPT", help="the script of the output")
     parser.add_argument("--letters", type=letter_set_name, default=LetterSet.CLASSIC,
-                        metavar="SET", help="classic (the default) or extended")
+                        metavar="SET", help="classic (the default), extended or kabyle")
+    parser.add_argument("--keep-markup", action="store_true",
+                        help="copy placeholders, tags, entities, escapes and addresses unchanged")
     parser.add_argument("--output-encoding", type=encoding_name, metavar="ENCODING",
                         help="utf-8, utf-16le or utf-16be (default: each file's own)")
     parser.add_argument("--lossy", action="store_true",

@@ -35,6 +35,7 @@ TREE = {
     "marked.txt": b"\xef\xbb\xbf" + LATIN.encode(),
     "breaks.txt": b"azul\r\nfell\rawen\n\nxf\r\n\r\ntanemmirt",
     "empty.txt": b"",
+    "markup.txt": "%1$s azul <b>fell</b> {name}\r\n&amp; www.example.org ṛ ţ\n".encode(),
     "only-a-mark.txt": b"\xef\xbb\xbf",
     "deep/er/le.txt": utf16(LATIN.replace("\n", "\r\n"), "-le"),
     "deep/be.txt": utf16(LATIN, "-be"),
@@ -59,9 +60,9 @@ def write_tree(root, files):
             f.write(data)
 
 
-def expected_of(path):
+def expected_of(path, *extra):
     """lumaret-convert's output and error for one file."""
-    done = subprocess.run([CONVERT, "-f", "l", "-t", "t", path], capture_output=True)
+    done = subprocess.run([CONVERT, "-f", "l", "-t", "t", *extra, path], capture_output=True)
     return done.returncode, done.stdout, done.stderr.decode()
 
 
@@ -90,10 +91,10 @@ class CorpusOnALocalCluster(unittest.TestCase):
                 "-t", "tifinagh", "--scheduler", self.cluster.scheduler_address,
                 "--piece-size", str(PIECE), *extra]
 
-    def assert_converted_as_the_command_line(self, names):
+    def assert_converted_as_the_command_line(self, names, *extra):
         for name in names:
             with self.subTest(file=name):
-                status, expected, _ = expected_of(os.path.join(self.src, name))
+                status, expected, _ = expected_of(os.path.join(self.src, name), *extra)
                 self.assertEqual(status, 0)
                 with open(os.path.join(self.dest, name), "rb") as f:
                     self.assertEqual(f.read(), expected)
@@ -106,13 +107,14 @@ class CorpusOnALocalCluster(unittest.TestCase):
         write_tree(self.src, TREE | BAD)
         self.assertGreater(len(TREE["large.txt"]), 10 * PIECE)
         # With the loss report each line is looked at; without it the pair's writer runs.
-        for extra in [], ["--no-report"]:
+        for extra in [], ["--no-report"], ["--no-report", "--keep-markup", "--letters", "kabyle"]:
             with self.subTest(extra=extra):
                 shutil.rmtree(self.dest, ignore_errors=True)
                 done = subprocess.run(self.command(*extra), capture_output=True, text=True,
                                       timeout=120)
                 self.assertEqual(done.returncode, 65, done.stderr)
-                self.assert_converted_as_the_command_line(TREE)
+                same = [flag for flag in extra if flag != "--no-report"]
+                self.assert_converted_as_the_command_line(TREE, *same)
                 for name in BAD:
                     path = os.path.join(self.src, name)
                     status, _, error = expected_of(path)

@@ -54,6 +54,7 @@ def summary_of(losses, name):
 
 class EveryPairOnTheSamples(unittest.TestCase):
     def test_convert_and_losses_as_the_command_line(self):
+        # The samples hold a web and a mail address, which markup keeps.
         for path in SAMPLES:
             with open(path, "rb") as f:
                 data = f.read()
@@ -72,6 +73,13 @@ class EveryPairOnTheSamples(unittest.TestCase):
                             self.assertEqual(
                                 summary_of(lumaret.losses(text, source, target, letters), path),
                                 report)
+                            kept, report = run_convert(path, source, target, letters,
+                                                       "--report", "--keep-markup")
+                            self.assertEqual(lumaret.convert(text, source, target, letters,
+                                                             keep_markup=True), kept.decode())
+                            self.assertEqual(
+                                summary_of(lumaret.losses(text, source, target, letters,
+                                                          keep_markup=True), path), report)
 
     def test_a_stream_of_lines(self):
         # Lines with CR LF, a lone CR inside one and none at the end, read as a file gives them.
