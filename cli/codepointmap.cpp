@@ -167,13 +167,10 @@ void CodePointSet::Finish() noexcept {
     for (unsigned n = 0; n < LetterPlanes::kCount; ++n) {
         const unsigned cp = LetterPlanes::kFirst + n;
         if (table_.bits[cp >> 6] >> (cp & 63) & 1) {
-            table_.letters[n / 16][n % 16] = 0xFF;
+            table_.letters[n / 8] |= static_cast<std::uint8_t>(1u << (n % 8));
             table_.anyLetter = true;
         }
     }
-    for (unsigned h = LetterPlanes::kCount / 16 - 1; h > 0; --h)
-        for (unsigned n = 0; n < 16; ++n)
-            table_.letters[h][n] ^= table_.letters[h - 1][n];
 }
 
 std::size_t CodePointSet::Find(const unsigned char *in, std::size_t size) const noexcept {

@@ -89,10 +89,10 @@ class CodePointMap {
 struct CodePointSetTable {
     std::uint64_t bits[0x10000 / 64] = {}; ///< one bit per BMP code point, lowest first
     bool beyondBmp = false;                ///< every code point beyond the BMP is in the set
-    /// For the vector scans: the ASCII bits again, 8 to a byte, and a byte for each Tifinagh
-    /// letter (0xFF when it is in the set), XOR-chained as the planes of LetterPlanes.
+    /// For the vector scans: the ASCII bits again, 8 to a byte, and those of the Tifinagh
+    /// letters U+2D30 to U+2D7F.
     alignas(16) std::uint8_t ascii[16] = {};
-    alignas(16) std::uint8_t letters[LetterPlanes::kCount / 16][16] = {};
+    alignas(16) std::uint8_t letters[16] = {};
     bool anyLetter = false; ///< some Tifinagh letter is in the set
 };
 

@@ -129,10 +129,23 @@ struct Avx2Blocks {
 /// Whether the 32 bytes at in (which has 34) are letters and ASCII outside the set, all of
 /// them: `carry` holds the bytes at the start that belong to a letter of the 32 before, and
 /// gets those of the 32 after.
+/// The bytes whose bit is set in `bits` (a bitmap of up to 128 bits, 8 to a byte): of each
+/// byte of `index` below 128, bit index % 8 of byte index / 8.
+[[gnu::always_inline]] inline std::uint32_t BitsSet(__m256i bits, __m256i index) noexcept {
+    const __m256i row = _mm256_and_si256(_mm256_srli_epi16(index, 3), _mm256_set1_epi8(0x0F));
+    const __m256i bit = _mm256_shuffle_epi8(
+        _mm256_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16,
+                         32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128),
+        _mm256_and_si256(index, _mm256_set1_epi8(7)));
+    const __m256i hit = _mm256_and_si256(_mm256_shuffle_epi8(bits, row), bit);
+    return ~static_cast<std::uint32_t>(
+        _mm256_movemask_epi8(_mm256_cmpeq_epi8(hit, _mm256_setzero_si256())));
+}
+
 template <bool kAnyLetter>
-[[gnu::always_inline]] inline bool
-OutsideSet32(const __m256i (&letterSet)[1][LetterPlanes::kCount / 16], __m256i asciiBits,
-             const unsigned char *in, std::uint32_t &carry) noexcept {
+[[gnu::always_inline]] inline bool OutsideSet32(__m256i letterBits, __m256i asciiBits,
+                                                const unsigned char *in,
+                                                std::uint32_t &carry) noexcept {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(in));
     const __m256i s1 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(in + 1));
     const __m256i s2 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(in + 2));
@@ -156,35 +169,17 @@ OutsideSet32(const __m256i (&letterSet)[1][LetterPlanes::kCount / 16], __m256i a
     const std::uint64_t tails = std::uint64_t{letters} << 1 | std::uint64_t{letters} << 2;
     const std::uint32_t covered = ascii | letters | static_cast<std::uint32_t>(tails) | carry;
     carry = static_cast<std::uint32_t>(tails >> 32);
-    // ASCII in the set: its bit, byte c / 8 of the bitmap, bit c % 8.
-    const __m256i row = _mm256_and_si256(_mm256_srli_epi16(v, 3), _mm256_set1_epi8(0x0F));
-    const __m256i bit = _mm256_shuffle_epi8(
-        _mm256_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16,
-                         32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128),
-        _mm256_and_si256(v, _mm256_set1_epi8(7)));
-    const __m256i asciiHit = _mm256_and_si256(_mm256_shuffle_epi8(asciiBits, row), bit);
-    const std::uint32_t asciiOutside = static_cast<std::uint32_t>(
-        _mm256_movemask_epi8(_mm256_cmpeq_epi8(asciiHit, _mm256_setzero_si256())));
-    std::uint32_t lettersIn = 0;
-    if constexpr (kAnyLetter) {
-        __m256i inSet[1];
-        LookUpLetters<__m256i, 1>(
-            letterSet, number, inSet,
-            [](__m256i t, __m256i i) { return _mm256_shuffle_epi8(t, i); },
-            [](__m256i i) { return _mm256_sub_epi8(i, _mm256_set1_epi8(16)); },
-            [](__m256i a, __m256i b) { return _mm256_xor_si256(a, b); });
-        lettersIn = static_cast<std::uint32_t>(_mm256_movemask_epi8(inSet[0]));
-    }
-    return covered == ~0u && (ascii & ~asciiOutside) == 0 && (letters & lettersIn) == 0;
+    // ASCII in the set, and letters (by their number from U+2D30).
+    const std::uint32_t asciiIn = BitsSet(asciiBits, v);
+    const std::uint32_t lettersIn = kAnyLetter ? BitsSet(letterBits, number) : 0;
+    return covered == ~0u && (ascii & asciiIn) == 0 && (letters & lettersIn) == 0;
 }
 
 template <bool kAnyLetter>
 std::size_t FindInSet(const CodePointSetTable &table, const unsigned char *in,
                       std::size_t size) noexcept {
-    __m256i letterSet[1][LetterPlanes::kCount / 16];
-    for (unsigned h = 0; h < LetterPlanes::kCount / 16; ++h)
-        letterSet[0][h] = _mm256_broadcastsi128_si256(
-            _mm_load_si128(reinterpret_cast<const __m128i *>(table.letters[h])));
+    const __m256i letterBits = _mm256_broadcastsi128_si256(
+        _mm_load_si128(reinterpret_cast<const __m128i *>(table.letters)));
     const __m256i asciiBits =
         _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i *>(table.ascii)));
     std::size_t i = 0;
@@ -195,7 +190,7 @@ std::size_t FindInSet(const CodePointSetTable &table, const unsigned char *in,
         std::size_t at = i;
         while (size - at >= 34) {
             const std::uint32_t before = carry;
-            if (!OutsideSet32<kAnyLetter>(letterSet, asciiBits, in + at, carry)) {
+            if (!OutsideSet32<kAnyLetter>(letterBits, asciiBits, in + at, carry)) {
                 carry = before;
                 break;
             }
