@@ -280,7 +280,8 @@ void ForEachLineLoss(std::u16string_view line, ScriptKind source, ScriptKind tar
         for (std::size_t i = 1; i < line.size(); ++i)
             if (fates[line[i - 1]] & fates[line[i]] & kMark)
                 seen |= kNormalises | (arabicRules ? kArabicCare : 0);
-    if (!(seen & (kCopiedForeign | kArabicCare | kNormalises)))
+    // A pair's fate is that of its code point, which only its own lookup tells.
+    if (!(seen & (kCopiedForeign | kArabicCare | kNormalises | kSurrogate)))
         return;
     const bool normalises = (seen & kNormalises) != 0;
     std::vector<detail::Span> addresses;
@@ -353,8 +354,7 @@ void AppendLineLosses(std::u16string_view line, ScriptKind source, ScriptKind ta
 }
 
 bool MayTakePartInLoss(char16_t unit, ScriptKind source, ScriptKind target, LetterSet letters) {
-    // A surrogate alone tells nothing, as in AppendLineLosses.
-    return (FatesOf(source, target, letters)[unit] & ~kSurrogate) != 0;
+    return FatesOf(source, target, letters)[unit] != 0;
 }
 
 std::vector<LossPlace> FindLosses(std::u16string_view text, ScriptKind source, ScriptKind target,

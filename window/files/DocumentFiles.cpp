@@ -56,7 +56,8 @@ class DialogPrompts final : public DocumentPrompts {
                             ? DocumentFiles::tr("Save the text typed into the source pane?")
                             : DocumentFiles::tr("Save the changes to the source “%1”?").arg(name),
                         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
-        box.setInformativeText(DocumentFiles::tr("Your changes will be lost if you don’t save them."));
+        box.setInformativeText(
+            DocumentFiles::tr("Your changes will be lost if you don’t save them."));
         box.setDefaultButton(QMessageBox::Save);
         box.setEscapeButton(QMessageBox::Cancel);
         switch (box.exec()) {
