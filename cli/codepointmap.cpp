@@ -182,6 +182,8 @@ std::size_t CodePointSet::Find(const unsigned char *in, std::size_t size,
 #if defined(LUMARET_MAP_VECTOR_LOOPS)
     if (path == MapPath::Avx2)
         return detail::FindAvx2(table_, in, size);
+    if (path == MapPath::Sse41)
+        return detail::FindSse41(table_, in, size);
 #endif
     (void)path;
     return detail::FindPlain(table_, in, size);

@@ -139,6 +139,8 @@ MapResult MapAvx2(const CodePointTable &table, const unsigned char *in, std::siz
                   unsigned char *out, bool lossy) noexcept;
 std::size_t FindPlain(const CodePointSetTable &table, const unsigned char *in,
                       std::size_t size) noexcept;
+std::size_t FindSse41(const CodePointSetTable &table, const unsigned char *in,
+                      std::size_t size) noexcept;
 std::size_t FindAvx2(const CodePointSetTable &table, const unsigned char *in,
                      std::size_t size) noexcept;
 } // namespace detail
