@@ -1100,27 +1100,34 @@ TEST(CliMemory, EndlessLineFromADeviceFlowsInPieces) {
         std::vector<char> buffer(1 << 16);
         std::size_t taken = 0;
         long peak = 0;
-        while (taken < c.take) {
+        // A wait for output is bounded by memory, not by time: a converter that gathers the
+        // whole line grows past the bound while nothing comes out, and a slow one on a loaded
+        // machine is waited for (a hang is the test's timeout).
+        while (taken < c.take && peak < c.peakKiB) {
             pollfd wait{pipeFds[0], POLLIN, 0};
-            if (poll(&wait, 1, 20000) <= 0)
-                break; // nothing for 20 s: the whole line is being gathered
+            const int ready = poll(&wait, 1, 100);
+            peak = std::max(peak, PeakResidentKiB(pid));
+            if (ready < 0 && errno != EINTR)
+                break;
+            if (ready <= 0)
+                continue;
             const ssize_t n = read(pipeFds[0], buffer.data(), buffer.size());
             if (n <= 0)
                 break;
             taken += static_cast<std::size_t>(n);
-            peak = std::max(peak, PeakResidentKiB(pid));
         }
+        peak = std::max(peak, PeakResidentKiB(pid));
         close(pipeFds[0]);
         if (taken < c.take)
             kill(pid, SIGKILL);
         Finished f;
         Wait(pid, f);
         close(null);
+        EXPECT_GT(peak, 0) << pair;
+        EXPECT_LT(peak, c.peakKiB) << pair << ": the line seems to be held whole";
         ASSERT_GE(taken, c.take) << pair << ": the output stopped";
         EXPECT_TRUE(f.signal == SIGPIPE || f.exitCode == 141)
             << pair << ": exit " << f.exitCode << " signal " << f.signal;
-        EXPECT_GT(peak, 0) << pair;
-        EXPECT_LT(peak, c.peakKiB) << pair << ": the line seems to be held whole";
     }
 }
 
