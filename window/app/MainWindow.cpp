@@ -177,6 +177,11 @@ MainWindow::MainWindow(keyboard::KeyboardBackend *keyboardBackend, QWidget *pare
     m_files = std::make_unique<DocumentFiles>(
         DocumentWindow{this, m_sourcePane, m_targetPane, m_toolRow, m_aboutLabel,
                        [this] { return m_sourceScript; }, [this] { return m_targetScript; }});
+    // A file in another script than the source's switches it, as a paste does.
+    connect(m_files.get(), &DocumentFiles::opening, m_pasteSwitch.get(),
+            &PasteSwitch::followOpening);
+    connect(m_files.get(), &DocumentFiles::opened, m_pasteSwitch.get(),
+            &PasteSwitch::followOpened);
     const ToolButtons tools{m_zoomInButton, m_zoomOutButton, m_wrapButton, m_lettersButton,
                             m_swapButton};
     new KeyboardAccess(KeyboardControls{this,
@@ -480,8 +485,11 @@ void MainWindow::buildStatus() {
     m_pasteSwitch = std::make_unique<PasteSwitch>(
         *m_sourcePane, [this] { return m_sourceScript; },
         [this](ScriptKind script) { chooseSourceScript(script); });
-    connect(m_pasteSwitch.get(), &PasteSwitch::switched, m_statusLine, &StatusLine::showSwitch);
-    connect(m_pasteSwitch.get(), &PasteSwitch::emptied, m_statusLine, &StatusLine::hideSwitch);
+    connect(m_pasteSwitch.get(), &PasteSwitch::switched, m_statusLine,
+            [this](ScriptKind from, ScriptKind to, PasteSwitch::Cause cause) {
+                m_statusLine->showSwitch(from, to, cause == PasteSwitch::Cause::Opening);
+            });
+    connect(m_pasteSwitch.get(), &PasteSwitch::outdated, m_statusLine, &StatusLine::hideSwitch);
     connect(m_statusLine, &StatusLine::undoSwitch, m_pasteSwitch.get(), &PasteSwitch::undo);
 }
 

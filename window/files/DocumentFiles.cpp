@@ -221,6 +221,7 @@ bool DocumentFiles::open(const QString &path) {
     bytes = QByteArray();
     auto &decoded = std::get<DecodedText>(result);
 
+    emit opening(decoded.text);
     m_loading = true;
     m_window.source->setText(decoded.text);
     m_loading = false;
@@ -231,6 +232,7 @@ bool DocumentFiles::open(const QString &path) {
     // Text read with replacements is not what the file holds.
     m_sourceModified = replaced;
     updateTitle();
+    emit opened();
     return true;
 }
 

@@ -116,6 +116,11 @@ class DocumentFiles : public QObject {
     [[nodiscard]] QAction *saveSourceAsAction() const noexcept { return m_saveSourceAsAction; }
     [[nodiscard]] QAction *copyTargetAction() const noexcept { return m_copyTargetAction; }
 
+  signals:
+    /// A file's text is about to replace the source's, and has replaced it.
+    void opening(const QString &text);
+    void opened();
+
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -68,8 +68,9 @@ StatusLine::StatusLine(LossReport &report, QWidget *parent) : QWidget(parent), m
     refreshText();
 }
 
-void StatusLine::showSwitch(engine::ScriptKind from, engine::ScriptKind to) {
-    m_switchNote->setText(tr("The pasted text is %1: the source switched from %2")
+void StatusLine::showSwitch(engine::ScriptKind from, engine::ScriptKind to, bool fromFile) {
+    m_switchNote->setText((fromFile ? tr("The file is %1: the source switched from %2")
+                                    : tr("The pasted text is %1: the source switched from %2"))
                               .arg(ScriptName(to), ScriptName(from)));
     m_switchNote->show();
     m_undoSwitch->show();

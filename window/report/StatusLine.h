@@ -26,8 +26,9 @@ class StatusLine : public QWidget {
     [[nodiscard]] QLabel *switchNote() const noexcept { return m_switchNote; }
     [[nodiscard]] QToolButton *undoSwitchButton() const noexcept { return m_undoSwitch; }
 
-    /// Says that a paste switched the source script from `from` to `to`, with the undo button.
-    void showSwitch(engine::ScriptKind from, engine::ScriptKind to);
+    /// Says that a paste, or a file opened (fromFile), switched the source script from `from`
+    /// to `to`, with the undo button.
+    void showSwitch(engine::ScriptKind from, engine::ScriptKind to, bool fromFile = false);
     /// Takes the note of the switch away.
     void hideSwitch();
 

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMimeData>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -27,6 +28,7 @@ using namespace std::string_view_literals;
 
 using namespace Qt::StringLiterals;
 using Answer = DocumentPrompts::UnsavedAnswer;
+using engine::ScriptKind;
 
 /// Answers the file commands' questions as a test says, and notes each one asked.
 class ScriptedPrompts final : public DocumentPrompts {
@@ -288,6 +290,70 @@ TEST_P(CloseQuestion, DoesWhatItsAnswerSays) {
 
 INSTANTIATE_TEST_SUITE_P(Files, CloseQuestion, ::testing::ValuesIn(kCloseCases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A file in another script than the source's switches the source to its script before it is
+// converted, says so until the next edit, and one click puts the script back.
+struct OpenedScriptCase {
+    const char *name;
+    QString fileText;
+    ScriptKind sourceBefore;
+    ScriptKind sourceAfter;
+};
+
+void PrintTo(const OpenedScriptCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+const OpenedScriptCase kOpenedScriptCases[] = {
+    {"LatinIntoArabic", u"azul fellawen, imaziɣen tettwarun.\n"_s, ScriptKind::skArabic,
+     ScriptKind::skLatin},
+    {"TifinaghIntoLatin", u"ⴰⵣⵓⵍ ⴼⵍⵍⴰⵡⵏ\n"_s, ScriptKind::skLatin, ScriptKind::skTifinagh},
+    {"ArabicIntoTifinagh", u"أزول فلاون\n"_s, ScriptKind::skTifinagh, ScriptKind::skArabic},
+};
+
+class OpenedScript : public FilesFixture,
+                     public ::testing::WithParamInterface<OpenedScriptCase> {};
+
+TEST_P(OpenedScript, SwitchesTheSourceAsAPasteDoes) {
+    const OpenedScriptCase &c = GetParam();
+    click(Form->sourceButtons().button(c.sourceBefore));
+    if (Form->targetScript() == c.sourceAfter)
+        click(Form->targetButtons().button(c.sourceBefore));
+    const ScriptKind target = Form->targetScript();
+    ASSERT_TRUE(files()->open(Write(u"story.txt"_s, c.fileText.toUtf8())));
+    EXPECT_EQ(Form->sourceScript(), c.sourceAfter);
+    EXPECT_TRUE(Form->sourceButtons().button(c.sourceAfter)->isOn());
+    EXPECT_EQ(Form->targetScript(), target);
+    EXPECT_EQ(Form->targetPane()->text(), expectedTarget());
+    EXPECT_EQ(Form->losses()->lostCount(), 0);
+    EXPECT_FALSE(files()->sourceModified());
+    QLabel *note = Form->statusLine()->switchNote();
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_TRUE(note->text().contains(u"file"_s)) << note->text().toStdString();
+
+    click(Form->statusLine()->undoSwitchButton());
+    EXPECT_EQ(Form->sourceScript(), c.sourceBefore);
+    EXPECT_EQ(Form->targetPane()->text(), expectedTarget());
+    EXPECT_FALSE(note->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, OpenedScript, ::testing::ValuesIn(kOpenedScriptCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(FilesFixture, TheSwitchNoteGoesWithTheNextEdit) {
+    ASSERT_TRUE(files()->open(Write(u"story.txt"_s, "azul fellawen\n")));
+    QLabel *note = Form->statusLine()->switchNote();
+    ASSERT_TRUE(note->isVisible());
+    Type(Form->sourcePane(), u"a"_s);
+    EXPECT_FALSE(note->isVisible());
+    EXPECT_EQ(Form->sourceScript(), ScriptKind::skLatin);
+
+    // A file in the source's own script switches nothing and says nothing.
+    Prompts.unsaved = Answer::Discard;
+    ASSERT_TRUE(files()->open(Write(u"other.txt"_s, "tira n tmazight\n")));
+    EXPECT_EQ(Form->sourceScript(), ScriptKind::skLatin);
+    EXPECT_FALSE(note->isVisible());
+}
 
 TEST_F(FilesFixture, NothingToLoseClosesWithoutAQuestion) {
     const QString path = Write(QStringLiteral("story.txt"), "azul\n");

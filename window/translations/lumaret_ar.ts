@@ -505,6 +505,10 @@
         <translation>تراجع</translation>
     </message>
     <message>
+        <source>The file is %1: the source switched from %2</source>
+        <translation>الملف بالخط %1: تحوّل المصدر عن الخط %2</translation>
+    </message>
+    <message>
         <source>The pasted text is %1: the source switched from %2</source>
         <translation>النص الملصق بالخط %1: تحوّل المصدر عن الخط %2</translation>
     </message>

@@ -505,6 +505,10 @@
         <translation>Annuler</translation>
     </message>
     <message>
+        <source>The file is %1: the source switched from %2</source>
+        <translation>Fichier en écriture %1 : la source n’est plus en écriture %2</translation>
+    </message>
+    <message>
         <source>The pasted text is %1: the source switched from %2</source>
         <translation>Texte collé en écriture %1 : la source n’est plus en écriture %2</translation>
     </message>

@@ -505,6 +505,10 @@
         <translation>ⵙⵙⵓⵔⵔⵉ</translation>
     </message>
     <message>
+        <source>The file is %1: the source switched from %2</source>
+        <translation>ⴰⴼⴰⵢⵍⵓ ⵙ %1: ⴰⵙⴰⴳⵎ ⵓⵔ ⵙⵓⵍ ⵉⵍⵍⵉ ⵙ %2</translation>
+    </message>
+    <message>
         <source>The pasted text is %1: the source switched from %2</source>
         <translation>ⴰⴹⵕⵉⵚ ⵉⵜⵜⵓⵙⵔⵙⵏ ⵙ %1: ⴰⵙⴰⴳⵎ ⵓⵔ ⵙⵓⵍ ⵉⵍⵍⵉ ⵙ %2</translation>
     </message>
