@@ -170,8 +170,11 @@ void ScriptMemoBase::applyWindowStyle() {
     else if (m_textAlignment == taRightJustify)
         alignment = mirrored ? Qt::AlignLeft : Qt::AlignRight;
     alignment |= Qt::AlignAbsolute;
-    const Qt::LayoutDirection direction =
-        (m_exStyle & kStyleRtlReading) ? Qt::RightToLeft : Qt::LeftToRight;
+    // The pane's reading order aligns its lines and places its scroll bar; each line reads in
+    // the direction of its own first letter. Forced into the pane's order, a Latin line in a
+    // right-to-left pane would put its closing punctuation at its far (left) end, out of
+    // view, and an Arabic line in a left-to-right pane the same at its right.
+    const Qt::LayoutDirection direction = Qt::LayoutDirectionAuto;
 
     // Keep the stored option: it holds the wrap mode.
     QTextOption option = document()->defaultTextOption();

@@ -138,7 +138,7 @@ TEST(MemoDirection, RightToLeftSwitchesStyleModeAndCaret) {
     EXPECT_EQ(memo->selectionLength(), 0);
     EXPECT_EQ(memo->layoutDirection(), Qt::RightToLeft); // scroll bar on the left
     const QTextOption option = memo->document()->defaultTextOption();
-    EXPECT_EQ(option.textDirection(), Qt::RightToLeft);
+    EXPECT_EQ(option.textDirection(), Qt::LayoutDirectionAuto); // each line its own
     EXPECT_TRUE(option.alignment() & Qt::AlignRight);
 
     memo->setRightToLeft(false);
@@ -159,8 +159,39 @@ TEST(MemoDirection, BiDiModeWritesRightToLeft) {
     memo->setBiDiMode(bdRightToLeftNoAlign);
     EXPECT_FALSE(memo->rightToLeft());
     EXPECT_EQ(memo->biDiMode(), bdRightToLeftNoAlign);
-    EXPECT_EQ(memo->document()->defaultTextOption().textDirection(), Qt::RightToLeft);
+    EXPECT_EQ(memo->document()->defaultTextOption().textDirection(), Qt::LayoutDirectionAuto);
     EXPECT_EQ(bidi.count(), 2);
+}
+
+// Each line reads in its own direction whatever the pane's: a Latin line in a right-to-left
+// pane keeps its closing punctuation at its end, on the right, and an Arabic line in a
+// left-to-right pane at its left; every line lies within the document's width.
+TEST(MemoDirection, EachLineReadsInItsOwnDirection) {
+    struct Case {
+        bool paneRightToLeft;
+        QString line;
+        bool lineRightToLeft;
+    };
+    const Case cases[] = {
+        {true, QStringLiteral("azul fellawen, imaziɣen; tettwarun."), false},
+        {true, QStringLiteral("أزول فلاون."), true},
+        {false, QStringLiteral("أزول فلاون، إمازيغن."), true},
+        {false, QStringLiteral("(azul)!"), false},
+    };
+    for (const Case &c : cases) {
+        auto memo = CreateMemo(c.line + QStringLiteral("\r\n") + c.line + c.line);
+        memo->setRightToLeft(c.paneRightToLeft);
+        const QTextDocument *document = memo->document();
+        for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
+            const QRectF bounds = document->documentLayout()->blockBoundingRect(block);
+            const QTextLine line = block.layout()->lineAt(0);
+            const qreal start = line.cursorToX(0);
+            const qreal end = line.cursorToX(block.length() - 1);
+            EXPECT_EQ(end < start, c.lineRightToLeft) << c.line.toStdString();
+            EXPECT_GE(line.naturalTextRect().left(), bounds.left() - 0.5) << c.line.toStdString();
+            EXPECT_LE(line.naturalTextRect().right(), bounds.right() + 0.5) << c.line.toStdString();
+        }
+    }
 }
 
 TEST(MemoDirection, AlignmentIsMirroredRightToLeft) {
@@ -619,7 +650,7 @@ TEST(MemoAdoptDocument, TheMemoKeepsItsLookAndItsEditing) {
     EXPECT_EQ(memo->text(), QStringLiteral("ab\r\ncd"));
     EXPECT_EQ(memo->document()->defaultFont(), font);
     EXPECT_EQ(memo->document()->defaultTextOption().alignment(), option.alignment());
-    EXPECT_EQ(memo->document()->defaultTextOption().textDirection(), Qt::RightToLeft);
+    EXPECT_EQ(memo->document()->defaultTextOption().textDirection(), Qt::LayoutDirectionAuto);
     EXPECT_EQ(memo->document()->defaultTextOption().wrapMode(), option.wrapMode());
     EXPECT_TRUE(memo->isShownRightToLeft());
     EXPECT_TRUE(memo->wordWrap());
