@@ -23,6 +23,7 @@
 #include "window/report/LossReport.h"
 #include "window/report/PasteSwitch.h"
 #include "window/report/StatusLine.h"
+#include "window/report/TargetEdits.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -176,12 +177,12 @@ MainWindow::MainWindow(keyboard::KeyboardBackend *keyboardBackend, QWidget *pare
     connectTools();
     m_files = std::make_unique<DocumentFiles>(
         DocumentWindow{this, m_sourcePane, m_targetPane, m_toolRow, m_aboutLabel,
-                       [this] { return m_sourceScript; }, [this] { return m_targetScript; }});
+                       [this] { return m_sourceScript; }, [this] { return m_targetScript; },
+                       [this] { return m_livePass->targetEdited(); }});
     // A file in another script than the source's switches it, as a paste does.
     connect(m_files.get(), &DocumentFiles::opening, m_pasteSwitch.get(),
             &PasteSwitch::followOpening);
-    connect(m_files.get(), &DocumentFiles::opened, m_pasteSwitch.get(),
-            &PasteSwitch::followOpened);
+    connect(m_files.get(), &DocumentFiles::opened, m_pasteSwitch.get(), &PasteSwitch::followOpened);
     const ToolButtons tools{m_zoomInButton, m_zoomOutButton, m_wrapButton, m_lettersButton,
                             m_swapButton};
     new KeyboardAccess(KeyboardControls{this,
@@ -229,6 +230,7 @@ MainWindow::~MainWindow() {
     m_paneView.reset();
     m_counterpart.reset();
     m_pasteSwitch.reset();
+    m_targetEdits.reset();
     m_lossReport.reset();
     m_livePass.reset();
 }
@@ -491,6 +493,12 @@ void MainWindow::buildStatus() {
             });
     connect(m_pasteSwitch.get(), &PasteSwitch::outdated, m_statusLine, &StatusLine::hideSwitch);
     connect(m_statusLine, &StatusLine::undoSwitch, m_pasteSwitch.get(), &PasteSwitch::undo);
+    m_targetEdits = std::make_unique<TargetEdits>(*m_livePass, *m_targetPane);
+    connect(m_targetEdits.get(), &TargetEdits::replaced, m_statusLine,
+            &StatusLine::showEditsReplaced);
+    connect(m_targetEdits.get(), &TargetEdits::settled, m_statusLine,
+            &StatusLine::hideEditsReplaced);
+    connect(m_statusLine, &StatusLine::undoEdits, m_targetEdits.get(), &TargetEdits::restore);
 }
 
 // Scripts

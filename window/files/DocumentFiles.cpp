@@ -20,6 +20,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QTextDocument>
 
 namespace lumaret::window {
 namespace {
@@ -51,10 +52,18 @@ class DialogPrompts final : public DocumentPrompts {
     }
 
     UnsavedAnswer askUnsaved(QWidget *parent, const QString &name) override {
-        QMessageBox box(QMessageBox::Warning, DocumentFiles::tr("Unsaved text"),
-                        name.isEmpty()
-                            ? DocumentFiles::tr("Save the text typed into the source pane?")
-                            : DocumentFiles::tr("Save the changes to the source “%1”?").arg(name),
+        return ask(parent,
+                   name.isEmpty()
+                       ? DocumentFiles::tr("Save the text typed into the source pane?")
+                       : DocumentFiles::tr("Save the changes to the source “%1”?").arg(name));
+    }
+
+    UnsavedAnswer askUnsavedTarget(QWidget *parent) override {
+        return ask(parent, DocumentFiles::tr("Save the changes typed into the target pane?"));
+    }
+
+    static UnsavedAnswer ask(QWidget *parent, const QString &question) {
+        QMessageBox box(QMessageBox::Warning, DocumentFiles::tr("Unsaved text"), question,
                         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
         box.setInformativeText(DocumentFiles::tr("Otherwise they are lost."));
         box.setDefaultButton(QMessageBox::Save);
@@ -286,9 +295,28 @@ bool DocumentFiles::mayReplaceSource() {
     return false;
 }
 
+bool DocumentFiles::mayCloseTarget() {
+    if (!targetModified())
+        return true;
+    switch (m_prompts->askUnsavedTarget(m_window.window)) {
+    case DocumentPrompts::UnsavedAnswer::Save:
+        return saveTarget();
+    case DocumentPrompts::UnsavedAnswer::Discard:
+        return true;
+    case DocumentPrompts::UnsavedAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+bool DocumentFiles::targetModified() const {
+    return m_window.targetEdited && m_window.targetEdited() &&
+           m_window.target->document()->revision() != m_targetSavedRevision;
+}
+
 bool DocumentFiles::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_window.window && event->type() == QEvent::Close) {
-        if (!mayReplaceSource()) {
+        if (!mayReplaceSource() || !mayCloseTarget()) {
             event->ignore();
             return true;
         }
@@ -353,6 +381,7 @@ bool DocumentFiles::saveTargetTo(const QString &path) {
     if (!writeFile(path, m_window.target->text()))
         return false;
     m_targetPath = QFileInfo(path).absoluteFilePath();
+    m_targetSavedRevision = m_window.target->document()->revision();
     return true;
 }
 

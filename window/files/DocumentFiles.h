@@ -36,6 +36,8 @@ struct DocumentWindow {
     QWidget *placeBefore = nullptr;
     std::function<engine::ScriptKind()> sourceScript;
     std::function<engine::ScriptKind()> targetScript;
+    /// Whether the target holds typing of its own, which a conversion has not replaced.
+    std::function<bool()> targetEdited;
 };
 
 /// The questions and messages of the file commands. The window asks them with dialogs;
@@ -52,6 +54,8 @@ class DocumentPrompts {
                                                const QString &suggestedPath) = 0;
     /// What to do with the source's unsaved text before it goes.
     [[nodiscard]] virtual UnsavedAnswer askUnsaved(QWidget *parent, const QString &name) = 0;
+    /// The same for what was typed into the target.
+    [[nodiscard]] virtual UnsavedAnswer askUnsavedTarget(QWidget *parent) = 0;
     /// Whether to open a file of more than LargeFileBytes.
     [[nodiscard]] virtual bool askOpenLarge(QWidget *parent, const QString &path, qint64 size) = 0;
     /// Whether to open an ill-formed file with U+FFFD for its bad bytes.
@@ -96,6 +100,10 @@ class DocumentFiles : public QObject {
     void copyTarget();
     /// Asks Save, Discard or Cancel when the source has unsaved text; true when it may go.
     bool mayReplaceSource();
+    /// The same for the target's own edits, before the window closes.
+    bool mayCloseTarget();
+    /// Whether the target holds typing of its own that was not saved.
+    [[nodiscard]] bool targetModified() const;
 
     [[nodiscard]] QString sourcePath() const { return m_sourcePath; }
     [[nodiscard]] QString targetPath() const { return m_targetPath; }
@@ -152,6 +160,7 @@ class DocumentFiles : public QObject {
     QString m_targetPath;
     TextFormat m_format;
     bool m_sourceModified = false;
+    int m_targetSavedRevision = -1; // the target document's revision when last saved
     bool m_loading = false;
 };
 

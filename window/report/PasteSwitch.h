@@ -48,7 +48,7 @@ class PasteSwitch : public QObject {
     bool m_whole = false; // the last change replaced all of the source
     std::optional<engine::ScriptKind> m_before;
     std::optional<engine::ScriptKind> m_openedInto; // the switch made for a file being opened
-    bool m_noted = false;                           // a switch has been reported since the last edit
+    bool m_noted = false; // a switch has been reported since the last edit
 };
 
 } // namespace lumaret::window

@@ -47,6 +47,10 @@ StatusLine::StatusLine(LossReport &report, QWidget *parent) : QWidget(parent), m
     m_switchNote->setObjectName(QStringLiteral("StatusSwitch"));
     m_undoSwitch = Part(this, "StatusUndoSwitch", tr("Put the source script back"));
     m_undoSwitch->setText(tr("Undo"));
+    m_editsNote = new QLabel(tr("Your changes in the target were replaced"), this);
+    m_editsNote->setObjectName(QStringLiteral("StatusEdits"));
+    m_undoEdits = Part(this, "StatusUndoEdits", tr("Bring your changes in the target back"));
+    m_undoEdits->setText(tr("Undo"));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(4, 0, 4, 0);
     row->setSpacing(8);
@@ -55,7 +59,10 @@ StatusLine::StatusLine(LossReport &report, QWidget *parent) : QWidget(parent), m
     row->addStretch(1);
     row->addWidget(m_switchNote);
     row->addWidget(m_undoSwitch);
+    row->addWidget(m_editsNote);
+    row->addWidget(m_undoEdits);
     hideSwitch();
+    hideEditsReplaced();
 
     connect(m_loss, &QToolButton::clicked, this, [this] { m_report.selectNextLoss(); });
     connect(m_roundTrip, &QToolButton::clicked, this,
@@ -63,6 +70,10 @@ StatusLine::StatusLine(LossReport &report, QWidget *parent) : QWidget(parent), m
     connect(m_undoSwitch, &QToolButton::clicked, this, [this] {
         hideSwitch();
         emit undoSwitch();
+    });
+    connect(m_undoEdits, &QToolButton::clicked, this, [this] {
+        hideEditsReplaced();
+        emit undoEdits();
     });
     connect(&m_report, &LossReport::changed, this, &StatusLine::refreshText);
     refreshText();
@@ -79,6 +90,16 @@ void StatusLine::showSwitch(engine::ScriptKind from, engine::ScriptKind to, bool
 void StatusLine::hideSwitch() {
     m_switchNote->hide();
     m_undoSwitch->hide();
+}
+
+void StatusLine::showEditsReplaced() {
+    m_editsNote->show();
+    m_undoEdits->show();
+}
+
+void StatusLine::hideEditsReplaced() {
+    m_editsNote->hide();
+    m_undoEdits->hide();
 }
 
 void StatusLine::refreshText() {

@@ -36,6 +36,7 @@ class ScriptedPrompts final : public DocumentPrompts {
     QString openName;
     QString saveName;
     Answer unsaved = Answer::Cancel;
+    Answer unsavedTarget = Answer::Cancel;
     bool openLarge = false;
     bool openAnyway = false;
     QStringList asked;
@@ -51,6 +52,10 @@ class ScriptedPrompts final : public DocumentPrompts {
     Answer askUnsaved(QWidget *, const QString &name) override {
         asked.append(QStringLiteral("unsaved %1").arg(name));
         return unsaved;
+    }
+    Answer askUnsavedTarget(QWidget *) override {
+        asked.append(QStringLiteral("unsaved target"));
+        return unsavedTarget;
     }
     bool askOpenLarge(QWidget *, const QString &, qint64 size) override {
         asked.append(QStringLiteral("large %1").arg(size));
@@ -311,8 +316,7 @@ const OpenedScriptCase kOpenedScriptCases[] = {
     {"ArabicIntoTifinagh", u"أزول فلاون\n"_s, ScriptKind::skTifinagh, ScriptKind::skArabic},
 };
 
-class OpenedScript : public FilesFixture,
-                     public ::testing::WithParamInterface<OpenedScriptCase> {};
+class OpenedScript : public FilesFixture, public ::testing::WithParamInterface<OpenedScriptCase> {};
 
 TEST_P(OpenedScript, SwitchesTheSourceAsAPasteDoes) {
     const OpenedScriptCase &c = GetParam();
@@ -353,6 +357,32 @@ TEST_F(FilesFixture, TheSwitchNoteGoesWithTheNextEdit) {
     ASSERT_TRUE(files()->open(Write(u"other.txt"_s, "tira n tmazight\n")));
     EXPECT_EQ(Form->sourceScript(), ScriptKind::skLatin);
     EXPECT_FALSE(note->isVisible());
+}
+
+// Typing in the target that was not saved is asked about before the window closes, after
+// the source's question; once saved, it is not.
+TEST_F(FilesFixture, TargetEditsAreAskedAboutBeforeClosing) {
+    ChooseLatinToTifinagh();
+    Type(Form->sourcePane(), u"azul"_s);
+    Form->targetPane()->setFocus();
+    Type(Form->targetPane(), u"ⵜ"_s);
+    const QString edited = Form->targetPane()->text();
+    Prompts.unsaved = Answer::Discard;
+    Prompts.unsavedTarget = Answer::Cancel;
+    EXPECT_FALSE(Form->close());
+    EXPECT_EQ(Prompts.asked, (QStringList{u"unsaved "_s, u"unsaved target"_s}));
+    EXPECT_TRUE(Form->isVisible());
+
+    Prompts.asked.clear();
+    Prompts.unsavedTarget = Answer::Save;
+    Prompts.saveName = Folder.filePath(u"edited.txt"_s);
+    EXPECT_TRUE(Form->close());
+    EXPECT_EQ(QString::fromUtf8(Read(Prompts.saveName)), edited);
+
+    Form->show();
+    Prompts.asked.clear();
+    EXPECT_TRUE(Form->close());
+    EXPECT_EQ(Prompts.asked, QStringList{u"unsaved "_s});
 }
 
 TEST_F(FilesFixture, NothingToLoseClosesWithoutAQuestion) {

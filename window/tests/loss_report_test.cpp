@@ -225,5 +225,39 @@ TEST_F(StatusLineTest, LatinAndKavroOrAFewLettersDoNotSwitch) {
     }
 }
 
+// Typing in the target that a conversion replaces is one undo step of the target, and the
+// status line's Undo brings it back even after later passes.
+TEST_F(StatusLineTest, TargetEditsReplacedByTheConversionComeBack) {
+    StatusLine *status = Form->statusLine();
+    click(Form->sourceLatinButton());
+    click(Form->targetTifinaghButton());
+    Type(Form->sourcePane(), QStringLiteral("azul"));
+    Form->targetPane()->setFocus();
+    Type(Form->targetPane(), QStringLiteral("ⵜ"));
+    const QString edited = Form->targetPane()->text();
+    ASSERT_NE(edited, expectedTarget());
+    EXPECT_FALSE(status->editsNote()->isVisible());
+
+    Form->sourcePane()->setFocus();
+    Type(Form->sourcePane(), QStringLiteral("a"));
+    EXPECT_EQ(Form->targetPane()->text(), expectedTarget());
+    EXPECT_TRUE(status->editsNote()->isVisible());
+    EXPECT_TRUE(status->undoEditsButton()->isVisible());
+
+    Form->targetPane()->setFocus();
+    Press(Form->targetPane(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Form->targetPane()->text(), edited);
+    EXPECT_FALSE(status->editsNote()->isVisible());
+
+    // Replaced again, then two more keystrokes: the Undo still has the typing.
+    Form->sourcePane()->setFocus();
+    Type(Form->sourcePane(), QStringLiteral("bc"));
+    EXPECT_EQ(Form->targetPane()->text(), expectedTarget());
+    ASSERT_TRUE(status->undoEditsButton()->isVisible());
+    click(status->undoEditsButton());
+    EXPECT_EQ(Form->targetPane()->text(), edited);
+    EXPECT_FALSE(status->editsNote()->isVisible());
+}
+
 } // namespace
 } // namespace lumaret::window::testing

@@ -351,6 +351,10 @@
         <translation>نص غير محفوظ</translation>
     </message>
     <message>
+        <source>Save the changes typed into the target pane?</source>
+        <translation>هل تريد حفظ التعديلات المكتوبة في لوحة الهدف؟</translation>
+    </message>
+    <message>
         <source>Save the text typed into the source pane?</source>
         <translation>هل تريد حفظ النص المكتوب في لوحة المصدر؟</translation>
     </message>
@@ -503,6 +507,14 @@
     <message>
         <source>Undo</source>
         <translation>تراجع</translation>
+    </message>
+    <message>
+        <source>Your changes in the target were replaced</source>
+        <translation>استُبدلت تعديلاتك في الهدف</translation>
+    </message>
+    <message>
+        <source>Bring your changes in the target back</source>
+        <translation>استرجاع تعديلاتك في الهدف</translation>
     </message>
     <message>
         <source>The file is %1: the source switched from %2</source>

@@ -351,6 +351,10 @@
         <translation>ⴰⴹⵕⵉⵚ ⵓⵔ ⵉⵜⵜⵓⵃⴹⴰⵏ</translation>
     </message>
     <message>
+        <source>Save the changes typed into the target pane?</source>
+        <translation>ⴰⴷ ⵜⵃⴹⵓⴷ ⵜⵉⵎⵙⵏⴼⴰⵍⵉⵏ ⵍⵍⵉ ⵜⴰⵔⴰⴷ ⴳ ⵓⴳⵔⴰⴷ ⵏ ⵓⴹⵕⵉⵚ ⵉⵜⵜⵓⵙⵏⴼⵍⵏ?</translation>
+    </message>
+    <message>
         <source>Save the text typed into the source pane?</source>
         <translation>ⴰⴷ ⵜⵃⴹⵓⴷ ⴰⴹⵕⵉⵚ ⵍⵍⵉ ⵜⴰⵔⴰⴷ ⴳ ⵓⴳⵔⴰⴷ ⵏ ⵓⵙⴰⴳⵎ?</translation>
     </message>
@@ -503,6 +507,14 @@
     <message>
         <source>Undo</source>
         <translation>ⵙⵙⵓⵔⵔⵉ</translation>
+    </message>
+    <message>
+        <source>Your changes in the target were replaced</source>
+        <translation>ⵜⵜⵓⵙⵏⴼⵍⵏⵜ ⵜⵉⵎⵙⵏⴼⴰⵍⵉⵏ ⵏⵏⴽ ⴳ ⵓⴹⵕⵉⵚ ⵉⵜⵜⵓⵙⵏⴼⵍⵏ</translation>
+    </message>
+    <message>
+        <source>Bring your changes in the target back</source>
+        <translation>ⵔⴰⵔ ⵜⵉⵎⵙⵏⴼⴰⵍⵉⵏ ⵏⵏⴽ ⴳ ⵓⴹⵕⵉⵚ ⵉⵜⵜⵓⵙⵏⴼⵍⵏ</translation>
     </message>
     <message>
         <source>The file is %1: the source switched from %2</source>
