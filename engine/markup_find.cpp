@@ -170,7 +170,7 @@ class Finder {
             kept_.resize(keptBefore);
             if (!kept_.empty())
                 kept_.back().end = lastEnd;
-        } else if (kept_.size() == keptBefore)
+        } else if (kept_.size() == keptBefore && (kept_.empty() || kept_.back().end == lastEnd))
             Keep(begin, end);
         return end;
     }

@@ -27,6 +27,23 @@ endforeach()
 file(COPY_FILE ${FONT_NOTICE} ${SITE}/fonts/COPYING.txt)
 
 file(COPY_FILE ${ICON} ${SITE}/icons/lumaret.svg)
+# The maskable icon: the background to every edge, the marks shrunk into the circle that every
+# mask keeps (four fifths of the width).
+file(READ ${ICON} icon)
+set(frame [[<rect x="1" y="1" width="30" height="30" rx="6" fill="url(#bg)" stroke="#224668" stroke-width="1"/>]])
+string(FIND "${icon}" "${frame}" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "${ICON}: no frame to draw the maskable icon from")
+endif()
+string(REPLACE "${frame}" [[<rect width="32" height="32" fill="url(#bg)"/><g transform="translate(16 16) scale(0.8) translate(-16 -16)">]] icon "${icon}")
+string(REPLACE "</svg>" "</g></svg>" icon "${icon}")
+file(WRITE ${SITE}/icons/maskable.svg "${icon}")
+execute_process(COMMAND ${RSVG_CONVERT} -w 512 -h 512 -o ${SITE}/icons/maskable-512.png ${SITE}/icons/maskable.svg
+  RESULT_VARIABLE failed)
+file(REMOVE ${SITE}/icons/maskable.svg)
+if(failed)
+  message(FATAL_ERROR "rsvg-convert could not draw the maskable icon")
+endif()
 foreach(size 192 512)
   execute_process(COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${SITE}/icons/icon-${size}.png ${ICON}
     RESULT_VARIABLE failed)
@@ -39,6 +56,7 @@ endforeach()
 # new build replaces the old cache and an unchanged one keeps it.
 file(GLOB_RECURSE files RELATIVE ${SITE} ${SITE}/*)
 list(REMOVE_ITEM files package.json) # tells Node the .js files are modules; no browser reads it
+list(FILTER files EXCLUDE REGEX "^screenshots/") # for the browser's install dialogue alone
 list(SORT files)
 set(list "")
 set(digests "")

@@ -14,6 +14,15 @@
 #include <string>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+// gettext's own catalogue parser keeps a few strings of the lines it reads (0.21's
+// string_list_append under po_gram_parse) that nothing frees: not a leak of this program's.
+// The sanitizer's quick unwinding stops at the library's allocator, so that is what is named.
+extern "C" const char *__lsan_default_suppressions() {
+    return "leak:libgettextpo_xmalloc\n";
+}
+#endif
+
 namespace lumaret::formats::detail {
 namespace {
 
@@ -123,10 +132,12 @@ struct IteratorCloser {
 
 // A catalogue in another character set would be read as if it were UTF-8.
 void RequireUtf8(po_file_t file, const char *domain) {
-    const char *header = po_file_domain_header(file, domain);
+    // The library hands out a copy of the header, for the caller to free.
+    const std::unique_ptr<char, decltype(&std::free)> header(
+        const_cast<char *>(po_file_domain_header(file, domain)), &std::free);
     if (header == nullptr)
         return;
-    char *type = po_header_field(header, "Content-Type");
+    char *type = po_header_field(header.get(), "Content-Type");
     if (type == nullptr)
         return;
     std::string value = type;

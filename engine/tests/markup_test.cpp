@@ -57,6 +57,7 @@ const FindCase kFindCases[] = {
     {"BrokenMessageLeavesTheStretchBeforeIt",
      u"a@b.com{n, plural, one{\\an8} {x}}",
      {u"a@b.com", u"{\\an8}", u"{x}"}},
+    {"EmptyPluralAfterAPlaceholder", u"{8}{8, plural, }{8}", {u"{8}{8, plural, }{8}"}},
     {"BrokenSelectorIsText", u"{ $n -> [one] a *[other] b", {}},
     {"Tags",
      u"<b>a</b><br/><br /><a href=\"https://x.org\" title=\"Amek\">b</a><!-- c -->",

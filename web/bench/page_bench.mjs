@@ -82,6 +82,7 @@ try {
             await page.evaluate((t) => navigator.clipboard.writeText(t), text(from));
             await page.focus('#source');
             await page.keyboard.down('Control');
+            await page.keyboard.press('KeyA'); // the page may have kept the last page's text
             await page.keyboard.press('KeyV');
             await page.keyboard.up('Control');
             const paste = await page.next();

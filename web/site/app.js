@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page: two panes, script buttons, tools, palettes, files, the status line and the
 // interface language.
-import { convert, convertWithReport, scripts, wordMap } from './lumaret.js';
+import { convert, convertWithReport, letterSets, scripts, wordMap } from './lumaret.js';
 import { LiveConversion } from './live.js';
 import { LineReport } from './report.js';
 import { TextView } from './textview.js';
@@ -23,12 +23,12 @@ const ZOOM_STEPS = [12, 14, 16, 18, 20, 24, 28, 32, 40, 48, 64];
 const REPORT_AT_ONCE = 1 << 16;
 const STORE = { settings: 'lumaret.settings', text: 'lumaret.text' };
 
-const state = { from: 'arabic', to: 'tifinagh', letters: 'classic', zoom: 4, language: 'en' };
+const state = { from: 'arabic', to: 'tifinagh', letters: 'classic', keepMarkup: false, zoom: 4, language: 'en' };
+const options = () => ({ letters: state.letters, keepMarkup: state.keepMarkup });
 const report = new LineReport();
 const live = new LiveConversion((text) => {
-    const options = { letters: state.letters };
-    if (text.length > REPORT_AT_ONCE) return { text: convert(text, state.from, state.to, options), report: null };
-    const measured = convertWithReport(text, state.from, state.to, options);
+    if (text.length > REPORT_AT_ONCE) return { text: convert(text, state.from, state.to, options()), report: null };
+    const measured = convertWithReport(text, state.from, state.to, options());
     return { text: measured.text, report: measured };
 });
 let failed = false;      // the last conversion failed: the target is empty and marked
@@ -102,7 +102,7 @@ function takeReport(patch) {
 function measureAll() {
     if (failed) return;
     try {
-        report.setAll(view.lineCount(), convertWithReport(source.value, state.from, state.to, { letters: state.letters }));
+        report.setAll(view.lineCount(), convertWithReport(source.value, state.from, state.to, options()));
     } catch (error) {
         fail(error);
     }
@@ -186,7 +186,7 @@ function showCounterpart() {
     const lineNumber = countLines(value, lineStart);
     const line = value.slice(lineStart, lineEnd < 0 ? value.length : lineEnd);
     try {
-        const map = wordMap(line, state.from, state.to, { letters: state.letters });
+        const map = wordMap(line, state.from, state.to, options());
         const [b, e] = map.toConverted(start - lineStart, end - lineStart);
         const range = view.rangeOf(lineNumber, b, e);
         if (range && b < e) CSS.highlights.set('counterpart', new Highlight(range));
@@ -370,7 +370,7 @@ function saveTarget() {
 function remember() {
     if (!remembering) return;
     try {
-        localStorage.setItem(STORE.settings, JSON.stringify({ from: state.from, to: state.to, letters: state.letters, zoom: state.zoom }));
+        localStorage.setItem(STORE.settings, JSON.stringify({ from: state.from, to: state.to, letters: state.letters, keepMarkup: state.keepMarkup, zoom: state.zoom }));
     } catch { /* storage off or full: the page works the same without it */ }
 }
 
@@ -393,7 +393,8 @@ function recall() {
         const settings = JSON.parse(localStorage.getItem(STORE.settings) ?? '{}');
         if (scripts.includes(settings.from)) state.from = settings.from;
         if (scripts.includes(settings.to)) state.to = settings.to;
-        if (['classic', 'extended'].includes(settings.letters)) state.letters = settings.letters;
+        if (letterSets.includes(settings.letters)) state.letters = settings.letters;
+        if (typeof settings.keepMarkup === 'boolean') state.keepMarkup = settings.keepMarkup;
         if (Number.isInteger(settings.zoom) && settings.zoom >= 0 && settings.zoom < ZOOM_STEPS.length) state.zoom = settings.zoom;
         source.value = localStorage.getItem(STORE.text) ?? '';
     } catch { /* nothing remembered */ }
@@ -414,7 +415,8 @@ scriptButtons($('source-scripts'), 'from');
 scriptButtons($('target-scripts'), 'to');
 const params = new URLSearchParams(location.search);
 showLanguage(params.get('lang') in texts ? params.get('lang') : preferredLanguage(navigator.languages ?? [navigator.language]));
-$('extended').checked = state.letters === 'extended';
+$('letters').value = state.letters;
+$('markup').checked = state.keepMarkup;
 showScripts();
 zoom(0);
 
@@ -444,9 +446,14 @@ document.addEventListener('drop', (e) => {
     e.preventDefault();
     openFile(e.dataTransfer.files[0]);
 });
-$('extended').addEventListener('change', (e) => {
-    state.letters = e.target.checked ? 'extended' : 'classic';
+$('letters').addEventListener('change', (e) => {
+    state.letters = e.target.value;
     showPalette();
+    refresh(true);
+    remember();
+});
+$('markup').addEventListener('change', (e) => {
+    state.keepMarkup = e.target.checked;
     refresh(true);
     remember();
 });

@@ -10,10 +10,16 @@ const arabic = ['پ', 'ژ', 'گ', 'چ'];
 const tifinagh = ['ⴰ', 'ⴱ', 'ⴳ', 'ⴷ', 'ⴹ', 'ⴼ', 'ⴽ', 'ⵀ', 'ⵃ', 'ⵄ', 'ⵇ', 'ⵉ', 'ⵊ', 'ⵍ', 'ⵎ',
     'ⵏ', 'ⵒ', 'ⵓ', 'ⵔ', 'ⵖ', 'ⵙ', 'ⵚ', 'ⵛ', 'ⵜ', 'ⵟ', 'ⵡ', 'ⵢ', 'ⵣ', 'ⵥ', 'ⵯ', 'ⴻ'];
 
-const classic = Object.freeze({ arabic, latin, tifinagh, kavro: latin });
-const extended = Object.freeze({ arabic, latin: latinExtended, tifinagh: [...tifinagh, 'ⵕ'], kavro: latinExtended });
+// Kabyle keeps ç (and ţ, which has its key) as letters of their own.
+const latinKabyle = [...latinExtended, 'ç'];
+
+const sets = {
+    classic: Object.freeze({ arabic, latin, tifinagh, kavro: latin }),
+    extended: Object.freeze({ arabic, latin: latinExtended, tifinagh: [...tifinagh, 'ⵕ'], kavro: latinExtended }),
+    kabyle: Object.freeze({ arabic, latin: latinKabyle, tifinagh: [...tifinagh, 'ⵕ'], kavro: latinKabyle }),
+};
 
 /** The keys of the palette for a source script in a letter set. */
 export function paletteKeys(script, letters) {
-    return (letters === 'classic' ? classic : extended)[script];
+    return (sets[letters] ?? sets.classic)[script];
 }

@@ -96,21 +96,43 @@ const cases = {
         assert.equal(copied, lumaretConvert(await value(page, 'source'), 'tifinagh', 'arabic'));
     },
 
+    // The letter sets, the markup switch, and the palettes of each set.
     async extended({ open }) {
         const page = await open();
         await pick(page, 'source', 'tifinagh');
         await pick(page, 'target', 'latin');
         await paste(page, 'ⴱⵕⴰⵢⵕ');
         const classic = await value(page, 'target');
-        await page.click('#extended');
+        await page.select('#letters', 'extended');
         assert.equal(await value(page, 'target'), 'bṛayṛ');
-        await page.click('#extended');
+        await page.select('#letters', 'classic');
         assert.equal(await value(page, 'target'), classic);
+        await pick(page, 'source', 'latin');
+        await pick(page, 'target', 'tifinagh');
+        await paste(page, 'tanemmirt ţ ç');
+        await page.select('#letters', 'kabyle');
+        assert.equal(await value(page, 'target'), lumaretConvert('tanemmirt ţ ç', 'latin', 'tifinagh', { letters: 'kabyle' }));
+        assert.notEqual(await value(page, 'target'), lumaretConvert('tanemmirt ţ ç', 'latin', 'tifinagh', { letters: 'extended' }));
+        assert.ok((await page.$$eval('#palette button', (b) => b.map((k) => k.textContent))).includes('ç'));
+        await page.select('#letters', 'classic');
+
+        // The markup switch copies what is not text.
+        await pick(page, 'source', 'latin');
+        await pick(page, 'target', 'tifinagh');
+        await paste(page, 'azul <b>%s</b>');
+        const plain = await value(page, 'target');
+        await page.click('#markup');
+        assert.equal(await value(page, 'target'), lumaretConvert('azul <b>%s</b>', 'latin', 'tifinagh', { keepMarkup: true }));
+        assert.notEqual(await value(page, 'target'), plain);
+        await page.click('#markup');
+        assert.equal(await value(page, 'target'), plain);
+        await pick(page, 'source', 'tifinagh');
+        await pick(page, 'target', 'latin');
 
         // The palettes follow the letter set, with Latin letters rather than Greek look-alikes.
         const keys = () => page.$$eval('#palette button', (b) => b.map((k) => k.textContent).join(''));
         assert.ok((await keys()).includes('ⴻ') && !(await keys()).includes('ⵕ'));
-        await page.click('#extended');
+        await page.select('#letters', 'extended');
         assert.ok((await keys()).includes('ⵕ'));
         await pick(page, 'source', 'latin');
         const latin = await keys();
@@ -169,6 +191,17 @@ const cases = {
         assert.deepEqual(installabilityErrors, [], 'the browser would install the page');
         const { errors: manifestErrors } = await cdp.send('Page.getAppManifest');
         assert.deepEqual(manifestErrors, [], 'the manifest reads without errors');
+        // An id, a maskable icon and screenshots for both forms, each of which loads.
+        const manifest = await page.evaluate(async () => {
+            const m = await (await fetch('manifest.json')).json();
+            const loads = async (src) => (await fetch(src)).ok;
+            return {
+                id: m.id,
+                maskable: await Promise.all(m.icons.filter((i) => i.purpose === 'maskable').map((i) => loads(i.src))),
+                screenshots: await Promise.all(m.screenshots.map(async (x) => [x.form_factor, await loads(x.src)])),
+            };
+        });
+        assert.deepEqual(manifest, { id: './', maskable: [true], screenshots: [['wide', true], ['narrow', true]] });
         await server.close();
         await page.setOfflineMode(true);
         await page.reload({ waitUntil: 'load' });
@@ -415,7 +448,7 @@ const cases = {
         const page = await open();
         await pick(page, 'source', 'latin');
         await pick(page, 'target', 'kavro');
-        await page.click('#extended');
+        await page.select('#letters', 'extended');
         await page.click('#zoom-in');
         await paste(page, 'azul\nbṛa');
         const size = () => page.$eval('#source', (s) => getComputedStyle(s).fontSize);
@@ -425,7 +458,7 @@ const cases = {
         await page.waitForSelector('body[data-ready="true"]');
         assert.equal(await value(page, 'source'), 'azul\nbṛa');
         assert.deepEqual({ size: await size(), target: await value(page, 'target') }, before);
-        assert.equal(await page.$eval('#extended', (e) => e.checked), true);
+        assert.equal(await page.$eval('#letters', (e) => e.value), 'extended');
         await page.click('#forget');
         await page.reload({ waitUntil: 'load' });
         await page.waitForSelector('body[data-ready="true"]');

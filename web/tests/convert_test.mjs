@@ -6,7 +6,7 @@ import test from 'node:test';
 import { SCRIPTS, lumaretConvert, samples } from './reference.mjs';
 
 const site = process.env.LUMARET_SITE;
-const { convert } = await import(`${site}/lumaret.js`);
+const { convert, convertWithReport } = await import(`${site}/lumaret.js`);
 const { LiveConversion } = await import(`${site}/live.js`);
 
 test('every pair of scripts on the samples gives what lumaret-convert gives', () => {
@@ -38,6 +38,16 @@ test('with the extended letters, every pair on the standard samples gives what l
                          lumaretConvert(texts[from], from, to, { letters: 'extended' }), `${from} to ${to}`);
 });
 
+test('with the Kabyle letters, every pair on the standard samples gives what lumaret-convert gives', () => {
+    const texts = samples({ standard: true });
+    texts.kabyle = 'tanemmirt ţ ç, ad nettidir\n';
+    for (const [name, text] of Object.entries(texts))
+        for (const from of name === 'kabyle' ? ['latin', 'kavro'] : [name])
+            for (const to of SCRIPTS)
+                assert.equal(convert(text, from, to, { letters: 'kabyle' }),
+                             lumaretConvert(text, from, to, { letters: 'kabyle' }), `${name}: ${from} to ${to}`);
+});
+
 test('the extended letters normalise as lumaret-convert does, with the browser\'s normaliser', () => {
     const cases = {
         'decomposed ṛ and ɣ-less Latin': 'br\u0323ayr\u0323 ma\u0323r\u0323s\u0323\n',
@@ -52,6 +62,22 @@ test('the extended letters normalise as lumaret-convert does, with the browser\'
                          lumaretConvert(text, from, to, { letters: 'extended' }), `${name}, ${from} to ${to}`);
 });
 
+test('with keepMarkup, placeholders, tags, entities and addresses are copied as lumaret-convert --keep-markup copies them', () => {
+    const texts = {
+        latin: 'azul %s <b>fellawen</b> {name} https://example.ma/azul\r\nakk &amp; \\n %1$d tanmmirt\n',
+        tifinagh: 'ⴰⵣⵓⵍ %s <i>ⴼⵍⵍⴰⵡⵏ</i> {count, plural, one {# ⴰⵙⵙ} other {# ⵓⵙⵙⴰⵏ}}\n',
+        arabic: 'أزول %d <a href="x">فلّاون</a> &lt;\n',
+    };
+    for (const [from, text] of Object.entries(texts))
+        for (const to of SCRIPTS)
+            for (const letters of ['classic', 'extended'])
+                assert.equal(convert(text, from, to, { letters, keepMarkup: true }),
+                             lumaretConvert(text, from, to, { letters, keepMarkup: true }), `${from} to ${to}, ${letters}`);
+    const { losses } = convertWithReport('azul <b>ڭ</b> %s ڭ', 'latin', 'tifinagh', { keepMarkup: true });
+    assert.deepEqual(losses.map((l) => l.index), [8, 17], 'nothing in a tag is a loss, but what is between tags is');
+    assert.throws(() => convert('x', 'latin', 'arabic', { keepMarkup: 'yes' }), /keepMarkup must be true or false/);
+});
+
 // lumaret-convert reads UTF-8, which cannot hold a lone surrogate: the expected texts are written out.
 test('a lone surrogate passes through unchanged, not as U+FFFD', () => {
     assert.equal(convert('ⴰ\uD800ⴱ', 'tifinagh', 'latin'), 'a\uD800b');
@@ -62,7 +88,7 @@ test('scripts by name or letter; unknown scripts and letter sets are refused', (
     assert.equal(convert('ⴰⵣⵓⵍ', 'T', 'l'), convert('ⴰⵣⵓⵍ', 'tifinagh', 'latin'));
     assert.throws(() => convert('x', 'greek', 'latin'), /unknown source script "greek"/);
     assert.throws(() => convert('x', 'latin', 2), /unknown target script 2/);
-    assert.throws(() => convert('x', 'latin', 'arabic', { letters: 'all' }), /unknown letter set "all"/);
+    assert.throws(() => convert('x', 'latin', 'arabic', { letters: 'all' }), /unknown letter set "all"; use one of classic, extended, kabyle/);
     assert.throws(() => convert(null, 'latin', 'arabic'), /must be a string/);
 });
 

@@ -5,10 +5,11 @@ import { readFileSync } from 'node:fs';
 
 export const SCRIPTS = ['arabic', 'latin', 'tifinagh', 'kavro'];
 
-export function lumaretConvert(text, from, to, { letters = 'classic' } = {}) {
+export function lumaretConvert(text, from, to, { letters = 'classic', keepMarkup = false } = {}) {
     const tool = process.env.LUMARET_CONVERT;
     if (!tool) throw new Error('LUMARET_CONVERT must name the lumaret-convert to compare with');
-    return execFileSync(tool, ['--from', from, '--to', to, '--letters', letters], { input: text, encoding: 'utf8', maxBuffer: 1 << 30 });
+    const args = ['--from', from, '--to', to, '--letters', letters, ...(keepMarkup ? ['--keep-markup'] : [])];
+    return execFileSync(tool, args, { input: text, encoding: 'utf8', maxBuffer: 1 << 30 });
 }
 
 /**

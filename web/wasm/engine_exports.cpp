@@ -5,6 +5,7 @@
 // lines do not convert back, and a line's word map.
 #include "engine/convert.h"
 #include "engine/losses.h"
+#include "engine/markup.h"
 #include "engine/utf16.h"
 #include "engine/wordmap.h"
 
@@ -75,6 +76,34 @@ std::size_t UnitOf(std::u16string_view line, std::size_t column) {
     return unit;
 }
 
+// The whole text converted line by line with the markup kept, each break as it came.
+std::u16string ConvertKeepingMarkup(std::u16string_view text, ScriptKind source, ScriptKind target,
+                                    LetterSet letters) {
+    std::u16string out;
+    out.reserve(text.size());
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != u'\n' && text[i] != u'\r')
+            continue;
+        out += lumaret::engine::ConvertLineKeepingMarkup(text.substr(start, i - start), source,
+                                                         target, letters);
+        if (i == text.size())
+            break;
+        const std::size_t breakLength =
+            text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n' ? 2 : 1;
+        out += text.substr(i, breakLength);
+        i += breakLength - 1;
+        start = i + 1;
+    }
+    return out;
+}
+
+std::u16string ConvertOneLine(std::u16string_view line, ScriptKind source, ScriptKind target,
+                              LetterSet letters, bool keepMarkup) {
+    return keepMarkup ? lumaret::engine::ConvertLineKeepingMarkup(line, source, target, letters)
+                      : lumaret::engine::ConvertLine(line, source, target, letters);
+}
+
 } // namespace
 
 extern "C" {
@@ -89,11 +118,15 @@ EMSCRIPTEN_KEEPALIVE char16_t *lumaret_input(std::size_t units) {
 
 /// Converts the first `units` of the input as lumaret-convert would; scripts are the ScriptKind
 /// numbers, `letters` 0 for the classic letter set, 1 for the extended one and 2 for the Kabyle
-/// one. Returns the result, valid until the next call.
+/// one, `keepMarkup` 1 to copy markup as --keep-markup does. Returns the result, valid until
+/// the next call.
 EMSCRIPTEN_KEEPALIVE const char16_t *lumaret_convert(std::size_t units, int source, int target,
-                                                     int letters) {
-    output = lumaret::engine::ConvertWholeText(Input(units), static_cast<ScriptKind>(source),
-                                               static_cast<ScriptKind>(target), Letters(letters));
+                                                     int letters, int keepMarkup) {
+    const auto from = static_cast<ScriptKind>(source);
+    const auto to = static_cast<ScriptKind>(target);
+    output = keepMarkup == 1
+                 ? ConvertKeepingMarkup(Input(units), from, to, Letters(letters))
+                 : lumaret::engine::ConvertWholeText(Input(units), from, to, Letters(letters));
     return output.data();
 }
 
@@ -112,12 +145,19 @@ EMSCRIPTEN_KEEPALIVE int lumaret_output_well_formed() {
 /// line, character, kind), m, then m line numbers], valid until the next call; lines count
 /// from 0.
 EMSCRIPTEN_KEEPALIVE const std::uint32_t *lumaret_report(std::size_t units, int source, int target,
-                                                         int letters) {
+                                                         int letters, int keepMarkup) {
     const auto from = static_cast<ScriptKind>(source);
     const auto to = static_cast<ScriptKind>(target);
     const std::u16string_view text = Input(units);
-    const auto losses = lumaret::engine::FindLosses(text, from, to, Letters(letters));
     const auto lines = Lines(text);
+    std::vector<lumaret::engine::LossPlace> losses;
+    if (keepMarkup == 1) {
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            lumaret::engine::AppendLineLossesKeepingMarkup(lines[i], from, to, Letters(letters), i,
+                                                           losses);
+    } else {
+        losses = lumaret::engine::FindLosses(text, from, to, Letters(letters));
+    }
     const auto converted = Lines(output);
     report.clear();
     report.push_back(static_cast<std::uint32_t>(losses.size()));
@@ -132,7 +172,7 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t *lumaret_report(std::size_t units, int 
     report.push_back(0);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::u16string_view back = i < converted.size() ? converted[i] : u"";
-        if (lumaret::engine::ConvertLine(back, to, from, Letters(letters)) != lines[i]) {
+        if (ConvertOneLine(back, to, from, Letters(letters), keepMarkup == 1) != lines[i]) {
             report.push_back(static_cast<std::uint32_t>(i));
             ++report[count];
         }
@@ -141,9 +181,17 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t *lumaret_report(std::size_t units, int 
 }
 
 /// Builds the word map of the first `units` of the input, one line, and its conversion.
-EMSCRIPTEN_KEEPALIVE void lumaret_word_map(std::size_t units, int source, int target, int letters) {
-    wordMap.emplace(Input(units), static_cast<ScriptKind>(source), static_cast<ScriptKind>(target),
-                    Letters(letters));
+EMSCRIPTEN_KEEPALIVE void lumaret_word_map(std::size_t units, int source, int target, int letters,
+                                           int keepMarkup) {
+    const auto from = static_cast<ScriptKind>(source);
+    const auto to = static_cast<ScriptKind>(target);
+    const LetterSet set = Letters(letters);
+    const bool markup = keepMarkup == 1;
+    const std::u16string_view line = Input(units);
+    const auto convert = [=](std::u16string_view piece) {
+        return ConvertOneLine(piece, from, to, set, markup);
+    };
+    wordMap.emplace(line, convert(line), convert);
 }
 
 /// The stretch [begin, end) that [begin, end) of one side of the last word map became on the

@@ -150,14 +150,19 @@ AboutBox::AboutBox(QWidget *mainWindow)
 
     Picture(this, "Image2", {80, 92, 85, 22}, QStringLiteral(":/lumaret/about/maker-wordmark.svg"));
 
-    addLabel("AbjLabel3", {80, 120, 107, 17}, QStringLiteral("من إصدارات مجلة لوماريت"));
-    addLabel("XLabel6", {125, 152, 107, 17}, QStringLiteral("مؤسسة لوماريت للثقافة"));
+    addLabel("AbjLabel3", {80, 120, 107, 17},
+             QCoreApplication::translate("AboutBox", "Published by the Lumaret magazine"));
+    ScriptLabel *foundation =
+        addLabel("XLabel6", {125, 152, 107, 17},
+                 QCoreApplication::translate("AboutBox", "The Lumaret cultural foundation"));
+    // The foundation's line ends where its emblem begins, and the idea's line under it, however
+    // long the language makes them.
+    foundation->move(125 + 107 - foundation->sizeHint().width(), foundation->y());
     Picture(this, "Image3", {238, 152, 44, 42}, QStringLiteral(":/lumaret/about/maker-emblem.svg"));
 
-    ScriptLabel *family =
-        addLabel("XLabel3", {71, 168, 161, 34},
-                 QStringLiteral("هذا البرنامج من سلسلة أدوات لوماريت للكتابة الأمازيغية"));
-    family->setBiDiMode(controls::bdRightToLeft);
+    ScriptLabel *family = addLabel(
+        "XLabel3", {71, 168, 161, 34},
+        QCoreApplication::translate("AboutBox", "One of the Lumaret tools for writing Amazigh"));
     family->setWordWrap(true);
 
     m_webLink = addLabel("XLabel4", {140, 200, 92, 13}, {});
@@ -167,9 +172,9 @@ AboutBox::AboutBox(QWidget *mainWindow)
     connect(m_webLink, &ScriptLabel::mouseLeft, this, &AboutBox::plainWebLink);
     connect(m_webLink, &ScriptLabel::mousePressed, this, &AboutBox::openWebAddress);
 
-    ScriptLabel *idea =
-        addLabel("AbjLabel4", {125, 219, 107, 16}, QStringLiteral("الفكرة: فريق لوماريت"));
-    idea->setBiDiMode(controls::bdRightToLeft);
+    ScriptLabel *idea = addLabel("AbjLabel4", {125, 219, 107, 16},
+                                 QCoreApplication::translate("AboutBox", "Idea: the Lumaret team"));
+    idea->move(125 + 107 - idea->sizeHint().width(), idea->y());
 
     addLabel("XLabel2", {82, 263, 0, 0}, QCoreApplication::translate("AboutBox", "Development:"));
     addLabel("XLabel1", {93, 282, 0, 0},

@@ -120,6 +120,17 @@ QString LettersHint(engine::LetterSet letters) {
                                    "made with them. Click for today's standard spelling.");
 }
 
+QString MarkupHint(bool keep) {
+    return keep ? QCoreApplication::translate(
+                      "MainWindow", "Keep markup: on. Placeholders such as %s and {0}, tags, "
+                                    "entities, escapes and addresses stay as they are; only the "
+                                    "text around them converts. Click to convert everything.")
+                : QCoreApplication::translate(
+                      "MainWindow", "Keep markup: off. Everything converts. Click to keep "
+                                    "placeholders, tags, entities, escapes and addresses as "
+                                    "they are.");
+}
+
 // The first of the row's buttons that is down names the script; none down keeps it.
 ScriptKind ScriptFromButtons(const ScriptButtonRow &row, ScriptKind current) {
     for (std::size_t script = 0; script < row.buttons.size(); ++script)
@@ -183,8 +194,8 @@ MainWindow::MainWindow(keyboard::KeyboardBackend *keyboardBackend, QWidget *pare
     connect(m_files.get(), &DocumentFiles::opening, m_pasteSwitch.get(),
             &PasteSwitch::followOpening);
     connect(m_files.get(), &DocumentFiles::opened, m_pasteSwitch.get(), &PasteSwitch::followOpened);
-    const ToolButtons tools{m_zoomInButton, m_zoomOutButton, m_wrapButton, m_lettersButton,
-                            m_swapButton};
+    const ToolButtons tools{m_zoomInButton,  m_zoomOutButton, m_wrapButton,
+                            m_lettersButton, m_swapButton,    m_markupButton};
     new KeyboardAccess(KeyboardControls{this,
                                         m_sourcePane,
                                         m_targetPane,
@@ -287,6 +298,15 @@ void MainWindow::buildToolRow() {
     m_lettersButton->setGroupIndex(2);
     m_lettersButton->setAllowAllUp(true);
     m_lettersButton->setToolTip(LettersHint(m_letterSet));
+    // Beside it, a toggle too; down, markup is copied and the text around it converts.
+    m_markupButton = new FlatButton(m_toolRow);
+    m_markupButton->setObjectName(QStringLiteral("markupButton"));
+    m_markupButton->setGeometry(152, 5, 30, 22);
+    m_markupButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_markupButton->setText(QStringLiteral("</>"));
+    m_markupButton->setGroupIndex(3);
+    m_markupButton->setAllowAllUp(true);
+    m_markupButton->setToolTip(MarkupHint(m_keepMarkup));
 
     m_convertLabel = new ScriptLabel(m_toolRow);
     m_convertLabel->setObjectName(QStringLiteral("convertLabel"));
@@ -471,8 +491,8 @@ void MainWindow::placeSwapButton() {
     QWidget *handle = m_splitter->handle(1);
     const int splLeft =
         logical(handle->mapTo(this, QPoint(0, 0)).x() - m_toolRow->x(), handle->width());
-    // The letter-set button is the last of the tools at the row's start.
-    const QRect tools = m_lettersButton->geometry();
+    // The markup button is the last of the tools at the row's start.
+    const QRect tools = m_markupButton->geometry();
     const int lowest = logical(tools.x(), tools.width()) + tools.width() + 6;
     // The row's layout holds what stands at its end, the file commands and "About ...", and
     // may not have placed them yet: its least width is theirs.
@@ -510,7 +530,7 @@ void MainWindow::applyScriptSettings() {
     m_inputLanguage->selectFor(m_sourceScript);
     ApplyPaneScripts(*m_sourcePane, m_sourceScript, *m_targetPane, m_targetScript);
     m_paneView->setScripts(m_sourceScript, m_targetScript);
-    m_livePass->expectScripts(m_sourceScript, m_targetScript, m_letterSet);
+    m_livePass->expectScripts(m_sourceScript, m_targetScript, m_letterSet, m_keepMarkup);
 }
 
 void MainWindow::chooseSourceScript(ScriptKind script) {
@@ -607,6 +627,7 @@ void MainWindow::connectTools() {
     }
     connect(m_wrapButton, &FlatButton::activated, this, &MainWindow::applyWrap);
     connect(m_lettersButton, &FlatButton::activated, this, &MainWindow::applyLetterSet);
+    connect(m_markupButton, &FlatButton::activated, this, &MainWindow::applyKeepMarkup);
     connect(m_swapButton, &FlatButton::activated, this, &MainWindow::swapTexts);
 
     connect(m_sourcePane, &ScriptMemo::verticalScrolled, this, &MainWindow::followSourceScroll);
@@ -652,7 +673,14 @@ void MainWindow::applyLetterSet() {
     m_latinPalette->setKeyPalette(PaletteFor(kLatinPalette, m_letterSet));
     m_arabicPalette->setKeyPalette(PaletteFor(kArabicPalette, m_letterSet));
     m_tifinaghPalette->setKeyPalette(PaletteFor(kTifinaghPalette, m_letterSet));
-    m_livePass->expectScripts(m_sourceScript, m_targetScript, m_letterSet);
+    m_livePass->expectScripts(m_sourceScript, m_targetScript, m_letterSet, m_keepMarkup);
+    convertText(m_sourcePane);
+}
+
+void MainWindow::applyKeepMarkup() {
+    m_keepMarkup = m_markupButton->isOn();
+    m_markupButton->setToolTip(MarkupHint(m_keepMarkup));
+    m_livePass->expectScripts(m_sourceScript, m_targetScript, m_letterSet, m_keepMarkup);
     convertText(m_sourcePane);
 }
 
@@ -735,7 +763,7 @@ void MainWindow::convertText(ScriptMemo *sourceMemo) {
 
     // Qt paints once the handler has returned, so the target repaints once per pass, and
     // only where it changed: there is no need to switch its painting off meanwhile.
-    m_livePass->run(*sourceMemo, m_sourceScript, m_targetScript, m_letterSet);
+    m_livePass->run(*sourceMemo, m_sourceScript, m_targetScript, m_letterSet, m_keepMarkup);
     // The target shows the lines the source shows; scrolling it down by the number of the
     // source's caret line would put another line at its top than the source has at its own.
     m_paneView->followSourceScroll();

@@ -66,6 +66,9 @@ class MainWindow : public QWidget {
     [[nodiscard]] engine::ScriptKind targetScript() const noexcept { return m_targetScript; }
     /// The letter set of the conversion, which lettersButton chooses.
     [[nodiscard]] engine::LetterSet letterSet() const noexcept { return m_letterSet; }
+    /// Whether the conversion keeps markup (placeholders, tags, entities, escapes, addresses),
+    /// which markupButton chooses.
+    [[nodiscard]] bool keepsMarkup() const noexcept { return m_keepMarkup; }
     /// The memo that last received the focus.
     [[nodiscard]] controls::ScriptMemo *activePane() const noexcept { return m_activePane; }
 
@@ -83,6 +86,7 @@ class MainWindow : public QWidget {
     [[nodiscard]] FlatButton *zoomOutButton() const noexcept { return m_zoomOutButton; }
     [[nodiscard]] FlatButton *wrapButton() const noexcept { return m_wrapButton; }
     [[nodiscard]] FlatButton *lettersButton() const noexcept { return m_lettersButton; }
+    [[nodiscard]] FlatButton *markupButton() const noexcept { return m_markupButton; }
     [[nodiscard]] controls::ScriptLabel *convertLabel() const noexcept { return m_convertLabel; }
     [[nodiscard]] FlatButton *swapButton() const noexcept { return m_swapButton; }
     [[nodiscard]] controls::ScriptLabel *aboutLabel() const noexcept { return m_aboutLabel; }
@@ -179,6 +183,7 @@ class MainWindow : public QWidget {
                          bool &handled);
     void applyWrap();
     void applyLetterSet();
+    void applyKeepMarkup();
     void swapTexts();
     void followSourceScroll(QObject *emitter, int position);
     void showAboutBox();
@@ -195,6 +200,7 @@ class MainWindow : public QWidget {
     FlatButton *m_zoomOutButton = nullptr;
     FlatButton *m_wrapButton = nullptr;
     FlatButton *m_lettersButton = nullptr;
+    FlatButton *m_markupButton = nullptr;
     controls::ScriptLabel *m_convertLabel = nullptr;
     FlatButton *m_swapButton = nullptr;
     controls::ScriptLabel *m_aboutLabel = nullptr;
@@ -224,6 +230,7 @@ class MainWindow : public QWidget {
     engine::ScriptKind m_sourceScript = engine::ScriptKind::skArabic;
     engine::ScriptKind m_targetScript = engine::ScriptKind::skArabic;
     engine::LetterSet m_letterSet = engine::LetterSet::Classic;
+    bool m_keepMarkup = false;
     controls::ScriptMemo *m_activePane = nullptr;
     int m_swapOffset = 0; // the swap button's left edge from the splitter's
 

@@ -65,7 +65,7 @@ class DialogPrompts final : public DocumentPrompts {
     static UnsavedAnswer ask(QWidget *parent, const QString &question) {
         QMessageBox box(QMessageBox::Warning, DocumentFiles::tr("Unsaved text"), question,
                         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
-        box.setInformativeText(DocumentFiles::tr("Otherwise they are lost."));
+        box.setInformativeText(DocumentFiles::tr("Your changes will be lost if you don’t save them."));
         box.setDefaultButton(QMessageBox::Save);
         box.setEscapeButton(QMessageBox::Cancel);
         switch (box.exec()) {

@@ -103,6 +103,9 @@ void NameControls(const NamedControls &named) {
     // Its caption shows two of the letters; its tooltip says which set is in use.
     named.tools.letters->setAccessibleName(
         QCoreApplication::translate("AccessibleNames", "Extended letters"));
+    if (named.tools.markup)
+        named.tools.markup->setAccessibleName(
+            QCoreApplication::translate("AccessibleNames", "Keep markup"));
     // The file commands' buttons say what their commands do; their tooltips, with the keys,
     // come with the commands.
     const DocumentFiles &files = *named.files;

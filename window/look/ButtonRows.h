@@ -32,6 +32,7 @@ struct ToolButtons {
     FlatButton *wrap = nullptr;
     FlatButton *letters = nullptr;
     FlatButton *swap = nullptr;
+    FlatButton *markup = nullptr; ///< keeps markup
 };
 
 } // namespace lumaret::window

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/panes/LivePass.h"
 
+#include "engine/markup.h"
 #include "window/panes/Utf16.h"
 
 #include <QScrollBar>
@@ -56,14 +57,15 @@ LivePass::LivePass(ScriptMemo &source, ScriptMemo &target, QObject *parent)
 }
 
 void LivePass::expectScripts(ScriptKind sourceScript, ScriptKind targetScript,
-                             engine::LetterSet letters) {
-    m_expected = FilledScripts{sourceScript, targetScript, letters};
+                             engine::LetterSet letters, bool keepMarkup) {
+    m_expected = FilledScripts{sourceScript, targetScript, letters, keepMarkup};
 }
 
 void LivePass::run(const ScriptMemo &sourceMemo, ScriptKind sourceScript, ScriptKind targetScript,
-                   engine::LetterSet letters) {
-    const FilledScripts scripts{sourceScript, targetScript, letters};
+                   engine::LetterSet letters, bool keepMarkup) {
+    const FilledScripts scripts{sourceScript, targetScript, letters, keepMarkup};
     m_letterSet = letters;
+    m_keepMarkup = keepMarkup;
     m_expected = scripts;
     const bool known = &sourceMemo == &m_source && m_filled == scripts && !m_targetEdited;
     std::unique_ptr<QTextDocument> prepared = takePrepared(sourceMemo, sourceScript, targetScript);
@@ -151,8 +153,8 @@ void LivePass::prepareForInsertion(int from, int to, const QString &text) {
         text.size() < kPreparedMinimum)
         return;
     try {
-        m_prepared =
-            PrepareTarget(text, m_expected->Source, m_expected->Target, m_expected->letterSet);
+        m_prepared = PrepareTarget(text, m_expected->Source, m_expected->Target,
+                                   m_expected->letterSet, m_expected->keepMarkup);
     } catch (const std::system_error &) {
         // No thread to be had: the pass builds the target itself, as for a smaller paste.
     }
@@ -174,7 +176,7 @@ std::unique_ptr<QTextDocument> LivePass::takePrepared(const ScriptMemo &sourceMe
     const QTextDocument *source = m_source.document();
     if (!prepared.Document || &sourceMemo != &m_source || m_changeStart < 0 ||
         prepared.Source != sourceScript || prepared.Target != targetScript ||
-        prepared.letterSet != m_letterSet ||
+        prepared.letterSet != m_letterSet || prepared.keepMarkup != m_keepMarkup ||
         prepared.Document->blockCount() != source->blockCount() || !prepared.matches(*source))
         return nullptr;
     return std::move(prepared.Document);
@@ -217,8 +219,10 @@ std::optional<LivePass::Replaced> LivePass::patchTarget(ScriptKind sourceScript,
     QString lines;
     for (QTextBlock block = firstChanged;; block = block.next()) {
         const QString text = block.text();
-        lines +=
-            ToQString(engine::ConvertLine(Utf16(text), sourceScript, targetScript, m_letterSet));
+        lines += ToQString(m_keepMarkup ? engine::ConvertLineKeepingMarkup(
+                                              Utf16(text), sourceScript, targetScript, m_letterSet)
+                                        : engine::ConvertLine(Utf16(text), sourceScript,
+                                                              targetScript, m_letterSet));
         if (block == lastChanged)
             break;
         lines += QChar::ParagraphSeparator;
@@ -261,7 +265,10 @@ void LivePass::fillWholeTarget(const ScriptMemo &sourceMemo, ScriptKind sourceSc
                                ScriptKind targetScript, bool undoable) {
     const QString text = sourceMemo.text();
     QString converted =
-        ToQString(engine::ConvertWholeText(Utf16(text), sourceScript, targetScript, m_letterSet));
+        ToQString(m_keepMarkup ? engine::ConvertWholeTextKeepingMarkup(Utf16(text), sourceScript,
+                                                                       targetScript, m_letterSet)
+                               : engine::ConvertWholeText(Utf16(text), sourceScript, targetScript,
+                                                          m_letterSet));
     converted.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (!undoable) {
         m_target.setPlainText(converted); // which clears the target's undo

@@ -36,18 +36,20 @@ class LivePass : public QObject {
     /// character.
     void run(const controls::ScriptMemo &sourceMemo, engine::ScriptKind sourceScript,
              engine::ScriptKind targetScript,
-             engine::LetterSet letters = engine::LetterSet::Classic);
+             engine::LetterSet letters = engine::LetterSet::Classic, bool keepMarkup = false);
 
     /// The scripts and letter set the coming passes will run under, for work started ahead of
     /// a pass; each pass also takes its own as the expected ones.
     void expectScripts(engine::ScriptKind sourceScript, engine::ScriptKind targetScript,
-                       engine::LetterSet letters = engine::LetterSet::Classic);
+                       engine::LetterSet letters = engine::LetterSet::Classic,
+                       bool keepMarkup = false);
 
     /// The scripts and the letter set of a conversion.
     struct FilledScripts {
         engine::ScriptKind Source;
         engine::ScriptKind Target;
         engine::LetterSet letterSet;
+        bool keepMarkup = false; ///< placeholders, tags and the like copied (engine/markup.h)
         friend bool operator==(const FilledScripts &, const FilledScripts &) = default;
     };
     /// What the target was last filled with: the conversion of the source under these
@@ -101,6 +103,7 @@ class LivePass : public QObject {
     std::optional<FilledScripts> m_filled;
     std::optional<FilledScripts> m_expected;                    // the scripts of the coming passes
     engine::LetterSet m_letterSet = engine::LetterSet::Classic; // that of the pass running
+    bool m_keepMarkup = false;                                  // that of the pass running
     int m_changeStart = -1; // first source position changed since the last pass; -1: none
     int m_changeEnd = 0;    // end of the changed stretch in the source as it is now
     int m_targetLines = 1;  // the target's lines after the last pass; an empty one has one

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/panes/PreparedTarget.h"
 
+#include "engine/markup.h"
 #include "window/panes/Utf16.h"
 
 #include <QTextCursor>
@@ -21,7 +22,7 @@ bool StartsABlock(QChar c) noexcept {
 // The lines of a piece of text that ends at a break or at the end of the text, each converted,
 // with U+2029 after every line that a break ends.
 QString ConvertLines(QStringView text, engine::ScriptKind source, engine::ScriptKind target,
-                     engine::LetterSet letters) {
+                     engine::LetterSet letters, bool keepMarkup) {
     QString converted;
     converted.reserve(text.size() + text.size() / 4);
     qsizetype start = 0;
@@ -31,8 +32,10 @@ QString ConvertLines(QStringView text, engine::ScriptKind source, engine::Script
             continue;
         if (end && start == i)
             break; // the piece ended with a break: the next piece has the line after it
+        const std::u16string_view units = Utf16(text.sliced(start, i - start));
         const std::u16string line =
-            engine::ConvertLine(Utf16(text.sliced(start, i - start)), source, target, letters);
+            keepMarkup ? engine::ConvertLineKeepingMarkup(units, source, target, letters)
+                       : engine::ConvertLine(units, source, target, letters);
         converted.append(QStringView(line.data(), qsizetype(line.size())));
         if (!end)
             converted.append(QChar::ParagraphSeparator);
@@ -42,8 +45,8 @@ QString ConvertLines(QStringView text, engine::ScriptKind source, engine::Script
 }
 
 PreparedTarget Build(const QString &text, engine::ScriptKind source, engine::ScriptKind target,
-                     engine::LetterSet letters, QThread *home) {
-    PreparedTarget prepared{source, target, letters, {}, nullptr};
+                     engine::LetterSet letters, bool keepMarkup, QThread *home) {
+    PreparedTarget prepared{source, target, letters, {}, nullptr, keepMarkup};
     // Many short lines are what building the blocks here saves. A few long lines cost their
     // layout instead, which only the pane itself can do, and adopting a document would lay a
     // long line out once more.
@@ -68,10 +71,10 @@ PreparedTarget Build(const QString &text, engine::ScriptKind source, engine::Scr
         while (end < text.size() && !StartsABlock(text[end]))
             ++end;
         end = std::min(end + 1, text.size()); // the break goes with the piece it ends
-        pieces.push_back(
-            std::async(std::launch::async, [&text, start, end, source, target, letters] {
+        pieces.push_back(std::async(
+            std::launch::async, [&text, start, end, source, target, letters, keepMarkup] {
                 return ConvertLines(QStringView(text).sliced(start, end - start), source, target,
-                                    letters);
+                                    letters, keepMarkup);
             }));
         start = end;
     }
@@ -105,9 +108,10 @@ bool PreparedTarget::matches(const QTextDocument &source) const {
 }
 
 std::future<PreparedTarget> PrepareTarget(QString text, engine::ScriptKind source,
-                                          engine::ScriptKind target, engine::LetterSet letters) {
+                                          engine::ScriptKind target, engine::LetterSet letters,
+                                          bool keepMarkup) {
     return std::async(std::launch::async, Build, std::move(text), source, target, letters,
-                      QThread::currentThread());
+                      keepMarkup, QThread::currentThread());
 }
 
 } // namespace lumaret::window

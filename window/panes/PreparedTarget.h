@@ -21,6 +21,8 @@ struct PreparedTarget {
     /// One block per line of the source, each its conversion; null when the text has few
     /// lines, or a CR, which the source's document would join with a following LF.
     std::unique_ptr<QTextDocument> Document;
+    /// Markup was kept (engine/markup.h).
+    bool keepMarkup = false;
 
     /// Whether source holds exactly the text the target was built for.
     [[nodiscard]] bool matches(const QTextDocument &source) const;
@@ -32,6 +34,6 @@ struct PreparedTarget {
 /// run side by side.
 [[nodiscard]] std::future<PreparedTarget>
 PrepareTarget(QString text, engine::ScriptKind source, engine::ScriptKind target,
-              engine::LetterSet letters = engine::LetterSet::Classic);
+              engine::LetterSet letters = engine::LetterSet::Classic, bool keepMarkup = false);
 
 } // namespace lumaret::window

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/report/CounterpartHighlight.h"
 
+#include "engine/markup.h"
 #include "engine/wordmap.h"
 #include "window/panes/Utf16.h"
 
@@ -238,7 +239,10 @@ CounterpartHighlight::counterpartOf(int start, int end,
     const QTextDocument *followed = m_followed->document();
     const QTextBlock first = followed->findBlock(start), last = followed->findBlock(end);
     const auto convert = [scripts](std::u16string_view piece) {
-        return engine::ConvertLine(piece, scripts.Source, scripts.Target, scripts.letterSet);
+        return scripts.keepMarkup
+                   ? engine::ConvertLineKeepingMarkup(piece, scripts.Source, scripts.Target,
+                                                      scripts.letterSet)
+                   : engine::ConvertLine(piece, scripts.Source, scripts.Target, scripts.letterSet);
     };
     // Line i of one pane is line i of the other; only the lines where the stretch begins
     // and ends need their words paired, those between are whole lines.

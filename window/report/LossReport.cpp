@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/report/LossReport.h"
 
+#include "engine/markup.h"
 #include "window/panes/LivePass.h"
 #include "window/panes/Utf16.h"
 
@@ -160,14 +161,18 @@ LossReport::LinePtr LossReport::measure(int number) const {
     const std::u16string_view units = Utf16(text);
     thread_local std::vector<engine::LossPlace> losses;
     losses.clear();
-    engine::AppendLineLosses(units, filled->Source, filled->Target, filled->letterSet,
-                             static_cast<std::size_t>(number), losses);
+    (filled->keepMarkup ? engine::AppendLineLossesKeepingMarkup : engine::AppendLineLosses)(
+        units, filled->Source, filled->Target, filled->letterSet, static_cast<std::size_t>(number),
+        losses);
     bool returns = true;
     const QTextBlock converted = m_target.document()->findBlockByNumber(number);
     if (converted.isValid()) {
         const QString target = converted.text();
-        returns = engine::ConvertLine(Utf16(target), filled->Target, filled->Source,
-                                      filled->letterSet) == units;
+        returns = (filled->keepMarkup
+                       ? engine::ConvertLineKeepingMarkup(Utf16(target), filled->Target,
+                                                          filled->Source, filled->letterSet)
+                       : engine::ConvertLine(Utf16(target), filled->Target, filled->Source,
+                                             filled->letterSet)) == units;
     }
     if (losses.empty() && returns)
         return nullptr;

@@ -18,6 +18,7 @@
 
 #include <map>
 #include <ostream>
+#include <string_view>
 
 namespace lumaret::window::testing {
 namespace {
@@ -232,6 +233,29 @@ TEST_P(Interface, NoCaptionIsCut) {
         EXPECT_GE(widget->width(), needed + 4); // with the caption's insets
     }
     EXPECT_GT(checked, 10);
+}
+
+// The About box speaks the interface's language: its lines about the program's makers are in
+// Arabic only in the Arabic interface.
+TEST(AboutBoxLanguage, ArabicLinesOnlyInTheArabicInterface) {
+    keyboard::MemoryKeyboardBackend keyboard;
+    const QRegularExpression arabicLetter(QStringLiteral("[\\x{0600}-\\x{06FF}]"));
+    for (const char *language : {"en", "fr", "zgh", "ar"}) {
+        SCOPED_TRACE(language);
+        UseLanguage(QString::fromLatin1(language));
+        MainWindow form(&keyboard);
+        AboutBox about(&form);
+        about.show();
+        int arabicLines = 0;
+        for (const auto &[where, text] : VisibleTexts(&about))
+            if (text.contains(arabicLetter))
+                ++arabicLines;
+        if (std::string_view(language) == "ar")
+            EXPECT_GE(arabicLines, 4); // the makers' four lines among the translated texts
+        else
+            EXPECT_EQ(arabicLines, 0);
+    }
+    UseLanguage(QStringLiteral("en"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Translations, Interface, ::testing::Values("ar", "fr", "zgh"),

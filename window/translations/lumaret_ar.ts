@@ -4,6 +4,22 @@
 <context>
     <name>AboutBox</name>
     <message>
+        <source>Published by the Lumaret magazine</source>
+        <translation>من إصدارات مجلة لوماريت</translation>
+    </message>
+    <message>
+        <source>The Lumaret cultural foundation</source>
+        <translation>مؤسسة لوماريت للثقافة</translation>
+    </message>
+    <message>
+        <source>One of the Lumaret tools for writing Amazigh</source>
+        <translation>هذا البرنامج من سلسلة أدوات لوماريت للكتابة الأمازيغية</translation>
+    </message>
+    <message>
+        <source>Idea: the Lumaret team</source>
+        <translation>الفكرة: فريق لوماريت</translation>
+    </message>
+    <message>
         <source>Development:</source>
         <translation>التطوير:</translation>
     </message>
@@ -150,6 +166,10 @@
         <source>Extended letters</source>
         <translation>الحروف الموسّعة</translation>
     </message>
+    <message>
+        <source>Keep markup</source>
+        <translation>الإبقاء على الترميز</translation>
+    </message>
 </context>
 <context>
     <name>KeyboardAccess</name>
@@ -211,6 +231,14 @@
     <message>
         <source>Extended letters: off. The classic letter tables, for texts made with them. Click for today&apos;s standard spelling.</source>
         <translation>الحروف الموسّعة: معطّلة. جداول الحروف الكلاسيكية، للنصوص المكتوبة بها. انقر للإملاء المعياري الحالي.</translation>
+    </message>
+    <message>
+        <source>Keep markup: on. Placeholders such as %s and {0}, tags, entities, escapes and addresses stay as they are; only the text around them converts. Click to convert everything.</source>
+        <translation>الإبقاء على الترميز: مفعّل. تبقى العناصر النائبة مثل %s و{0} والوسوم والكيانات ورموز الهروب والعناوين كما هي؛ ولا يُحوَّل إلا النص المحيط بها. انقر لتحويل كل شيء.</translation>
+    </message>
+    <message>
+        <source>Keep markup: off. Everything converts. Click to keep placeholders, tags, entities, escapes and addresses as they are.</source>
+        <translation>الإبقاء على الترميز: معطّل. يُحوَّل كل شيء. انقر لإبقاء العناصر النائبة والوسوم والكيانات ورموز الهروب والعناوين كما هي.</translation>
     </message>
 </context>
 <context>
@@ -363,8 +391,8 @@
         <translation>هل تريد حفظ التغييرات على المصدر «%1»؟</translation>
     </message>
     <message>
-        <source>Otherwise they are lost.</source>
-        <translation>وإلا فسيضيع ما لم يُحفظ.</translation>
+        <source>Your changes will be lost if you don’t save them.</source>
+        <translation>ستضيع تغييراتك إن لم تحفظها.</translation>
     </message>
     <message>
         <source>“%1” is %2 MiB large. Opening and converting it takes a while and much memory.</source>

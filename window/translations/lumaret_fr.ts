@@ -4,6 +4,22 @@
 <context>
     <name>AboutBox</name>
     <message>
+        <source>Published by the Lumaret magazine</source>
+        <translation>Publié par le magazine Lumaret</translation>
+    </message>
+    <message>
+        <source>The Lumaret cultural foundation</source>
+        <translation>La fondation culturelle Lumaret</translation>
+    </message>
+    <message>
+        <source>One of the Lumaret tools for writing Amazigh</source>
+        <translation>Un des outils Lumaret pour écrire l’amazighe</translation>
+    </message>
+    <message>
+        <source>Idea: the Lumaret team</source>
+        <translation>Idée : l’équipe Lumaret</translation>
+    </message>
+    <message>
         <source>Development:</source>
         <translation>Développement :</translation>
     </message>
@@ -150,6 +166,10 @@
         <source>Extended letters</source>
         <translation>Lettres étendues</translation>
     </message>
+    <message>
+        <source>Keep markup</source>
+        <translation>Garder le balisage</translation>
+    </message>
 </context>
 <context>
     <name>KeyboardAccess</name>
@@ -211,6 +231,14 @@
     <message>
         <source>Extended letters: off. The classic letter tables, for texts made with them. Click for today&apos;s standard spelling.</source>
         <translation>Lettres étendues : désactivées. Les tables de lettres classiques, pour les textes faits avec elles. Cliquez pour l’orthographe standard d’aujourd’hui.</translation>
+    </message>
+    <message>
+        <source>Keep markup: on. Placeholders such as %s and {0}, tags, entities, escapes and addresses stay as they are; only the text around them converts. Click to convert everything.</source>
+        <translation>Garder le balisage : activé. Les espaces réservés comme %s et {0}, les balises, les entités, les échappements et les adresses restent tels quels ; seul le texte autour est converti. Cliquez pour tout convertir.</translation>
+    </message>
+    <message>
+        <source>Keep markup: off. Everything converts. Click to keep placeholders, tags, entities, escapes and addresses as they are.</source>
+        <translation>Garder le balisage : désactivé. Tout est converti. Cliquez pour garder tels quels les espaces réservés, les balises, les entités, les échappements et les adresses.</translation>
     </message>
 </context>
 <context>
@@ -363,8 +391,8 @@
         <translation>Enregistrer les modifications de la source «&#xa0;%1&#xa0;» ?</translation>
     </message>
     <message>
-        <source>Otherwise they are lost.</source>
-        <translation>Sinon, ce qui n’est pas enregistré est perdu.</translation>
+        <source>Your changes will be lost if you don’t save them.</source>
+        <translation>Vos modifications seront perdues si vous ne les enregistrez pas.</translation>
     </message>
     <message>
         <source>“%1” is %2 MiB large. Opening and converting it takes a while and much memory.</source>

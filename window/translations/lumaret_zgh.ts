@@ -4,6 +4,22 @@
 <context>
     <name>AboutBox</name>
     <message>
+        <source>Published by the Lumaret magazine</source>
+        <translation>ⵙⴳ ⵜⵥⵕⵉⴳⵉⵏ ⵏ ⵜⵙⵖⵓⵏⵜ ⵍⵓⵎⴰⵔⴻⵜ</translation>
+    </message>
+    <message>
+        <source>The Lumaret cultural foundation</source>
+        <translation>ⵜⴰⵎⵙⵙⵓⴷⵙⵜ ⵏ ⵓⴷⵍⵙ ⵍⵓⵎⴰⵔⴻⵜ</translation>
+    </message>
+    <message>
+        <source>One of the Lumaret tools for writing Amazigh</source>
+        <translation>ⵢⴰⵏ ⵙⴳ ⵉⵎⴰⵙⵙⵏ ⵏ ⵍⵓⵎⴰⵔⴻⵜ ⵉ ⵜⵉⵔⵔⴰ ⵏ ⵜⵎⴰⵣⵉⵖⵜ</translation>
+    </message>
+    <message>
+        <source>Idea: the Lumaret team</source>
+        <translation>ⵜⴰⵡⵏⴳⵉⵎⵜ: ⴰⵎⵢⴰⵡⴰⵙ ⵏ ⵍⵓⵎⴰⵔⴻⵜ</translation>
+    </message>
+    <message>
         <source>Development:</source>
         <translation>ⴰⵙⴱⵓⴷⴷⵓ:</translation>
     </message>
@@ -150,6 +166,10 @@
         <source>Extended letters</source>
         <translation>ⵉⵙⴽⴽⵉⵍⵏ ⵉⵜⵜⵓⵙⵖⵣⴼⵏ</translation>
     </message>
+    <message>
+        <source>Keep markup</source>
+        <translation>ⵜⵉⵎⴰⵜⴰⵔⵉⵏ ⵇⵇⵉⵎⵏⵜ</translation>
+    </message>
 </context>
 <context>
     <name>KeyboardAccess</name>
@@ -211,6 +231,14 @@
     <message>
         <source>Extended letters: off. The classic letter tables, for texts made with them. Click for today&apos;s standard spelling.</source>
         <translation>ⵉⵙⴽⴽⵉⵍⵏ ⵉⵜⵜⵓⵙⵖⵣⴼⵏ: ⴱⵍⴰ ⴰⵙⵎⵔⵙ. ⵉⵙⴽⴽⵉⵍⵏ ⵉⵇⴱⵓⵔⵏ, ⵉ ⵉⴹⵕⵉⵚⵏ ⵍⵍⵉ ⵙ ⵜⵏ ⵉⵜⵜⵓⵢⴰⵔⴰⵏ. ⵙⵉⵜ ⵉ ⵓⵙⴽⵜⴱ ⴰⵏⴰⵡⴰⵢ ⵏ ⵖⵉⵍⴰ.</translation>
+    </message>
+    <message>
+        <source>Keep markup: on. Placeholders such as %s and {0}, tags, entities, escapes and addresses stay as they are; only the text around them converts. Click to convert everything.</source>
+        <translation>ⵜⵉⵎⴰⵜⴰⵔⵉⵏ ⵇⵇⵉⵎⵏⵜ: ⵙ ⵓⵙⵎⵔⵙ. %s, {0}, ⵜⵉⴱⵔⴰⵜⵉⵏ ⴷ ⵜⵉⵏⵙⵉⵡⵉⵏ ⵇⵇⵉⵎⵏⵜ ⴰⵎⵎ ⵍⵍⴰⵏⵜ; ⵖⴰⵙ ⴰⴹⵕⵉⵚ ⴰⴷ ⵉⵜⵜⵓⵙⵏⴼⵍ. ⵙⵉⵜ ⵉ ⵓⵙⵏⴼⵍ ⵏ ⴽⵓⵍⵍⵓ.</translation>
+    </message>
+    <message>
+        <source>Keep markup: off. Everything converts. Click to keep placeholders, tags, entities, escapes and addresses as they are.</source>
+        <translation>ⵜⵉⵎⴰⵜⴰⵔⵉⵏ ⵇⵇⵉⵎⵏⵜ: ⴱⵍⴰ ⴰⵙⵎⵔⵙ. ⴽⵓⵍⵍⵓ ⵉⵜⵜⵓⵙⵏⴼⵍ. ⵙⵉⵜ ⵃⵎⴰ ⴰⴷ ⵇⵇⵉⵎⵏⵜ %s, {0}, ⵜⵉⴱⵔⴰⵜⵉⵏ ⴷ ⵜⵉⵏⵙⵉⵡⵉⵏ ⴰⵎⵎ ⵍⵍⴰⵏⵜ.</translation>
     </message>
 </context>
 <context>
@@ -363,7 +391,7 @@
         <translation>ⴰⴷ ⵜⵃⴹⵓⴷ ⵉⵙⵏⴼⴰⵍⵏ ⵏ ⵓⵙⴰⴳⵎ “%1”?</translation>
     </message>
     <message>
-        <source>Otherwise they are lost.</source>
+        <source>Your changes will be lost if you don’t save them.</source>
         <translation>ⵎⴽ ⵓⵔ ⵜⵃⴹⵉⴷ, ⴰⴷ ⵉⵖⴰⴱ.</translation>
     </message>
     <message>
