@@ -704,6 +704,8 @@ void MainWindow::swapTexts() {
     m_sourcePane->setFocus(Qt::OtherFocusReason);
     applyScriptSettings();
     convertText(m_sourcePane);
+    // The source now holds another text than its file's: saving it must not overwrite that.
+    m_files->panesSwapped();
 }
 
 void MainWindow::followSourceScroll(QObject *, int) {

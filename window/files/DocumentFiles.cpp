@@ -65,7 +65,8 @@ class DialogPrompts final : public DocumentPrompts {
     static UnsavedAnswer ask(QWidget *parent, const QString &question) {
         QMessageBox box(QMessageBox::Warning, DocumentFiles::tr("Unsaved text"), question,
                         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
-        box.setInformativeText(DocumentFiles::tr("Your changes will be lost if you don’t save them."));
+        box.setInformativeText(
+            DocumentFiles::tr("Your changes will be lost if you don’t save them."));
         box.setDefaultButton(QMessageBox::Save);
         box.setEscapeButton(QMessageBox::Cancel);
         switch (box.exec()) {
@@ -236,6 +237,7 @@ bool DocumentFiles::open(const QString &path) {
     m_loading = false;
     m_window.source->moveCursor(QTextCursor::Start);
     m_sourcePath = info.absoluteFilePath();
+    m_swappedFrom.clear();
     m_targetPath.clear();
     m_format = decoded.format;
     // Text read with replacements is not what the file holds.
@@ -267,11 +269,21 @@ bool DocumentFiles::saveSource() {
 }
 
 bool DocumentFiles::saveSourceAs() {
+    const QString untitled = m_swappedFrom.isEmpty() ? untitledPath() : m_swappedFrom;
     const QString suggested = m_sourcePath.isEmpty()
-                                  ? ConvertedFileName(untitledPath(), m_window.sourceScript())
+                                  ? ConvertedFileName(untitled, m_window.sourceScript())
                                   : m_sourcePath;
     const QString path = m_prompts->saveFileName(m_window.window, tr("Save source"), suggested);
     return !path.isEmpty() && saveSourceTo(path);
+}
+
+void DocumentFiles::panesSwapped() {
+    if (!m_sourcePath.isEmpty())
+        m_swappedFrom = m_sourcePath;
+    m_sourcePath.clear();
+    m_targetPath.clear();
+    m_sourceModified = !m_window.source->document()->isEmpty();
+    updateTitle();
 }
 
 void DocumentFiles::copyTarget() {
@@ -372,6 +384,7 @@ bool DocumentFiles::saveSourceTo(const QString &path) {
     if (!writeFile(path, m_window.source->text()))
         return false;
     m_sourcePath = QFileInfo(path).absoluteFilePath();
+    m_swappedFrom.clear();
     m_sourceModified = false;
     updateTitle();
     return true;
@@ -394,8 +407,10 @@ void DocumentFiles::sourceChanged() {
 
 void DocumentFiles::updateTitle() {
     // "[*]" shows as "*" while modified; the desktop adds " — Lumaret" after a file's name.
-    const QString name =
-        m_sourcePath.isEmpty() ? QStringLiteral("Lumaret") : QFileInfo(m_sourcePath).fileName();
+    const QString name = !m_sourcePath.isEmpty() ? QFileInfo(m_sourcePath).fileName()
+                         : m_swappedFrom.isEmpty()
+                             ? QStringLiteral("Lumaret")
+                             : tr("untitled, from %1").arg(QFileInfo(m_swappedFrom).fileName());
     m_window.window->setWindowTitle(
         m_sourcePath.isEmpty() && !m_sourceModified ? name : QStringLiteral("[*]") + name);
     m_window.window->setWindowModified(m_sourceModified);

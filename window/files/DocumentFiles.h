@@ -98,6 +98,9 @@ class DocumentFiles : public QObject {
     bool saveSourceAs();
     /// Puts the whole target on the clipboard.
     void copyTarget();
+    /// The panes swapped their texts: the source no longer holds its file's text and becomes
+    /// untitled, naming the file it came from; the target has no file either.
+    void panesSwapped();
     /// Asks Save, Discard or Cancel when the source has unsaved text; true when it may go.
     bool mayReplaceSource();
     /// The same for the target's own edits, before the window closes.
@@ -158,6 +161,7 @@ class DocumentFiles : public QObject {
     DocumentPrompts *m_prompts;
     QString m_sourcePath;
     QString m_targetPath;
+    QString m_swappedFrom; // the file whose text a swap took out of the source
     TextFormat m_format;
     bool m_sourceModified = false;
     int m_targetSavedRevision = -1; // the target document's revision when last saved

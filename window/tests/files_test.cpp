@@ -385,6 +385,30 @@ TEST_F(FilesFixture, TargetEditsAreAskedAboutBeforeClosing) {
     EXPECT_EQ(Prompts.asked, QStringList{u"unsaved "_s});
 }
 
+// After a swap the source holds the converted text, not its file's: it is untitled, and
+// saving it asks where, suggesting the file's name with the source's new script.
+TEST_F(FilesFixture, SwapLeavesTheOpenedFileAlone) {
+    ChooseLatinToTifinagh();
+    const QString path = Write(u"swapme.txt"_s, "azul fellawen\n");
+    ASSERT_TRUE(files()->open(path));
+    click(Form->swapButton());
+    EXPECT_EQ(Form->sourceScript(), ScriptKind::skTifinagh);
+    EXPECT_TRUE(files()->sourcePath().isEmpty());
+    EXPECT_EQ(Form->windowTitle(), u"[*]untitled, from swapme.txt"_s);
+    EXPECT_TRUE(Form->isWindowModified());
+
+    ASSERT_FALSE(files()->saveSource()); // the dialog is cancelled
+    EXPECT_EQ(Prompts.asked,
+              QStringList{u"Save source as %1"_s.arg(Folder.filePath(u"swapme.tifinagh.txt"_s))});
+    EXPECT_EQ(Read(path), "azul fellawen\n");
+
+    Prompts.saveName = Folder.filePath(u"swapme.tifinagh.txt"_s);
+    ASSERT_TRUE(files()->saveSource());
+    EXPECT_EQ(Read(path), "azul fellawen\n");
+    EXPECT_EQ(Form->windowTitle(), u"[*]swapme.tifinagh.txt"_s);
+    EXPECT_FALSE(Form->isWindowModified());
+}
+
 TEST_F(FilesFixture, NothingToLoseClosesWithoutAQuestion) {
     const QString path = Write(QStringLiteral("story.txt"), "azul\n");
     ASSERT_TRUE(files()->open(path));

@@ -383,6 +383,10 @@
         <translation>هل تريد حفظ التعديلات المكتوبة في لوحة الهدف؟</translation>
     </message>
     <message>
+        <source>untitled, from %1</source>
+        <translation>بلا عنوان، من %1</translation>
+    </message>
+    <message>
         <source>Save the text typed into the source pane?</source>
         <translation>هل تريد حفظ النص المكتوب في لوحة المصدر؟</translation>
     </message>

@@ -383,6 +383,10 @@
         <translation>Enregistrer les modifications saisies dans le volet cible ?</translation>
     </message>
     <message>
+        <source>untitled, from %1</source>
+        <translation>sans titre, depuis %1</translation>
+    </message>
+    <message>
         <source>Save the text typed into the source pane?</source>
         <translation>Enregistrer le texte saisi dans le volet source ?</translation>
     </message>

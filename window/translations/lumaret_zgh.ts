@@ -383,6 +383,10 @@
         <translation>ⴰⴷ ⵜⵃⴹⵓⴷ ⵜⵉⵎⵙⵏⴼⴰⵍⵉⵏ ⵍⵍⵉ ⵜⴰⵔⴰⴷ ⴳ ⵓⴳⵔⴰⴷ ⵏ ⵓⴹⵕⵉⵚ ⵉⵜⵜⵓⵙⵏⴼⵍⵏ?</translation>
     </message>
     <message>
+        <source>untitled, from %1</source>
+        <translation>ⵡⴰⵔ-ⴰⵣⵡⵍ, ⵙⴳ %1</translation>
+    </message>
+    <message>
         <source>Save the text typed into the source pane?</source>
         <translation>ⴰⴷ ⵜⵃⴹⵓⴷ ⴰⴹⵕⵉⵚ ⵍⵍⵉ ⵜⴰⵔⴰⴷ ⴳ ⵓⴳⵔⴰⴷ ⵏ ⵓⵙⴰⴳⵎ?</translation>
     </message>
