@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/report/StatusLine.h"
 
+#include "window/report/ElidedParts.h"
 #include "window/report/LossReport.h"
 
 #include <QHBoxLayout>
@@ -26,7 +27,9 @@ QString ScriptName(engine::ScriptKind script) {
 }
 
 QToolButton *Part(QWidget *parent, const char *name, const QString &hint) {
-    auto *button = new QToolButton(parent);
+    // Cut short rather than widen the window; the tooltip has the whole text.
+    auto *button = new ElidedButton(parent);
+    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     button->setObjectName(QLatin1StringView(name));
     button->setAutoRaise(true);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -43,11 +46,12 @@ StatusLine::StatusLine(LossReport &report, QWidget *parent) : QWidget(parent), m
         Part(this, "StatusLoss", tr("Click to select the next character that did not convert"));
     m_roundTrip = Part(this, "StatusRoundTrip",
                        tr("Click to select the next line that does not convert back"));
-    m_switchNote = new QLabel(this);
+    m_switchNote = new ElidedLabel(this);
     m_switchNote->setObjectName(QStringLiteral("StatusSwitch"));
     m_undoSwitch = Part(this, "StatusUndoSwitch", tr("Put the source script back"));
     m_undoSwitch->setText(tr("Undo"));
-    m_editsNote = new QLabel(tr("Your changes in the target were replaced"), this);
+    m_editsNote = new ElidedLabel(tr("Your changes in the target were replaced"), this);
+    m_editsNote->setToolTip(m_editsNote->text());
     m_editsNote->setObjectName(QStringLiteral("StatusEdits"));
     m_undoEdits = Part(this, "StatusUndoEdits", tr("Bring your changes in the target back"));
     m_undoEdits->setText(tr("Undo"));
@@ -83,6 +87,7 @@ void StatusLine::showSwitch(engine::ScriptKind from, engine::ScriptKind to, bool
     m_switchNote->setText((fromFile ? tr("The file is %1: the source switched from %2")
                                     : tr("The pasted text is %1: the source switched from %2"))
                               .arg(ScriptName(to), ScriptName(from)));
+    m_switchNote->setToolTip(m_switchNote->text());
     m_switchNote->show();
     m_undoSwitch->show();
 }
@@ -105,12 +110,18 @@ void StatusLine::hideEditsReplaced() {
 void StatusLine::refreshText() {
     // Only what changed is set: a label set to the same text still lays the line out again.
     const QString loss = m_report.lossText();
-    if (m_loss->text() != loss)
+    if (m_loss->text() != loss) {
         m_loss->setText(loss);
+        m_loss->setToolTip(loss + u'\n' +
+                           tr("Click to select the next character that did not convert"));
+    }
     m_loss->setEnabled(m_report.lostCount() > 0);
     const QString trip = m_report.roundTripText();
-    if (m_roundTrip->text() != trip)
+    if (m_roundTrip->text() != trip) {
         m_roundTrip->setText(trip);
+        m_roundTrip->setToolTip(trip + u'\n' +
+                                tr("Click to select the next line that does not convert back"));
+    }
     m_roundTrip->setEnabled(m_report.notReturningCount() > 0);
 }
 

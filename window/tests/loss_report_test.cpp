@@ -6,6 +6,7 @@
 
 #include "engine/losses.h"
 #include "window/panes/Utf16.h"
+#include "window/report/ElidedParts.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -257,6 +258,36 @@ TEST_F(StatusLineTest, TargetEditsReplacedByTheConversionComeBack) {
     click(status->undoEditsButton());
     EXPECT_EQ(Form->targetPane()->text(), edited);
     EXPECT_FALSE(status->editsNote()->isVisible());
+}
+
+// However long the status line's texts grow, the window keeps its width: they are cut with an
+// ellipsis, and their tooltips hold them whole.
+TEST_F(StatusLineTest, LongTextsAreCutNotWideningTheWindow) {
+    StatusLine *status = Form->statusLine();
+    const int width = Form->width();
+    click(Form->sourceArabicButton());
+    click(Form->targetTifinaghButton());
+    QStringList lines;
+    for (int i = 0; i < 40; ++i)
+        lines << QStringLiteral("abcdefghijklmnopqrstuvwxyz ɛɣḍḥṣṭẓ %1").arg(i);
+    Form->sourcePane()->setText(lines.join(u'\n'));
+    status->showSwitch(ScriptKind::skLatin, ScriptKind::skArabic, true);
+    status->showEditsReplaced();
+    QApplication::processEvents();
+    EXPECT_EQ(Form->width(), width);
+    EXPECT_LE(Form->minimumSizeHint().width(), width);
+    const auto *loss = qobject_cast<ElidedButton *>(status->lossPart());
+    ASSERT_NE(loss, nullptr);
+    EXPECT_TRUE(loss->isElided());
+    EXPECT_TRUE(loss->toolTip().startsWith(loss->text())) << loss->toolTip().toStdString();
+
+    // A short text shows whole again.
+    status->hideSwitch();
+    status->hideEditsReplaced();
+    Form->sourcePane()->setText(QStringLiteral("azul"));
+    QApplication::processEvents();
+    EXPECT_EQ(Form->width(), width);
+    EXPECT_FALSE(loss->isElided());
 }
 
 } // namespace
