@@ -27,13 +27,23 @@ QString ScriptName(engine::ScriptKind script) {
 }
 
 QToolButton *Part(QWidget *parent, const char *name, const QString &hint) {
-    // Cut short rather than widen the window; the tooltip has the whole text.
-    auto *button = new ElidedButton(parent);
-    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto *button = new QToolButton(parent);
     button->setObjectName(QLatin1StringView(name));
     button->setAutoRaise(true);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setToolTip(hint);
+    return button;
+}
+
+// A part whose text may grow long: cut short rather than widen the window, with the whole
+// text in its tooltip.
+QToolButton *ReportPart(QWidget *parent, const char *name, const QString &hint) {
+    auto *button = new ElidedButton(parent);
+    button->setObjectName(QLatin1StringView(name));
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setToolTip(hint);
+    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     return button;
 }
 
@@ -42,10 +52,10 @@ QToolButton *Part(QWidget *parent, const char *name, const QString &hint) {
 StatusLine::StatusLine(LossReport &report, QWidget *parent) : QWidget(parent), m_report(report) {
     setObjectName(QStringLiteral("StatusLine"));
     setFixedHeight(20);
-    m_loss =
-        Part(this, "StatusLoss", tr("Click to select the next character that did not convert"));
-    m_roundTrip = Part(this, "StatusRoundTrip",
-                       tr("Click to select the next line that does not convert back"));
+    m_loss = ReportPart(this, "StatusLoss",
+                        tr("Click to select the next character that did not convert"));
+    m_roundTrip = ReportPart(this, "StatusRoundTrip",
+                             tr("Click to select the next line that does not convert back"));
     m_switchNote = new ElidedLabel(this);
     m_switchNote->setObjectName(QStringLiteral("StatusSwitch"));
     m_undoSwitch = Part(this, "StatusUndoSwitch", tr("Put the source script back"));

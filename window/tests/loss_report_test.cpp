@@ -280,6 +280,9 @@ TEST_F(StatusLineTest, LongTextsAreCutNotWideningTheWindow) {
     ASSERT_NE(loss, nullptr);
     EXPECT_TRUE(loss->isElided());
     EXPECT_TRUE(loss->toolTip().startsWith(loss->text())) << loss->toolTip().toStdString();
+    // The Undo buttons are short and stay whole.
+    for (const QToolButton *undo : {status->undoSwitchButton(), status->undoEditsButton()})
+        EXPECT_GE(undo->width(), undo->sizeHint().width());
 
     // A short text shows whole again.
     status->hideSwitch();
