@@ -59,6 +59,10 @@ ScriptMemoBase::ScriptMemoBase(QWidget *parent) : QPlainTextEdit(parent) {
     installLayout(document);
     document->setDefaultFont(font());
     setDocument(document);
+    // The pane's own direction from the start, not its window's: a left-to-right pane in a
+    // right-to-left window would otherwise count its sideways scrolling from the right, show
+    // its lines' ends and put its scroll bar on the left.
+    applyWindowStyle();
 
     connect(this, &QPlainTextEdit::textChanged, this, &ScriptMemoBase::handleChange);
     // Scrolling that follows the caret moves the view without a valueChanged of the scroll
@@ -652,6 +656,8 @@ void ScriptMemoBase::contextMenuEvent(QContextMenuEvent *e) {
     reroute("edit-copy", &ScriptMemoBase::copy);
     reroute("edit-delete", &ScriptMemoBase::clearSelection);
     // Paste needs no detour: it ends in insertFromMimeData.
+    // The menu reads as the rest of the interface does, whatever the pane's direction.
+    menu->setLayoutDirection(QGuiApplication::layoutDirection());
     emit contextMenuAboutToShow(this, menu.get());
     menu->exec(e->globalPos());
 }

@@ -81,6 +81,38 @@ TEST(MemoContextMenu, OwnerAddsItems) {
     EXPECT_TRUE(ran);
 }
 
+// The menu of a right-to-left pane reads as the interface does, left to right here.
+TEST(MemoContextMenu, FollowsTheInterfacesDirection) {
+    QWidget window;
+    auto *memo = new ScriptMemoBase(&window);
+    memo->setRightToLeft(true);
+    window.show();
+    Qt::LayoutDirection direction = Qt::LayoutDirectionAuto;
+    QObject::connect(memo, &ScriptMemoBase::contextMenuAboutToShow,
+                     [&](QObject *, QMenu *menu) { direction = menu->layoutDirection(); });
+    memo->setText(QStringLiteral("abc"));
+    TriggerContextMenuAction(*memo, QStringLiteral("select-all"));
+    EXPECT_EQ(direction, QGuiApplication::layoutDirection());
+}
+
+// A left-to-right pane in a right-to-left window keeps its own direction: its sideways
+// scrolling starts at its lines' starts, on the left, with its scroll bar on the right.
+TEST(MemoDirection, LeftToRightPaneInARightToLeftWindow) {
+    QWidget window;
+    window.setLayoutDirection(Qt::RightToLeft);
+    window.resize(200, 100);
+    auto *memo = new ScriptMemoBase(&window);
+    memo->setWordWrap(false);
+    memo->setRightToLeft(false);
+    memo->resize(200, 100);
+    memo->setText(QString(200, u'a') + QStringLiteral("\r\nb"));
+    window.show();
+    EXPECT_EQ(memo->layoutDirection(), Qt::LeftToRight);
+    memo->horizontalScrollBar()->setValue(0);
+    memo->setSelectionStart(0);
+    EXPECT_LT(memo->cursorRect().x(), 20);
+}
+
 // Rows of one height line two memos up whatever their fonts; a taller line keeps its own.
 TEST(MemoRows, OneHeightForEveryRow) {
     auto memo = std::make_unique<ScriptMemoBase>();
