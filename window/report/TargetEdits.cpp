@@ -2,6 +2,7 @@
 #include "window/report/TargetEdits.h"
 
 #include "controls/ScriptMemo.h"
+#include "controls/TextRoutines.h"
 #include "window/panes/LivePass.h"
 
 #include <QTextCursor>
@@ -25,6 +26,7 @@ void TargetEdits::restore() {
         return;
     QString text = m_edited;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text = controls::ToDocumentCharacters(std::move(text));
     forget();
     QTextCursor cursor(m_target.document());
     cursor.beginEditBlock();
