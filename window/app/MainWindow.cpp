@@ -264,8 +264,11 @@ void MainWindow::buildStatus() {
 // Scripts
 
 void MainWindow::applyScriptSettings() {
+    const ScriptKind before = m_sourceScript;
     m_sourceScript = ScriptFromButtons(m_sourceButtons, m_sourceScript);
     m_targetScript = ScriptFromButtons(m_targetButtons, m_targetScript);
+    if (m_sourceScript != before)
+        followSourceWithPalette();
 
     m_inputLanguage->selectFor(m_sourceScript);
     ApplyPaneScripts(*m_sourcePane, m_sourceScript, *m_targetPane, m_targetScript);
@@ -324,19 +327,29 @@ void MainWindow::toggleTifinaghPalette() {
     togglePalette(m_tifinaghPalette);
 }
 
-void MainWindow::togglePaletteOfSourceScript() {
-    switch (m_sourceScript) {
+CharacterPalette *MainWindow::paletteOf(ScriptKind script) const {
+    switch (script) {
     case ScriptKind::skArabic:
-        toggleArabicPalette();
-        break;
+        return m_arabicPalette;
     case ScriptKind::skLatin:
-        toggleLatinPalette();
-        break;
+        return m_latinPalette;
     case ScriptKind::skTifinagh:
     case ScriptKind::skKavro:
-        toggleTifinaghPalette();
         break;
     }
+    return m_tifinaghPalette;
+}
+
+void MainWindow::togglePaletteOfSourceScript() {
+    togglePalette(paletteOf(m_sourceScript));
+}
+
+void MainWindow::followSourceWithPalette() {
+    // An open palette types into the source: it changes with the source's script.
+    const bool open = m_latinPalette->isVisible() || m_arabicPalette->isVisible() ||
+                      m_tifinaghPalette->isVisible();
+    if (CharacterPalette *wanted = paletteOf(m_sourceScript); open && wanted->isHidden())
+        togglePalette(wanted);
 }
 
 void MainWindow::insertIntoSource(const QString &caption) {

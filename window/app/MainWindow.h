@@ -175,6 +175,8 @@ class MainWindow : public QWidget {
     void toggleLatinPalette();
     void toggleTifinaghPalette();
     void togglePaletteOfSourceScript();
+    [[nodiscard]] CharacterPalette *paletteOf(engine::ScriptKind script) const;
+    void followSourceWithPalette();
     void insertIntoSource(const QString &caption);
 
     // View and editing tools
