@@ -42,12 +42,19 @@ function say(key, ...args) {
     return s;
 }
 
+// The message under the target, kept as its key and arguments so that it can be said again in
+// another interface language. An argument { text: key } is itself an interface text.
+let shown = { key: null, kind: null, args: [] };
 function message(key, kind, ...args) {
-    status.textContent = key ? say(key, ...args) : '';
+    shown = { key, kind, args };
+    status.textContent = key ? say(key, ...args.map((a) => (a?.text ? say(a.text) : a))) : '';
     status.dataset.key = key ?? '';
     if (kind) status.dataset.kind = kind;
     else delete status.dataset.kind;
 }
+
+// What a refused file or text says: the interface text it names, else the error's own words.
+const reason = (error) => (error?.textKey ? { text: error.textKey } : error?.message ?? String(error));
 
 // The target no longer matches the source: it is emptied, so that nothing but a conversion of
 // the source is ever shown or copied, and the next edit converts the whole text again.
@@ -265,7 +272,7 @@ function showLanguage(language) {
     for (const el of document.querySelectorAll('[data-title]')) el.title = say(el.dataset.title + 'Title');
     for (const el of document.querySelectorAll('[data-label]')) el.setAttribute('aria-label', say(el.dataset.label));
     $('language').value = language;
-    if (status.dataset.key) message(status.dataset.key, status.dataset.kind);
+    if (shown.key) message(shown.key, shown.kind, ...shown.args);
     showPalette();
     showReport();
 }
@@ -342,7 +349,7 @@ async function openFile(picked) {
         refresh();
         message('opened', null, picked.name);
     } catch (error) {
-        message('openFailed', 'error', picked.name, error.message);
+        message('openFailed', 'error', picked.name, reason(error));
     }
 }
 
@@ -353,7 +360,7 @@ function saveTarget() {
     try {
         bytes = encodeText(view.text(), file ?? {});
     } catch (error) {
-        message('saveFailed', 'error', error.message);
+        message('saveFailed', 'error', reason(error));
         return;
     }
     const link = document.createElement('a');

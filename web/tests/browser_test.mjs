@@ -269,10 +269,32 @@ const cases = {
         assert.equal(await dir('target'), 'ltr');
     },
 
-    // Four interface languages; every control keeps a name a screen reader can read.
+    // Four interface languages; every control keeps a name a screen reader can read, and no
+    // English is left in a language written in another script, messages included.
     async languages({ open }) {
         const page = await open({ query: '?lang=en' });
-        const expected = { en: 'Copy', ar: 'نسخ', fr: 'Copier', zgh: 'ⵙⵏⵖⵍ' };
+        const missing = await page.evaluate(async () => {
+            const { texts } = await import('./texts.js');
+            return Object.fromEntries(Object.keys(texts).map((l) => [l, Object.keys(texts.en).filter((k) => !(k in texts[l]))]));
+        });
+        assert.deepEqual(missing, { en: [], ar: [], fr: [], zgh: [] }, 'interface texts that fall back to English');
+
+        // Every line of the status shows something: a character that does not convert, a line
+        // that does not convert back, a lone surrogate and a refused file.
+        await pick(page, 'source', 'latin');
+        await pick(page, 'target', 'tifinagh');
+        await page.evaluate(() => {
+            const source = document.getElementById('source');
+            source.value = 'AZUL ڭ\nfel\uD800';
+            source.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertText' }));
+            const data = new DataTransfer();
+            data.items.add(new File([new Uint8Array([0xC3, 0x28])], 'bad.txt', { type: 'text/plain' }));
+            document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+        });
+        await page.waitForFunction(() => document.getElementById('status').textContent.includes('bad.txt'));
+        const english = await page.$eval('#status', (s) => s.textContent);
+
+        const expected = { en: 'Copy', ar: 'نسخ', fr: 'Copier', zgh: 'ⵏⵖⵍ' };
         for (const [language, copy] of Object.entries(expected)) {
             await page.select('#language', language);
             assert.equal(await page.$eval('#copy', (b) => b.textContent.trim()), copy);
@@ -286,6 +308,21 @@ const cases = {
                     .filter((el) => !named(el)).map((el) => el.outerHTML.slice(0, 60));
             });
             assert.deepEqual(unnamed, [], `controls without a name in ${language}`);
+            const status = await page.$eval('#status', (s) => s.textContent);
+            assert.ok(status.includes('bad.txt') && (language === 'en') === (status === english), `the message in ${language}: ${status}`);
+            if (language !== 'ar' && language !== 'zgh') continue;
+            // What is left in the Latin alphabet once the names that stay as they are go.
+            const latin = await page.evaluate(() => {
+                const said = [document.title];
+                for (const el of document.querySelectorAll('body *')) {
+                    if (el.closest('#language, #source, #target, #palette')) continue;
+                    for (const node of el.childNodes) if (node.nodeType === Node.TEXT_NODE) said.push(node.textContent);
+                    said.push(el.getAttribute('title') ?? '', el.getAttribute('aria-label') ?? '');
+                }
+                const names = /Noto (Sans Tifinagh|Naskh Arabic)|SIL Open Font License|UTF-(8|16)|lumaret-convert|bad\.txt|%s/g;
+                return said.map((t) => t.replace(names, '')).filter((t) => /[A-Za-z]{2}/.test(t));
+            });
+            assert.deepEqual(latin, [], `English left in ${language}`);
         }
         const reopened = await open({ query: '?lang=fr' });
         assert.equal(await reopened.$eval('#copy', (b) => b.textContent.trim()), 'Copier');
