@@ -5,6 +5,7 @@ import { convert, convertWithReport, letterSets, scripts, wordMap } from './luma
 import { LiveConversion } from './live.js';
 import { LineReport } from './report.js';
 import { TextView } from './textview.js';
+import { TextareaTint } from './tint.js';
 import { paletteKeys } from './palettes.js';
 import { decodeText, encodeText, savedName } from './files.js';
 import { languages, preferredLanguage, texts } from './texts.js';
@@ -13,6 +14,7 @@ const $ = (id) => document.getElementById(id);
 const source = $('source');
 const target = $('target');
 const view = new TextView(target);
+const sourceTint = new TextareaTint(source, $('source-tint'));
 const status = $('status');
 
 // How each script is written in a pane: its language tag and direction.
@@ -62,6 +64,8 @@ function fail(error) {
     failed = true;
     live.forget();
     try { view.set(''); } catch { /* the pane is as empty as it can be made */ }
+    CSS.highlights?.delete('counterpart');
+    sourceTint.clear();
     message('engineFailed', 'error', error?.message ?? String(error));
     target.setAttribute('aria-invalid', 'true');
     showReport();
@@ -181,12 +185,24 @@ function selectFirstNotReturning() {
     selectInSource(start, end < 0 ? text.length : end);
 }
 
-// A selection within one line of the source tints what it became in the target.
+// A selection within one line of either pane tints its counterpart in the other: in the target
+// by a highlight of the browser, in the source (a text area) by the layer of tint.js.
+// Anywhere else (a button, say) the tints stay as they are.
 function showCounterpart() {
+    const selection = getSelection();
+    const inTarget = selection.rangeCount > 0 && target.contains(selection.anchorNode) && target.contains(selection.focusNode);
+    if (!inTarget && document.activeElement !== source) return;
+    CSS.highlights?.delete('counterpart');
+    sourceTint.clear();
+    if (failed) return;
+    if (inTarget) showSourceCounterpart(selection);
+    else showTargetCounterpart();
+}
+
+function showTargetCounterpart() {
     if (!globalThis.CSS?.highlights) return;
-    CSS.highlights.delete('counterpart');
     const { selectionStart: start, selectionEnd: end, value } = source;
-    if (failed || start === end) return;
+    if (start === end) return;
     const lineStart = value.lastIndexOf('\n', start - 1) + 1;
     const lineEnd = value.indexOf('\n', start);
     if (lineEnd >= 0 && end > lineEnd) return;
@@ -198,6 +214,29 @@ function showCounterpart() {
         const range = view.rangeOf(lineNumber, b, e);
         if (range && b < e) CSS.highlights.set('counterpart', new Highlight(range));
     } catch { /* no tint rather than a wrong one */ }
+}
+
+function showSourceCounterpart(selection) {
+    const a = view.positionOf(selection.anchorNode, selection.anchorOffset);
+    const f = view.positionOf(selection.focusNode, selection.focusOffset);
+    if (!a || !f || a.line !== f.line || a.column === f.column) return;
+    const value = source.value;
+    const lineStart = lineOffset(value, a.line);
+    const lineEnd = value.indexOf('\n', lineStart);
+    const line = value.slice(lineStart, lineEnd < 0 ? value.length : lineEnd);
+    try {
+        const map = wordMap(line, state.from, state.to, options());
+        // The pane and a conversion of the line must agree, or the stretch would be another's.
+        if (map.converted !== view.line(a.line)) return;
+        const [b, e] = map.toSource(Math.min(a.column, f.column), Math.max(a.column, f.column));
+        if (b < e) sourceTint.show(lineStart + b, lineStart + e);
+    } catch { /* no tint rather than a wrong one */ }
+}
+
+// Selections change many times a second while the mouse drags: once a frame is enough.
+let counterpartFrame = 0;
+function counterpartLater() {
+    if (!counterpartFrame) counterpartFrame = requestAnimationFrame(() => { counterpartFrame = 0; showCounterpart(); });
 }
 
 function countLines(text, end) {
@@ -285,6 +324,7 @@ function zoom(step) {
     $('zoom-in').disabled = state.zoom === ZOOM_STEPS.length - 1;
     // A button disabled under the focus would drop it to the page: it goes to the other one.
     if (focused?.disabled) (focused.id === 'zoom-in' ? $('zoom-out') : $('zoom-in')).focus();
+    sourceTint.refresh(); // the text area's lines wrap anew
     remember();
 }
 
@@ -429,8 +469,8 @@ zoom(0);
 
 source.addEventListener('input', onInput);
 source.addEventListener('keydown', undoSwap);
-document.addEventListener('selectionchange', () => { if (document.activeElement === source) showCounterpart(); });
-source.addEventListener('select', showCounterpart);
+document.addEventListener('selectionchange', counterpartLater);
+source.addEventListener('select', counterpartLater);
 $('language').addEventListener('change', (e) => {
     showLanguage(e.target.value);
     const url = new URL(location.href);

@@ -29,6 +29,15 @@ export class TextView {
         return this.blocks.map((b) => b.lines.join('\n')).join('\n');
     }
 
+    /** Line `n` (from 0), or undefined beyond the text. */
+    line(n) {
+        for (const b of this.blocks) {
+            if (n < b.lines.length) return b.lines[n];
+            n -= b.lines.length;
+        }
+        return undefined;
+    }
+
     /** The lines of the text, split at LF. */
     lineCount() {
         let n = 0;
@@ -86,6 +95,34 @@ export class TextView {
             range.setStart(node, at + Math.min(begin, b.lines[n - first].length));
             range.setEnd(node, at + Math.min(end, b.lines[n - first].length));
             return range;
+        }
+        return null;
+    }
+
+    /** The line (from 0) and the unit within it of a point of the page's selection in the pane,
+     *  or null when the point is not in the pane's text. */
+    positionOf(node, offset) {
+        let block = node;
+        if (node === this.element) {
+            // Between blocks: the start of block `offset`, or the end of the text.
+            if (offset >= this.blocks.length) {
+                const n = this.lineCount() - 1;
+                return { line: n, column: this.blocks.at(-1).lines.at(-1).length };
+            }
+            block = this.blocks[offset].node;
+            offset = 0;
+        } else if (node.nodeType === Node.TEXT_NODE) {
+            block = node.parentNode;
+        } else if (offset > 0) {
+            offset = block.textContent.length; // after the block's text
+        }
+        let first = 0;
+        for (const b of this.blocks) {
+            if (b.node !== block) { first += b.lines.length; continue; }
+            let line = 0;
+            let at = offset;
+            while (line < b.lines.length - 1 && at > b.lines[line].length) at -= b.lines[line++].length + 1;
+            return { line: first + line, column: Math.min(at, b.lines[line].length) };
         }
         return null;
     }

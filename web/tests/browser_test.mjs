@@ -422,17 +422,67 @@ const cases = {
         assert.match(await text('lone'), /^Line 2 /);
     },
 
-    // A selection in the source tints the words it became in the target.
+    // A selection in either pane tints its counterpart in the other. The source's tint lies
+    // over the text area, so it must fall on the very characters: a click at either end of it
+    // puts the caret at either end of the stretch, with long lines wrapping before it, an empty
+    // line just before, the pane scrolled, and right to left.
     async counterpart({ open }) {
         const page = await open();
         await pick(page, 'source', 'latin');
         await pick(page, 'target', 'tifinagh');
         await paste(page, 'tanmmirt\nazul fellawen akk');
-        await page.evaluate(() => document.getElementById('source').setSelectionRange(14, 22));
         const tinted = () => page.evaluate(() => [...(CSS.highlights.get('counterpart') ?? [])].map((r) => r.toString()));
+        await page.evaluate(() => document.getElementById('source').setSelectionRange(14, 22));
+        await page.waitForFunction(() => CSS.highlights.get('counterpart')?.size === 1);
         assert.deepEqual(await tinted(), [lumaretConvert('fellawen', 'latin', 'tifinagh')]);
         await page.evaluate(() => document.getElementById('source').setSelectionRange(3, 3));
-        assert.deepEqual(await tinted(), []);
+        await page.waitForFunction(() => !CSS.highlights.has('counterpart'));
+
+        const texts = samples();
+        for (const [from, to] of [['latin', 'tifinagh'], ['arabic', 'latin']]) {
+            await pick(page, 'source', from);
+            await pick(page, 'target', to);
+            const lines = texts[from].split('\n').filter((l) => l.length > 60);
+            const line = lines[0];
+            const text = Array.from({ length: 30 }, (_, i) => lines[i % lines.length].repeat(3)).join('\n') + `\n\n${line}\nakk`;
+            await paste(page, text);
+            const lineAt = text.length - line.length - 4;
+            // A word of letters only, as a double-click takes it.
+            const word = line.split(' ').slice(1).find((w) => /^\p{L}+$/u.test(w));
+            const start = lineAt + line.indexOf(` ${word}`) + 1;
+            const converted = lumaretConvert(word, from, to);
+
+            // Double-click the word's counterpart in the target, both panes scrolled to the end.
+            const spot = await page.evaluate((w) => {
+                const source = document.getElementById('source');
+                const target = document.getElementById('target');
+                source.scrollTop = source.scrollHeight;
+                target.scrollTop = target.scrollHeight;
+                const node = [...target.children].at(-1).firstChild;
+                const at = node.textContent.split('\n').slice(0, -2).join('\n').length + 1;
+                const range = document.createRange();
+                const begin = node.textContent.slice(at).split('\n')[0].indexOf(` ${w}`) + 1;
+                range.setStart(node, at + begin);
+                range.setEnd(node, at + begin + w.length);
+                const r = range.getBoundingClientRect();
+                return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+            }, converted);
+            await page.mouse.click(spot.x, spot.y, { clickCount: 2 });
+            await page.waitForFunction(() => document.querySelector('#source-tint mark'));
+            const mark = await page.$eval('#source-tint mark', (m) => {
+                const r = m.getBoundingClientRect();
+                return { text: m.textContent, left: r.left, right: r.right, y: r.top + r.height / 2 };
+            });
+            assert.equal(mark.text, word, `${from}: the tint is on the source word`);
+            const carets = [];
+            for (const x of [mark.left + 1, mark.right - 1]) {
+                await page.mouse.click(x, mark.y);
+                carets.push(await page.$eval('#source', (s) => s.selectionStart));
+            }
+            assert.deepEqual(carets.sort((a, b) => a - b), [start, start + word.length], `${from}: the tint's place`);
+            // A selection in the source takes the tint away.
+            await page.waitForFunction(() => !document.querySelector('#source-tint mark'));
+        }
     },
 
     // Open by the button or a drop, in UTF-8 or UTF-16 with its mark; save the target in the
