@@ -188,10 +188,12 @@ function selectFirstNotReturning() {
 // A selection within one line of either pane tints its counterpart in the other: in the target
 // by a highlight of the browser, in the source (a text area) by the layer of tint.js.
 // Anywhere else (a button, say) the tints stay as they are.
+// The page's selection is asked for only away from the source: asking lays the page out at once.
 function showCounterpart() {
-    const selection = getSelection();
-    const inTarget = selection.rangeCount > 0 && target.contains(selection.anchorNode) && target.contains(selection.focusNode);
-    if (!inTarget && document.activeElement !== source) return;
+    const inSource = document.activeElement === source;
+    const selection = inSource ? null : getSelection();
+    const inTarget = !inSource && selection.rangeCount > 0 && target.contains(selection.anchorNode) && target.contains(selection.focusNode);
+    if (!inTarget && !inSource) return;
     CSS.highlights?.delete('counterpart');
     sourceTint.clear();
     if (failed) return;
@@ -504,6 +506,7 @@ $('markup').addEventListener('change', (e) => {
     refresh(true);
     remember();
 });
+view.onError = fail;
 refresh(true);
 document.body.dataset.ready = 'true';
 

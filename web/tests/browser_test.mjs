@@ -29,6 +29,12 @@ async function pasteByClipboard(page, text) {
     await page.waitForFunction((n) => document.getElementById('source').value.length === n, { timeout: 60000 }, text.length);
 }
 
+// The text the target pane shows, once it is filled to its end.
+async function shownText(page) {
+    await page.waitForFunction(() => !document.getElementById('target').hasAttribute('aria-busy'));
+    return page.$eval('#target', (t) => [...t.children].map((b) => b.textContent.replace(/\n$/, '')).join('\n'));
+}
+
 const savedName = (name) => `${name.replace(/\.txt$/, '').replace(/\.latin$/, '')}.tifinagh.txt`;
 
 async function waitForFile(path) {
@@ -82,8 +88,7 @@ const cases = {
             const source = await value(page, 'source');
             const expected = lumaretConvert(source, 'tifinagh', 'arabic');
             assert.equal(await value(page, 'target'), expected, `after step ${step}`);
-            const shown = await page.$eval('#target', (t) => [...t.children].map((b) => b.textContent.replace(/\n$/, '')).join('\n'));
-            assert.equal(shown, expected, `shown after step ${step}`);
+            assert.equal(await shownText(page), expected, `shown after step ${step}`);
         }
         // Selecting the pane's text by hand and copying it gives the text too.
         await page.focus('#target');
@@ -366,6 +371,78 @@ const cases = {
         await page.keyboard.type('y');
         assert.equal(await value(page, 'target'), lumaretConvert('azul\nfellawenxy', 'latin', 'tifinagh'));
         assert.equal(await page.$eval('#status', (s) => s.textContent), '');
+    },
+
+    // A long new text shows its first screen at once and the rest of the pane over the next
+    // frames. Edits before, inside and after the part shown, select all in the pane and a
+    // failure while it fills all come out as they would in a pane filled at once.
+    async filling({ open, browser, server }) {
+        await allowClipboard(browser, server);
+        const page = await open();
+        await pick(page, 'source', 'latin');
+        await pick(page, 'target', 'tifinagh');
+        const lines = samples().latin.split('\n').filter((l) => l);
+        const text = Array.from({ length: 3000 }, (_, i) => lines[i % lines.length]).join('\n');
+        const early = await page.evaluate((text) => {
+            const source = document.getElementById('source');
+            const target = document.getElementById('target');
+            const edit = (at, insert) => {
+                source.setRangeText(insert, at, at);
+                source.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertText' }));
+            };
+            source.value = text;
+            source.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertFromPaste' }));
+            const first = { busy: target.hasAttribute('aria-busy'), shown: target.textContent.length, value: target.value.length };
+            const lineAt = (n) => source.value.split('\n').slice(0, n).join('\n').length;
+            edit(text.length >> 1, 'ḍ\nxx'); // in the part still to come
+            edit(5, 'y\n'.repeat(300)); // in the part shown, into more blocks
+            source.setRangeText('q', lineAt(400), lineAt(900)); // from the part shown into the rest
+            source.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertText' }));
+            edit(source.value.length, '\nakk'); // at the end
+            first.after = [...target.children].map((b) => b.textContent.replace(/\n$/, '')).join('\n');
+            return first;
+        }, text);
+        assert.ok(early.busy && early.shown > 0 && early.shown < early.value / 4, `the first screen only: ${JSON.stringify(early)}`);
+        const edited = await value(page, 'source');
+        // While it fills, the pane shows the first lines of the conversion, a screen at least.
+        assert.ok(lumaretConvert(edited, 'latin', 'tifinagh').startsWith(`${early.after}\n`), 'the lines shown while filling');
+        assert.ok(early.after.split('\n').length > 400, 'a screen at least is shown while filling');
+        assert.equal(await shownText(page), lumaretConvert(edited, 'latin', 'tifinagh'));
+        assert.equal(await value(page, 'target'), lumaretConvert(edited, 'latin', 'tifinagh'));
+
+        // Select all in the pane while it fills takes the whole text.
+        const selected = await page.evaluate((text) => {
+            const source = document.getElementById('source');
+            source.value = text;
+            source.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertFromPaste' }));
+            const target = document.getElementById('target');
+            target.focus();
+            target.dispatchEvent(new KeyboardEvent('keydown', { key: 'a', ctrlKey: true, bubbles: true }));
+            return getSelection().toString();
+        }, text);
+        assert.equal(selected, lumaretConvert(text, 'latin', 'tifinagh'));
+
+        // The pane fails to take the next blocks: it is emptied and says so; the next edit
+        // converts everything again.
+        await page.evaluate((text) => {
+            const source = document.getElementById('source');
+            for (const t of ['', text]) {
+                source.value = t;
+                source.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertFromPaste' }));
+            }
+            // The first screen is in; the next blocks fail to go in.
+            const original = Element.prototype.append;
+            Element.prototype.append = function (...nodes) {
+                Element.prototype.append = original;
+                throw new Error('out of memory');
+            };
+        }, text);
+        await page.waitForFunction(() => document.getElementById('status').dataset.kind === 'error');
+        assert.equal(await value(page, 'target'), '', 'a failed target shows nothing');
+        assert.match(await page.$eval('#status', (s) => s.textContent), /out of memory/);
+        await page.focus('#source');
+        await page.keyboard.type('z');
+        assert.equal(await shownText(page), lumaretConvert(await value(page, 'source'), 'latin', 'tifinagh'));
     },
 
     // On a desktop-sized window the page keeps to the window: a long text scrolls inside its
