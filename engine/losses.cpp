@@ -69,7 +69,7 @@ std::unique_ptr<FateTable> BuildFates(ScriptKind source, ScriptKind target, Lett
             const char16_t v = detail::ArabicCharOf(c, letters);
             const bool drops = v == 0 && c != kTatweel && c != kShadda;
             const bool control = c < u' ';
-            const bool collapses = IsTifinaghVowel(v) && v != u'*' && IsOutsideArabicBlock(c);
+            const bool collapses = fast::IsTifinaghVowel(v) && v != u'*' && IsOutsideArabicBlock(c);
             if (drops || control || collapses || c == kSukun)
                 fate |= kArabicCare;
         }
@@ -184,15 +184,15 @@ void MarkArabicDrops(std::u16string_view line, LetterSet letters, bool normalise
         char16_t lastStage = 0;
         for (std::size_t i = 0; i < m;) {
             const char16_t c = w[i];
-            if (IsArabicLongVowel(c)) {
+            if (fast::IsArabicLongVowel(c)) {
                 std::size_t end = i + 1;
-                while (end < m && IsArabicLongVowel(w[end]))
+                while (end < m && fast::IsArabicLongVowel(w[end]))
                     ++end;
                 lastStage =
                     detail::LastOfLongVowelRun(std::u16string_view(w).substr(i, end - i), i == 0);
                 i = end;
                 visibleOutput = true;
-                if (i < m && IsShortVowelMark(w[i]) && (lastStage == kYu || lastStage == kYi))
+                if (i < m && fast::IsShortVowelMark(w[i]) && (lastStage == kYu || lastStage == kYi))
                     ++i; // consumed on purpose
                 continue;
             }
@@ -209,7 +209,7 @@ void MarkArabicDrops(std::u16string_view line, LetterSet letters, bool normalise
                     unitDropped[at] = true;
                 continue;
             }
-            if (!shaddaMet && lastStage == v && IsTifinaghVowel(v)) {
+            if (!shaddaMet && lastStage == v && fast::IsTifinaghVowel(v)) {
                 if (IsOutsideArabicBlock(c) && c != u'*')
                     unitDropped[at] = true;
                 continue;
@@ -264,8 +264,9 @@ bool CopiedForeignPair(std::u16string_view pair, ScriptKind source, ScriptKind t
 
 } // namespace
 
-void AppendLineLosses(std::u16string_view line, ScriptKind source, ScriptKind target,
-                      LetterSet letters, std::size_t lineNumber, std::vector<LossPlace> &out) {
+void ForEachLineLoss(std::u16string_view line, ScriptKind source, ScriptKind target,
+                     LetterSet letters, std::size_t lineNumber,
+                     const std::function<void(const LossPlace &)> &take) {
     const FateTable &fates = FatesOf(source, target, letters);
     unsigned char seen = 0;
     for (char16_t c : line)
@@ -279,7 +280,8 @@ void AppendLineLosses(std::u16string_view line, ScriptKind source, ScriptKind ta
         for (std::size_t i = 1; i < line.size(); ++i)
             if (fates[line[i - 1]] & fates[line[i]] & kMark)
                 seen |= kNormalises | (arabicRules ? kArabicCare : 0);
-    if (!(seen & (kCopiedForeign | kArabicCare | kNormalises)))
+    // A pair's fate is that of its code point, which only its own lookup tells.
+    if (!(seen & (kCopiedForeign | kArabicCare | kNormalises | kSurrogate)))
         return;
     const bool normalises = (seen & kNormalises) != 0;
     std::vector<detail::Span> addresses;
@@ -317,7 +319,7 @@ void AppendLineLosses(std::u16string_view line, ScriptKind source, ScriptKind ta
             if (!stable) {
                 clusterEnd = j;
                 if (!dropped.empty() && dropped[i])
-                    out.push_back({lineNumber, column, character, LossKind::Dropped});
+                    take({lineNumber, column, character, LossKind::Dropped});
                 const std::u16string read = unicode::NormalizeForExtended(line.substr(i, j - i));
                 for (std::size_t k = 0; k < read.size();) {
                     const char32_t c = CodePointAt(read, k);
@@ -326,7 +328,7 @@ void AppendLineLosses(std::u16string_view line, ScriptKind source, ScriptKind ta
                     const std::u16string_view one = std::u16string_view(read).substr(k, w);
                     if (script != unicode::Script::Common && script != targetScript &&
                         ConvertLine(one, source, target, letters) == one)
-                        out.push_back({lineNumber, column, c, LossKind::LeftUnconverted});
+                        take({lineNumber, column, c, LossKind::LeftUnconverted});
                     k += w;
                 }
             }
@@ -336,13 +338,23 @@ void AppendLineLosses(std::u16string_view line, ScriptKind source, ScriptKind ta
             continue;
         }
         if (!dropped.empty() && dropped[i]) {
-            out.push_back({lineNumber, column, character, LossKind::Dropped});
+            take({lineNumber, column, character, LossKind::Dropped});
         } else if (pair ? CopiedForeignPair(line.substr(i, 2), source, target, letters)
                         : (fates[line[i]] & kCopiedForeign) != 0) {
-            out.push_back({lineNumber, column, character, LossKind::LeftUnconverted});
+            take({lineNumber, column, character, LossKind::LeftUnconverted});
         }
         i += width;
     }
+}
+
+void AppendLineLosses(std::u16string_view line, ScriptKind source, ScriptKind target,
+                      LetterSet letters, std::size_t lineNumber, std::vector<LossPlace> &out) {
+    ForEachLineLoss(line, source, target, letters, lineNumber,
+                    [&](const LossPlace &place) { out.push_back(place); });
+}
+
+bool MayTakePartInLoss(char16_t unit, ScriptKind source, ScriptKind target, LetterSet letters) {
+    return FatesOf(source, target, letters)[unit] != 0;
 }
 
 std::vector<LossPlace> FindLosses(std::u16string_view text, ScriptKind source, ScriptKind target,
