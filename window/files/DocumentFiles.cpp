@@ -172,7 +172,8 @@ void DocumentFiles::buildCommands() {
     // Beside "About ...", at the right end of the tool row, clear of the swap button that
     // moves with the splitter.
     QWidget *row = m_window.toolRow;
-    m_openButton = CommandButton(row, "bt_Open", pictures::kOpen, m_openAction, 22);
+    // Wide enough for the arrow of its menu, the recent files.
+    m_openButton = CommandButton(row, "bt_Open", pictures::kOpen, m_openAction, 32);
     m_saveButton = CommandButton(row, "bt_Save", pictures::kSave, m_saveTargetAction, 32);
     m_saveButton->setPopupMode(QToolButton::MenuButtonPopup);
     m_saveButton->setMenu(m_saveMenu);
@@ -231,12 +232,15 @@ bool DocumentFiles::open(const QString &path) {
     // Text read with replacements is not what the file holds.
     m_sourceModified = replaced;
     updateTitle();
+    m_lastFolder = info.absolutePath();
+    emit fileUsed(m_sourcePath);
     return true;
 }
 
 bool DocumentFiles::openWithDialog() {
     // The question about unsaved text comes once the file is chosen.
-    const QString path = m_prompts->openFileName(m_window.window, suggestedFolder());
+    const QString folder = m_lastFolder.isEmpty() ? suggestedFolder() : m_lastFolder;
+    const QString path = m_prompts->openFileName(m_window.window, folder);
     return !path.isEmpty() && open(path);
 }
 
@@ -344,6 +348,8 @@ bool DocumentFiles::saveSourceTo(const QString &path) {
     m_sourcePath = QFileInfo(path).absoluteFilePath();
     m_sourceModified = false;
     updateTitle();
+    m_lastFolder = QFileInfo(m_sourcePath).absolutePath();
+    emit fileUsed(m_sourcePath);
     return true;
 }
 
@@ -351,6 +357,8 @@ bool DocumentFiles::saveTargetTo(const QString &path) {
     if (!writeFile(path, m_window.target->text()))
         return false;
     m_targetPath = QFileInfo(path).absoluteFilePath();
+    m_lastFolder = QFileInfo(m_targetPath).absolutePath();
+    emit fileUsed(m_targetPath);
     return true;
 }
 
@@ -375,7 +383,9 @@ QString DocumentFiles::untitledPath() const {
 }
 
 QString DocumentFiles::suggestedFolder() const {
-    return m_sourcePath.isEmpty() ? QDir::homePath() : QFileInfo(m_sourcePath).absolutePath();
+    if (!m_sourcePath.isEmpty())
+        return QFileInfo(m_sourcePath).absolutePath();
+    return m_lastFolder.isEmpty() ? QDir::homePath() : m_lastFolder;
 }
 
 } // namespace lumaret::window

@@ -97,6 +97,11 @@ class DocumentFiles : public QObject {
     /// Asks Save, Discard or Cancel when the source has unsaved text; true when it may go.
     bool mayReplaceSource();
 
+    /// The folder the file dialogs start in when the source has no file: where a file was
+    /// last opened or saved; empty for the home folder.
+    [[nodiscard]] QString lastFolder() const { return m_lastFolder; }
+    void setLastFolder(const QString &folder) { m_lastFolder = folder; }
+
     [[nodiscard]] QString sourcePath() const { return m_sourcePath; }
     [[nodiscard]] QString targetPath() const { return m_targetPath; }
     /// The file's form, which saving uses for both panes: UTF-8 and LF for typed text.
@@ -115,6 +120,10 @@ class DocumentFiles : public QObject {
     [[nodiscard]] QAction *saveSourceAction() const noexcept { return m_saveSourceAction; }
     [[nodiscard]] QAction *saveSourceAsAction() const noexcept { return m_saveSourceAsAction; }
     [[nodiscard]] QAction *copyTargetAction() const noexcept { return m_copyTargetAction; }
+
+  signals:
+    /// A file was opened or saved; path is absolute.
+    void fileUsed(const QString &path);
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -145,6 +154,7 @@ class DocumentFiles : public QObject {
     DocumentPrompts *m_prompts;
     QString m_sourcePath;
     QString m_targetPath;
+    QString m_lastFolder;
     TextFormat m_format;
     bool m_sourceModified = false;
     bool m_loading = false;
