@@ -62,8 +62,10 @@ int main(int argc, char **argv) {
     if (request.action == CommandLineRequest::Action::ResetSettings)
         return ResetSettings(); // given with Qt's own options
     lumaret::window::InstallFontSubstitutions();
-    // English, Arabic, French or Tamazight, as LANGUAGE, LC_ALL, LC_MESSAGES or LANG ask.
-    lumaret::window::UseLanguage(lumaret::window::ChosenLanguage());
+    // English, Arabic, French or Tamazight, as LANGUAGE, LC_ALL, LC_MESSAGES or LANG ask; Qt's
+    // own texts, which have no Tamazight, in the language listed next.
+    lumaret::window::UseLanguage(lumaret::window::ChosenLanguage(),
+                                 lumaret::window::QtTextLanguages());
     // Ended from outside, it still puts back the keyboard layout it switched.
     lumaret::window::QuitOnTerminationSignals();
 

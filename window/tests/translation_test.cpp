@@ -10,7 +10,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QMenu>
+#include <QTranslator>
 #include <QRegularExpression>
 #include <QSplitter>
 #include <QTest>
@@ -66,6 +68,62 @@ TEST_P(LanguageChoice, FollowsTheEnvironment) {
 
 INSTANTIATE_TEST_SUITE_P(Translations, LanguageChoice, ::testing::ValuesIn(kEnvironmentCases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+struct QtTextCase {
+    const char *name;
+    std::map<std::string, QString> variables;
+    QStringList languages;
+};
+
+void PrintTo(const QtTextCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+const QtTextCase kQtTextCases[] = {
+    {"LaterChoiceAfterTamazight", {{"LANGUAGE", "zgh:fr"}}, {"zgh", "fr"}},
+    {"ThenTheLocale", {{"LANGUAGE", "zgh:de"}, {"LANG", "ar_MA.UTF-8"}}, {"zgh", "de", "ar"}},
+    {"NothingBeforeTheChoice", {{"LANGUAGE", "de:fr:ar"}}, {"fr", "ar"}},
+    {"EachOnce", {{"LANGUAGE", "zgh:fr:zgh"}, {"LANG", "fr_FR.UTF-8"}}, {"zgh", "fr"}},
+    {"EnglishAlone", {}, {"en"}},
+};
+
+class QtTextChoice : public ::testing::TestWithParam<QtTextCase> {};
+
+TEST_P(QtTextChoice, FollowsTheChosenLanguage) {
+    const QtTextCase &c = GetParam();
+    EXPECT_EQ(QtTextLanguages([&](const char *name) {
+                  const auto found = c.variables.find(name);
+                  return found == c.variables.end() ? QString() : found->second;
+              }),
+              c.languages);
+}
+
+INSTANTIATE_TEST_SUITE_P(Translations, QtTextChoice, ::testing::ValuesIn(kQtTextCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Under Tamazight, which Qt does not speak, the file dialog speaks the language listed next;
+// with none listed, English.
+TEST(QtTextFallback, FileDialogInTheNextLanguage) {
+    const char *label = "Look in:";
+    QTranslator french;
+    ASSERT_TRUE(french.load(QStringLiteral("qtbase_fr"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+    const QString frenchLabel = french.translate("QFileDialog", label);
+    ASSERT_FALSE(frenchLabel.isEmpty());
+    ASSERT_NE(frenchLabel, QLatin1StringView(label));
+
+    UseLanguage(QStringLiteral("zgh"), {QStringLiteral("zgh"), QStringLiteral("fr")});
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", label), frenchLabel);
+    // The program's own texts stay Tamazight, Qt's buttons among them.
+    EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "Cancel"),
+              french.translate("QPlatformTheme", "Cancel"));
+    EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+
+    UseLanguage(QStringLiteral("zgh"), {QStringLiteral("zgh"), QStringLiteral("en"),
+                                        QStringLiteral("fr")});
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", label), QLatin1StringView(label));
+    UseLanguage(QStringLiteral("en"));
+}
 
 // The messages of a translation file: context, source and translation.
 struct Message {
