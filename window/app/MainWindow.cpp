@@ -141,11 +141,11 @@ ScriptKind ScriptFromButtons(const ScriptButtonRow &row, ScriptKind current) {
     return current;
 }
 
-// Big enough for each pane to show a sentence in two wrapped lines: about 45 characters of the
+// Big enough for each pane to show a sentence in two wrapped lines: about 30 characters of the
 // panes' font across each, within the screen.
 QSize FirstStartSize(const QWidget &window) {
     const QFontMetrics pane(PaneFont());
-    const int paneWidth = 45 * pane.averageCharWidth() + 24; // and its scroll bar
+    const int paneWidth = 30 * pane.averageCharWidth() + 24; // and its scroll bar
     QSize size(std::max(727, 2 * paneWidth + 3), std::max(432, 16 * pane.lineSpacing()));
     if (const QScreen *screen = window.screen())
         size = size.boundedTo(screen->availableGeometry().size());

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/app/Translations.h"
 
+#include "window/look/ButtonLabelStyle.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLibraryInfo>
@@ -120,8 +122,9 @@ void UseLanguage(const QString &language, const QStringList &qtTextLanguages) {
         for (const auto &translator : Installed())
             QCoreApplication::installTranslator(translator.get());
     }
-    QGuiApplication::setLayoutDirection(language == QStringLiteral("ar") ? Qt::RightToLeft
-                                                                         : Qt::LeftToRight);
+    const bool rightToLeft = language == QStringLiteral("ar");
+    QGuiApplication::setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    UseButtonLabelStyle(rightToLeft);
 }
 
 } // namespace lumaret::window

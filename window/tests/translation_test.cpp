@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLibraryInfo>
 #include <QMenu>
+#include <QPushButton>
 #include <QTranslator>
 #include <QRegularExpression>
 #include <QSplitter>
@@ -351,6 +352,39 @@ TEST_P(Arabic, LaysTheWindowOutRightToLeft) {
     // The About box: its picture at the right, its button at the left.
     EXPECT_GT(About->findChild<QWidget *>(QStringLiteral("Image1"))->x(), About->width() / 2);
     EXPECT_LT(About->findChild<QWidget *>(QStringLiteral("bt_Ok"))->x(), About->width() / 2);
+}
+
+// A push button with an icon, as the dialogs have: its caption stands clear of both edges,
+// the icon at its right, the start of the reading.
+TEST_P(Arabic, ButtonCaptionsStandClearOfTheEdges) {
+    QPixmap square(16, 16);
+    square.fill(Qt::red);
+    QPushButton button(QIcon(square), QStringLiteral("ألغِ"));
+    button.resize(120, 30);
+    EXPECT_TRUE(button.isRightToLeft());
+    const QImage image = button.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb background = image.pixel(image.width() / 2, 5);
+    // Columns with ink of the caption (dark) or the icon (red), inside the frame.
+    int firstInk = -1;
+    int lastInk = -1;
+    int firstRed = -1;
+    for (int x = 3; x < image.width() - 3; ++x)
+        for (int y = 5; y < image.height() - 5; ++y) {
+            const QRgb pixel = image.pixel(x, y);
+            const bool red = qRed(pixel) > 200 && qGreen(pixel) < 60;
+            if (red && firstRed < 0)
+                firstRed = x;
+            if (red || qGray(pixel) < qGray(background) - 80) {
+                if (firstInk < 0)
+                    firstInk = x;
+                lastInk = x;
+            }
+        }
+    ASSERT_GE(firstInk, 0);
+    EXPECT_GT(firstRed, image.width() / 2) << "the icon stands at the caption's right";
+    EXPECT_GE(firstInk, 10) << "the caption touches the left edge";
+    EXPECT_GE(image.width() - 1 - lastInk, 10);
+    EXPECT_LE(std::abs(firstInk - (image.width() - 1 - lastInk)), 6) << "centred";
 }
 
 INSTANTIATE_TEST_SUITE_P(Translations, Arabic, ::testing::Values("ar"),
