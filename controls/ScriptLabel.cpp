@@ -13,13 +13,13 @@ namespace lumaret::controls {
 namespace {
 
 QRect ToQRect(const LabelRect &r) {
-    return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
 // The outline of r drawn with a pen centred on its edges, as an integer rectangle whose
 // right and bottom lines fall on the last pixels inside r.
 QRect OutlineRect(const LabelRect &r) {
-    return QRect(r.Left, r.Top, r.Right - r.Left - 1, r.Bottom - r.Top - 1);
+    return QRect(r.left, r.top, r.right - r.left - 1, r.bottom - r.top - 1);
 }
 
 } // namespace
@@ -28,19 +28,19 @@ LabelRects LabelPaintRects(LabelRect client, int borderWidth, bool vericalCenter
                            int textHeight) noexcept {
     const int half = borderWidth / 2;
     LabelRects r;
-    r.Shadow = {client.Left + half + 2, client.Top + half + 2, client.Right - half - 2,
-                client.Bottom};
-    r.text = {client.Left + half + 1, client.Top + half + 1, client.Right - half - 3,
-              client.Bottom};
+    r.shadow = {client.left + half + 2, client.top + half + 2, client.right - half - 2,
+                client.bottom};
+    r.text = {client.left + half + 1, client.top + half + 1, client.right - half - 3,
+              client.bottom};
     if (vericalCenter) {
-        const int top = (client.Bottom - client.Top - textHeight) / 2;
+        const int top = (client.bottom - client.top - textHeight) / 2;
         // Never above the inset, however tall the caption.
-        r.Shadow.Top = std::max(top + 1, half + 2);
-        r.text.Top = std::max(top, half + 1);
+        r.shadow.top = std::max(top + 1, half + 2);
+        r.text.top = std::max(top, half + 1);
     }
-    r.Frame = {client.Left + 1, client.Top + 1, client.Right, client.Bottom};
-    r.SelectedFrame = {client.Left + borderWidth, client.Top + borderWidth,
-                       client.Right - borderWidth, client.Bottom - borderWidth};
+    r.frame = {client.left + 1, client.top + 1, client.right, client.bottom};
+    r.selectedFrame = {client.left + borderWidth, client.top + borderWidth,
+                       client.right - borderWidth, client.bottom - borderWidth};
     return r;
 }
 
@@ -187,7 +187,7 @@ void ScriptLabel::paintEvent(QPaintEvent *) {
 
     if (m_shadowColor.isValid()) {
         painter.setPen(m_shadowColor);
-        painter.drawText(ToQRect(r.Shadow), flags, caption);
+        painter.drawText(ToQRect(r.shadow), flags, caption);
     }
     painter.setPen(isEnabled() ? fontColor()
                                : palette().color(QPalette::Disabled, QPalette::WindowText));
@@ -205,11 +205,11 @@ void ScriptLabel::paintEvent(QPaintEvent *) {
         QPen pen(m_borderColor, m_borderWidth);
         pen.setJoinStyle(Qt::MiterJoin);
         painter.setPen(pen);
-        painter.drawRect(OutlineRect(r.Frame));
+        painter.drawRect(OutlineRect(r.frame));
         if (m_selected) {
             pen.setColor(Qt::blue);
             painter.setPen(pen);
-            painter.drawRect(OutlineRect(r.SelectedFrame));
+            painter.drawRect(OutlineRect(r.selectedFrame));
         }
     }
 }

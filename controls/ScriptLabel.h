@@ -10,19 +10,19 @@ namespace lumaret::controls {
 
 /// A rectangle by its edges; Right and Bottom lie just outside it.
 struct LabelRect {
-    int Left = 0;
-    int Top = 0;
-    int Right = 0;
-    int Bottom = 0;
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
     friend bool operator==(const LabelRect &, const LabelRect &) = default;
 };
 
 /// Where a label draws its shadow, its caption and its frames.
 struct LabelRects {
-    LabelRect Shadow;        ///< the caption's shadow copy
+    LabelRect shadow;        ///< the caption's shadow copy
     LabelRect text;          ///< the caption
-    LabelRect Frame;         ///< outline of the border
-    LabelRect SelectedFrame; ///< outline of the selection frame
+    LabelRect frame;         ///< outline of the border
+    LabelRect selectedFrame; ///< outline of the selection frame
 };
 
 /// The rectangles of a label with client area client, pen width borderWidth and, when
@@ -50,23 +50,23 @@ class ScriptLabel : public QLabel {
     Q_PROPERTY(QColor color READ color WRITE setColor)
     Q_PROPERTY(QColor fontColor READ fontColor WRITE setFontColor)
     // Data-binding attributes for forms: stored only.
-    Q_PROPERTY(QString FieldName MEMBER m_fieldName)
-    Q_PROPERTY(bool TabStop MEMBER m_tabStop)
-    Q_PROPERTY(int TabOrder MEMBER m_tabOrder)
-    Q_PROPERTY(QString CaptionA MEMBER m_captionA)
-    Q_PROPERTY(QString CaptionL MEMBER m_captionL)
-    Q_PROPERTY(QString RecordSource MEMBER m_recordSource)
-    Q_PROPERTY(QString Title MEMBER m_title)
-    Q_PROPERTY(QString Description MEMBER m_description)
-    Q_PROPERTY(QString DefaultValue MEMBER m_defaultValue)
-    Q_PROPERTY(QString LookupControl MEMBER m_lookupControl)
-    Q_PROPERTY(QString LookupSourceName MEMBER m_lookupSourceName)
-    Q_PROPERTY(bool FieldReadOnly MEMBER m_fieldReadOnly)
-    Q_PROPERTY(bool ReadOnly MEMBER m_readOnly)
-    Q_PROPERTY(bool KeepLastValue MEMBER m_keepLastValue)
-    Q_PROPERTY(bool NumberOnly MEMBER m_numberOnly)
-    Q_PROPERTY(int Size MEMBER m_size)
-    Q_PROPERTY(int FieldType MEMBER m_fieldType)
+    Q_PROPERTY(QString fieldName MEMBER m_fieldName)
+    Q_PROPERTY(bool tabStop MEMBER m_tabStop)
+    Q_PROPERTY(int tabOrder MEMBER m_tabOrder)
+    Q_PROPERTY(QString captionA MEMBER m_captionA)
+    Q_PROPERTY(QString captionL MEMBER m_captionL)
+    Q_PROPERTY(QString recordSource MEMBER m_recordSource)
+    Q_PROPERTY(QString title MEMBER m_title)
+    Q_PROPERTY(QString description MEMBER m_description)
+    Q_PROPERTY(QString defaultValue MEMBER m_defaultValue)
+    Q_PROPERTY(QString lookupControl MEMBER m_lookupControl)
+    Q_PROPERTY(QString lookupSourceName MEMBER m_lookupSourceName)
+    Q_PROPERTY(bool fieldReadOnly MEMBER m_fieldReadOnly)
+    Q_PROPERTY(bool readOnly MEMBER m_readOnly)
+    Q_PROPERTY(bool keepLastValue MEMBER m_keepLastValue)
+    Q_PROPERTY(bool numberOnly MEMBER m_numberOnly)
+    Q_PROPERTY(int fieldSize MEMBER m_size)
+    Q_PROPERTY(int fieldType MEMBER m_fieldType)
     Q_PROPERTY(int maxNumber MEMBER m_maxNumber)
 
   public:

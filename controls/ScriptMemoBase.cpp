@@ -2,6 +2,7 @@
 #include "controls/ScriptMemoBase.h"
 
 #include "controls/AlignedTextLayout_p.h"
+#include "controls/MemoText_p.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -18,6 +19,8 @@
 #include <memory>
 
 namespace lumaret::controls {
+
+using detail::ToDocumentText;
 
 namespace {
 
@@ -39,17 +42,6 @@ int StyleFor(BiDiMode mode) {
         return kStyleRtlReading;
     }
     return 0;
-}
-
-// The document breaks lines at LF; CR LF and a lone CR become one LF.
-QString ToDocumentText(QString text) {
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    return text;
-}
-
-QString DocumentSelection(const QTextCursor &cursor) {
-    return cursor.selectedText().replace(QChar::ParagraphSeparator, u'\n');
 }
 
 } // namespace
@@ -237,8 +229,12 @@ void ScriptMemoBase::applyTextHint(const QString &hint) {
     setPlaceholderText(hint);
 }
 
+void ScriptMemoBase::setKeyboardLanguageNameProvider(KeyboardLanguageNameProvider provider) {
+    m_keyboardLanguageName = std::move(provider);
+}
+
 QString ScriptMemoBase::keyboardLanguageName() const {
-    return GetKeyboardLanguageName();
+    return m_keyboardLanguageName ? m_keyboardLanguageName() : QString();
 }
 
 void ScriptMemoBase::setTextAlignment(TextAlignment value) {
@@ -254,7 +250,7 @@ QString ScriptMemoBase::text() const {
     // The raw text keeps no-break spaces, which the plain-text export turns into spaces.
     QString text = document()->toRawText();
     text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
-    return text;
+    return FromDocumentCharacters(std::move(text));
 }
 
 void ScriptMemoBase::setText(const QString &value) {
@@ -289,7 +285,7 @@ int ScriptMemoBase::linesCount() const {
 
 QString ScriptMemoBase::line(int index) const {
     const QTextBlock block = document()->findBlockByNumber(index);
-    return block.isValid() ? block.text() : QString();
+    return block.isValid() ? FromDocumentCharacters(block.text()) : QString();
 }
 
 bool ScriptMemoBase::wordWrap() const {
@@ -355,7 +351,8 @@ void ScriptMemoBase::setSelectionLength(int value) {
 }
 
 QString ScriptMemoBase::selectedText() const {
-    return textCursor().selectedText().replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    return FromDocumentCharacters(
+        textCursor().selectedText().replace(QChar::ParagraphSeparator, QStringLiteral("\r\n")));
 }
 
 void ScriptMemoBase::setSelectedText(const QString &value) {
@@ -492,116 +489,6 @@ void ScriptMemoBase::handleChange() {
         setText(ApplyTextFilters(text(), options));
         setSelectionStart(selStart);
     }
-}
-
-// Edit commands
-
-void ScriptMemoBase::cut() {
-    m_cutting = true;
-    QPlainTextEdit::cut();
-    m_cutting = false;
-    emit cutDone(this);
-}
-
-void ScriptMemoBase::copy() {
-    if (m_noCopy) {
-        QGuiApplication::clipboard()->clear();
-        return;
-    }
-    QPlainTextEdit::copy();
-}
-
-void ScriptMemoBase::undo() {
-    if (!isReadOnly())
-        QPlainTextEdit::undo();
-    emit undone(this);
-}
-
-void ScriptMemoBase::clear() {
-    QPlainTextEdit::clear();
-    emit cleared(this);
-}
-
-void ScriptMemoBase::clearSelection() {
-    if (!isReadOnly()) {
-        QTextCursor cursor = textCursor();
-        cursor.removeSelectedText();
-        setTextCursor(cursor);
-    }
-    emit cleared(this);
-}
-
-QMimeData *ScriptMemoBase::createMimeDataFromSelection() const {
-    // Every copy of the selection comes here: the copy command, the selection clipboard of
-    // X11 and dragging. Under noCopy none of them gets the text; only a cut does.
-    if (m_noCopy && !m_cutting)
-        return nullptr;
-    return QPlainTextEdit::createMimeDataFromSelection();
-}
-
-bool ScriptMemoBase::canInsertFromMimeData(const QMimeData *source) const {
-    return !m_noPaste && QPlainTextEdit::canInsertFromMimeData(source);
-}
-
-void ScriptMemoBase::insertFromMimeData(const QMimeData *source) {
-    // Pastes (keys, menu, paste()), drops and the X11 middle-button paste all come here.
-    if (m_noPaste || !source)
-        return;
-    const bool fromClipboard =
-        source == QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
-    // The paste() slot comes here in a read-only memo too, where Qt's own insertion refuses.
-    if (source->hasText() && (textInteractionFlags() & Qt::TextEditable)) {
-        // Only the text goes in, whatever else (HTML, Markdown) the source also offers.
-        insertPastedText(ToDocumentText(adjustIncomingText(source->text())));
-    }
-    if (fromClipboard)
-        handlePaste();
-}
-
-void ScriptMemoBase::insertPastedText(const QString &text) {
-    // Qt's own paste builds a document fragment of the text and then copies the fragment's
-    // blocks into the document, so every block is built twice; inserting the text itself
-    // builds them once. The edit block keeps the paste one undo step of its own, apart from
-    // the typing before it, as the fragment did.
-    QTextCursor cursor = textCursor();
-    m_pasteStart = cursor.selectionStart();
-    if (text.isEmpty())
-        return; // an empty fragment left a selection in place too
-    emit textAboutToBeInserted(m_pasteStart, cursor.selectionEnd(), text);
-    cursor.beginEditBlock();
-    insertPlainText(text);
-    cursor.endEditBlock();
-    ensureCursorVisible();
-    m_pasteInserted = text;
-    m_pasteRevision = document()->revision();
-}
-
-void ScriptMemoBase::handlePaste() {
-    if (isReadOnly())
-        return;
-    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-    // Without text on the clipboard nothing was pasted: the text of an earlier paste must
-    // not replace what stands before the caret.
-    if (!data || !data->hasText())
-        return;
-    m_pastedText = GetClipboardUnicodeText();
-    const QString wanted = ToDocumentText(adjustIncomingText(m_pastedText));
-    QTextCursor inserted = textCursor();
-    const int end = inserted.position();
-    // Mostly the paste has just put this very text before the caret and nothing has changed
-    // the document since: then there is no need to read a large paste back to compare.
-    const bool inPlace = document()->revision() == m_pasteRevision && !inserted.hasSelection() &&
-                         end == m_pasteStart + wanted.size() && wanted == m_pasteInserted;
-    m_pasteInserted.clear();
-    inserted.setPosition(std::min(m_pasteStart, end));
-    inserted.setPosition(end, QTextCursor::KeepAnchor);
-    if (!inPlace && DocumentSelection(inserted) != wanted) {
-        inserted.joinPreviousEditBlock(); // one undo step with the paste itself
-        inserted.insertText(wanted);
-        inserted.endEditBlock();
-        setTextCursor(inserted);
-    }
-    emit pasted(this, m_pastedText);
 }
 
 // Events

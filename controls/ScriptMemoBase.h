@@ -37,9 +37,9 @@ class ScriptMemoBase : public QPlainTextEdit {
     Q_PROPERTY(QString keyboardLanguageName READ keyboardLanguageName)
     Q_PROPERTY(
         lumaret::controls::TextAlignment textAlignment READ textAlignment WRITE setTextAlignment)
-    Q_PROPERTY(QString TagStr MEMBER m_tagStr)
-    Q_PROPERTY(QString DataSource MEMBER m_dataSource)
-    Q_PROPERTY(QString DataField MEMBER m_dataField)
+    Q_PROPERTY(QString tagStr MEMBER m_tagStr)
+    Q_PROPERTY(QString dataSource MEMBER m_dataSource)
+    Q_PROPERTY(QString dataField MEMBER m_dataField)
     Q_PROPERTY(QString text READ text WRITE setText)
     Q_PROPERTY(bool wordWrap READ wordWrap WRITE setWordWrap)
     Q_PROPERTY(bool wantReturns READ wantReturns WRITE setWantReturns)
@@ -95,6 +95,8 @@ class ScriptMemoBase : public QPlainTextEdit {
 
     /// The English name of the active keyboard layout's language, read afresh.
     [[nodiscard]] QString keyboardLanguageName() const;
+    /// Says whom keyboardLanguageName asks; without one it answers nothing.
+    void setKeyboardLanguageNameProvider(KeyboardLanguageNameProvider provider);
 
     /// Left, right or centred text (mirrored while right-to-left).
     [[nodiscard]] TextAlignment textAlignment() const noexcept { return m_textAlignment; }
@@ -294,6 +296,7 @@ class ScriptMemoBase : public QPlainTextEdit {
     QString m_pasteInserted;  // what that insertion put in, in the document's line breaks
     qreal m_documentWidth = 0;
     QString m_textHint;
+    KeyboardLanguageNameProvider m_keyboardLanguageName;
     QString m_pastedText;
     QString m_tagStr;
     QString m_dataSource;

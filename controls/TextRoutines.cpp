@@ -38,20 +38,27 @@ QString GetClipboardUnicodeText() {
 
 namespace {
 
-KeyboardLanguageNameProvider &LanguageNameProvider() {
-    static KeyboardLanguageNameProvider provider;
-    return provider;
+constexpr char16_t kInText[] = {u'\u2029', u'\uFDD0', u'\uFDD1'};
+constexpr char16_t kInDocument[] = {0xDFFD, 0xDFFE, 0xDFFF};
+
+QString Swap(QString text, const char16_t (&from)[3], const char16_t (&to)[3]) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        for (std::size_t k = 0; k < 3; ++k)
+            if (c == from[k])
+                text[i] = QChar(to[k]);
+    }
+    return text;
 }
 
 } // namespace
 
-void SetKeyboardLanguageNameProvider(KeyboardLanguageNameProvider provider) {
-    LanguageNameProvider() = std::move(provider);
+QString ToDocumentCharacters(QString text) {
+    return Swap(std::move(text), kInText, kInDocument);
 }
 
-QString GetKeyboardLanguageName() {
-    const KeyboardLanguageNameProvider &provider = LanguageNameProvider();
-    return provider ? provider() : QString();
+QString FromDocumentCharacters(QString text) {
+    return Swap(std::move(text), kInDocument, kInText);
 }
 
 bool IsRightToLeftChar(QChar c) noexcept {

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Small stateless text routines of the text controls: clipboard text, the keyboard's language,
-// right-to-left detection, the typing filters and SQL string literals. A character is one
-// UTF-16 code unit.
+// Small stateless text routines of the text controls: clipboard text, right-to-left detection, the
+// typing filters and SQL string literals. A character is one UTF-16 code unit.
 #pragma once
 
 #include <QString>
@@ -22,17 +21,16 @@ struct TextFilterOptions {
 /// The clipboard's text as UTF-16 (empty when it holds none or there is no application).
 [[nodiscard]] QString GetClipboardUnicodeText();
 
-/// Tells the English name of the active keyboard layout's language. The controls know no
-/// keyboard; the program that does hands them one of these.
+/// Tells the English name of the active keyboard layout's language, e.g. "English",
+/// "Arabic". The controls know no keyboard; the program that does hands each memo one of these.
 using KeyboardLanguageNameProvider = std::function<QString()>;
 
-/// Makes GetKeyboardLanguageName ask `provider`; an empty one leaves it without an answer.
-/// User-interface thread only.
-void SetKeyboardLanguageNameProvider(KeyboardLanguageNameProvider provider);
-
-/// English name of the active keyboard layout's language, e.g. "English", "Arabic", as the
-/// provider tells it at this moment; empty without a provider.
-[[nodiscard]] QString GetKeyboardLanguageName();
+/// A memo's document breaks its blocks at U+2029 and takes U+FDD0 and U+FDD1 for the marks of
+/// its frames, so none of the three can stand in it for itself. There they stand as the lone
+/// low surrogates U+DFFD, U+DFFE and U+DFFF, which valid text never holds; the memo hands out
+/// the characters themselves. Both keep every other code unit, and the length.
+[[nodiscard]] QString ToDocumentCharacters(QString text);
+[[nodiscard]] QString FromDocumentCharacters(QString text);
 
 /// True for U+05D0 to U+070D (Hebrew letters, Arabic, Syriac up to the Harklean asteriscus).
 [[nodiscard]] bool IsRightToLeftChar(QChar c) noexcept;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "python/engine_calls.h"
 
+#include "cli/formats/formats.h"
 #include "cli/lossreport.h"
 #include "engine/detect.h"
 #include "engine/losses.h"
@@ -131,6 +132,33 @@ std::string EncodeUtf8(std::u16string_view units) {
     bytes.resize(text::Encode(text::TextEncoding::Utf8, units,
                               reinterpret_cast<unsigned char *>(bytes.data())));
     return bytes;
+}
+
+std::string DocumentFormatOf(std::string_view path) {
+    static constexpr const char *kNames[] = {"", "po", "xliff", "ts", "srt", "html"};
+    return kNames[static_cast<std::size_t>(formats::FormatOfPath(path))];
+}
+
+DocumentResult ConvertDocument(std::string_view format, std::string_view bytes,
+                               const Direction &direction) {
+    // As lumaret-convert: the texts keep their markup, and a page into Arabic reads right to
+    // left.
+    const convert::Direction line{direction.source, direction.target, direction.letters, true};
+    formats::DocumentOptions options;
+    options.convert = [line](std::u16string_view text) { return line.Convert(text); };
+    options.rightToLeft = direction.target == ScriptKind::skArabic;
+    DocumentResult result;
+    try {
+        result.bytes = formats::ConvertDocument(
+            formats::ParseFormatName(format).value_or(formats::DocumentFormat::Text), bytes,
+            options);
+    } catch (const formats::DocumentError &error) {
+        result.failed = true;
+        result.errorLine = error.Line();
+        result.errorColumn = error.Column();
+        result.errorWhat = error.what();
+    }
+    return result;
 }
 
 PieceResult ConvertPiece(std::string_view bytes, const Direction &direction,

@@ -79,6 +79,20 @@ struct PieceOptions {
     bool lossy = false;  ///< U+FFFD for bad input instead of failing
     bool report = false; ///< gather the losses
 };
+/// The document format that lumaret-convert reads a file of this name in ("po", "xliff", "ts",
+/// "srt", "html"): only the texts in it are converted. Empty for plain text.
+[[nodiscard]] std::string DocumentFormatOf(std::string_view path);
+
+/// A whole document converted as lumaret-convert converts it: its texts only, markup kept.
+struct DocumentResult {
+    std::string bytes;
+    bool failed = false;
+    std::size_t errorLine = 0, errorColumn = 0; ///< from 1
+    std::string errorWhat;
+};
+[[nodiscard]] DocumentResult ConvertDocument(std::string_view format, std::string_view bytes,
+                                             const Direction &direction);
+
 /// A buffer that keeps its memory from one piece to the next and leaves new room
 /// uninitialised: a fresh buffer of many MiB costs a page fault every 4 KiB and a clearing,
 /// which together cost more than the conversion.

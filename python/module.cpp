@@ -435,7 +435,8 @@ bool WriteNewFile(const std::string &path, std::string_view mark, const unsigned
 py::tuple ConvertFilePiece(const std::string &path, std::uint64_t start, std::uint64_t end,
                            py::handle source, py::handle target, py::handle letters,
                            bool keepMarkup, const std::string &input, const std::string &output,
-                           bool lossy, bool report, const std::string &outPath, py::bytes mark) {
+                           bool lossy, bool report, const std::string &outPath, py::bytes mark,
+                           const std::string &format) {
     const Direction direction = DirectionArgument(source, target, letters, keepMarkup);
     PieceOptions options;
     options.input = EncodingArgument(input);
@@ -458,6 +459,19 @@ py::tuple ConvertFilePiece(const std::string &path, std::uint64_t start, std::ui
             failedPath = path.c_str();
         } else if (static_cast<std::size_t>(got) != size) {
             changed = true;
+        } else if (!format.empty()) {
+            // A document is one piece: the whole file.
+            auto document = ConvertDocument(
+                format, std::string_view(reinterpret_cast<const char *>(data), size), direction);
+            result.failed = document.failed;
+            result.errorLine = document.errorLine;
+            result.errorColumn = document.errorColumn;
+            result.errorWhat = std::move(document.errorWhat);
+            if (!result.failed &&
+                !WriteNewFile(outPath, "",
+                              reinterpret_cast<const unsigned char *>(document.bytes.data()),
+                              document.bytes.size()))
+                failedPath = outPath.c_str();
         } else {
             result = ConvertPiece(std::string_view(reinterpret_cast<const char *>(data), size),
                                   direction, options, scratch);
@@ -511,6 +525,7 @@ PYBIND11_MODULE(_lumaret, m) {
     m.def("describe_character", [](std::uint32_t c) { return DescribeCharacter(c); });
     m.def("convert_piece", &ConvertFilePiece);
     m.def("byte_order_mark_of", &ByteOrderMarkOf);
+    m.def("document_format_of", [](const std::string &path) { return DocumentFormatOf(path); });
     m.def("mark_bytes", &MarkBytes);
     py::class_<PyWordMap>(m, "WordMap",
                           "Which stretch of one line became which stretch of its conversion.\n\n"

@@ -279,7 +279,7 @@ const ApplyCase kApplyCases[] = {
 INSTANTIATE_TEST_SUITE_P(AbjGeneral, ApplyTextFiltersTest, testing::ValuesIn(kApplyCases),
                          CaseName<ApplyCase>);
 
-// Clipboard and keyboard
+// Clipboard
 
 TEST(GetClipboardUnicodeText, ReadsUnicodeText) {
     QGuiApplication::clipboard()->setText(QStringLiteral("ⴰⵣⵓⵍ أزول"));
@@ -291,14 +291,4 @@ TEST(GetClipboardUnicodeText, EmptyWhenClipboardHoldsNoText) {
     data->setData(QStringLiteral("image/png"), QByteArray("\x89PNG", 4));
     QGuiApplication::clipboard()->setMimeData(data);
     EXPECT_TRUE(GetClipboardUnicodeText().isEmpty());
-}
-
-TEST(GetKeyboardLanguageName, AsksTheProviderAtEveryCall) {
-    QString active = QStringLiteral("Arabic");
-    SetKeyboardLanguageNameProvider([&] { return active; });
-    EXPECT_EQ(GetKeyboardLanguageName(), QStringLiteral("Arabic"));
-    active = QStringLiteral("Tamazight"); // the user switched layouts
-    EXPECT_EQ(GetKeyboardLanguageName(), QStringLiteral("Tamazight"));
-    SetKeyboardLanguageNameProvider({});
-    EXPECT_EQ(GetKeyboardLanguageName(), QString());
 }

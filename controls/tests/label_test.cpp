@@ -29,10 +29,10 @@ class PaintRects : public testing::TestWithParam<RectsCase> {};
 TEST_P(PaintRects, AsTheInsetsAndCentringGiveThem) {
     const RectsCase &p = GetParam();
     const LabelRects r = LabelPaintRects(p.client, p.borderWidth, p.vericalCenter, p.textHeight);
-    EXPECT_EQ(r.Shadow, p.expected.Shadow);
+    EXPECT_EQ(r.shadow, p.expected.shadow);
     EXPECT_EQ(r.text, p.expected.text);
-    EXPECT_EQ(r.Frame, p.expected.Frame);
-    EXPECT_EQ(r.SelectedFrame, p.expected.SelectedFrame);
+    EXPECT_EQ(r.frame, p.expected.frame);
+    EXPECT_EQ(r.selectedFrame, p.expected.selectedFrame);
 }
 
 const RectsCase kRectsCases[] = {
@@ -275,12 +275,12 @@ TEST(LabelStored, DefaultsAndTabOrder) {
     QWidget panel;
     QWidget first(&panel);
     ScriptLabel label(&panel);
-    EXPECT_EQ(label.property("TabOrder").toInt(), 2);
+    EXPECT_EQ(label.property("tabOrder").toInt(), 2);
     EXPECT_FALSE(label.shadowColor().isValid());
     EXPECT_EQ(label.borderColor(), QColor(0x80, 0x80, 0x80));
     EXPECT_EQ(label.borderWidth(), 1);
     EXPECT_TRUE(label.showAccelChar());
-    EXPECT_TRUE(label.setProperty("CaptionA", QStringLiteral("x")));
-    EXPECT_EQ(label.property("CaptionA").toString(), QStringLiteral("x"));
-    EXPECT_EQ(ScriptLabel().property("TabOrder").toInt(), 0);
+    EXPECT_TRUE(label.setProperty("captionA", QStringLiteral("x")));
+    EXPECT_EQ(label.property("captionA").toString(), QStringLiteral("x"));
+    EXPECT_EQ(ScriptLabel().property("tabOrder").toInt(), 0);
 }

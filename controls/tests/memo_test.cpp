@@ -243,6 +243,22 @@ const AlignedPaneCase kAlignedPaneCases[] = {
 INSTANTIATE_TEST_SUITE_P(Memo, MemoAlignedNoWrap, testing::ValuesIn(kAlignedPaneCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// Each memo asks its own provider, afresh at every call.
+TEST(MemoKeyboardLanguage, AsksItsOwnProviderAtEveryCall) {
+    auto first = CreateMemo();
+    auto second = CreateMemo();
+    QString active = QStringLiteral("Arabic");
+    first->setKeyboardLanguageNameProvider([&] { return active; });
+    second->setKeyboardLanguageNameProvider([] { return QStringLiteral("French"); });
+    EXPECT_EQ(first->keyboardLanguageName(), QStringLiteral("Arabic"));
+    active = QStringLiteral("Tamazight"); // the user switched layouts
+    EXPECT_EQ(first->keyboardLanguageName(), QStringLiteral("Tamazight"));
+    EXPECT_EQ(second->keyboardLanguageName(), QStringLiteral("French"));
+    first->setKeyboardLanguageNameProvider({});
+    EXPECT_EQ(first->keyboardLanguageName(), QString());
+    EXPECT_EQ(CreateMemo()->keyboardLanguageName(), QString());
+}
+
 // Text, lines and positions
 
 TEST(MemoText, LinesJoinWithCrLf) {
@@ -252,6 +268,24 @@ TEST(MemoText, LinesJoinWithCrLf) {
     EXPECT_EQ(memo->linesCount(), 4);
     EXPECT_EQ(memo->line(1), QStringLiteral("b"));
     EXPECT_EQ(memo->line(9), QString());
+}
+
+// U+2029, U+FDD0 and U+FDD1 break a document's blocks: in a memo they are text like any
+// other, in every way text goes in and comes out.
+TEST(MemoText, KeepsTheDocumentsOwnSeparators) {
+    const QString line = QStringLiteral("azul\u2029tira \uFDD0n\uFDD1");
+    auto memo = CreateMemo(line + QStringLiteral("\r\nx"));
+    EXPECT_EQ(memo->text(), line + QStringLiteral("\r\nx"));
+    EXPECT_EQ(memo->linesCount(), 2);
+    EXPECT_EQ(memo->line(0), line);
+    memo->selectAll();
+    EXPECT_EQ(memo->selectedText(), line + QStringLiteral("\r\nx"));
+    memo->copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), line + QStringLiteral("\nx"));
+    memo->setSelectionStart(4);
+    memo->setSelectedText(QStringLiteral("\u2029"));
+    EXPECT_EQ(memo->line(0), QStringLiteral("azul\u2029\u2029tira \uFDD0n\uFDD1"));
+    EXPECT_EQ(memo->linesCount(), 2);
 }
 
 TEST(MemoText, KeepsNoBreakSpaces) {
@@ -531,7 +565,8 @@ const PastedBreaks kPastedBreaks[] = {
     {"Lf", u"a\nb", u"1a\r\nb2", 2},
     {"LoneCr", u"a\rb", u"1a\r\nb2", 2},
     {"CrBeforeCrLf", u"a\r\r\nb", u"1a\r\n\r\nb2", 3},
-    {"ParagraphSeparator", u"a\u2029b", u"1a\r\nb2", 2},
+    // U+2029 is text, as in a file: the converter keeps it in its line too.
+    {"ParagraphSeparatorStaysInItsLine", u"a\u2029b", u"1a\u2029b2", 1},
     {"LineSeparatorStaysInItsLine", u"a\u2028b", u"1a\u2028b2", 1},
     {"BreakAtTheEnd", u"ab\r\n", u"1ab\r\n2", 2},
     {"BreaksOnly", u"\n\r\n\r", u"1\r\n\r\n\r\n2", 4},

@@ -6,7 +6,10 @@
 
 Each file is read and written as lumaret-convert reads and writes it: UTF-8, or UTF-16 after
 a byte-order mark, in the same encoding out; lines end at LF and every break is kept; bad
-text stops that file with FILE:LINE:COLUMN. A large file is cut at line breaks into pieces
+text stops that file with FILE:LINE:COLUMN. With --format, catalogues, XLIFF and Qt Linguist
+files, subtitles and web pages (by extension with --format auto: .po .pot .xlf .xliff .ts
+.srt .html .htm .xhtml) have only their texts converted, each file whole, as lumaret-convert
+--format converts them. A large file is cut at line breaks into pieces
 that the workers convert apart, each into a hidden file beside the output; the pieces are
 joined in order, and the whole takes the output's name only when every piece converted, so
 nothing is ever written from a half-done file. A worker that dies has its pieces converted
@@ -20,6 +23,7 @@ lumaret must be importable there.
 import argparse
 import collections
 import fnmatch
+import logging
 import os
 import shutil
 import signal
@@ -51,7 +55,7 @@ SCAN_BLOCK = 64 * 1024
 
 def convert_piece(path: str, start: int, end: int, direction: tuple, encoding: str,
                   output_encoding: str, lossy: bool, report: bool, piece_path: str,
-                  mark: bytes):
+                  mark: bytes, document: str = ""):
     """A worker's task: the bytes [start, end) of a file, which begin at a line's start,
     converted into the file piece_path (after mark). Gives (line feeds, error, losses by
     character); the error is None or (line, column, what) with the line counted within the
@@ -61,7 +65,7 @@ def convert_piece(path: str, start: int, end: int, direction: tuple, encoding: s
     writing = f"{piece_path}.{os.getpid()}"
     lines, error, losses = _lumaret.convert_piece(
         path, start, end, source, target, letters, keep_markup, encoding, output_encoding,
-        lossy, report, writing, mark)
+        lossy, report, writing, mark, document)
     if error is not None:
         return lines, error, {}
     os.replace(writing, piece_path)
@@ -149,6 +153,7 @@ class FileJob:
     mark: bytes
     bounds: list
     stat: os.stat_result
+    document: str = ""  # the format of a document, converted whole; "" for text
     prefix: str = ""  # of the hidden files of this file's pieces
     lines_before: int = 0
     output: Optional[object] = None  # the first piece, open to append the others
@@ -218,6 +223,13 @@ class Run:
     def plan(self, source: str, name: str, destination: str) -> Optional[FileJob]:
         try:
             st = os.stat(source)
+            document = self.args.format
+            if document == "auto":
+                document = _lumaret.document_format_of(source)
+            if document != "text" and document:
+                # Catalogues, subtitles and web pages: the whole file, its texts only.
+                return FileJob(source, name, destination, "utf-8", "utf-8", b"",
+                               [0, st.st_size], st, document)
             with open(source, "rb") as f:
                 head = f.read(4)
             encoding, mark_length = _lumaret.byte_order_mark_of(head)
@@ -266,7 +278,9 @@ class Run:
         piece = job.piece_path(index)
         try:
             if index == 0:
-                job.output = open(piece, "ab")
+                # Not opened to append: the kernel copies into no file opened so.
+                job.output = open(piece, "r+b", buffering=0)
+                job.output.seek(0, os.SEEK_END)
             else:
                 append_file(job.output, piece)
                 os.unlink(piece)
@@ -300,6 +314,10 @@ class Run:
 
     def summarise(self, job: FileJob) -> None:
         if not self.args.report:
+            return
+        if job.document:
+            print(f"{job.name}: converted as a {job.document} document, whose losses are not "
+                  "counted")
             return
         dropped = sum(e.dropped for e in job.losses.values())
         left = sum(e.left for e in job.losses.values())
@@ -339,8 +357,9 @@ class Run:
                     continue
                 future = self.client.submit(
                     convert_piece, job.source, start, end, self.direction, job.encoding,
-                    job.output_encoding, self.args.lossy, report, job.piece_path(index),
-                    job.mark if index == 0 else b"", pure=False)
+                    job.output_encoding, self.args.lossy, report and not job.document,
+                    job.piece_path(index), job.mark if index == 0 else b"", job.document,
+                    pure=False)
                 pending.append((job, index, future))
             if not pending:
                 break
@@ -443,6 +462,10 @@ def parse_arguments(argv):
                         metavar="SCRIPT", help="the script of the output")
     parser.add_argument("--letters", type=letter_set_name, default=LetterSet.CLASSIC,
                         metavar="SET", help="classic (the default), extended or kabyle")
+    parser.add_argument("--format", choices=["text", "po", "xliff", "ts", "srt", "html", "auto"],
+                        default="text", metavar="FORMAT",
+                        help="text (the default), po, xliff, ts, srt or html: convert only the "
+                             "texts of each document; auto: by each file's extension")
     parser.add_argument("--keep-markup", action="store_true",
                         help="copy placeholders, tags, entities, escapes and addresses unchanged")
     parser.add_argument("--output-encoding", type=encoding_name, metavar="ENCODING",
@@ -501,8 +524,10 @@ def start_client(args):
             sys.exit(EXIT_UNAVAILABLE)
         return client, None, max(1, len(client.scheduler_info()["workers"]))
     workers = args.workers or os.cpu_count() or 1
+    # The workers' own log stays quiet: what fails in a piece comes back with its result, and
+    # a local cluster's shutdown logs lost heartbeats that mean nothing.
     cluster = LocalCluster(n_workers=workers, threads_per_worker=1, processes=True,
-                           dashboard_address=None)
+                           dashboard_address=None, silence_logs=logging.CRITICAL)
     return Client(cluster), cluster, workers
 
 

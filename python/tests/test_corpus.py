@@ -35,6 +35,11 @@ TREE = {
     "marked.txt": b"\xef\xbb\xbf" + LATIN.encode(),
     "breaks.txt": b"azul\r\nfell\rawen\n\nxf\r\n\r\ntanemmirt",
     "empty.txt": b"",
+    # Documents: only their texts are converted.
+    "doc/messages.po": ('msgid ""\nmsgstr ""\n"Content-Type: text/plain; charset=UTF-8\\n"\n\n'
+                        'msgid "%s files"\nmsgstr "%s ifuyla azul"\n').encode(),
+    "doc/page.html": "<html><body><p class=\"x\">azul <b>fell</b> &amp; ṛ</p></body></html>\n"
+                     .encode(),
     "markup.txt": "%1$s azul <b>fell</b> {name}\r\n&amp; www.example.org ṛ ţ\n".encode(),
     "only-a-mark.txt": b"\xef\xbb\xbf",
     "deep/er/le.txt": utf16(LATIN.replace("\n", "\r\n"), "-le"),
@@ -49,6 +54,10 @@ BAD = {
     "bad/late.txt": (LATIN * 30 + "azul ḍ").encode() + b"\xff\nazul\n",
     "bad/surrogate.txt": utf16(LATIN * 10, "-le") + b"\x00\xd8a\x00",
     "bad/odd.txt": utf16("azul", "-le") + b"a",
+}
+# Bad only as a catalogue (--format auto): as text it converts.
+BAD_DOCUMENTS = {
+    "bad/broken.po": b'msgid "azul"\nmsgstr "fell\n',
 }
 
 
@@ -104,24 +113,28 @@ class CorpusOnALocalCluster(unittest.TestCase):
                 if name.startswith(".")]
 
     def test_a_tree_with_bad_files(self):
-        write_tree(self.src, TREE | BAD)
+        write_tree(self.src, TREE | BAD | BAD_DOCUMENTS)
         self.assertGreater(len(TREE["large.txt"]), 10 * PIECE)
         # With the loss report each line is looked at; without it the pair's writer runs.
-        for extra in [], ["--no-report"], ["--no-report", "--keep-markup", "--letters", "kabyle"]:
+        for extra in [], ["--no-report"], ["--no-report", "--keep-markup", "--letters", "kabyle",
+                                           "--format", "auto"]:
+            documents = "auto" in extra
+            bad = BAD | (BAD_DOCUMENTS if documents else {})
+            good = TREE | ({} if documents else BAD_DOCUMENTS)
             with self.subTest(extra=extra):
                 shutil.rmtree(self.dest, ignore_errors=True)
                 done = subprocess.run(self.command(*extra), capture_output=True, text=True,
                                       timeout=120)
                 self.assertEqual(done.returncode, 65, done.stderr)
                 same = [flag for flag in extra if flag != "--no-report"]
-                self.assert_converted_as_the_command_line(TREE, *same)
-                for name in BAD:
+                self.assert_converted_as_the_command_line(good, *same)
+                for name in bad:
                     path = os.path.join(self.src, name)
-                    status, _, error = expected_of(path)
+                    status, _, error = expected_of(path, *same)
                     self.assertEqual(status, 65)
                     self.assertIn(error, done.stderr)  # "FILE:LINE:COLUMN: what", the same place
                     self.assertFalse(os.path.exists(os.path.join(self.dest, name)))
-                self.assertIn(f"{len(TREE)} of {len(TREE) + len(BAD)} files converted",
+                self.assertIn(f"{len(good)} of {len(good) + len(bad)} files converted",
                               done.stderr)
                 self.assertEqual(self.left_behind(), [])
                 if not extra:

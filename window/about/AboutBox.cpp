@@ -38,20 +38,20 @@ QColor blend(const QColor &a, const QColor &b, double t) {
 // the greys and blues of the box as it was drawn, under a dark one their dark counterparts.
 struct BoxColours {
     explicit BoxColours(const QPalette &palette)
-        : Box(blend(palette.color(QPalette::Window), palette.color(QPalette::Base), 0.5)),
+        : box(blend(palette.color(QPalette::Window), palette.color(QPalette::Base), 0.5)),
           text(palette.color(QPalette::WindowText)) {
-        const bool dark = Box.lightnessF() < 0.5;
-        Link = dark ? QColor(140, 165, 255) : QColor(85, 85, 255);
-        LinkHover = dark ? QColor(185, 200, 255) : QColor(0, 0, 255);
+        const bool dark = box.lightnessF() < 0.5;
+        link = dark ? QColor(140, 165, 255) : QColor(85, 85, 255);
+        linkHover = dark ? QColor(185, 200, 255) : QColor(0, 0, 255);
     }
-    [[nodiscard]] QColor Softened(double t) const { return blend(text, Box, t); }
-    [[nodiscard]] QColor Shadow() const { return blend(Box, text, 0.22); } // silver when light
-    [[nodiscard]] QColor Frame() const { return blend(Box, text, 0.35); }
+    [[nodiscard]] QColor softened(double t) const { return blend(text, box, t); }
+    [[nodiscard]] QColor shadow() const { return blend(box, text, 0.22); } // silver when light
+    [[nodiscard]] QColor frame() const { return blend(box, text, 0.35); }
 
-    QColor Box;
+    QColor box;
     QColor text;
-    QColor Link;
-    QColor LinkHover;
+    QColor link;
+    QColor linkHover;
 };
 
 QPalette OwnersPalette(const QWidget *box) {
@@ -74,7 +74,7 @@ class HoverArea : public QWidget {
   protected:
     void paintEvent(QPaintEvent *) override {
         QPainter painter(this);
-        painter.setPen(BoxColours(OwnersPalette(parentWidget())).Frame());
+        painter.setPen(BoxColours(OwnersPalette(parentWidget())).frame());
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
@@ -131,57 +131,63 @@ AboutBox::AboutBox(QWidget *mainWindow)
     : QDialog(mainWindow, Qt::Dialog | Qt::FramelessWindowHint),
       m_urlOpener([](const QUrl &url) { return QDesktopServices::openUrl(url); }) {
     // Under X11 a drop shadow is the compositor's to draw; nothing here turns it off.
-    setObjectName(QStringLiteral("frm_T_About"));
+    setObjectName(QStringLiteral("aboutBox"));
     setFixedSize(304, 364);
     setFont(PixelFont(QStringLiteral("Tahoma"), 11));
     setAutoFillBackground(true);
 
     auto *shape = new HoverArea(this, [this] { focusOkButton(); });
-    shape->setObjectName(QStringLiteral("Shape1"));
+    shape->setObjectName(QStringLiteral("hoverArea"));
     shape->setGeometry(rect());
 
-    Picture(this, "Image1", {26, 26, 32, 32}, QString::fromLatin1(pictures::kProgram));
+    m_pictures[0] =
+        Picture(this, "programPicture", {26, 26, 32, 32}, QString::fromLatin1(pictures::kProgram));
 
-    m_nameLabel = addLabel("lbl_App_Name", {80, 26, 209, 22}, {});
+    m_nameLabel = addLabel("nameLabel", {80, 26, 209, 22}, {});
     m_nameLabel->setFont(PixelFont(QStringLiteral("Arial"), 19));
 
-    m_versionLabel = addLabel("lbl_Version", {82, 50, 110, 13}, {});
-    addLabel("AbjLabel1", {83, 67, 110, 13}, QStringLiteral("2023 – 2025"));
+    m_versionLabel = addLabel("versionLabel", {82, 50, 110, 13}, {});
+    ScriptLabel *years = addLabel("yearsLabel", {83, 67, 110, 13}, QStringLiteral("2023 – 2025"));
 
-    Picture(this, "Image2", {80, 92, 85, 22}, QStringLiteral(":/lumaret/about/maker-wordmark.svg"));
+    m_pictures[1] = Picture(this, "wordmarkPicture", {80, 92, 85, 22},
+                            QStringLiteral(":/lumaret/about/maker-wordmark.svg"));
 
-    addLabel("AbjLabel3", {80, 120, 107, 17},
-             QCoreApplication::translate("AboutBox", "Published by the Lumaret magazine"));
+    ScriptLabel *publisher =
+        addLabel("publisherLabel", {80, 120, 107, 17},
+                 QCoreApplication::translate("AboutBox", "Published by the Lumaret magazine"));
     ScriptLabel *foundation =
-        addLabel("XLabel6", {125, 152, 107, 17},
+        addLabel("foundationLabel", {125, 152, 107, 17},
                  QCoreApplication::translate("AboutBox", "The Lumaret cultural foundation"));
     // The foundation's line ends where its emblem begins, and the idea's line under it, however
     // long the language makes them.
     foundation->move(125 + 107 - foundation->sizeHint().width(), foundation->y());
-    Picture(this, "Image3", {238, 152, 44, 42}, QStringLiteral(":/lumaret/about/maker-emblem.svg"));
+    m_pictures[2] = Picture(this, "emblemPicture", {238, 152, 44, 42},
+                            QStringLiteral(":/lumaret/about/maker-emblem.svg"));
 
     ScriptLabel *family = addLabel(
-        "XLabel3", {71, 168, 161, 34},
+        "familyLabel", {71, 168, 161, 34},
         QCoreApplication::translate("AboutBox", "One of the Lumaret tools for writing Amazigh"));
     family->setWordWrap(true);
 
-    m_webLink = addLabel("XLabel4", {140, 200, 92, 13}, {});
+    m_webLink = addLabel("webLink", {140, 200, 92, 13}, {});
     m_webLink->setTextAlignment(controls::taRightJustify);
     m_webLink->setCursor(Qt::PointingHandCursor);
     connect(m_webLink, &ScriptLabel::mouseEntered, this, &AboutBox::highlightWebLink);
     connect(m_webLink, &ScriptLabel::mouseLeft, this, &AboutBox::plainWebLink);
     connect(m_webLink, &ScriptLabel::mousePressed, this, &AboutBox::openWebAddress);
 
-    ScriptLabel *idea = addLabel("AbjLabel4", {125, 219, 107, 16},
+    ScriptLabel *idea = addLabel("ideaLabel", {125, 219, 107, 16},
                                  QCoreApplication::translate("AboutBox", "Idea: the Lumaret team"));
     idea->move(125 + 107 - idea->sizeHint().width(), idea->y());
 
-    addLabel("XLabel2", {82, 263, 0, 0}, QCoreApplication::translate("AboutBox", "Development:"));
-    addLabel("XLabel1", {93, 282, 0, 0},
-             QCoreApplication::translate("AboutBox", "The Lumaret developers"));
+    ScriptLabel *development = addLabel("developmentLabel", {82, 263, 0, 0},
+                                        QCoreApplication::translate("AboutBox", "Development:"));
+    ScriptLabel *developers =
+        addLabel("developersLabel", {93, 282, 0, 0},
+                 QCoreApplication::translate("AboutBox", "The Lumaret developers"));
 
     m_mailAddress = new controls::ScriptEdit(this);
-    m_mailAddress->setObjectName(QStringLiteral("AbjEdit1"));
+    m_mailAddress->setObjectName(QStringLiteral("mailAddress"));
     m_mailAddress->setFrameShape(QFrame::NoFrame);
     m_mailAddress->setFont(PixelFont(QStringLiteral("Tahoma"), 11));
     m_mailAddress->move(94, 301);
@@ -192,10 +198,16 @@ AboutBox::AboutBox(QWidget *mainWindow)
     m_mailAddress->setFixedWidth(std::max(121, addressWidth));
 
     m_okButton = new QPushButton(QCoreApplication::translate("AboutBox", "&Ok"), this);
-    m_okButton->setObjectName(QStringLiteral("bt_Ok"));
+    m_okButton->setObjectName(QStringLiteral("okButton"));
     m_okButton->setGeometry(207, 328, 75, 25);
     m_okButton->setDefault(true);
     connect(m_okButton, &QPushButton::clicked, this, &QDialog::close);
+
+    // The greys of the captions, each a little softer than the text but well readable, and
+    // the captions with a shadow.
+    m_softened = {{m_nameLabel, 0.3}, {m_versionLabel, 0.35}, {years, 0.35},
+                  {idea, 0.28},       {development, 0.28},    {developers, 0.28}};
+    m_shadowed = {m_nameLabel, publisher, foundation};
 
     setWebAddress(DefaultWebAddress());
     applyColours();
@@ -218,23 +230,17 @@ void AboutBox::mirrorForRightToLeft() {
 void AboutBox::applyColours() {
     const BoxColours colours(OwnersPalette(this));
     QPalette box = palette();
-    box.setColor(QPalette::Window, colours.Box);
+    box.setColor(QPalette::Window, colours.box);
     box.setColor(QPalette::WindowText, colours.text);
     setPalette(box);
-    // The greys of the captions, each a little softer than the text but well readable.
-    const std::pair<const char *, double> softened[] = {
-        {"lbl_App_Name", 0.3}, {"lbl_Version", 0.35}, {"AbjLabel1", 0.35},
-        {"AbjLabel4", 0.28},   {"XLabel2", 0.28},     {"XLabel1", 0.28}};
-    for (const auto &[name, t] : softened)
-        if (auto *label = findChild<ScriptLabel *>(QLatin1StringView(name)))
-            label->setFontColor(colours.Softened(t));
-    for (const char *name : {"lbl_App_Name", "AbjLabel3", "XLabel6"})
-        if (auto *label = findChild<ScriptLabel *>(QLatin1StringView(name)))
-            label->setShadowColor(colours.Shadow());
-    m_webLink->setFontColor(m_webLink->underMouse() ? colours.LinkHover : colours.Link);
+    for (const auto &[label, t] : m_softened)
+        label->setFontColor(colours.softened(t));
+    for (ScriptLabel *label : m_shadowed)
+        label->setShadowColor(colours.shadow());
+    m_webLink->setFontColor(m_webLink->underMouse() ? colours.linkHover : colours.link);
     QPalette edit = m_mailAddress->palette();
-    edit.setColor(QPalette::Base, colours.Box);
-    edit.setColor(QPalette::Text, colours.Softened(0.4));
+    edit.setColor(QPalette::Base, colours.box);
+    edit.setColor(QPalette::Text, colours.softened(0.4));
     m_mailAddress->setPalette(edit);
 }
 
@@ -270,11 +276,11 @@ void AboutBox::setUrlOpener(UrlOpener opener) {
 
 void AboutBox::setVisible(bool visible) {
     if (visible && !isVisible())
-        prepareFirstShow();
+        prepareToShow();
     QDialog::setVisible(visible);
 }
 
-void AboutBox::prepareFirstShow() {
+void AboutBox::prepareToShow() {
     m_nameLabel->setCaption(QStringLiteral("Lumaret"));
     m_versionLabel->setCaption(
         QCoreApplication::translate("AboutBox", "Version %1").arg(QLatin1StringView(kVersion)));
@@ -309,11 +315,11 @@ void AboutBox::focusOkButton() {
 }
 
 void AboutBox::highlightWebLink() {
-    m_webLink->setFontColor(BoxColours(OwnersPalette(this)).LinkHover);
+    m_webLink->setFontColor(BoxColours(OwnersPalette(this)).linkHover);
 }
 
 void AboutBox::plainWebLink() {
-    m_webLink->setFontColor(BoxColours(OwnersPalette(this)).Link);
+    m_webLink->setFontColor(BoxColours(OwnersPalette(this)).link);
 }
 
 void AboutBox::openWebAddress() {

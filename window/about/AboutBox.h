@@ -11,8 +11,12 @@
 
 #include "window/about/WebAddress.h"
 
+#include <array>
 #include <functional>
+#include <utility>
+#include <vector>
 
+class QLabel;
 class QPushButton;
 
 namespace lumaret::controls {
@@ -54,14 +58,23 @@ class AboutBox : public QDialog {
     /// Replaces what opens the address (the desktop's URL handler by default).
     void setUrlOpener(UrlOpener opener);
 
-    /// Runs prepareFirstShow before a hidden box appears.
+    /// Runs prepareToShow before a hidden box appears.
     void setVisible(bool visible) override;
+
+    // The controls; for the tests.
+    [[nodiscard]] controls::ScriptLabel *nameLabel() const noexcept { return m_nameLabel; }
+    [[nodiscard]] controls::ScriptLabel *versionLabel() const noexcept { return m_versionLabel; }
+    [[nodiscard]] controls::ScriptLabel *webLink() const noexcept { return m_webLink; }
+    [[nodiscard]] controls::ScriptEdit *mailAddress() const noexcept { return m_mailAddress; }
+    [[nodiscard]] QPushButton *okButton() const noexcept { return m_okButton; }
+    /// The program's picture, the makers' wordmark and their emblem.
+    [[nodiscard]] const std::array<QLabel *, 3> &pictures() const noexcept { return m_pictures; }
 
   protected:
     void changeEvent(QEvent *event) override;
 
   private slots:
-    void prepareFirstShow();
+    void prepareToShow();
     void focusOkButton();
     void highlightWebLink();
     void plainWebLink();
@@ -74,6 +87,9 @@ class AboutBox : public QDialog {
 
     QString m_webAddress;
     UrlOpener m_urlOpener;
+    std::array<QLabel *, 3> m_pictures{};
+    std::vector<std::pair<controls::ScriptLabel *, double>> m_softened;
+    std::vector<controls::ScriptLabel *> m_shadowed;
     controls::ScriptLabel *m_nameLabel = nullptr;
     controls::ScriptLabel *m_versionLabel = nullptr;
     controls::ScriptLabel *m_webLink = nullptr;

@@ -154,6 +154,10 @@ class MainWindow : public QWidget {
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
+    /// The letter-set button's tooltip for letters.
+    [[nodiscard]] static QString lettersHint(engine::LetterSet letters);
+    /// The markup button's tooltip for keep.
+    [[nodiscard]] static QString markupHint(bool keep);
     void buildToolRow();
     void buildPanes();
     /// One pane's column in the splitter: its row of script buttons (their start inset by
@@ -164,7 +168,7 @@ class MainWindow : public QWidget {
     void buildStatus();
     void buildMenus();
 
-    void prepareFirstShow();
+    void prepareToShow();
     void keepPaneShare();
     void followSplitter();
     void placeSwapButton();

@@ -15,11 +15,17 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
-#include <QSaveFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace lumaret::window {
 namespace {
@@ -56,7 +62,8 @@ class DialogPrompts final : public DocumentPrompts {
                             ? DocumentFiles::tr("Save the text typed into the source pane?")
                             : DocumentFiles::tr("Save the changes to the source “%1”?").arg(name),
                         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
-        box.setInformativeText(DocumentFiles::tr("Your changes will be lost if you don’t save them."));
+        box.setInformativeText(
+            DocumentFiles::tr("Your changes will be lost if you don’t save them."));
         box.setDefaultButton(QMessageBox::Save);
         box.setEscapeButton(QMessageBox::Cancel);
         switch (box.exec()) {
@@ -100,10 +107,55 @@ class DialogPrompts final : public DocumentPrompts {
         return box.clickedButton() == anyway;
     }
 
+    ChangedAnswer askChanged(QWidget *parent, const QString &path) override {
+        QMessageBox box(QMessageBox::Warning, DocumentFiles::tr("File changed"),
+                        DocumentFiles::tr("“%1” was changed by another program since it was "
+                                          "opened or saved here.")
+                            .arg(Shown(path)),
+                        QMessageBox::Cancel, parent);
+        box.setInformativeText(DocumentFiles::tr("Saving over it loses that change."));
+        QPushButton *overwrite =
+            box.addButton(DocumentFiles::tr("Overwrite"), QMessageBox::DestructiveRole);
+        QPushButton *saveAs = box.addButton(DocumentFiles::tr("Save as…"), QMessageBox::AcceptRole);
+        box.setDefaultButton(saveAs);
+        box.exec();
+        if (box.clickedButton() == overwrite)
+            return ChangedAnswer::Overwrite;
+        return box.clickedButton() == saveAs ? ChangedAnswer::SaveAs : ChangedAnswer::Cancel;
+    }
+
     void showError(QWidget *parent, const QString &message) override {
         QMessageBox::critical(parent, DocumentFiles::tr("Lumaret"), message);
     }
 };
+
+QString TooLarge(const QString &path, qint64 limit) {
+    return DocumentFiles::tr("Could not open “%1”: it is larger than %2, more than the panes can "
+                             "hold. Nothing was read.")
+        .arg(Shown(path), QLocale().formattedDataSize(limit, 0));
+}
+
+// Why a save failed, in the interface's language where the reason is one of ours.
+QString SaveFailure(const output::Error &error) {
+    switch (error.Kind()) {
+    case output::Failure::Changed:
+        return DocumentFiles::tr("it was changed by another program meanwhile");
+    case output::Failure::SeveralLinks:
+        return DocumentFiles::tr("it has other hard links, which would keep the old text; save "
+                                 "it under another name");
+    case output::Failure::IsDirectory:
+        return DocumentFiles::tr("it is a folder");
+    case output::Failure::NotRegular:
+        return DocumentFiles::tr("it is not a regular file");
+    case output::Failure::DanglingLink:
+        return DocumentFiles::tr("it is a symbolic link to nothing");
+    case output::Failure::CannotKeep:
+        return DocumentFiles::tr("its owner, group, permissions or attributes cannot be kept (%1)")
+            .arg(QString::fromLocal8Bit(error.what()));
+    default:
+        return QString::fromLocal8Bit(error.what());
+    }
+}
 
 FlatButton *CommandButton(QWidget *parent, const char *name, const char *picture, QAction *action,
                           int width) {
@@ -126,7 +178,7 @@ std::unique_ptr<DocumentPrompts> MakeDialogPrompts() {
 
 DocumentFiles::DocumentFiles(DocumentWindow window)
     : m_window(std::move(window)), m_dialogs(MakeDialogPrompts()), m_prompts(m_dialogs.get()) {
-    setObjectName(QStringLiteral("Files"));
+    setObjectName(QStringLiteral("files"));
     buildCommands();
     connect(m_window.source, &controls::ScriptMemo::changed, this, &DocumentFiles::sourceChanged);
     m_window.window->installEventFilter(this);
@@ -148,23 +200,23 @@ void DocumentFiles::buildCommands() {
         m_window.window->addAction(action);
         return action;
     };
-    m_openAction = command("act_Open", tr("&Open…"), QKeySequence(Qt::CTRL | Qt::Key_O),
+    m_openAction = command("openAction", tr("&Open…"), QKeySequence(Qt::CTRL | Qt::Key_O),
                            &DocumentFiles::openWithDialog);
-    m_saveTargetAction = command("act_Save_Target", tr("&Save target"),
+    m_saveTargetAction = command("saveTargetAction", tr("&Save target"),
                                  QKeySequence(Qt::CTRL | Qt::Key_S), &DocumentFiles::saveTarget);
     m_saveTargetAsAction =
-        command("act_Save_Target_As", tr("Save target &as…"),
+        command("saveTargetAsAction", tr("Save target &as…"),
                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &DocumentFiles::saveTargetAs);
     m_saveSourceAction =
-        command("act_Save_Source", tr("Save s&ource"), {}, &DocumentFiles::saveSource);
+        command("saveSourceAction", tr("Save s&ource"), {}, &DocumentFiles::saveSource);
     m_saveSourceAsAction =
-        command("act_Save_Source_As", tr("Save source as…"), {}, &DocumentFiles::saveSourceAs);
+        command("saveSourceAsAction", tr("Save source as…"), {}, &DocumentFiles::saveSourceAs);
     m_copyTargetAction =
-        command("act_Copy_Target", tr("&Copy target"),
+        command("copyTargetAction", tr("&Copy target"),
                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &DocumentFiles::copyTarget);
 
     m_saveMenu = new QMenu(m_window.window);
-    m_saveMenu->setObjectName(QStringLiteral("pop_Save"));
+    m_saveMenu->setObjectName(QStringLiteral("saveMenu"));
     m_saveMenu->addActions({m_saveTargetAction, m_saveTargetAsAction});
     m_saveMenu->addSeparator();
     m_saveMenu->addActions({m_saveSourceAction, m_saveSourceAsAction});
@@ -173,11 +225,11 @@ void DocumentFiles::buildCommands() {
     // moves with the splitter.
     QWidget *row = m_window.toolRow;
     // Wide enough for the arrow of its menu, the recent files.
-    m_openButton = CommandButton(row, "bt_Open", pictures::kOpen, m_openAction, 32);
-    m_saveButton = CommandButton(row, "bt_Save", pictures::kSave, m_saveTargetAction, 32);
+    m_openButton = CommandButton(row, "openButton", pictures::kOpen, m_openAction, 32);
+    m_saveButton = CommandButton(row, "saveButton", pictures::kSave, m_saveTargetAction, 32);
     m_saveButton->setPopupMode(QToolButton::MenuButtonPopup);
     m_saveButton->setMenu(m_saveMenu);
-    m_copyButton = CommandButton(row, "bt_Copy_Target", pictures::kCopy, m_copyTargetAction, 22);
+    m_copyButton = CommandButton(row, "copyButton", pictures::kCopy, m_copyTargetAction, 22);
     auto *layout = qobject_cast<QBoxLayout *>(row->layout());
     const int aboutAt = layout->indexOf(m_window.placeBefore);
     layout->insertWidget(aboutAt, m_copyButton);
@@ -201,13 +253,40 @@ bool DocumentFiles::open(const QString &path) {
                              tr("Could not open “%1”: %2.").arg(Shown(path), file.errorString()));
         return false;
     }
+    if (file.size() > m_maxFileBytes) {
+        m_prompts->showError(m_window.window, TooLarge(path, m_maxFileBytes));
+        return false;
+    }
     if (file.size() > LargeFileBytes &&
         !m_prompts->askOpenLarge(m_window.window, path, file.size()))
         return false;
-    QByteArray bytes = file.readAll();
+    // What the file was when read, for the check before saving over it.
+    struct stat opened {};
+    const bool known = fstat(file.handle(), &opened) == 0;
+    // A file may say it is empty and still hold more (as those under /proc do): read it in
+    // pieces, up to the limit.
+    QByteArray bytes;
+    for (;;) {
+        const qsizetype at = bytes.size();
+        const qint64 room = m_maxFileBytes + 1 - at;
+        if (room <= 0)
+            break;
+        const qint64 piece = std::min<qint64>(room, qint64{1} << 20);
+        bytes.resize(at + piece);
+        const qint64 got = file.read(bytes.data() + at, piece);
+        if (got <= 0) {
+            bytes.resize(at);
+            break;
+        }
+        bytes.resize(at + got);
+    }
     if (file.error() != QFileDevice::NoError) {
         m_prompts->showError(m_window.window,
                              tr("Could not read “%1”: %2.").arg(Shown(path), file.errorString()));
+        return false;
+    }
+    if (bytes.size() > m_maxFileBytes) {
+        m_prompts->showError(m_window.window, TooLarge(path, m_maxFileBytes));
         return false;
     }
 
@@ -227,7 +306,9 @@ bool DocumentFiles::open(const QString &path) {
     m_loading = false;
     m_window.source->moveCursor(QTextCursor::Start);
     m_sourcePath = info.absoluteFilePath();
+    m_sourceState = known ? std::optional(output::FileState::Of(opened)) : std::nullopt;
     m_targetPath.clear();
+    m_targetState.reset();
     m_format = decoded.format;
     // Text read with replacements is not what the file holds.
     m_sourceModified = replaced;
@@ -321,31 +402,75 @@ bool DocumentFiles::eventFilter(QObject *watched, QEvent *event) {
     }
 }
 
-bool DocumentFiles::writeFile(const QString &path, const QString &memoText) {
+DocumentFiles::Written DocumentFiles::writeFile(const QString &path, const QString &memoText,
+                                                const std::optional<output::FileState> &expected,
+                                                std::optional<output::FileState> &state) {
     const QByteArray bytes = EncodeTextFile(memoText, m_format);
-    // Written beside the file and renamed over it only when complete: a failure leaves the
-    // file as it was.
-    QSaveFile file(path);
-    bool written = file.open(QIODevice::WriteOnly);
-    // A full disk first shows as a short write without an error; the next write gives the
-    // reason.
-    for (qint64 done = 0; written && done < bytes.size();) {
-        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
-        written = n > 0;
-        done += n;
+    const QByteArray native = QFile::encodeName(path);
+    const auto failed = [&](const QString &reason) {
+        m_prompts->showError(
+            m_window.window,
+            tr("Could not save “%1”: %2. The file was left as it was.").arg(Shown(path), reason));
+        return Written::Failed;
+    };
+    // A new file beside the old one takes its owner, group, mode, ACL and attributes and is
+    // put in its place only when complete and flushed: a failure leaves the file as it was.
+    // The folder is held by a handle from here on; links on the path are followed once, now.
+    output::ReplaceOptions options;
+    options.followSymlinks = true;
+    try {
+        auto file = output::Replacement::Open(native.toStdString(), options);
+        if (expected && file.Original() && !file.Original()->SameAs(*expected)) {
+            switch (m_prompts->askChanged(m_window.window, path)) {
+            case DocumentPrompts::ChangedAnswer::Overwrite:
+                break;
+            case DocumentPrompts::ChangedAnswer::SaveAs:
+                return Written::ChooseAnother;
+            case DocumentPrompts::ChangedAnswer::Cancel:
+                return Written::Cancelled;
+            }
+        }
+        const int fd = file.Begin();
+        for (qsizetype done = 0; done < bytes.size();) {
+            const ssize_t n =
+                ::write(fd, bytes.constData() + done, std::size_t(bytes.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                const int error = n < 0 ? errno : ENOSPC;
+                file.Discard();
+                return failed(QString::fromLocal8Bit(std::strerror(error)));
+            }
+            done += n;
+        }
+        file.Commit();
+    } catch (const output::Error &error) {
+        if (error.Kind() != output::Failure::FolderNotFlushed)
+            return failed(SaveFailure(error));
+        // In place; only the folder's entry may not have reached the disk yet.
+        m_prompts->showError(m_window.window,
+                             tr("Saved “%1”, but %2.").arg(Shown(path), SaveFailure(error)));
     }
-    if (written && file.commit())
-        return true;
-    m_prompts->showError(m_window.window,
-                         tr("Could not save “%1”: %2. The file was left as it was.")
-                             .arg(Shown(path), file.errorString()));
-    return false;
+    struct stat st {};
+    state = ::stat(native.constData(), &st) == 0 ? std::optional(output::FileState::Of(st))
+                                                 : std::nullopt;
+    return Written::Saved;
 }
 
 bool DocumentFiles::saveSourceTo(const QString &path) {
-    if (!writeFile(path, m_window.source->text()))
+    const bool same = QFileInfo(path).absoluteFilePath() == m_sourcePath;
+    std::optional<output::FileState> state;
+    switch (writeFile(path, m_window.source->text(), same ? m_sourceState : std::nullopt, state)) {
+    case Written::Saved:
+        break;
+    case Written::ChooseAnother:
+        return saveSourceAs();
+    case Written::Failed:
+    case Written::Cancelled:
         return false;
+    }
     m_sourcePath = QFileInfo(path).absoluteFilePath();
+    m_sourceState = state;
     m_sourceModified = false;
     updateTitle();
     m_lastFolder = QFileInfo(m_sourcePath).absolutePath();
@@ -354,9 +479,19 @@ bool DocumentFiles::saveSourceTo(const QString &path) {
 }
 
 bool DocumentFiles::saveTargetTo(const QString &path) {
-    if (!writeFile(path, m_window.target->text()))
+    const bool same = QFileInfo(path).absoluteFilePath() == m_targetPath;
+    std::optional<output::FileState> state;
+    switch (writeFile(path, m_window.target->text(), same ? m_targetState : std::nullopt, state)) {
+    case Written::Saved:
+        break;
+    case Written::ChooseAnother:
+        return saveTargetAs();
+    case Written::Failed:
+    case Written::Cancelled:
         return false;
+    }
     m_targetPath = QFileInfo(path).absoluteFilePath();
+    m_targetState = state;
     m_lastFolder = QFileInfo(m_targetPath).absolutePath();
     emit fileUsed(m_targetPath);
     return true;

@@ -4,6 +4,7 @@
 // lost, and the window title that names the file.
 #pragma once
 
+#include "output/replace.h"
 #include "window/files/TextFile.h"
 
 #include <QObject>
@@ -11,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -43,6 +45,7 @@ struct DocumentWindow {
 class DocumentPrompts {
   public:
     enum class UnsavedAnswer { Save, Discard, Cancel };
+    enum class ChangedAnswer { Overwrite, SaveAs, Cancel };
 
     virtual ~DocumentPrompts() = default;
     /// The file to open, or empty when the user cancelled.
@@ -57,6 +60,8 @@ class DocumentPrompts {
     /// Whether to open an ill-formed file with U+FFFD for its bad bytes.
     [[nodiscard]] virtual bool askOpenAnyway(QWidget *parent, const QString &path,
                                              const DecodeFailure &failure) = 0;
+    /// What to do with a file that another program changed since it was opened or saved here.
+    [[nodiscard]] virtual ChangedAnswer askChanged(QWidget *parent, const QString &path) = 0;
     virtual void showError(QWidget *parent, const QString &message) = 0;
 };
 
@@ -69,6 +74,8 @@ class DocumentFiles : public QObject {
   public:
     /// Files larger than this are opened only after a question.
     static constexpr qint64 LargeFileBytes = qint64{64} << 20;
+    /// Files larger than this are refused: the panes cannot hold them.
+    static constexpr qint64 MaxFileBytes = qint64{256} << 20;
 
     /// Adds the file commands to the window: their tool buttons in its tool row, their
     /// shortcuts, the drop of a file onto either pane and the question on closing. Must go
@@ -78,6 +85,8 @@ class DocumentFiles : public QObject {
 
     /// Replaces the dialogs (for tests); prompts must outlive this object.
     void setPrompts(DocumentPrompts &prompts) { m_prompts = &prompts; }
+    /// Lowers the size of the largest file opened (for tests).
+    void setMaxFileBytes(qint64 bytes) { m_maxFileBytes = bytes; }
 
     /// Reads path into the source pane, after the question about unsaved text, the one
     /// about a large file, and, for ill-formed text, the offer to open it anyway. False
@@ -130,7 +139,16 @@ class DocumentFiles : public QObject {
 
   private:
     void buildCommands();
-    bool writeFile(const QString &path, const QString &memoText);
+    enum class Written { Saved, Failed, Cancelled, ChooseAnother };
+    /// Writes memoText to path in the file's format, through a new file put in its place.
+    /// expected is what the file was when last opened or saved here; a file that changed
+    /// since is overwritten only after a question. state receives the new file's.
+    Written writeFile(const QString &path, const QString &memoText,
+                      const std::optional<output::FileState> &expected,
+                      std::optional<output::FileState> &state);
+    /// The whole file, or nothing (and a message) when it is larger than the panes can hold
+    /// or cannot be read.
+    [[nodiscard]] std::optional<QByteArray> readFile(const QString &path);
     bool saveSourceTo(const QString &path);
     bool saveTargetTo(const QString &path);
     void sourceChanged();
@@ -155,6 +173,9 @@ class DocumentFiles : public QObject {
     QString m_sourcePath;
     QString m_targetPath;
     QString m_lastFolder;
+    std::optional<output::FileState> m_sourceState; // of the file when opened or saved here
+    std::optional<output::FileState> m_targetState;
+    qint64 m_maxFileBytes = MaxFileBytes;
     TextFormat m_format;
     bool m_sourceModified = false;
     bool m_loading = false;

@@ -29,7 +29,7 @@ constexpr int kSecondRowTop = 40; // keys at or below this top form the second r
 // Latin font that the key asks for.
 int CaptionLineHeight(const KeyPalette &palette, const QFont &font) {
     qreal height = 0;
-    for (const PaletteKey &k : palette.Keys) {
+    for (const PaletteKey &k : palette.keys) {
         QTextLayout layout(ToQString(k.caption), font);
         layout.beginLayout();
         const QTextLine line = layout.createLine();
@@ -43,14 +43,15 @@ int CaptionLineHeight(const KeyPalette &palette, const QFont &font) {
 
 CharacterPalette::CharacterPalette(const KeyPalette &palette, QWidget *parent)
     : QWidget(parent), m_keyPalette(&palette) {
-    setObjectName(QLatin1StringView(palette.PanelName));
+    setObjectName(QLatin1StringView(palette.panelName));
     buildKeys();
 }
 
 void CharacterPalette::setKeyPalette(const KeyPalette &palette) {
     if (&palette == m_keyPalette)
         return;
-    qDeleteAll(findChildren<ScriptLabel *>(Qt::FindDirectChildrenOnly));
+    qDeleteAll(m_keys);
+    m_keys.clear();
     m_keyPalette = &palette;
     buildKeys();
     update();
@@ -59,18 +60,18 @@ void CharacterPalette::setKeyPalette(const KeyPalette &palette) {
 
 void CharacterPalette::buildKeys() {
     const KeyPalette &palette = *m_keyPalette;
-    const QFont restFont = PaletteKeyFont(palette.FontPixels);
-    const QFont hoverFont = PaletteKeyFont(palette.FontPixels + kKeyGrowth);
+    const QFont restFont = PaletteKeyFont(palette.fontPixels);
+    const QFont hoverFont = PaletteKeyFont(palette.fontPixels + kKeyGrowth);
     m_keyHeight = std::max(kKeyHeight, CaptionLineHeight(palette, restFont) + kKeyInsets);
-    const bool twoRows = std::any_of(palette.Keys.begin(), palette.Keys.end(),
-                                     [](const PaletteKey &k) { return k.Top >= kSecondRowTop; });
+    const bool twoRows = std::any_of(palette.keys.begin(), palette.keys.end(),
+                                     [](const PaletteKey &k) { return k.top >= kSecondRowTop; });
     // Taller keys push the second row down; the panel holds them and a hovered key too.
     const int grownRows = (m_keyHeight - kKeyHeight) * (twoRows ? 2 : 1);
     setFixedHeight(
-        std::max(palette.Height + grownRows, CaptionLineHeight(palette, hoverFont) + kKeyInsets));
-    for (const PaletteKey &k : palette.Keys) {
+        std::max(palette.height + grownRows, CaptionLineHeight(palette, hoverFont) + kKeyInsets));
+    for (const PaletteKey &k : palette.keys) {
         auto *key = new ScriptLabel(this);
-        key->setObjectName(QLatin1StringView(k.Name));
+        m_keys.push_back(key);
         key->setGeometry(keyHome(key));
         key->setCaption(ToQString(k.caption));
         key->setShowAccelChar(false);
@@ -79,7 +80,7 @@ void CharacterPalette::buildKeys() {
         key->setTransparent(false);
         key->setBorder(true);
         key->setBorderWidth(1);
-        key->setFont(PaletteKeyFont(palette.FontPixels));
+        key->setFont(PaletteKeyFont(palette.fontPixels));
         // Reached with Tab and pressed with Space or Enter; a click leaves the focus where
         // the user types.
         key->setFocusPolicy(Qt::TabFocus);
@@ -88,9 +89,9 @@ void CharacterPalette::buildKeys() {
         key->setToolTip(hint);
         key->setAccessibleName(key->caption());
         key->setAccessibleDescription(hint);
-        connect(key, &ScriptLabel::mousePressed, this, &CharacterPalette::lblKaMouseDown);
-        connect(key, &ScriptLabel::mouseEntered, this, &CharacterPalette::lblKaMouseEnter);
-        connect(key, &ScriptLabel::mouseLeft, this, &CharacterPalette::lblKaMouseLeave);
+        connect(key, &ScriptLabel::mousePressed, this, &CharacterPalette::chooseKey);
+        connect(key, &ScriptLabel::mouseEntered, this, &CharacterPalette::growKey);
+        connect(key, &ScriptLabel::mouseLeft, this, &CharacterPalette::shrinkKey);
         key->show();
     }
     colourKeys();
@@ -102,7 +103,7 @@ void CharacterPalette::colourKeys() {
     const QColor base = colours.color(QPalette::Base);
     const QColor text = colours.color(QPalette::Text);
     const QColor border = ThemeColours::blend(base, text, 0.2);
-    for (ScriptLabel *key : findChildren<ScriptLabel *>(Qt::FindDirectChildrenOnly)) {
+    for (ScriptLabel *key : m_keys) {
         key->setColor(base);
         key->setBorderColor(border);
         key->setFontColor(text);
@@ -118,39 +119,38 @@ void CharacterPalette::changeEvent(QEvent *event) {
 }
 
 QRect CharacterPalette::keyHome(const QObject *key) const {
-    for (const PaletteKey &k : m_keyPalette->Keys) {
-        if (key->objectName() == QLatin1StringView(k.Name)) {
-            const int top = k.Top + (k.Top >= kSecondRowTop ? m_keyHeight - kKeyHeight : 0);
-            // A right-to-left interface starts the rows at the right edge.
-            const int left = isRightToLeft() ? width() - k.Left - kKeyWidth : k.Left;
-            return {left, top, kKeyWidth, m_keyHeight};
-        }
-    }
-    return {};
+    const auto at = std::find(m_keys.begin(), m_keys.end(), key);
+    if (at == m_keys.end())
+        return {};
+    const PaletteKey &k = m_keyPalette->keys[std::size_t(at - m_keys.begin())];
+    const int top = k.top + (k.top >= kSecondRowTop ? m_keyHeight - kKeyHeight : 0);
+    // A right-to-left interface starts the rows at the right edge.
+    const int left = isRightToLeft() ? width() - k.left - kKeyWidth : k.left;
+    return {left, top, kKeyWidth, m_keyHeight};
 }
 
 void CharacterPalette::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     if (!isRightToLeft())
         return;
-    for (ScriptLabel *key : findChildren<ScriptLabel *>(Qt::FindDirectChildrenOnly))
+    for (ScriptLabel *key : m_keys)
         if (!key->underMouse())
             key->setGeometry(keyHome(key));
 }
 
-void CharacterPalette::lblKaMouseDown(QObject *emitter) {
+void CharacterPalette::chooseKey(QObject *emitter) {
     if (const auto *key = qobject_cast<const ScriptLabel *>(emitter))
         emit characterChosen(key->caption());
 }
 
-void CharacterPalette::lblKaMouseEnter(QObject *emitter) {
+void CharacterPalette::growKey(QObject *emitter) {
     auto *key = qobject_cast<ScriptLabel *>(emitter);
     if (!key)
         return;
     // Sizes come from the palette, not from the key's current size: an enter without the
     // leave that matches it (the palette hidden under the pointer) cannot grow a key twice.
     QFont font = key->font();
-    font.setPixelSize(m_keyPalette->FontPixels + kKeyGrowth);
+    font.setPixelSize(m_keyPalette->fontPixels + kKeyGrowth);
     key->setFont(font);
     // The larger caption would run past the key's frame: the key grows about its centre
     // to hold it, above its neighbours and within its panel, until the pointer leaves.
@@ -170,9 +170,16 @@ void CharacterPalette::lblKaMouseEnter(QObject *emitter) {
     key->setToolTip(keyHint(key->caption()));
 }
 
+ScriptLabel *CharacterPalette::key(QStringView caption) const {
+    for (ScriptLabel *key : m_keys)
+        if (key->caption() == caption)
+            return key;
+    return nullptr;
+}
+
 QString CharacterPalette::keyHint(const QString &caption) const {
-    return ToQString(m_keyPalette->FirstHint(Utf16(caption))) + QStringLiteral(" , ") +
-           ToQString(m_keyPalette->SecondHint(Utf16(caption)));
+    return ToQString(m_keyPalette->firstHint(Utf16(caption))) + QStringLiteral(" , ") +
+           ToQString(m_keyPalette->secondHint(Utf16(caption)));
 }
 
 bool CharacterPalette::eventFilter(QObject *watched, QEvent *event) {
@@ -191,7 +198,7 @@ bool CharacterPalette::eventFilter(QObject *watched, QEvent *event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void CharacterPalette::lblKaMouseLeave(QObject *emitter) {
+void CharacterPalette::shrinkKey(QObject *emitter) {
     auto *key = qobject_cast<ScriptLabel *>(emitter);
     if (!key)
         return;
@@ -200,7 +207,7 @@ void CharacterPalette::lblKaMouseLeave(QObject *emitter) {
     font.setItalic(false);
     font.setUnderline(false);
     font.setStrikeOut(false);
-    font.setPixelSize(m_keyPalette->FontPixels);
+    font.setPixelSize(m_keyPalette->fontPixels);
     key->setFont(font);
     key->setGeometry(keyHome(key));
     key->setShadowColor(QColor());

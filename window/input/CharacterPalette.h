@@ -3,7 +3,14 @@
 
 #include "window/input/CharacterPalettes.h"
 
+#include <QStringView>
 #include <QWidget>
+
+#include <vector>
+
+namespace lumaret::controls {
+class ScriptLabel;
+} // namespace lumaret::controls
 
 namespace lumaret::window {
 
@@ -23,6 +30,12 @@ class CharacterPalette : public QWidget {
     /// Puts palette's keys in place of the present ones (as for another letter set); palette
     /// must outlive the widget.
     void setKeyPalette(const KeyPalette &palette);
+    /// The keys, in the palette's order.
+    [[nodiscard]] const std::vector<controls::ScriptLabel *> &keys() const noexcept {
+        return m_keys;
+    }
+    /// The first key with that caption, or none.
+    [[nodiscard]] controls::ScriptLabel *key(QStringView caption) const;
 
   signals:
     /// A key was pressed: the text it inserts.
@@ -38,13 +51,14 @@ class CharacterPalette : public QWidget {
   private:
     [[nodiscard]] QString keyHint(const QString &caption) const;
     void colourKeys();
-    void lblKaMouseDown(QObject *emitter);
-    void lblKaMouseEnter(QObject *emitter);
-    void lblKaMouseLeave(QObject *emitter);
+    void chooseKey(QObject *emitter);
+    void growKey(QObject *emitter);
+    void shrinkKey(QObject *emitter);
     [[nodiscard]] QRect keyHome(const QObject *key) const;
     void buildKeys();
 
     const KeyPalette *m_keyPalette;
+    std::vector<controls::ScriptLabel *> m_keys;
     int m_keyHeight = 34; // at rest, tall enough for the real line of every caption
 };
 

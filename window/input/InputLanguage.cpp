@@ -30,13 +30,14 @@ InputLanguage::InputLanguage(keyboard::KeyboardBackend &backend, QAbstractButton
     connect(&m_switcher, &keyboard::LayoutSwitcher::problemChanged, this,
             &InputLanguage::showProblem);
     showProblem();
-    controls::SetKeyboardLanguageNameProvider([backend = m_backend] {
-        return backend ? keyboard::ActiveLayoutEnglishName(*backend) : QString();
-    });
 }
 
-InputLanguage::~InputLanguage() {
-    controls::SetKeyboardLanguageNameProvider({});
+InputLanguage::~InputLanguage() = default;
+
+controls::KeyboardLanguageNameProvider InputLanguage::languageNameProvider() const {
+    return [backend = m_backend] {
+        return backend ? keyboard::ActiveLayoutEnglishName(*backend) : QString();
+    };
 }
 
 void InputLanguage::selectFor(engine::ScriptKind script) {

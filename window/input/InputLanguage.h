@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "controls/TextRoutines.h"
 #include "engine/convert.h"
 #include "keyboard/KeyboardBackend.h"
 #include "keyboard/LayoutSwitcher.h"
@@ -28,6 +29,8 @@ class InputLanguage : public QObject {
     void selectFor(engine::ScriptKind script);
     /// The keyboard button's own tooltip; what keeps a pane from its layout follows it.
     void setKeyboardButtonTip(const QString &tip);
+    /// Tells the English name of the active layout's language, for the panes to ask.
+    [[nodiscard]] controls::KeyboardLanguageNameProvider languageNameProvider() const;
 
     [[nodiscard]] keyboard::LayoutSwitcher &switcher() { return m_switcher; }
 

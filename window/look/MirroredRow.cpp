@@ -26,10 +26,10 @@ bool MirroredRow::eventFilter(QObject *watched, QEvent *event) {
 void MirroredRow::apply() {
     const bool mirrored = m_row.isRightToLeft();
     for (const Home &home : m_homes) {
-        if (!home.Control)
+        if (!home.control)
             continue;
-        const int left = mirrored ? m_row.width() - home.Left - home.Control->width() : home.Left;
-        home.Control->move(left, home.Control->y());
+        const int left = mirrored ? m_row.width() - home.left - home.control->width() : home.left;
+        home.control->move(left, home.control->y());
     }
 }
 

@@ -26,8 +26,8 @@ class MirroredRow : public QObject {
     void apply();
 
     struct Home {
-        QPointer<QWidget> Control;
-        int Left;
+        QPointer<QWidget> control;
+        int left;
     };
     QWidget &m_row;
     std::vector<Home> m_homes;

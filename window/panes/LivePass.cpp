@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/panes/LivePass.h"
 
+#include "controls/TextRoutines.h"
 #include "engine/markup.h"
 #include "window/panes/Utf16.h"
 
@@ -91,7 +92,7 @@ void LivePass::run(const ScriptMemo &sourceMemo, ScriptKind sourceScript, Script
         m_targetEdited = false;
         m_targetLines = m_target.document()->blockCount();
         placeTargetCaret();
-        emit linesReplaced(replaced->First, replaced->OldCount, replaced->NewCount);
+        emit linesReplaced(replaced->first, replaced->oldCount, replaced->newCount);
         return;
     }
     placeTargetCaret();
@@ -143,7 +144,7 @@ void LivePass::prepareForInsertion(int from, int to, const QString &text) {
         text.size() < kPreparedMinimum)
         return;
     try {
-        m_prepared = PrepareTarget(text, m_expected->Source, m_expected->Target,
+        m_prepared = PrepareTarget(text, m_expected->source, m_expected->target,
                                    m_expected->letterSet, m_expected->keepMarkup);
     } catch (const std::system_error &) {
         // No thread to be had: the pass builds the target itself, as for a smaller paste.
@@ -164,12 +165,12 @@ std::unique_ptr<QTextDocument> LivePass::takePrepared(const ScriptMemo &sourceMe
     // Built for the text the paste was about to insert: it stands only if the source now
     // holds exactly that text and the scripts are still the same.
     const QTextDocument *source = m_source.document();
-    if (!prepared.Document || &sourceMemo != &m_source || m_changeStart < 0 ||
-        prepared.Source != sourceScript || prepared.Target != targetScript ||
+    if (!prepared.document || &sourceMemo != &m_source || m_changeStart < 0 ||
+        prepared.source != sourceScript || prepared.target != targetScript ||
         prepared.letterSet != m_letterSet || prepared.keepMarkup != m_keepMarkup ||
-        prepared.Document->blockCount() != source->blockCount() || !prepared.matches(*source))
+        prepared.document->blockCount() != source->blockCount() || !prepared.matches(*source))
         return nullptr;
-    return std::move(prepared.Document);
+    return std::move(prepared.document);
 }
 
 void LivePass::adoptTarget(std::unique_ptr<QTextDocument> document) {
@@ -206,11 +207,14 @@ std::optional<LivePass::Replaced> LivePass::patchTarget(ScriptKind sourceScript,
     // The old and the new lines of the stretch, joined as the document joins blocks.
     QString lines;
     for (QTextBlock block = firstChanged;; block = block.next()) {
-        const QString text = block.text();
-        lines += ToQString(m_keepMarkup ? engine::ConvertLineKeepingMarkup(
-                                              Utf16(text), sourceScript, targetScript, m_letterSet)
-                                        : engine::ConvertLine(Utf16(text), sourceScript,
-                                                              targetScript, m_letterSet));
+        // The engine converts the line's own characters; the target holds them as the document
+        // must.
+        const QString text = controls::FromDocumentCharacters(block.text());
+        lines += controls::ToDocumentCharacters(ToQString(
+            m_keepMarkup
+                ? engine::ConvertLineKeepingMarkup(Utf16(text), sourceScript, targetScript,
+                                                   m_letterSet)
+                : engine::ConvertLine(Utf16(text), sourceScript, targetScript, m_letterSet)));
         if (block == lastChanged)
             break;
         lines += QChar::ParagraphSeparator;
@@ -258,7 +262,7 @@ void LivePass::fillWholeTarget(const ScriptMemo &sourceMemo, ScriptKind sourceSc
                                : engine::ConvertWholeText(Utf16(text), sourceScript, targetScript,
                                                           m_letterSet));
     converted.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    m_target.setPlainText(converted);
+    m_target.setPlainText(controls::ToDocumentCharacters(std::move(converted)));
 }
 
 } // namespace lumaret::window

@@ -46,8 +46,8 @@ class LivePass : public QObject {
 
     /// The scripts and the letter set of a conversion.
     struct FilledScripts {
-        engine::ScriptKind Source;
-        engine::ScriptKind Target;
+        engine::ScriptKind source;
+        engine::ScriptKind target;
         engine::LetterSet letterSet;
         bool keepMarkup = false; ///< placeholders, tags and the like copied (engine/markup.h)
         friend bool operator==(const FilledScripts &, const FilledScripts &) = default;
@@ -76,9 +76,9 @@ class LivePass : public QObject {
     void noteTargetChange();
     void placeTargetCaret();
     struct Replaced {
-        int First;
-        int OldCount;
-        int NewCount;
+        int first;
+        int oldCount;
+        int newCount;
     };
     // Replaces the lines of the source's changed stretch; nothing when only a rebuild will do.
     std::optional<Replaced> patchTarget(engine::ScriptKind sourceScript,

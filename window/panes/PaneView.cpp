@@ -47,8 +47,8 @@ int LastPageRow(const controls::ScriptMemo &memo) {
 // The height of a line of script in font, from the fonts that really draw the script, and
 // how far its baseline lies below its top.
 struct LineMetrics {
-    qreal Ascent;
-    qreal Below; // descent and leading
+    qreal ascent;
+    qreal below; // descent and leading
 };
 
 LineMetrics ScriptLineMetrics(const QFont &font, engine::ScriptKind script) {
@@ -145,8 +145,8 @@ void PaneView::levelRows() {
     // Whole pixels, so that rows far down stay level too.
     const LineMetrics source = ScriptLineMetrics(m_source.font(), m_sourceScript);
     const LineMetrics target = ScriptLineMetrics(m_target.font(), m_targetScript);
-    const qreal ascent = std::ceil(std::max(source.Ascent, target.Ascent));
-    const qreal height = std::ceil(ascent + std::max(source.Below, target.Below));
+    const qreal ascent = std::ceil(std::max(source.ascent, target.ascent));
+    const qreal height = std::ceil(ascent + std::max(source.below, target.below));
     m_source.setRowMetrics(ascent, height);
     m_target.setRowMetrics(ascent, height);
     // Taller or shorter rows move the target's last page, while its range, counted in rows,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/panes/PreparedTarget.h"
 
+#include "controls/TextRoutines.h"
 #include "engine/markup.h"
 #include "window/panes/Utf16.h"
 
@@ -14,7 +15,8 @@ namespace lumaret::window {
 
 namespace {
 
-// The characters at which QTextCursor::insertText starts a new block.
+// The characters at which QTextCursor::insertText starts a new block. The memo hands over its
+// text with the others standing in for U+2029, U+FDD0 and U+FDD1, which are text there.
 bool StartsABlock(QChar c) noexcept {
     return c == u'\n' || c == QChar::ParagraphSeparator || c == QChar(0xFDD0) || c == QChar(0xFDD1);
 }
@@ -32,11 +34,13 @@ QString ConvertLines(QStringView text, engine::ScriptKind source, engine::Script
             continue;
         if (end && start == i)
             break; // the piece ended with a break: the next piece has the line after it
-        const std::u16string_view units = Utf16(text.sliced(start, i - start));
+        const QString own =
+            controls::FromDocumentCharacters(text.sliced(start, i - start).toString());
+        const std::u16string_view units = Utf16(own);
         const std::u16string line =
             keepMarkup ? engine::ConvertLineKeepingMarkup(units, source, target, letters)
                        : engine::ConvertLine(units, source, target, letters);
-        converted.append(QStringView(line.data(), qsizetype(line.size())));
+        converted.append(controls::ToDocumentCharacters(ToQString(line)));
         if (!end)
             converted.append(QChar::ParagraphSeparator);
         start = i + 1;
@@ -89,8 +93,8 @@ PreparedTarget Build(const QString &text, engine::ScriptKind source, engine::Scr
         cursor.endEditBlock();
     }
     document->moveToThread(home);
-    prepared.SourceText = text;
-    prepared.Document = std::move(document);
+    prepared.sourceText = text;
+    prepared.document = std::move(document);
     return prepared;
 }
 
@@ -98,11 +102,11 @@ PreparedTarget Build(const QString &text, engine::ScriptKind source, engine::Scr
 
 bool PreparedTarget::matches(const QTextDocument &source) const {
     const QString raw = source.toRawText(); // its blocks joined by U+2029
-    if (raw.size() != SourceText.size())
+    if (raw.size() != sourceText.size())
         return false;
     for (qsizetype i = 0; i < raw.size(); ++i)
-        if (raw[i] != SourceText[i] &&
-            !(raw[i] == QChar::ParagraphSeparator && StartsABlock(SourceText[i])))
+        if (raw[i] != sourceText[i] &&
+            !(raw[i] == QChar::ParagraphSeparator && StartsABlock(sourceText[i])))
             return false;
     return true;
 }

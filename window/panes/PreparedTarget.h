@@ -13,14 +13,14 @@ namespace lumaret::window {
 
 /// A target document built ahead, for a source that a paste is about to replace whole.
 struct PreparedTarget {
-    engine::ScriptKind Source = engine::ScriptKind::skArabic;
-    engine::ScriptKind Target = engine::ScriptKind::skArabic;
+    engine::ScriptKind source = engine::ScriptKind::skArabic;
+    engine::ScriptKind target = engine::ScriptKind::skArabic;
     engine::LetterSet letterSet = engine::LetterSet::Classic;
     /// The text of the source it was built for, in the document's line breaks.
-    QString SourceText;
+    QString sourceText;
     /// One block per line of the source, each its conversion; null when the text has few
     /// lines, or a CR, which the source's document would join with a following LF.
-    std::unique_ptr<QTextDocument> Document;
+    std::unique_ptr<QTextDocument> document;
     /// Markup was kept (engine/markup.h).
     bool keepMarkup = false;
 

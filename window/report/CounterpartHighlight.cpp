@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/report/CounterpartHighlight.h"
 
+#include "controls/TextRoutines.h"
 #include "engine/markup.h"
 #include "engine/wordmap.h"
 #include "window/panes/Utf16.h"
@@ -193,7 +194,7 @@ void CounterpartHighlight::update(bool bringIntoView) {
         int start = cursor.selectionStart(), end = cursor.selectionEnd();
         if (caretOnly) {
             const QTextBlock block = cursor.block();
-            const QString line = block.text();
+            const QString line = controls::FromDocumentCharacters(block.text());
             const engine::TextSpan word =
                 engine::WordAt(Utf16(line), static_cast<std::size_t>(cursor.positionInBlock()));
             start = block.position() + static_cast<int>(word.Begin);
@@ -240,9 +241,9 @@ CounterpartHighlight::counterpartOf(int start, int end,
     const QTextBlock first = followed->findBlock(start), last = followed->findBlock(end);
     const auto convert = [scripts](std::u16string_view piece) {
         return scripts.keepMarkup
-                   ? engine::ConvertLineKeepingMarkup(piece, scripts.Source, scripts.Target,
+                   ? engine::ConvertLineKeepingMarkup(piece, scripts.source, scripts.target,
                                                       scripts.letterSet)
-                   : engine::ConvertLine(piece, scripts.Source, scripts.Target, scripts.letterSet);
+                   : engine::ConvertLine(piece, scripts.source, scripts.target, scripts.letterSet);
     };
     // Line i of one pane is line i of the other; only the lines where the stretch begins
     // and ends need their words paired, those between are whole lines.
@@ -251,7 +252,8 @@ CounterpartHighlight::counterpartOf(int start, int end,
         const QTextBlock targetLine = m_target.document()->findBlockByNumber(block.blockNumber());
         if (!sourceLine.isValid() || !targetLine.isValid())
             return std::pair(-1, -1);
-        const QString sourceText = sourceLine.text(), targetText = targetLine.text();
+        const QString sourceText = controls::FromDocumentCharacters(sourceLine.text());
+        const QString targetText = controls::FromDocumentCharacters(targetLine.text());
         const engine::WordMap map(Utf16(sourceText), Utf16(targetText), convert);
         const engine::TextSpan got = fromSource ? map.ToConverted(span) : map.ToSource(span);
         const int at = (fromSource ? targetLine : sourceLine).position();

@@ -57,7 +57,7 @@ class CounterpartHighlight : public QObject {
     controls::ScriptMemo *m_followed; // the pane the user works in: the last that had the focus
     // The selection the tints were last worked out for, while neither pane changed since.
     struct Computed {
-        const controls::ScriptMemo *Followed;
+        const controls::ScriptMemo *followed;
         int start;
         int End;
         friend bool operator==(const Computed &, const Computed &) = default;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/report/LossReport.h"
 
+#include "controls/TextRoutines.h"
 #include "engine/markup.h"
 #include "window/panes/LivePass.h"
 #include "window/panes/Utf16.h"
@@ -63,7 +64,7 @@ LossReport::LossReport(LivePass &pass, controls::ScriptMemo &source, controls::S
 std::vector<int> LossReport::linesNotReturning() const {
     std::vector<int> lines;
     for (std::size_t i = 0; i < m_lines.size(); ++i)
-        if (m_lines[i] && !m_lines[i]->Returns)
+        if (m_lines[i] && !m_lines[i]->returns)
             lines.push_back(static_cast<int>(i));
     return lines;
 }
@@ -89,7 +90,7 @@ QString LossReport::roundTripText() const {
     if (m_notReturning == 0)
         return tr("Converts back exactly");
     const auto first = std::find_if(m_lines.begin(), m_lines.end(),
-                                    [](const LinePtr &l) { return l && !l->Returns; });
+                                    [](const LinePtr &l) { return l && !l->returns; });
     const int line = static_cast<int>(first - m_lines.begin()) + 1;
     if (m_notReturning == 1)
         return tr("Does not convert back: line %1").arg(line);
@@ -113,14 +114,14 @@ void LossReport::appendMarks(int from, int to, QList<QTextEdit::ExtraSelection> 
         const LineLosses *line = m_lines[static_cast<std::size_t>(i)].get();
         if (!line)
             continue;
-        for (std::size_t k = 0; k < line->Offsets.size(); ++k) {
-            const int width = line->Characters[k] > 0xFFFF ? 2 : 1;
+        for (std::size_t k = 0; k < line->offsets.size(); ++k) {
+            const int width = line->characters[k] > 0xFFFF ? 2 : 1;
             // Between an edit and the pass that follows it a line may be shorter than it was.
-            if (line->Offsets[k] + width > block.length() - 1)
+            if (line->offsets[k] + width > block.length() - 1)
                 break;
             QTextCursor cursor(block);
-            cursor.setPosition(block.position() + line->Offsets[k]);
-            cursor.setPosition(block.position() + line->Offsets[k] + width,
+            cursor.setPosition(block.position() + line->offsets[k]);
+            cursor.setPosition(block.position() + line->offsets[k] + width,
                                QTextCursor::KeepAnchor);
             marks.append({cursor, format});
         }
@@ -157,34 +158,34 @@ LossReport::LinePtr LossReport::measure(int number) const {
     const QTextBlock block = m_source.document()->findBlockByNumber(number);
     if (!filled || !block.isValid())
         return nullptr;
-    const QString text = block.text();
+    const QString text = controls::FromDocumentCharacters(block.text());
     const std::u16string_view units = Utf16(text);
     thread_local std::vector<engine::LossPlace> losses;
     losses.clear();
     (filled->keepMarkup ? engine::AppendLineLossesKeepingMarkup : engine::AppendLineLosses)(
-        units, filled->Source, filled->Target, filled->letterSet, static_cast<std::size_t>(number),
+        units, filled->source, filled->target, filled->letterSet, static_cast<std::size_t>(number),
         losses);
     bool returns = true;
     const QTextBlock converted = m_target.document()->findBlockByNumber(number);
     if (converted.isValid()) {
-        const QString target = converted.text();
+        const QString target = controls::FromDocumentCharacters(converted.text());
         returns = (filled->keepMarkup
-                       ? engine::ConvertLineKeepingMarkup(Utf16(target), filled->Target,
-                                                          filled->Source, filled->letterSet)
-                       : engine::ConvertLine(Utf16(target), filled->Target, filled->Source,
+                       ? engine::ConvertLineKeepingMarkup(Utf16(target), filled->target,
+                                                          filled->source, filled->letterSet)
+                       : engine::ConvertLine(Utf16(target), filled->target, filled->source,
                                              filled->letterSet)) == units;
     }
     if (losses.empty() && returns)
         return nullptr;
     auto line = std::make_unique<LineLosses>();
-    line->Returns = returns;
+    line->returns = returns;
     // Columns count characters; the pane counts code units.
     std::size_t unit = 0, column = 0;
     for (const auto &loss : losses) {
         for (; column < loss.column && unit < units.size(); ++column)
             unit += QChar::isHighSurrogate(units[unit]) && unit + 1 < units.size() ? 2 : 1;
-        line->Characters.push_back(loss.character);
-        line->Offsets.push_back(static_cast<int>(unit));
+        line->characters.push_back(loss.character);
+        line->offsets.push_back(static_cast<int>(unit));
     }
     return line;
 }
@@ -192,14 +193,14 @@ LossReport::LinePtr LossReport::measure(int number) const {
 void LossReport::count(const LineLosses *line, int sign) {
     if (!line)
         return;
-    for (const char32_t c : line->Characters) {
+    for (const char32_t c : line->characters) {
         int &count = m_byCharacter[c];
         count += sign;
         if (count == 0)
             m_byCharacter.erase(c);
     }
-    m_lost += sign * static_cast<int>(line->Characters.size());
-    m_notReturning += line->Returns ? 0 : sign;
+    m_lost += sign * static_cast<int>(line->characters.size());
+    m_notReturning += line->returns ? 0 : sign;
 }
 
 void LossReport::replace(int first, int oldCount, int newCount) {

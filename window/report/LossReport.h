@@ -57,9 +57,9 @@ class LossReport : public QObject {
     // A line with something to report; a line without is null in m_lines, so that an edit
     // that adds or takes lines moves pointers only.
     struct LineLosses {
-        std::vector<char32_t> Characters; // each loss's character
-        std::vector<int> Offsets;         // and where it stands in the block, in code units
-        bool Returns = true;
+        std::vector<char32_t> characters; // each loss's character
+        std::vector<int> offsets;         // and where it stands in the block, in code units
+        bool returns = true;
     };
     using LinePtr = std::unique_ptr<LineLosses>;
     void replace(int first, int oldCount, int newCount);

@@ -101,7 +101,7 @@ TEST_F(KeyboardUse, FocusedControlsShowAFrame) {
     Form->latinPalette()->show();
     QWidget *const controls[] = {Form->sourceLatinButton(), Form->zoomInButton(),
                                  Form->aboutLabel(), Form->keyboardButton(),
-                                 Form->latinPalette()->findChild<ScriptLabel *>("XLabel19")};
+                                 Form->latinPalette()->key(u"\u1E0D")};
     for (QWidget *control : controls) {
         SCOPED_TRACE(control->objectName().toStdString());
         Form->sourcePane()->setFocus();

@@ -17,7 +17,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <ostream>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace lumaret::window::testing {
@@ -36,6 +39,7 @@ class ScriptedPrompts final : public DocumentPrompts {
     Answer unsaved = Answer::Cancel;
     bool openLarge = false;
     bool openAnyway = false;
+    DocumentPrompts::ChangedAnswer changed = DocumentPrompts::ChangedAnswer::Cancel;
     QStringList asked;
 
     QString openFileName(QWidget *, const QString &) override {
@@ -60,6 +64,10 @@ class ScriptedPrompts final : public DocumentPrompts {
                          .arg(failure.column)
                          .arg(failure.what));
         return openAnyway;
+    }
+    ChangedAnswer askChanged(QWidget *, const QString &path) override {
+        asked.append(QStringLiteral("changed %1").arg(path));
+        return changed;
     }
     void showError(QWidget *, const QString &message) override {
         asked.append(QStringLiteral("error %1").arg(message));
@@ -124,6 +132,8 @@ const EncodingCase kEncodingCases[] = {
                     "a\0z\0u\0l\0\r\0\n\0g\0\r\0\n\0"sv},
     {"Utf16BeLf", "\xFE\xFF\0a\0z\0u\0l\0\n\0l\0l\0\n"sv},
     {"EmptyLines", "\n\nazul\n\n"},
+    // U+2029, U+FDD0 and U+FDD1, which the pane's document would take for its own breaks.
+    {"DocumentSeparatorsAreText", "azul\xE2\x80\xA9tira \xEF\xB7\x90n\xEF\xB7\x91 tmazight\n"},
 };
 
 class OpenAndSave : public FilesFixture, public ::testing::WithParamInterface<EncodingCase> {};
@@ -247,6 +257,153 @@ TEST_F(FilesFixture, SavingIntoAReadOnlyFolderFailsCleanly) {
               QStringList{QStringLiteral("story.tifinagh.txt")});
     QFile::setPermissions(folder,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// A file larger than the panes can hold is refused before it is read, and so is one that
+// says it is empty but goes on past the limit.
+TEST_F(FilesFixture, FileTooLargeToHoldIsRefused) {
+    files()->setMaxFileBytes(4096);
+    const QString large = Folder.filePath(QStringLiteral("large.txt"));
+    QFile file(large);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(4097));
+    file.close();
+    const QString endless = QStringLiteral("/proc/self/pagemap"); // its size reads as 0
+    for (const QString &path : {large, endless}) {
+        if (path == endless && QFileInfo(path).size() != 0)
+            continue;
+        Prompts.asked.clear();
+        EXPECT_FALSE(files()->open(path));
+        EXPECT_EQ(Prompts.asked,
+                  QStringList{u"error Could not open “%1”: it is larger than 4 KiB, more than the "
+                              u"panes can hold. Nothing was read."_s.arg(path)});
+        EXPECT_TRUE(files()->sourcePath().isEmpty());
+    }
+    ASSERT_TRUE(file.resize(4096));
+    EXPECT_TRUE(files()->open(large));
+}
+
+// A file another program changed since it was opened: saving over it asks first.
+struct ChangedCase {
+    const char *name;
+    DocumentPrompts::ChangedAnswer answer;
+    QByteArray fileAfter; ///< what the opened file holds after the save
+    bool savedElsewhere;  ///< the text went to the name the save dialog gave
+};
+
+void PrintTo(const ChangedCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+const ChangedCase kChangedCases[] = {
+    {"Overwrite", DocumentPrompts::ChangedAnswer::Overwrite, "azul!", false},
+    {"SaveAs", DocumentPrompts::ChangedAnswer::SaveAs, "azul, and theirs", true},
+    {"Cancel", DocumentPrompts::ChangedAnswer::Cancel, "azul, and theirs", false},
+};
+
+class ChangedOnDisk : public FilesFixture, public ::testing::WithParamInterface<ChangedCase> {};
+
+TEST_P(ChangedOnDisk, AsksBeforeSavingOverIt) {
+    const ChangedCase &c = GetParam();
+    const QString path = Write(QStringLiteral("story.txt"), "azul");
+    ASSERT_TRUE(files()->open(path));
+    Form->sourcePane()->setSelectionStart(4);
+    Type(Form->sourcePane(), QStringLiteral("!"));
+    {
+        QFile other(path); // another program's save, as big as ours
+        ASSERT_TRUE(other.open(QIODevice::Append));
+        other.write(", and theirs");
+    }
+    Prompts.changed = c.answer;
+    Prompts.saveName = Folder.filePath(QStringLiteral("mine.txt"));
+    EXPECT_EQ(files()->saveSource(), c.answer != DocumentPrompts::ChangedAnswer::Cancel);
+    ASSERT_FALSE(Prompts.asked.isEmpty());
+    EXPECT_EQ(Prompts.asked[0], u"changed %1"_s.arg(path));
+    EXPECT_EQ(Read(path), c.fileAfter);
+    EXPECT_EQ(QFile::exists(Prompts.saveName), c.savedElsewhere);
+    EXPECT_EQ(files()->sourceModified(), c.answer == DocumentPrompts::ChangedAnswer::Cancel);
+
+    // Our own save is the file now: the next save asks nothing.
+    if (c.answer == DocumentPrompts::ChangedAnswer::Overwrite) {
+        Prompts.asked.clear();
+        Type(Form->sourcePane(), QStringLiteral("?"));
+        ASSERT_TRUE(files()->saveSource());
+        EXPECT_TRUE(Prompts.asked.isEmpty());
+        EXPECT_EQ(Read(path), "azul!?");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ChangedOnDisk, ::testing::ValuesIn(kChangedCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Saving keeps what decides who may do what with the file, and never splits hard links.
+TEST_F(FilesFixture, SaveKeepsModeOwnerAndGroup) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another owner takes root";
+    const QString path = Write(QStringLiteral("story.txt"), "azul");
+    const QByteArray native = QFile::encodeName(path);
+    ASSERT_EQ(chown(native.constData(), 1234, 1235), 0);
+    ASSERT_EQ(chmod(native.constData(), 0444), 0);
+    ASSERT_TRUE(files()->open(path));
+    Type(Form->sourcePane(), QStringLiteral("!"));
+    ASSERT_TRUE(files()->saveSource()) << Prompts.asked.join(u'\n').toStdString();
+    struct stat st {};
+    ASSERT_EQ(stat(native.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    EXPECT_EQ(st.st_uid, 1234u);
+    EXPECT_EQ(st.st_gid, 1235u);
+    EXPECT_EQ(Read(path), "!azul");
+}
+
+TEST_F(FilesFixture, SaveRefusesToSplitHardLinks) {
+    const QString path = Write(QStringLiteral("story.txt"), "azul");
+    const QString other = Folder.filePath(QStringLiteral("other-name.txt"));
+    ASSERT_EQ(link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+    ASSERT_TRUE(files()->open(path));
+    Type(Form->sourcePane(), QStringLiteral("!"));
+    EXPECT_FALSE(files()->saveSource());
+    ASSERT_EQ(Prompts.asked.size(), 1);
+    EXPECT_EQ(Prompts.asked[0], u"error Could not save “%1”: it has other hard links, which would "
+                                u"keep the old text; save it under another name. The file was "
+                                u"left as it was."_s.arg(path));
+    EXPECT_EQ(Read(path), "azul");
+    EXPECT_EQ(Read(other), "azul");
+    EXPECT_TRUE(files()->sourceModified());
+}
+
+// A small file system of the test's own, filled up: the save fails with the reason and the
+// file keeps its text, however short the text.
+TEST_F(FilesFixture, SaveOnAFullDiskSaysSoAndKeepsTheFile) {
+    const QString disk = Folder.filePath(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkdir(disk));
+    const QByteArray mountPoint = QFile::encodeName(disk);
+    if (mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here: " << std::strerror(errno);
+    const QString path = disk + u"/story.txt"_s;
+    Write(QStringLiteral("disk/story.txt"), "azul");
+    {
+        QFile filler(disk + u"/filler"_s);
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+    }
+    ASSERT_TRUE(files()->open(path));
+    for (const QString &typed : {QStringLiteral("a"), QString(16 * 1024, u'a')}) {
+        Prompts.asked.clear();
+        Type(Form->sourcePane(), typed);
+        EXPECT_FALSE(files()->saveSource());
+        ASSERT_EQ(Prompts.asked.size(), 1);
+        EXPECT_TRUE(Prompts.asked[0].startsWith(u"error Could not save “%1”: "_s.arg(path)))
+            << Prompts.asked[0].toStdString();
+        EXPECT_TRUE(Prompts.asked[0].contains(u"No space left on device"_s))
+            << Prompts.asked[0].toStdString();
+        EXPECT_EQ(Read(path), "azul");
+        EXPECT_TRUE(files()->sourceModified());
+    }
+    EXPECT_EQ(QDir(disk).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("filler"), QStringLiteral("story.txt")}));
+    umount(mountPoint.constData());
 }
 
 // Closing the window with unsaved text in the source, and each answer to the question.

@@ -74,6 +74,15 @@ TEST_F(UsersLayouts, ControlsReadTheActiveLayoutsLanguage) {
     EXPECT_EQ(Form->sourcePane()->keyboardLanguageName(), "Arabic");
     Keyboard.simulateExternalSwitch(2);
     EXPECT_EQ(Form->sourcePane()->keyboardLanguageName(), "Tamazight");
+    EXPECT_EQ(Form->targetPane()->keyboardLanguageName(), "Tamazight");
+}
+
+// Every window's panes keep their answer when another window closes.
+TEST_F(UsersLayouts, ClosingAnotherWindowLeavesThePanesTheirLanguage) {
+    open({kUs, kArabic, kTifinagh}, 0);
+    auto other = std::make_unique<MainWindow>(&Keyboard);
+    other.reset();
+    EXPECT_EQ(Form->sourcePane()->keyboardLanguageName(), "Arabic");
 }
 
 } // namespace

@@ -35,14 +35,19 @@ TEST_F(LetterSetButton, ReconvertsAtOnceAndShowsItsState) {
     EXPECT_EQ(classic, Crlf("ⵟⴰⵎⴰⵣⵉⵖⵜ\nⴱṛⴰⵢṛ ⵡⵡⵡ.ⵜⴰⵎⴰⵣⵉⴳⵀⵜ.ⵎⴰ"));
     EXPECT_FALSE(Form->lettersButton()->isOn());
     EXPECT_EQ(Form->letterSet(), LetterSet::Classic);
-    const QString offHint = Form->lettersButton()->toolTip();
-    EXPECT_TRUE(offHint.contains(QStringLiteral("off"))) << offHint.toStdString();
+    const QString offHint =
+        QStringLiteral("Extended letters: off. The classic letter tables, for texts made with "
+                       "them. Click for today's standard spelling.");
+    EXPECT_EQ(Form->lettersButton()->toolTip(), offHint);
 
     click(Form->lettersButton());
     EXPECT_TRUE(Form->lettersButton()->isOn());
     EXPECT_EQ(Form->letterSet(), LetterSet::Extended);
     EXPECT_EQ(Form->targetPane()->text(), Crlf("ⵜⴰⵎⴰⵣⵉⵖⵜ\nⴱⵕⴰⵢⵕ www.tamazight.ma"));
-    EXPECT_TRUE(Form->lettersButton()->toolTip().contains(QStringLiteral("on")));
+    EXPECT_EQ(Form->lettersButton()->toolTip(),
+              QStringLiteral("Extended letters: on. Today's standard spelling, with ṛ ⵕ, č ⵞ, "
+                             "ǧ ⴵ, v ⵠ; web and mail addresses stay as they are. Click for the "
+                             "classic letters."));
     // Typing goes on in the extended set: the live pass patches with it.
     Form->sourcePane()->setSelectionStart(int(Form->sourcePane()->text().size()));
     Type(Form->sourcePane(), QStringLiteral(" ṛ"));
@@ -99,7 +104,7 @@ TEST_F(LetterSetButton, PalettesFollowIt) {
     ASSERT_TRUE(Captions(Form->tifinaghPalette()).count(u"ⵕ"));
 
     // The new key shows, inside its panel, and its hint converts with the extended set.
-    auto *yarr = Form->tifinaghPalette()->findChild<ScriptLabel *>(QStringLiteral("XLabel63"));
+    auto *yarr = Form->tifinaghPalette()->key(u"\u2D55");
     ASSERT_NE(yarr, nullptr);
     EXPECT_TRUE(yarr->isVisible());
     EXPECT_LE(yarr->geometry().right(), Form->width());

@@ -191,11 +191,12 @@ TEST_F(LivePassTest, ReportsTheLinesItReplaced) {
 
 // Far more than a paste needs for its target to be built beside it.
 QString LargePaste() {
-    static const char *const kBreaks[] = {"\r\n", "\n", "\r", "\u2029", "\r\n\r\n"};
+    static const char *const kBreaks[] = {"\r\n", "\n", "\r", "\r\n\r\n"};
     QString text;
+    // U+2029, U+FDD0 and U+FDD1 are text, which the document must not take for breaks.
     for (int i = 0; text.size() < 100 * 1000; ++i)
-        text += QStringLiteral("azul %1 ɣer\u2028ḍ fellawen").arg(i) +
-                QString::fromUtf8(kBreaks[i % 5]);
+        text += QStringLiteral("azul %1 ɣer\u2028ḍ\u2029fel\uFDD0law\uFDD1en").arg(i) +
+                QString::fromUtf8(kBreaks[i % 4]);
     return text;
 }
 
@@ -337,8 +338,8 @@ class RandomEdits : public LivePassTest, public ::testing::WithParamInterface<Ra
     QString letterSet(int count) {
         const QString letters = QString::fromUtf16(GetParam().letters);
         // Now and then something the user might paste: other scripts, a no-break space, a
-        // line separator that stays inside its line, a tab.
-        const QString extra = QStringLiteral("aⵣز \u00A0\u2028\t.,!0");
+        // line separator and the document's own separators that stay inside their line, a tab.
+        const QString extra = QStringLiteral("aⵣز \u00A0\u2028\u2029\uFDD0\uFDD1\t.,!0");
         QString text;
         for (int i = 0; i < count; ++i)
             text += Between(0, 9) == 0 ? extra[Between(0, extra.size() - 1)]

@@ -41,6 +41,9 @@ class AnsweringPrompts final : public DocumentPrompts {
     bool askOpenAnyway(QWidget *, const QString &, const DecodeFailure &) override {
         return false;
     }
+    ChangedAnswer askChanged(QWidget *, const QString &) override {
+        return ChangedAnswer::Cancel;
+    }
     void showError(QWidget *, const QString &) override {}
 };
 

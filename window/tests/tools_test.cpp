@@ -33,9 +33,10 @@ std::u16string U16(const QString &s) {
     return s.toStdU16String();
 }
 
-ScriptLabel *entryKey(QWidget *panel, const char *name) {
-    auto *key = panel->findChild<ScriptLabel *>(QLatin1StringView(name));
-    EXPECT_NE(key, nullptr) << name;
+// The palette's key with that caption, as a user picks it out.
+ScriptLabel *Key(const CharacterPalette *palette, std::u16string_view caption) {
+    ScriptLabel *key = palette->key(QStringView(caption));
+    EXPECT_NE(key, nullptr) << QStringView(caption).toString().toStdString();
     return key;
 }
 
@@ -168,18 +169,18 @@ struct InsertCase {
     const char16_t *source;
     int selStart;
     int selLength;
-    const char *key;
+    const char16_t *key; // its caption
     const char16_t *expected;
     int caret;
 };
 
 const InsertCase kInsertCases[] = {
-    {"CaretInTheMiddle", u"abcdef", 3, 0, "XLabel39", u"abcⵎdef", 4},
-    {"PairAtTheEnd", u"a", 1, 0, "XLabel25", u"atc", 3},
-    {"InFrontOfASelection", u"axyzb", 1, 3, "XLabel19", u"aḍxyzb", 2},
-    {"EmptySource", u"", 0, 0, "XLabel3", u"گ", 1},
-    {"SecondLine", u"ab\r\ncd", 5, 0, "XLabel31", u"ab\r\ncdzd", 7},
-    {"AtTheStart", u"zul", 0, 0, "XLabel35", u"ⴰzul", 1},
+    {"CaretInTheMiddle", u"abcdef", 3, 0, u"\u2D4E", u"abcⵎdef", 4},
+    {"PairAtTheEnd", u"a", 1, 0, u"tc", u"atc", 3},
+    {"InFrontOfASelection", u"axyzb", 1, 3, u"\u1E0D", u"aḍxyzb", 2},
+    {"EmptySource", u"", 0, 0, u"\u06AF", u"گ", 1},
+    {"SecondLine", u"ab\r\ncd", 5, 0, u"dz", u"ab\r\ncdzd", 7},
+    {"AtTheStart", u"zul", 0, 0, u"\u2D30", u"ⴰzul", 1},
 };
 
 struct InsertParam {
@@ -204,8 +205,9 @@ TEST_P(KeyInsertion, GoesIntoTheSourceAtTheCaret) {
     QWidget *focus = QApplication::focusWidget();
 
     ScriptLabel *key = nullptr;
-    for (QWidget *panel : {Form->latinPalette(), Form->arabicPalette(), Form->tifinaghPalette()})
-        if (auto *found = panel->findChild<ScriptLabel *>(QLatin1StringView(c.key)))
+    for (CharacterPalette *panel :
+         {Form->latinPalette(), Form->arabicPalette(), Form->tifinaghPalette()})
+        if (auto *found = panel->key(QStringView(c.key)))
             key = found;
     ASSERT_NE(key, nullptr);
     key->parentWidget()->show();
@@ -238,19 +240,21 @@ INSTANTIATE_TEST_SUITE_P(Palettes, KeyInsertion, ::testing::ValuesIn(InsertParam
 TEST(CharacterPaletteWidget, ChoosesThePressedKeysCaption) {
     for (const KeyPalette *keys : {&kLatinPalette, &kArabicPalette, &kTifinaghPalette}) {
         CharacterPalette palette(*keys);
-        palette.resize(640, keys->Height);
+        palette.resize(640, keys->height);
         palette.show();
         QStringList chosen;
         QObject::connect(&palette, &CharacterPalette::characterChosen,
                          [&chosen](const QString &text) { chosen << text; });
         QStringList expected;
-        for (const PaletteKey &k : keys->Keys) {
-            QTest::mouseClick(entryKey(&palette, k.Name), Qt::LeftButton);
-            QTest::mouseClick(entryKey(&palette, k.Name), Qt::RightButton);
+        for (ScriptLabel *key : palette.keys()) {
+            QTest::mouseClick(key, Qt::LeftButton);
+            QTest::mouseClick(key, Qt::RightButton);
+        }
+        for (const PaletteKey &k : keys->keys) {
             const QString caption = ToQString(k.caption);
             expected << caption << caption;
         }
-        EXPECT_EQ(chosen, expected) << keys->PanelName;
+        EXPECT_EQ(chosen, expected) << keys->panelName;
     }
 }
 
@@ -259,7 +263,7 @@ TEST_F(Palettes, InsertionIsOneEditToUndo) {
     Type(Form->sourcePane(), QStringLiteral("ab"));
     Form->sourcePane()->setSelectionStart(0);
     Form->tifinaghPalette()->show();
-    QTest::mouseClick(entryKey(Form->tifinaghPalette(), "XLabel39"), Qt::LeftButton);
+    QTest::mouseClick(Key(Form->tifinaghPalette(), u"\u2D4E"), Qt::LeftButton);
     ASSERT_EQ(Form->sourcePane()->text(), QStringLiteral("ⵎab"));
     Press(Form->sourcePane(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Form->sourcePane()->text(), QStringLiteral("ab"));
@@ -269,7 +273,7 @@ TEST_F(Palettes, InsertionIsOneEditToUndo) {
 struct HoverCase {
     const char *name;
     PaletteOf panel;
-    const char *key;
+    const char16_t *key; // its caption
     engine::Converter first, second;
     int pixels;
 };
@@ -279,13 +283,13 @@ void PrintTo(const HoverCase &c, std::ostream *os) {
 }
 
 const HoverCase kHoverCases[] = {
-    {"ArabicGaf", &window::MainWindow::arabicPalette, "XLabel3", &engine::ArabicToLatin,
+    {"ArabicGaf", &window::MainWindow::arabicPalette, u"\u06AF", &engine::ArabicToLatin,
      &engine::ArabicToTifinagh, 19},
-    {"ArabicPeh", &window::MainWindow::arabicPalette, "XLabel10", &engine::ArabicToLatin,
+    {"ArabicPeh", &window::MainWindow::arabicPalette, u"\u067E", &engine::ArabicToLatin,
      &engine::ArabicToTifinagh, 19},
-    {"LatinPair", &window::MainWindow::latinPalette, "XLabel25", &engine::LatinToTifinagh,
+    {"LatinPair", &window::MainWindow::latinPalette, u"tc", &engine::LatinToTifinagh,
      &engine::LatinToArabic, 19},
-    {"TifinaghYam", &window::MainWindow::tifinaghPalette, "XLabel39", &engine::TifinaghToLatin,
+    {"TifinaghYam", &window::MainWindow::tifinaghPalette, u"\u2D4E", &engine::TifinaghToLatin,
      &engine::TifinaghToArabic, 21},
 };
 
@@ -293,9 +297,9 @@ class KeyHover : public WindowFixture, public ::testing::WithParamInterface<Hove
 
 TEST_P(KeyHover, EnlargesAndHintsBothConversionsUntilLeft) {
     const HoverCase &c = GetParam();
-    QWidget *panel = std::invoke(c.panel, *Form);
+    CharacterPalette *panel = std::invoke(c.panel, *Form);
     panel->show();
-    ScriptLabel *key = entryKey(panel, c.key);
+    ScriptLabel *key = Key(panel, c.key);
     ASSERT_NE(key, nullptr);
     EXPECT_EQ(key->font().pixelSize(), c.pixels);
     const std::u16string caption = U16(key->caption());

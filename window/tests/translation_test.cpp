@@ -338,9 +338,8 @@ TEST_P(Arabic, LaysTheWindowOutRightToLeft) {
     EXPECT_LT(files.openButton()->geometry().right(), Form->swapButton()->x());
     EXPECT_FALSE(Form->swapButton()->geometry().intersects(Form->wrapButton()->geometry()));
     // Palette keys from the right edge; a hovered key comes back to its place.
-    ScriptLabel *first = Form->latinPalette()->findChild<ScriptLabel *>(QStringLiteral("XLabel19"));
-    ScriptLabel *second =
-        Form->latinPalette()->findChild<ScriptLabel *>(QStringLiteral("XLabel26"));
+    ScriptLabel *first = Form->latinPalette()->key(u"\u1E0D");
+    ScriptLabel *second = Form->latinPalette()->key(u"\u0263");
     ASSERT_TRUE(first && second);
     EXPECT_GT(first->x(), second->x());
     const QRect home = first->geometry();
@@ -350,8 +349,8 @@ TEST_P(Arabic, LaysTheWindowOutRightToLeft) {
     QApplication::sendEvent(first, &leave);
     EXPECT_EQ(first->geometry(), home);
     // The About box: its picture at the right, its button at the left.
-    EXPECT_GT(About->findChild<QWidget *>(QStringLiteral("Image1"))->x(), About->width() / 2);
-    EXPECT_LT(About->findChild<QWidget *>(QStringLiteral("bt_Ok"))->x(), About->width() / 2);
+    EXPECT_GT(About->pictures()[0]->x(), About->width() / 2);
+    EXPECT_LT(About->okButton()->x(), About->width() / 2);
 }
 
 // A push button with an icon, as the dialogs have: its caption stands clear of both edges,

@@ -470,6 +470,58 @@
         <source>untitled</source>
         <translation>بلا-عنوان</translation>
     </message>
+    <message>
+        <source>File changed</source>
+        <translation>تغيّر الملف</translation>
+    </message>
+    <message>
+        <source>“%1” was changed by another program since it was opened or saved here.</source>
+        <translation>غيّر برنامج آخر «%1» منذ فتحه أو حفظه هنا.</translation>
+    </message>
+    <message>
+        <source>Saving over it loses that change.</source>
+        <translation>الحفظ فوقه يُضيع ذلك التغيير.</translation>
+    </message>
+    <message>
+        <source>Overwrite</source>
+        <translation>استبدال</translation>
+    </message>
+    <message>
+        <source>Save as…</source>
+        <translation>حفظ باسم…</translation>
+    </message>
+    <message>
+        <source>Could not open “%1”: it is larger than %2, more than the panes can hold. Nothing was read.</source>
+        <translation>تعذّر فتح «%1»: حجمه أكبر من %2، وهو أكثر مما تتّسع له اللوحتان. لم يُقرأ شيء.</translation>
+    </message>
+    <message>
+        <source>it was changed by another program meanwhile</source>
+        <translation>غيّره برنامج آخر في الأثناء</translation>
+    </message>
+    <message>
+        <source>it has other hard links, which would keep the old text; save it under another name</source>
+        <translation>له روابط صلبة أخرى ستبقى على النص القديم؛ احفظه باسم آخر</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>إنه مجلد</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>ليس ملفًا عاديًا</translation>
+    </message>
+    <message>
+        <source>it is a symbolic link to nothing</source>
+        <translation>إنه رابط رمزي لا يشير إلى شيء</translation>
+    </message>
+    <message>
+        <source>its owner, group, permissions or attributes cannot be kept (%1)</source>
+        <translation>لا يمكن الإبقاء على مالكه أو مجموعته أو أذوناته أو سماته (%1)</translation>
+    </message>
+    <message>
+        <source>Saved “%1”, but %2.</source>
+        <translation>حُفظ «%1»، لكن %2.</translation>
+    </message>
 </context>
 <context>
     <name>lumaret::window::LossReport</name>

@@ -470,6 +470,58 @@
         <source>untitled</source>
         <translation>sans-titre</translation>
     </message>
+    <message>
+        <source>File changed</source>
+        <translation>Fichier modifié</translation>
+    </message>
+    <message>
+        <source>“%1” was changed by another program since it was opened or saved here.</source>
+        <translation>« %1 » a été modifié par un autre programme depuis son ouverture ou son enregistrement ici.</translation>
+    </message>
+    <message>
+        <source>Saving over it loses that change.</source>
+        <translation>L’enregistrer par-dessus fait perdre cette modification.</translation>
+    </message>
+    <message>
+        <source>Overwrite</source>
+        <translation>Écraser</translation>
+    </message>
+    <message>
+        <source>Save as…</source>
+        <translation>Enregistrer sous…</translation>
+    </message>
+    <message>
+        <source>Could not open “%1”: it is larger than %2, more than the panes can hold. Nothing was read.</source>
+        <translation>Impossible d’ouvrir « %1 » : il dépasse %2, plus que les volets ne peuvent contenir. Rien n’a été lu.</translation>
+    </message>
+    <message>
+        <source>it was changed by another program meanwhile</source>
+        <translation>un autre programme l’a modifié entre-temps</translation>
+    </message>
+    <message>
+        <source>it has other hard links, which would keep the old text; save it under another name</source>
+        <translation>il a d’autres liens physiques, qui garderaient l’ancien texte ; enregistrez-le sous un autre nom</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>c’est un dossier</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>ce n’est pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>it is a symbolic link to nothing</source>
+        <translation>c’est un lien symbolique qui ne mène nulle part</translation>
+    </message>
+    <message>
+        <source>its owner, group, permissions or attributes cannot be kept (%1)</source>
+        <translation>son propriétaire, son groupe, ses droits ou ses attributs ne peuvent être conservés (%1)</translation>
+    </message>
+    <message>
+        <source>Saved “%1”, but %2.</source>
+        <translation>« %1 » enregistré, mais %2.</translation>
+    </message>
 </context>
 <context>
     <name>lumaret::window::LossReport</name>

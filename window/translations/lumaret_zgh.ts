@@ -470,6 +470,58 @@
         <source>untitled</source>
         <translation>ⵡⴰⵔ-ⴰⵣⵡⵍ</translation>
     </message>
+    <message>
+        <source>File changed</source>
+        <translation>ⵉⵏⴼⵍ ⵓⴼⴰⵢⵍⵓ</translation>
+    </message>
+    <message>
+        <source>“%1” was changed by another program since it was opened or saved here.</source>
+        <translation>“%1” ⵉⵙⵏⴼⵍ ⵜ ⵢⴰⵏ ⵓⵖⴰⵡⴰⵙ ⵢⴰⴹⵏ ⵙⴳ ⵎⴰⵏⵣⴰ ⵉⵜⵜⵓⵕⵥⵎ ⵏⵖ ⵉⵜⵜⵓⵃⴹⴰ ⴷⴰ.</translation>
+    </message>
+    <message>
+        <source>Saving over it loses that change.</source>
+        <translation>ⴰⵃⴹⴰ ⵅⴼ ⵙ ⵉⵙⵙⵉⵔⵔⵓⵔ ⴰⵙⵏⴼⵍ ⴰⵏⵏ.</translation>
+    </message>
+    <message>
+        <source>Overwrite</source>
+        <translation>ⵙⵏⴼⵍ ⵜ</translation>
+    </message>
+    <message>
+        <source>Save as…</source>
+        <translation>ⵃⴹⵓ ⵙ ⵢⵉⵙⵎ ⵢⴰⴹⵏ…</translation>
+    </message>
+    <message>
+        <source>Could not open “%1”: it is larger than %2, more than the panes can hold. Nothing was read.</source>
+        <translation>ⵓⵔ ⵉⵣⵎⵉⵔ ⵓⵕⵥⴰⵎ ⵏ “%1”: ⵢⵓⴳⵔ %2, ⵓⴳⴳⴰⵔ ⵏ ⵎⴰ ⵣⵎⵔⵏ ⵉⴼⵍⵍⵓⵙⵏ ⴰⴷ ⵟⵟⴼⵏ. ⵓⵔ ⵜⵜⵓⵖⵔⴰ ⵓⵍⴰ ⵢⴰⵜ.</translation>
+    </message>
+    <message>
+        <source>it was changed by another program meanwhile</source>
+        <translation>ⵉⵙⵏⴼⵍ ⵜ ⵢⴰⵏ ⵓⵖⴰⵡⴰⵙ ⵢⴰⴹⵏ ⴳ ⵡⴰⴽⵓⴷ ⴰⴷ</translation>
+    </message>
+    <message>
+        <source>it has other hard links, which would keep the old text; save it under another name</source>
+        <translation>ⵖⵓⵔⵙ ⵉⵣⴷⴰⵢⵏ ⵢⴰⴹⵏ ⵉⵊⵀⴷⵏ ⵔⴰⴷ ⵟⵟⴼⵏ ⴰⴹⵕⵉⵚ ⴰⵇⴱⵓⵔ; ⵃⴹⵓ ⵜ ⵙ ⵢⵉⵙⵎ ⵢⴰⴹⵏ</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>ⵉⴳⴰ ⴰⵎⵙⵎⵓⵏ</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>ⵓⵔ ⵉⴳⵉ ⴰⴼⴰⵢⵍⵓ ⴰⵎⴰⴳⵏⵓ</translation>
+    </message>
+    <message>
+        <source>it is a symbolic link to nothing</source>
+        <translation>ⵉⴳⴰ ⴰⵣⴷⴰⵢ ⴰⵎⴰⵜⴰⵔ ⵓⵔ ⵉⵜⵜⴰⵡⵉ ⵙ ⵓⵍⴰ ⵢⴰⵜ</translation>
+    </message>
+    <message>
+        <source>its owner, group, permissions or attributes cannot be kept (%1)</source>
+        <translation>ⵓⵔ ⵣⵎⵉⵔⵏ ⴰⴷ ⵇⵇⵉⵎⵏ ⵓⴱⵓ ⵏⵏⵙ, ⵜⴰⵔⴰⴱⴱⵓⵜ ⵏⵏⵙ, ⵜⵓⵔⴰⴳⵉⵏ ⵏⵏⵙ ⵏⵖ ⵜⵉⵎⵥⵍⵉⵜⵉⵏ ⵏⵏⵙ (%1)</translation>
+    </message>
+    <message>
+        <source>Saved “%1”, but %2.</source>
+        <translation>ⵉⵜⵜⵓⵃⴹⴰ “%1”, ⵎⴰⵛⴰ %2.</translation>
+    </message>
 </context>
 <context>
     <name>lumaret::window::LossReport</name>

@@ -73,12 +73,6 @@ class AboutBoxTest : public ::testing::Test {
         });
     }
 
-    template <typename T> T *Child(const char *name) {
-        T *child = box->findChild<T *>(QString::fromLatin1(name));
-        EXPECT_NE(child, nullptr) << name;
-        return child;
-    }
-
     void ShowBox() {
         box->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
@@ -92,8 +86,8 @@ class AboutBoxTest : public ::testing::Test {
 TEST_F(AboutBoxTest, ShowingSetsTheTextsAndPlacesTheBoxEachTime) {
     EXPECT_TRUE(box->isHidden());
     ShowBox();
-    EXPECT_EQ(Child<ScriptLabel>("lbl_App_Name")->caption(), QStringLiteral("Lumaret"));
-    EXPECT_EQ(Child<ScriptLabel>("lbl_Version")->caption(),
+    EXPECT_EQ(box->nameLabel()->caption(), QStringLiteral("Lumaret"));
+    EXPECT_EQ(box->versionLabel()->caption(),
               QString::fromStdString("Version " + lumaret::testing::ProjectVersion()));
     EXPECT_EQ(box->size(), kBox);
     EXPECT_EQ(box->pos(), QPoint(152, 100));
@@ -120,28 +114,27 @@ TEST_F(AboutBoxTest, CaptionsFitAndStayInsideTheBox) {
             EXPECT_GE(label->width(), label->sizeHint().width());
         }
     }
-    const auto *edit = Child<lumaret::controls::ScriptEdit>("AbjEdit1");
+    const auto *edit = box->mailAddress();
     EXPECT_TRUE(inside.contains(edit->geometry()));
     EXPECT_GE(edit->width(), edit->fontMetrics().horizontalAdvance(edit->text()));
-    for (const char *name : {"Image1", "Image2", "Image3"}) {
-        const QLabel *image = Child<QLabel>(name);
+    for (const QLabel *image : box->pictures()) {
         ASSERT_NE(image, nullptr);
-        EXPECT_FALSE(image->pixmap().isNull()) << name;
+        EXPECT_FALSE(image->pixmap().isNull()) << image->objectName().toStdString();
     }
 }
 
 struct KeyCase {
     const char *name;
     Qt::Key key;
-    const char *focus;
+    bool onOk; // the focus on Ok, or in the address field
 };
 
 const KeyCase kKeyCases[] = {
-    {"EnterOnOk", Qt::Key_Return, "bt_Ok"},
-    {"KeypadEnterOnOk", Qt::Key_Enter, "bt_Ok"},
-    {"EscOnOk", Qt::Key_Escape, "bt_Ok"},
-    {"EnterInTheAddressField", Qt::Key_Return, "AbjEdit1"},
-    {"EscInTheAddressField", Qt::Key_Escape, "AbjEdit1"},
+    {"EnterOnOk", Qt::Key_Return, true},
+    {"KeypadEnterOnOk", Qt::Key_Enter, true},
+    {"EscOnOk", Qt::Key_Escape, true},
+    {"EnterInTheAddressField", Qt::Key_Return, false},
+    {"EscInTheAddressField", Qt::Key_Escape, false},
 };
 
 void PrintTo(const KeyCase &c, std::ostream *os) {
@@ -153,7 +146,8 @@ class AboutKeys : public AboutBoxTest, public ::testing::WithParamInterface<KeyC
 TEST_P(AboutKeys, HideTheBoxWithoutDestroyingIt) {
     const KeyCase &c = GetParam();
     ShowBox();
-    QWidget *focus = Child<QWidget>(c.focus);
+    QWidget *focus = c.onOk ? static_cast<QWidget *>(box->okButton())
+                            : static_cast<QWidget *>(box->mailAddress());
     ASSERT_NE(focus, nullptr);
     focus->setFocus();
     QTest::keyClick(focus, c.key);
@@ -168,19 +162,19 @@ INSTANTIATE_TEST_SUITE_P(Keys, AboutKeys, ::testing::ValuesIn(kKeyCases),
 
 TEST_F(AboutBoxTest, OkClickHides) {
     ShowBox();
-    QTest::mouseClick(Child<QPushButton>("bt_Ok"), Qt::LeftButton);
+    QTest::mouseClick(box->okButton(), Qt::LeftButton);
     EXPECT_TRUE(box->isHidden());
 }
 
 TEST_F(AboutBoxTest, PointerOnTheBareBoxFocusesOk) {
     ShowBox();
-    auto *edit = Child<lumaret::controls::ScriptEdit>("AbjEdit1");
-    auto *ok = Child<QPushButton>("bt_Ok");
+    auto *edit = box->mailAddress();
+    auto *ok = box->okButton();
     edit->setFocus();
     ASSERT_EQ(box->focusWidget(), edit);
 
     // Over a label the frame below it sees nothing.
-    const QPoint onLabel = Child<ScriptLabel>("lbl_App_Name")->geometry().center();
+    const QPoint onLabel = box->nameLabel()->geometry().center();
     QTest::mouseMove(box, onLabel);
     EXPECT_EQ(box->focusWidget(), edit);
 
@@ -191,7 +185,7 @@ TEST_F(AboutBoxTest, PointerOnTheBareBoxFocusesOk) {
 }
 
 TEST_F(AboutBoxTest, LinkColourFollowsThePointer) {
-    auto *link = Child<ScriptLabel>("XLabel4");
+    auto *link = box->webLink();
     QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
     QCoreApplication::sendEvent(link, &enter);
     EXPECT_EQ(link->fontColor(), QColor(0, 0, 255));
@@ -239,7 +233,7 @@ TEST_P(AboutLink, OpensOnlyWebAddressesWithAnyButton) {
     const LinkCase &c = GetParam();
     box->setWebAddress(QString::fromUtf8(c.address));
     ShowBox();
-    auto *link = Child<ScriptLabel>("XLabel4");
+    auto *link = box->webLink();
     QTest::mousePress(link, Qt::LeftButton);
     QTest::mouseRelease(link, Qt::LeftButton);
     QTest::mousePress(link, Qt::RightButton);
