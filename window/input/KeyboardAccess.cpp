@@ -37,6 +37,7 @@ KeyboardAccess::KeyboardAccess(const KeyboardControls &controls)
     for (CharacterPalette *palette : c.palettes)
         connect(palette, &CharacterPalette::keysReplaced, this, &KeyboardAccess::setTabOrder);
     for (QToolButton *menuButton : {static_cast<QToolButton *>(c.keyboardButton),
+                                    static_cast<QToolButton *>(c.files->openButton()),
                                     static_cast<QToolButton *>(c.files->saveButton())})
         menuButton->installEventFilter(this);
     // Latin Kavro has no button in the rows; chosen from a menu, its button shows while it is
