@@ -99,8 +99,7 @@ void MainWindows::addCommands(MainWindow &window) {
     connect(window.files(), &DocumentFiles::fileUsed, this, &MainWindows::fileUsed);
     DocumentFiles *files = window.files();
     new RecentFilesMenu(
-        *files->openButton(),
-        [] { return ReadRecentFiles(*OpenSettings()); },
+        *files->openButton(), [] { return ReadRecentFiles(*OpenSettings()); },
         [files](const QString &path) { files->open(path); });
 }
 

@@ -140,7 +140,7 @@ bool ForgetSettings(QString *error) {
         return true;
     if (error)
         *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(file.fileName()),
-                                               file.errorString());
+                                              file.errorString());
     return false;
 }
 

@@ -55,11 +55,9 @@ bool AddToDesktopRecentList(const QString &path, const QString &listPath, QStrin
         int line = 0;
         int column = 0;
         if (!document.setContent(&file, false, &parseError, &line, &column))
-            return Fail(error, QStringLiteral("%1:%2:%3: %4")
-                                   .arg(listPath)
-                                   .arg(line)
-                                   .arg(column)
-                                   .arg(parseError));
+            return Fail(
+                error,
+                QStringLiteral("%1:%2:%3: %4").arg(listPath).arg(line).arg(column).arg(parseError));
         file.close();
         if (document.documentElement().tagName() != u"xbel")
             return Fail(error, QStringLiteral("%1: not a bookmark list").arg(listPath));
@@ -112,9 +110,9 @@ bool AddToDesktopRecentList(const QString &path, const QString &listPath, QStrin
         if (each.attribute(QStringLiteral("name")) == kAppName)
             application = each;
     if (application.isNull()) {
-        application = applications
-                          .appendChild(document.createElement(QStringLiteral("bookmark:application")))
-                          .toElement();
+        application =
+            applications.appendChild(document.createElement(QStringLiteral("bookmark:application")))
+                .toElement();
         application.setAttribute(QStringLiteral("name"), kAppName);
         application.setAttribute(QStringLiteral("exec"), QStringLiteral("'lumaret %u'"));
     }

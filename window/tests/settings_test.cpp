@@ -38,12 +38,8 @@ class AnsweringPrompts final : public DocumentPrompts {
         return unsaved;
     }
     bool askOpenLarge(QWidget *, const QString &, qint64) override { return false; }
-    bool askOpenAnyway(QWidget *, const QString &, const DecodeFailure &) override {
-        return false;
-    }
-    ChangedAnswer askChanged(QWidget *, const QString &) override {
-        return ChangedAnswer::Cancel;
-    }
+    bool askOpenAnyway(QWidget *, const QString &, const DecodeFailure &) override { return false; }
+    ChangedAnswer askChanged(QWidget *, const QString &) override { return ChangedAnswer::Cancel; }
     void showError(QWidget *, const QString &) override {}
 };
 

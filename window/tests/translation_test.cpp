@@ -13,10 +13,10 @@
 #include <QLibraryInfo>
 #include <QMenu>
 #include <QPushButton>
-#include <QTranslator>
 #include <QRegularExpression>
 #include <QSplitter>
 #include <QTest>
+#include <QTranslator>
 #include <QXmlStreamReader>
 
 #include <map>
@@ -120,8 +120,8 @@ TEST(QtTextFallback, FileDialogInTheNextLanguage) {
               french.translate("QPlatformTheme", "Cancel"));
     EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
 
-    UseLanguage(QStringLiteral("zgh"), {QStringLiteral("zgh"), QStringLiteral("en"),
-                                        QStringLiteral("fr")});
+    UseLanguage(QStringLiteral("zgh"),
+                {QStringLiteral("zgh"), QStringLiteral("en"), QStringLiteral("fr")});
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", label), QLatin1StringView(label));
     UseLanguage(QStringLiteral("en"));
 }
