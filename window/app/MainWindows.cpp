@@ -115,7 +115,12 @@ void MainWindows::closed(MainWindow *window) {
 }
 
 void MainWindows::remember(const MainWindow &window) const {
-    WriteWindowSettings(*OpenSettings(), window.settings());
+    const auto store = OpenSettings();
+    WriteWindowSettings(*store, window.settings());
+    store->sync();
+    // Not worth a question as the window goes; the next start is then a first one.
+    if (store->status() != QSettings::NoError)
+        qWarning("lumaret: could not save the settings in %s", qPrintable(store->fileName()));
 }
 
 void MainWindows::fileUsed(const QString &path) {
