@@ -37,6 +37,10 @@ class AnsweringPrompts final : public DocumentPrompts {
         ++asked;
         return unsaved;
     }
+    UnsavedAnswer askUnsavedTarget(QWidget *) override {
+        ++asked;
+        return unsaved;
+    }
     bool askOpenLarge(QWidget *, const QString &, qint64) override { return false; }
     bool askOpenAnyway(QWidget *, const QString &, const DecodeFailure &) override { return false; }
     ChangedAnswer askChanged(QWidget *, const QString &) override { return ChangedAnswer::Cancel; }
