@@ -728,8 +728,11 @@ TEST(CommandLineFiles, EachFileOpensInAWindowOfItsOwn) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QFileInfo(path).fileName().toUtf8());
     }
+    const PrivateConfig config;
     keyboard::MemoryKeyboardBackend keyboard;
-    const auto windows = OpenMainWindows(paths, &keyboard);
+    MainWindows program(&keyboard);
+    program.openFiles(paths);
+    const std::vector<MainWindow *> windows = program.windows();
     ASSERT_EQ(windows.size(), 2u);
     for (std::size_t i = 0; i < windows.size(); ++i) {
         EXPECT_TRUE(windows[i]->isVisible());
@@ -737,7 +740,9 @@ TEST(CommandLineFiles, EachFileOpensInAWindowOfItsOwn) {
         EXPECT_EQ(windows[i]->sourcePane()->text(),
                   QFileInfo(paths[static_cast<qsizetype>(i)]).fileName());
     }
-    EXPECT_EQ(OpenMainWindows({}, &keyboard).size(), 1u);
+    MainWindows empty(&keyboard);
+    empty.openFiles({});
+    EXPECT_EQ(empty.windows().size(), 1u);
 }
 
 } // namespace

@@ -571,6 +571,28 @@
     </message>
 </context>
 <context>
+    <name>lumaret::window::MainWindows</name>
+    <message>
+        <source>New window</source>
+        <translation>نافذة جديدة</translation>
+    </message>
+    <message>
+        <source>Close window</source>
+        <translation>أغلِق النافذة</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>اخرج</translation>
+    </message>
+</context>
+<context>
+    <name>lumaret::window::RecentFilesMenu</name>
+    <message>
+        <source>No recent files</source>
+        <translation>لا ملفات حديثة</translation>
+    </message>
+</context>
+<context>
     <name>lumaret::window::StatusLine</name>
     <message>
         <source>Arabic</source>

@@ -571,6 +571,28 @@
     </message>
 </context>
 <context>
+    <name>lumaret::window::MainWindows</name>
+    <message>
+        <source>New window</source>
+        <translation>Nouvelle fenêtre</translation>
+    </message>
+    <message>
+        <source>Close window</source>
+        <translation>Fermer la fenêtre</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Quitter</translation>
+    </message>
+</context>
+<context>
+    <name>lumaret::window::RecentFilesMenu</name>
+    <message>
+        <source>No recent files</source>
+        <translation>Aucun fichier récent</translation>
+    </message>
+</context>
+<context>
     <name>lumaret::window::StatusLine</name>
     <message>
         <source>Arabic</source>

@@ -571,6 +571,28 @@
     </message>
 </context>
 <context>
+    <name>lumaret::window::MainWindows</name>
+    <message>
+        <source>New window</source>
+        <translation>ⵜⴰⵙⵏⵙⵍⵜ ⵜⴰⵎⴰⵢⵏⵓⵜ</translation>
+    </message>
+    <message>
+        <source>Close window</source>
+        <translation>ⵔⴳⵍ ⵜⴰⵙⵏⵙⵍⵜ</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>ⴼⴼⵖ</translation>
+    </message>
+</context>
+<context>
+    <name>lumaret::window::RecentFilesMenu</name>
+    <message>
+        <source>No recent files</source>
+        <translation>ⵓⵍⴰ ⵢⴰⵏ ⵓⴼⴰⵢⵍⵓ ⴰⵎⴳⴳⴰⵔⵓ</translation>
+    </message>
+</context>
+<context>
     <name>lumaret::window::StatusLine</name>
     <message>
         <source>Arabic</source>
