@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
 
 namespace lumaret::window::testing {
 namespace {
@@ -191,9 +192,11 @@ TEST_P(Theme, LossMarksStandOut) {
 
 // A theme that changes while the window is open recolours it at once.
 TEST_P(Theme, FollowsAChangeOfTheme) {
-    const QPalette other = QString(GetParam().name) == QStringLiteral("Light")
-                               ? DarkPalette()
-                               : QStyleFactory::create(QStringLiteral("Fusion"))->standardPalette();
+    const QPalette other =
+        QString(GetParam().name) == QStringLiteral("Light")
+            ? DarkPalette()
+            : std::unique_ptr<QStyle>(QStyleFactory::create(QStringLiteral("Fusion")))
+                  ->standardPalette();
     QApplication::setPalette(other);
     QTest::qWait(0);
     EXPECT_GE(CaptionContrast(Form->sourceLatinButton(), 3), kReadable);
