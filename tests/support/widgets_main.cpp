@@ -11,6 +11,15 @@
 #include <cstdio>
 #include <cstring>
 
+#if defined(__SANITIZE_ADDRESS__)
+// Qt keeps the patterns fontconfig gives for a font's fallbacks in its font cache, which is
+// still there when the tests' main returns: not a leak of the program's. The sanitizer's quick
+// unwinding stops inside fontconfig, so that is what is named.
+extern "C" const char *__lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+#endif
+
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
