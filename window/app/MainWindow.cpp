@@ -9,6 +9,7 @@
 #include "window/input/CharacterPalette.h"
 #include "window/input/InputLanguage.h"
 #include "window/input/KeyboardAccess.h"
+#include "window/input/LetterSetChoice.h"
 #include "window/look/FlatButton.h"
 #include "window/look/MirroredRow.h"
 #include "window/look/ScriptNames.h"
@@ -349,7 +350,7 @@ void MainWindow::connectTools() {
         connect(memo, &ScriptMemo::wheelTurnedDown, this, &MainWindow::zoomOnWheelDown);
     }
     connect(m_wrapButton, &FlatButton::activated, this, &MainWindow::applyWrap);
-    connect(m_lettersButton, &FlatButton::activated, this, &MainWindow::applyLetterSet);
+    connect(m_letterSetChoice, &LetterSetChoice::chosen, this, &MainWindow::applyLetterSet);
     connect(m_markupButton, &FlatButton::activated, this, &MainWindow::applyKeepMarkup);
     connect(m_swapButton, &FlatButton::activated, this, &MainWindow::swapTexts);
 
@@ -389,10 +390,8 @@ void MainWindow::applyWrap() {
     convertText(m_sourcePane);
 }
 
-void MainWindow::applyLetterSet() {
-    m_letterSet =
-        m_lettersButton->isOn() ? engine::LetterSet::Extended : engine::LetterSet::Classic;
-    m_lettersButton->setToolTip(lettersHint(m_letterSet));
+void MainWindow::applyLetterSet(engine::LetterSet letters) {
+    m_letterSet = letters;
     m_latinPalette->setKeyPalette(PaletteFor(kLatinPalette, m_letterSet));
     m_arabicPalette->setKeyPalette(PaletteFor(kArabicPalette, m_letterSet));
     m_tifinaghPalette->setKeyPalette(PaletteFor(kTifinaghPalette, m_letterSet));

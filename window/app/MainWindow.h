@@ -32,6 +32,7 @@ class CounterpartHighlight;
 class DocumentFiles;
 class FlatButton;
 class InputLanguage;
+class LetterSetChoice;
 class LivePass;
 class LossReport;
 class PaneShare;
@@ -63,8 +64,10 @@ class MainWindow : public QWidget {
 
     [[nodiscard]] engine::ScriptKind sourceScript() const noexcept { return m_sourceScript; }
     [[nodiscard]] engine::ScriptKind targetScript() const noexcept { return m_targetScript; }
-    /// The letter set of the conversion, which lettersButton chooses.
+    /// The letter set of the conversion, which lettersButton and its menu choose.
     [[nodiscard]] engine::LetterSet letterSet() const noexcept { return m_letterSet; }
+    /// The letter-set button's menu and what it shows.
+    [[nodiscard]] LetterSetChoice *letterSetChoice() const noexcept { return m_letterSetChoice; }
     /// Whether the conversion keeps markup (placeholders, tags, entities, escapes, addresses),
     /// which markupButton chooses.
     [[nodiscard]] bool keepsMarkup() const noexcept { return m_keepMarkup; }
@@ -141,8 +144,6 @@ class MainWindow : public QWidget {
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
-    /// The letter-set button's tooltip for letters.
-    [[nodiscard]] static QString lettersHint(engine::LetterSet letters);
     /// The markup button's tooltip for keep.
     [[nodiscard]] static QString markupHint(bool keep);
     void buildToolRow();
@@ -183,7 +184,7 @@ class MainWindow : public QWidget {
     void zoomOnWheelDown(QObject *emitter, Qt::KeyboardModifiers modifiers, QPoint mousePosition,
                          bool &handled);
     void applyWrap();
-    void applyLetterSet();
+    void applyLetterSet(engine::LetterSet letters);
     void applyKeepMarkup();
     void swapTexts();
     void followSourceScroll(QObject *emitter, int position);
@@ -201,6 +202,7 @@ class MainWindow : public QWidget {
     FlatButton *m_zoomOutButton = nullptr;
     FlatButton *m_wrapButton = nullptr;
     FlatButton *m_lettersButton = nullptr;
+    LetterSetChoice *m_letterSetChoice = nullptr; // owned by the window
     FlatButton *m_markupButton = nullptr;
     controls::ScriptLabel *m_convertLabel = nullptr;
     FlatButton *m_swapButton = nullptr;

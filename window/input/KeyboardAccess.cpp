@@ -37,7 +37,8 @@ KeyboardAccess::KeyboardAccess(const KeyboardControls &controls)
     for (CharacterPalette *palette : c.palettes)
         connect(palette, &CharacterPalette::keysReplaced, this, &KeyboardAccess::setTabOrder);
     for (QToolButton *menuButton : {static_cast<QToolButton *>(c.keyboardButton),
-                                    static_cast<QToolButton *>(c.files->saveButton())})
+                                    static_cast<QToolButton *>(c.files->saveButton()),
+                                    static_cast<QToolButton *>(c.tools.letters)})
         menuButton->installEventFilter(this);
     // Latin Kavro has no button in the rows; chosen from a menu, its button shows while it is
     // down, so that the row still says which script is in use.
