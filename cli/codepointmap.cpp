@@ -148,6 +148,47 @@ MapResult CodePointMap::Convert(const unsigned char *in, std::size_t size, unsig
     }
 }
 
+std::size_t detail::FindPlain(const CodePointSetTable &table, const unsigned char *in,
+                              std::size_t size) noexcept {
+    std::size_t i = 0;
+    while (i < size) {
+        const std::size_t n = CharacterOutsideSet(table, in + i, size - i);
+        if (n == 0)
+            break;
+        i += n;
+    }
+    return i;
+}
+
+void CodePointSet::Finish() noexcept {
+    for (unsigned c = 0; c < 0x80; ++c)
+        if (table_.bits[c >> 6] >> (c & 63) & 1)
+            table_.ascii[c / 8] |= static_cast<std::uint8_t>(1u << (c % 8));
+    for (unsigned n = 0; n < LetterPlanes::kCount; ++n) {
+        const unsigned cp = LetterPlanes::kFirst + n;
+        if (table_.bits[cp >> 6] >> (cp & 63) & 1) {
+            table_.letters[n / 8] |= static_cast<std::uint8_t>(1u << (n % 8));
+            table_.anyLetter = true;
+        }
+    }
+}
+
+std::size_t CodePointSet::Find(const unsigned char *in, std::size_t size) const noexcept {
+    return Find(in, size, CodePointMap::BestPath());
+}
+
+std::size_t CodePointSet::Find(const unsigned char *in, std::size_t size,
+                               MapPath path) const noexcept {
+#if defined(LUMARET_MAP_VECTOR_LOOPS)
+    if (path == MapPath::Avx2)
+        return detail::FindAvx2(table_, in, size);
+    if (path == MapPath::Sse41)
+        return detail::FindSse41(table_, in, size);
+#endif
+    (void)path;
+    return detail::FindPlain(table_, in, size);
+}
+
 std::size_t CountUtf8CodePoints(const unsigned char *begin, const unsigned char *end) noexcept {
     std::size_t count = 0;
     for (const unsigned char *p = begin; p < end; ++p)

@@ -85,6 +85,47 @@ class CodePointMap {
     unsigned growth_ = 1; // most output bytes per input byte
 };
 
+/// The lookup that CodePointSet's scans read.
+struct CodePointSetTable {
+    std::uint64_t bits[0x10000 / 64] = {}; ///< one bit per BMP code point, lowest first
+    bool beyondBmp = false;                ///< every code point beyond the BMP is in the set
+    /// For the vector scans: the ASCII bits again, 8 to a byte, and those of the Tifinagh
+    /// letters U+2D30 to U+2D7F.
+    alignas(16) std::uint8_t ascii[16] = {};
+    alignas(16) std::uint8_t letters[16] = {};
+    bool anyLetter = false; ///< some Tifinagh letter is in the set
+};
+
+/// A set of code points, found in UTF-8 text without decoding it first: a quick look at text
+/// for the few characters that need a closer one.
+class CodePointSet {
+  public:
+    /// The BMP code points for which `inSet` is true, and with `beyondBmp` every code point
+    /// beyond the BMP.
+    template <class Test> static CodePointSet Of(Test inSet, bool beyondBmp) {
+        CodePointSet set;
+        for (std::uint32_t cp = 0; cp < 0x10000; ++cp)
+            if (inSet(static_cast<char16_t>(cp)))
+                set.table_.bits[cp >> 6] |= std::uint64_t{1} << (cp & 63);
+        set.table_.beyondBmp = beyondBmp;
+        set.Finish();
+        return set;
+    }
+
+    /// The offset of the first code point of the set in in[0, size), or of the first
+    /// ill-formed sequence (which the caller reads as it will); size when there is neither.
+    [[nodiscard]] std::size_t Find(const unsigned char *in, std::size_t size) const noexcept;
+    /// The same on the given path, which the processor must have (see CodePointMap::HavePath).
+    [[nodiscard]] std::size_t Find(const unsigned char *in, std::size_t size,
+                                   MapPath path) const noexcept;
+
+  private:
+    CodePointSet() = default;
+    void Finish() noexcept;
+
+    CodePointSetTable table_;
+};
+
 /// Number of code points in valid UTF-8: the bytes that are not continuation bytes.
 [[nodiscard]] std::size_t CountUtf8CodePoints(const unsigned char *begin,
                                               const unsigned char *end) noexcept;
@@ -96,6 +137,12 @@ MapResult MapSse41(const CodePointTable &table, const unsigned char *in, std::si
                    unsigned char *out, bool lossy) noexcept;
 MapResult MapAvx2(const CodePointTable &table, const unsigned char *in, std::size_t size,
                   unsigned char *out, bool lossy) noexcept;
+std::size_t FindPlain(const CodePointSetTable &table, const unsigned char *in,
+                      std::size_t size) noexcept;
+std::size_t FindSse41(const CodePointSetTable &table, const unsigned char *in,
+                      std::size_t size) noexcept;
+std::size_t FindAvx2(const CodePointSetTable &table, const unsigned char *in,
+                     std::size_t size) noexcept;
 } // namespace detail
 
 } // namespace lumaret::cliio

@@ -47,7 +47,7 @@ MapLetterVector32(const __m256i (&tables)[3][LetterPlanes::kCount / 16], const u
     const unsigned stop = covered == ~0u ? 32u : static_cast<unsigned>(__builtin_ctz(~covered));
     const unsigned taken = stop < whole ? stop : whole;
     __m256i bytes[3];
-    LookUpLetters(
+    LookUpLetters<__m256i, 3>(
         tables, number, bytes, [](__m256i t, __m256i i) { return _mm256_shuffle_epi8(t, i); },
         [](__m256i i) { return _mm256_sub_epi8(i, _mm256_set1_epi8(16)); },
         [](__m256i a, __m256i b) { return _mm256_xor_si256(a, b); });
@@ -126,7 +126,94 @@ struct Avx2Blocks {
     }
 };
 
+/// Whether the 32 bytes at in (which has 34) are letters and ASCII outside the set, all of
+/// them: `carry` holds the bytes at the start that belong to a letter of the 32 before, and
+/// gets those of the 32 after.
+/// The bytes whose bit is set in `bits` (a bitmap of up to 128 bits, 8 to a byte): of each
+/// byte of `index` below 128, bit index % 8 of byte index / 8.
+[[gnu::always_inline]] inline std::uint32_t BitsSet(__m256i bits, __m256i index) noexcept {
+    const __m256i row = _mm256_and_si256(_mm256_srli_epi16(index, 3), _mm256_set1_epi8(0x0F));
+    const __m256i bit = _mm256_shuffle_epi8(
+        _mm256_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16,
+                         32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128),
+        _mm256_and_si256(index, _mm256_set1_epi8(7)));
+    const __m256i hit = _mm256_and_si256(_mm256_shuffle_epi8(bits, row), bit);
+    return ~static_cast<std::uint32_t>(
+        _mm256_movemask_epi8(_mm256_cmpeq_epi8(hit, _mm256_setzero_si256())));
+}
+
+template <bool kAnyLetter>
+[[gnu::always_inline]] inline bool OutsideSet32(__m256i letterBits, __m256i asciiBits,
+                                                const unsigned char *in,
+                                                std::uint32_t &carry) noexcept {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(in));
+    const __m256i s1 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(in + 1));
+    const __m256i s2 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(in + 2));
+    const __m256i lead = _mm256_cmpeq_epi8(v, _mm256_set1_epi8(static_cast<char>(0xE2)));
+    const __m256i second =
+        _mm256_cmpeq_epi8(_mm256_and_si256(s1, _mm256_set1_epi8(static_cast<char>(0xFE))),
+                          _mm256_set1_epi8(static_cast<char>(0xB4)));
+    const __m256i third =
+        _mm256_cmpeq_epi8(_mm256_and_si256(s2, _mm256_set1_epi8(static_cast<char>(0xC0))),
+                          _mm256_set1_epi8(static_cast<char>(0x80)));
+    const __m256i number = _mm256_sub_epi8(
+        _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi16(s1, 6), _mm256_set1_epi8(0x40)),
+                        _mm256_and_si256(s2, _mm256_set1_epi8(0x3F))),
+        _mm256_set1_epi8(0x30));
+    const __m256i inRange = _mm256_cmpeq_epi8(
+        _mm256_min_epu8(number, _mm256_set1_epi8(LetterPlanes::kCount - 1)), number);
+    const __m256i found =
+        _mm256_and_si256(_mm256_and_si256(lead, second), _mm256_and_si256(third, inRange));
+    const auto letters = static_cast<std::uint32_t>(_mm256_movemask_epi8(found));
+    const std::uint32_t ascii = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(v));
+    const std::uint64_t tails = std::uint64_t{letters} << 1 | std::uint64_t{letters} << 2;
+    const std::uint32_t covered = ascii | letters | static_cast<std::uint32_t>(tails) | carry;
+    carry = static_cast<std::uint32_t>(tails >> 32);
+    // ASCII in the set, and letters (by their number from U+2D30).
+    const std::uint32_t asciiIn = BitsSet(asciiBits, v);
+    const std::uint32_t lettersIn = kAnyLetter ? BitsSet(letterBits, number) : 0;
+    return covered == ~0u && (ascii & asciiIn) == 0 && (letters & lettersIn) == 0;
+}
+
+template <bool kAnyLetter>
+std::size_t FindInSet(const CodePointSetTable &table, const unsigned char *in,
+                      std::size_t size) noexcept {
+    const __m256i letterBits = _mm256_broadcastsi128_si256(
+        _mm_load_si128(reinterpret_cast<const __m128i *>(table.letters)));
+    const __m256i asciiBits =
+        _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i *>(table.ascii)));
+    std::size_t i = 0;
+    while (i < size) {
+        // Vectors while they hold nothing else, then a character at a time past the one that
+        // did, from the first character that begins in it.
+        std::uint32_t carry = 0;
+        std::size_t at = i;
+        while (size - at >= 34) {
+            const std::uint32_t before = carry;
+            if (!OutsideSet32<kAnyLetter>(letterBits, asciiBits, in + at, carry)) {
+                carry = before;
+                break;
+            }
+            at += 32;
+        }
+        i = at + (carry & 2 ? 2 : carry & 1 ? 1 : 0);
+        const std::size_t resume = std::min(size, at + 32);
+        while (i < resume) {
+            const std::size_t n = CharacterOutsideSet(table, in + i, size - i);
+            if (n == 0)
+                return i;
+            i += n;
+        }
+    }
+    return i;
+}
+
 } // namespace
+
+std::size_t detail::FindAvx2(const CodePointSetTable &table, const unsigned char *in,
+                             std::size_t size) noexcept {
+    return table.anyLetter ? FindInSet<true>(table, in, size) : FindInSet<false>(table, in, size);
+}
 
 MapResult detail::MapAvx2(const CodePointTable &table, const unsigned char *in, std::size_t size,
                           unsigned char *out, bool lossy) noexcept {

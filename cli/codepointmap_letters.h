@@ -38,16 +38,16 @@ struct LetterBytes {
 
 /// Byte k of each letter's output, by the XOR-chained tables (see LetterPlanes); `number` as
 /// FindLetters gives it, anything where there is no letter.
-template <class Vec, class Shuffle, class Sub, class Xor>
-[[gnu::always_inline]] inline void LookUpLetters(const Vec (&tables)[3][LetterPlanes::kCount / 16],
-                                                 Vec number, Vec (&bytes)[3], Shuffle shuffle,
-                                                 Sub minus16, Xor xorOf) noexcept {
-    for (unsigned k = 0; k < 3; ++k)
+template <class Vec, unsigned kPlanes, class Shuffle, class Sub, class Xor>
+[[gnu::always_inline]] inline void
+LookUpLetters(const Vec (&tables)[kPlanes][LetterPlanes::kCount / 16], Vec number,
+              Vec (&bytes)[kPlanes], Shuffle shuffle, Sub minus16, Xor xorOf) noexcept {
+    for (unsigned k = 0; k < kPlanes; ++k)
         bytes[k] = shuffle(tables[k][0], number);
     for (unsigned h = 1; h < LetterPlanes::kCount / 16; ++h) {
         // Below zero for the letters of the earlier tables, whose lookups then give zero.
         number = minus16(number);
-        for (unsigned k = 0; k < 3; ++k)
+        for (unsigned k = 0; k < kPlanes; ++k)
             bytes[k] = xorOf(bytes[k], shuffle(tables[k][h], number));
     }
 }
@@ -84,7 +84,7 @@ MapLetterVector16(const __m128i (&tables)[3][LetterPlanes::kCount / 16], __m128i
     const auto found = static_cast<unsigned>(__builtin_ctz(~covered));
     const unsigned taken = found < whole ? found : whole;
     __m128i bytes[3];
-    LookUpLetters(
+    LookUpLetters<__m128i, 3>(
         tables, letterBytes.number, bytes,
         [](__m128i t, __m128i i) { return _mm_shuffle_epi8(t, i); },
         [](__m128i i) { return _mm_sub_epi8(i, _mm_set1_epi8(16)); },

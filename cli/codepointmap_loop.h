@@ -190,5 +190,31 @@ template <class Blocks>
     return {i, static_cast<std::size_t>(o - out), lineFeeds, false};
 }
 
+/// The length of the well-formed character at in[0, left) when it is not in the set; 0 when
+/// it is, or when the bytes there are ill-formed or cut off.
+[[gnu::always_inline]] inline std::size_t CharacterOutsideSet(const CodePointSetTable &table,
+                                                              const unsigned char *in,
+                                                              std::size_t left) noexcept {
+    const auto inSet = [&](std::uint32_t cp) {
+        return (table.bits[cp >> 6] >> (cp & 63) & 1) != 0;
+    };
+    const std::uint32_t b0 = in[0];
+    if (b0 < 0x80)
+        return inSet(b0) ? 0 : 1;
+    if (b0 >= 0xC2 && b0 <= 0xDF && left >= 2 && (in[1] & 0xC0) == 0x80)
+        return inSet((b0 & 0x1F) << 6 | (in[1] & 0x3F)) ? 0 : 2;
+    if (b0 >= 0xE0 && b0 <= 0xEF && left >= 3 && (in[1] & 0xC0) == 0x80 && (in[2] & 0xC0) == 0x80) {
+        const std::uint32_t cp = (b0 & 0x0F) << 12 | (in[1] & 0x3Fu) << 6 | (in[2] & 0x3Fu);
+        return cp < 0x800 || (cp & 0xF800) == 0xD800 || inSet(cp) ? 0 : 3;
+    }
+    if (b0 >= 0xF0 && b0 <= 0xF4 && left >= 4 && !table.beyondBmp) {
+        const std::uint32_t b1 = in[1];
+        const bool leadOk = b0 == 0xF0 ? b1 >= 0x90 : b0 == 0xF4 ? b1 <= 0x8F : true;
+        if (leadOk && (b1 & 0xC0) == 0x80 && (in[2] & 0xC0) == 0x80 && (in[3] & 0xC0) == 0x80)
+            return 4;
+    }
+    return 0;
+}
+
 } // namespace
 } // namespace lumaret::cliio

@@ -43,43 +43,54 @@ std::u16string Direction::Convert(std::u16string_view line) const {
     return engine::ConvertWholeText(line, source, target, letters);
 }
 
+void NoteLineLosses(const Direction &direction, std::u16string_view line,
+                    const cliio::NoteSink &note) {
+    std::size_t column = 0; // of the piece looked at, in the line
+    const std::function<void(const engine::LossPlace &)> take =
+        [&](const engine::LossPlace &place) {
+            const NoteKind kind = place.kind == engine::LossKind::Dropped
+                                      ? NoteKind::Dropped
+                                      : NoteKind::LeftUnconverted;
+            note({column + place.column, EncodeNote(kind, place.character)});
+        };
+    // A kept stretch of markup may hold any character: such a line is looked at whole.
+    std::vector<engine::LossPlace> places;
+    auto lossesOf = [&](std::u16string_view piece) {
+        if (!direction.keepMarkup) {
+            engine::ForEachLineLoss(piece, direction.source, direction.target, direction.letters, 0,
+                                    take);
+            return;
+        }
+        places.clear();
+        engine::AppendLineLossesKeepingMarkup(piece, direction.source, direction.target,
+                                              direction.letters, 0, places);
+        for (const auto &place : places)
+            take(place);
+    };
+    // Only the Arabic-script rules read a line by its words, where a lone CR ends one: for the
+    // others a CR is a character like any other.
+    if (direction.source != engine::ScriptKind::skArabic) {
+        lossesOf(line);
+        return;
+    }
+    // Each piece between lone CRs is a line of the whole-text pass; the columns count from the
+    // start of the whole line.
+    std::size_t pos = 0;
+    while (true) {
+        const std::size_t end = std::min(line.find(u'\r', pos), line.size());
+        const std::u16string_view piece = line.substr(pos, end - pos);
+        lossesOf(piece);
+        if (end == line.size())
+            break;
+        column += CodePoints(piece) + 1;
+        pos = end + 1;
+    }
+}
+
 void NoteLine(const Direction &direction, std::u16string_view line, std::u16string_view converted,
               bool losses, bool roundTrip, std::vector<LineNote> &notes) {
-    if (losses) {
-        // No allocation unless something is lost.
-        std::vector<engine::LossPlace> places;
-        auto note = [&](std::size_t column) {
-            for (const auto &place : places) {
-                const NoteKind kind = place.kind == engine::LossKind::Dropped
-                                          ? NoteKind::Dropped
-                                          : NoteKind::LeftUnconverted;
-                notes.push_back({column + place.column, EncodeNote(kind, place.character)});
-            }
-            places.clear();
-        };
-        // Only the Arabic-script rules read a line by its words, where a lone CR ends one:
-        // for the others a CR is a character like any other.
-        auto append =
-            direction.keepMarkup ? engine::AppendLineLossesKeepingMarkup : engine::AppendLineLosses;
-        if (direction.source != engine::ScriptKind::skArabic) {
-            append(line, direction.source, direction.target, direction.letters, 0, places);
-            note(0);
-        } else {
-            // Each piece between lone CRs is a line of the whole-text pass; the columns count
-            // from the start of the whole line.
-            std::size_t pos = 0, column = 0;
-            while (true) {
-                const std::size_t end = std::min(line.find(u'\r', pos), line.size());
-                const std::u16string_view piece = line.substr(pos, end - pos);
-                append(piece, direction.source, direction.target, direction.letters, 0, places);
-                note(column);
-                if (end == line.size())
-                    break;
-                column += CodePoints(piece) + 1;
-                pos = end + 1;
-            }
-        }
-    }
+    if (losses)
+        NoteLineLosses(direction, line, [&](const LineNote &n) { notes.push_back(n); });
     if (roundTrip) {
         const Direction back{direction.target, direction.source, direction.letters,
                              direction.keepMarkup};
@@ -95,6 +106,14 @@ void NoteLine(const Direction &direction, std::u16string_view line, std::u16stri
     }
 }
 
+cliio::CodePointSet LossScreen(const Direction &direction) {
+    const auto mayLose = [&](char16_t unit) {
+        return engine::MayTakePartInLoss(unit, direction.source, direction.target,
+                                         direction.letters);
+    };
+    return cliio::CodePointSet::Of(mayLose, mayLose(0xD800) || mayLose(0xDC00));
+}
+
 std::string DescribeCharacter(char32_t c) {
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
@@ -102,12 +121,13 @@ std::string DescribeCharacter(char32_t c) {
     return name.empty() ? code : std::string(code) + " " + name;
 }
 
-void LossSummary::Add(NoteKind kind, char32_t character, const std::string &place) {
+void LossSummary::Add(NoteKind kind, char32_t character, const std::string &place,
+                      std::size_t count) {
     const auto [it, fresh] = index_.try_emplace(character, entries_.size());
     if (fresh)
         entries_.push_back({character, 0, 0, place});
     Entry &entry = entries_[it->second];
-    (kind == NoteKind::Dropped ? entry.dropped : entry.left) += 1;
+    (kind == NoteKind::Dropped ? entry.dropped : entry.left) += count;
 }
 
 void LossSummary::Print(std::ostream &out, std::string_view program) const {

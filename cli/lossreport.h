@@ -39,10 +39,19 @@ enum class NoteKind : std::uint8_t { Dropped, LeftUnconverted, NoRoundTrip };
     return static_cast<char32_t>(value & 0xFFFFFFFFu);
 }
 
+/// Gives `note` the losses of one line, or of a part of one where the run's converter may cut
+/// it (columns in characters from its start, lone CRs included), one by one as they are found.
+void NoteLineLosses(const Direction &direction, std::u16string_view line,
+                    const cliio::NoteSink &note);
+
 /// Appends the losses of one line (columns in characters of the whole line, lone CRs
 /// included), and with roundTrip a note at the first column where converting back differs.
 void NoteLine(const Direction &direction, std::u16string_view line, std::u16string_view converted,
               bool losses, bool roundTrip, std::vector<LineNote> &notes);
+
+/// The code points that may be lost in the direction: UTF-8 text without any of them holds no
+/// loss, and is not decoded to be looked at.
+[[nodiscard]] cliio::CodePointSet LossScreen(const Direction &direction);
 
 /// "U+06AD ARABIC LETTER NG".
 [[nodiscard]] std::string DescribeCharacter(char32_t c);
@@ -50,7 +59,8 @@ void NoteLine(const Direction &direction, std::u16string_view line, std::u16stri
 /// The losses of a run by character, in the order each first came.
 class LossSummary {
   public:
-    void Add(NoteKind kind, char32_t character, const std::string &place);
+    /// `count` losses of the character, the first of them at `place`.
+    void Add(NoteKind kind, char32_t character, const std::string &place, std::size_t count = 1);
     /// The summary lines: a total, then "U+06AD ARABIC LETTER NG: dropped 12 times, first at
     /// a.txt:3:14" for each character.
     void Print(std::ostream &out, std::string_view program) const;

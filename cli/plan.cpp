@@ -192,11 +192,12 @@ std::optional<PlanRefusal> ChooseFormats(const CommandLine &line, Plan &plan) {
 
 /// How the lines are converted. The extended letter set reads a line as a whole
 /// (normalisation, addresses), which can lengthen it without a bound known beforehand: only
-/// its copies may be cut, and it keeps a string for each line. A round trip needs the whole
-/// line, and a kept stretch of markup may not be cut. The pair's writer serves every input in
-/// one script, in the classic set, with no line to look at; the code point map, a pair that
-/// changes each character on its own (with the markup kept, only letters above U+007F, and
-/// only in chunks where no kept stretch can hold one).
+/// its copies may be cut, and it keeps a string for each line, but for Tifinagh to Latin and
+/// to Kavro, which take the code point map on the lines that need no careful way. A round trip
+/// needs the whole line, and a kept stretch of markup may not be cut. The pair's writer serves
+/// every input in one script, in the classic set, without a round trip (losses are read beside
+/// it); the code point map, a pair that changes each character on its own (with the markup
+/// kept, only letters above U+007F, and only in chunks where no kept stretch can hold one).
 void ChooseConversion(Plan &plan) {
     plan.piecewise = !plan.roundTrip && !plan.keepMarkup &&
                      std::all_of(plan.sources.begin(), plan.sources.end(), [&](ScriptKind source) {
@@ -208,10 +209,19 @@ void ChooseConversion(Plan &plan) {
     const bool oneScript = std::all_of(plan.sources.begin(), plan.sources.end(),
                                        [&](ScriptKind source) { return source == first; });
     plan.fastPath = FastPath::None;
-    if (plan.letters == LetterSet::Classic && !plan.Inspects() && oneScript)
-        plan.fastPath = FastPath::Writer;
-    if (plan.fastPath == FastPath::None)
+    // Losses are read from the source text beside the conversion; a round trip needs each line
+    // and its conversion.
+    if (plan.roundTrip || !oneScript)
         return;
+    if (plan.letters != LetterSet::Classic) {
+        // Tifinagh to Latin and to Kavro by the map, but for the lines that need the careful
+        // way; the other pairs keep a string for each line.
+        if (!plan.keepMarkup && first != plan.target &&
+            engine::UnitForUnitChanges(first, plan.target, plan.letters))
+            plan.fastPath = FastPath::CodePoints;
+        return;
+    }
+    plan.fastPath = FastPath::Writer;
     const auto changes = engine::UnitForUnitChanges(first, plan.target);
     const bool changesAscii =
         changes && std::any_of(changes->begin(), changes->end(),

@@ -19,9 +19,11 @@ namespace lumaret::convert {
 
 /// The fastest way that gives the same text as converting each line by its transform.
 enum class FastPath {
-    None,       ///< each line through its input's transform (also whenever lines are looked at)
-    Writer,     ///< the pair's converter writes each line into the stream's buffer
-    CodePoints, ///< UTF-8 converted on the bytes by a map of code points, else the writer
+    None,   ///< each line through its input's transform (also for a round trip)
+    Writer, ///< the pair's converter writes each line into the stream's buffer
+    /// UTF-8 converted on the bytes by a map of code points, else the writer (in the extended
+    /// and Kabyle sets: else the transform, and for the lines that need the careful way)
+    CodePoints,
 };
 
 enum class ProgressBar { WhenLarge, Always, Never };
@@ -57,7 +59,7 @@ struct Plan {
     bool roundTrip = false;
     ProgressBar progress = ProgressBar::WhenLarge;
 
-    /// Lines are looked at (losses, round trips), so each goes through its transform.
+    /// Lines are looked at (losses, round trips).
     [[nodiscard]] bool Inspects() const noexcept { return report || strict || roundTrip; }
     /// Some file is a catalogue, subtitles or a web page.
     [[nodiscard]] bool HasDocuments() const noexcept {

@@ -99,14 +99,28 @@ class Reports {
         if (!plan_.Inspects())
             return;
         const bool losses = plan_.report || plan_.strict;
-        options.inspect = [this, &first, losses](std::size_t input, std::u16string_view line,
-                                                 std::u16string_view converted,
-                                                 std::vector<cliio::LineNote> &notes) {
-            NoteLine(directions_[first + input], line, converted, losses, plan_.roundTrip, notes);
-        };
+        if (plan_.roundTrip) {
+            options.inspect = [this, &first, losses](std::size_t input, std::u16string_view line,
+                                                     std::u16string_view converted,
+                                                     std::vector<cliio::LineNote> &notes) {
+                NoteLine(directions_[first + input], line, converted, losses, plan_.roundTrip,
+                         notes);
+            };
+        } else {
+            // Losses alone are read from the source text, beside the run's fastest conversion.
+            options.inspectSource = [this, &first](std::size_t input, std::u16string_view text,
+                                                   const cliio::NoteSink &note) {
+                NoteLineLosses(directions_[first + input], text, note);
+            };
+            // For the UTF-8 map, which all inputs share only when they are in one script.
+            screen_.emplace(LossScreen(directions_.front()));
+            options.noteScreen = &*screen_;
+        }
+        // The converting threads count what is beyond the places that are told.
+        options.placesPerNote = kShownRoundTrips;
         options.receive = [this](std::size_t, const std::string &name, std::size_t line,
-                                 std::size_t column,
-                                 std::uint64_t value) { Receive(name, line, column, value); };
+                                 std::size_t column, std::uint64_t value,
+                                 std::size_t count) { Receive(name, line, column, value, count); };
     }
 
     /// After a run that ended with `status`: the summary, and status 1 for lines that do not
@@ -133,14 +147,15 @@ class Reports {
     }
 
   private:
-    void Receive(const std::string &name, std::size_t line, std::size_t column,
-                 std::uint64_t value) {
+    void Receive(const std::string &name, std::size_t line, std::size_t column, std::uint64_t value,
+                 std::size_t count) {
         const NoteKind kind = KindOfNote(value);
         if (kind == NoteKind::NoRoundTrip) {
-            if (++notReturning_ <= kShownRoundTrips)
+            if (notReturning_ < kShownRoundTrips)
                 std::cerr << name << ':' << line
                           << ": does not convert back (first difference at column " << column
                           << ")\n";
+            notReturning_ += count;
             return;
         }
         const std::string place = name + ':' + std::to_string(line) + ':' + std::to_string(column);
@@ -150,11 +165,12 @@ class Reports {
                            place + ": " + DescribeCharacter(character) +
                                (kind == NoteKind::Dropped ? " would be dropped"
                                                           : " would be left unconverted"));
-        summary_.Add(kind, character, place);
+        summary_.Add(kind, character, place, count);
     }
 
     const Plan &plan_;
     std::vector<Direction> directions_;
+    std::optional<cliio::CodePointSet> screen_;
     LossSummary summary_;
     std::size_t notReturning_ = 0;
 };
@@ -241,12 +257,13 @@ PlannedConversion::PlannedConversion(const Plan &plan, std::size_t first, std::s
             [direction](std::u16string_view line) { return direction.Convert(line); });
     }
     conversion_.piecewise = plan.piecewise;
-    if (plan.fastPath != FastPath::None)
+    if (plan.fastPath != FastPath::None && plan.letters == engine::LetterSet::Classic)
         SetUpWriter(plan);
     // A pair that changes each character on its own converts UTF-8 on the bytes themselves,
     // by a map made from the engine's own (where the map can hold it).
     if (plan.fastPath == FastPath::CodePoints) {
-        if (const auto changes = engine::UnitForUnitChanges(pair_.source, pair_.target)) {
+        if (const auto changes =
+                engine::UnitForUnitChanges(pair_.source, pair_.target, plan.letters)) {
             std::vector<std::pair<char16_t, char16_t>> pairs;
             pairs.reserve(changes->size());
             for (const auto &change : *changes)
@@ -260,6 +277,16 @@ PlannedConversion::PlannedConversion(const Plan &plan, std::size_t first, std::s
                 conversion_.mayMapChunk = [](const unsigned char *in, std::size_t size) noexcept {
                     return !engine::MayKeepNonAscii(in, size);
                 };
+            // In the extended and Kabyle sets, but for the lines that may need normalising or
+            // hold an address: those go through UTF-16.
+            if (codePoints_ && plan.letters != engine::LetterSet::Classic) {
+                const auto careful = [&](char16_t unit) {
+                    return engine::MayNeedCarefulWay(unit, plan.letters);
+                };
+                carefulLines_.emplace(
+                    cliio::CodePointSet::Of(careful, careful(0xD800) || careful(0xDC00)));
+                conversion_.mapScreen = &*carefulLines_;
+            }
         }
     }
 }

@@ -31,6 +31,7 @@ class PlannedConversion {
     Pair pair_;
     Direction direction_{}; // what the markup-keeping writer converts around a lone CR
     std::optional<cliio::CodePointMap> codePoints_;
+    std::optional<cliio::CodePointSet> carefulLines_; // the lines the map leaves to the transform
     cliio::Conversion conversion_;
 };
 

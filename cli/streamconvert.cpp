@@ -47,9 +47,9 @@ class ChunkWriter {
             columnsBefore_ = 0;
         }
         if (receive_)
-            for (const auto &[line, note] : chunk.notes)
+            for (const auto &[line, note, count] : chunk.notes)
                 receive_(chunk.input, files_[chunk.input]->Name(), linesBefore_ + line + 1,
-                         note.column + 1 + (line == 0 ? columnsBefore_ : 0), note.value);
+                         note.column + 1 + (line == 0 ? columnsBefore_ : 0), note.value, count);
         // Bad text in a file that changed meanwhile may be a character cut by the change:
         // the change is what is reported.
         if (chunk.invalid)

@@ -56,11 +56,21 @@ struct LineNote {
 using LineInspector =
     std::function<void(std::size_t input, std::u16string_view line, std::u16string_view converted,
                        std::vector<LineNote> &notes)>;
+/// Looks at the source text alone of a line of input `input`, or of a part of one where the
+/// converter may cut it (see LineConverter::mayCut), and appends its notes, with columns from
+/// the start of the text it is given, giving each to `note`. The notes of the parts of a line
+/// must be those of the whole line. The text holds no LF and may hold lone CRs. Called from
+/// several threads.
+using NoteSink = std::function<void(const LineNote &note)>;
+using SourceInspector =
+    std::function<void(std::size_t input, std::u16string_view text, const NoteSink &note)>;
 /// Receives the notes in the order of the text, on one thread, with the input's name, the
-/// line and the column (both from 1). It may throw RunError to stop the run: nothing of the
+/// line and the column (both from 1), and the number of notes of that value it stands for
+/// (see StreamOptions::placesPerNote). It may throw RunError to stop the run: nothing of the
 /// chunk of lines that holds the note is then written.
-using NoteReceiver = std::function<void(std::size_t input, const std::string &name,
-                                        std::size_t line, std::size_t column, std::uint64_t value)>;
+using NoteReceiver =
+    std::function<void(std::size_t input, const std::string &name, std::size_t line,
+                       std::size_t column, std::uint64_t value, std::size_t count)>;
 
 /// How a run converts its lines: always by the transform of each line's input, and, where the
 /// plan found one, by a faster way behind it that gives the same text. The fast ways serve only
@@ -73,6 +83,9 @@ struct Conversion {
     /// With the writer: where input and output are UTF-8, the conversion is this map of code
     /// points, done on the bytes themselves.
     const CodePointMap *codePoints = nullptr;
+    /// With `codePoints`: the code points that a line may hold only on the way through UTF-16,
+    /// which then takes it (by the transform); a stretch of lines without any keeps to the map.
+    const CodePointSet *mapScreen = nullptr;
     /// When set, the map serves only the chunks (whole lines of UTF-8) that this accepts.
     bool (*mayMapChunk)(const unsigned char *in, std::size_t size) noexcept = nullptr;
     /// The transforms map each UTF-16 code unit on its own, so that a line may be cut between
@@ -95,7 +108,17 @@ struct Conversion {
 struct StreamOptions {
     Conversion conversion;
     LineInspector inspect;
+    /// Notes from the source text alone, taken beside the conversion, which goes on as fast as
+    /// without them: lines are cut, and converted by `converter` or `codePoints`. With
+    /// `codePoints` the run needs `noteScreen`, which must hold every code point that may give
+    /// a note: a stretch of UTF-8 without any is not decoded to be looked at.
+    SourceInspector inspectSource;
+    const CodePointSet *noteScreen = nullptr;
     NoteReceiver receive;
+    /// Of the notes with the same value in a chunk of lines, the first this many are received
+    /// one by one and the others are counted in the last of them, so that the notes of a chunk
+    /// take bounded memory however many there are (0: each note on its own).
+    std::size_t placesPerNote = 0;
     /// The transform maps each UTF-16 code unit on its own, so that a line may be cut between
     /// any two characters (never inside a CR LF) and converted in pieces: memory then stays
     /// the same whatever the length of the lines, and so does the output.

@@ -11,6 +11,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace lumaret::cliio::detail {
@@ -48,8 +49,32 @@ struct Chunk {
     struct Note {
         std::size_t line; // breaks before it in the chunk
         LineNote note;
+        std::size_t count = 1; // the notes of its value it stands for
     };
     std::vector<Note> notes;
+    struct NotesOfValue {
+        std::size_t kept = 0, last = 0; // how many are in `notes`, and where the last one is
+    };
+    std::unordered_map<std::uint64_t, NotesOfValue> noteValues; // with placesPerNote
+
+    void AddNote(std::size_t line, const LineNote &note, std::size_t placesPerNote) {
+        if (placesPerNote == 0) {
+            notes.push_back({line, note});
+            return;
+        }
+        NotesOfValue &value = noteValues[note.value];
+        if (value.kept == placesPerNote) {
+            ++notes[value.last].count;
+            return;
+        }
+        ++value.kept;
+        value.last = notes.size();
+        notes.push_back({line, note});
+    }
+    void ClearNotes() {
+        notes.clear();
+        noteValues.clear();
+    }
     std::exception_ptr failure; // reading or converting it failed; nothing of it is written
 };
 

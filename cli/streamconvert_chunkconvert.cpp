@@ -21,34 +21,118 @@ std::string HexUnit(unsigned value) {
     return text;
 }
 
+/// The notes of a UTF-8 chunk's source text, on the lines where the screen finds something
+/// (before a bad byte only, as the chunk's conversion stops there): the others are not decoded.
+void NoteScreenedLines(Chunk &chunk, const StreamOptions &options, const unsigned char *in,
+                       std::size_t size) {
+    std::u16string units;
+    std::size_t at = 0, line = 0, lineStart = 0; // `line` breaks lie before lineStart
+    auto lineFeedIn = [&](std::size_t from, std::size_t to) {
+        const void *lf = std::memchr(in + from, '\n', to - from);
+        return lf ? static_cast<std::size_t>(static_cast<const unsigned char *>(lf) - in) : to;
+    };
+    while (at < size) {
+        at += options.noteScreen->Find(in + at, size - at);
+        if (at == size)
+            return;
+        // The whole line around it, as the way through UTF-16 reads it.
+        for (std::size_t lf; (lf = lineFeedIn(lineStart, at)) < at; ++line)
+            lineStart = lf + 1;
+        const std::size_t lf = lineFeedIn(at, size);
+        const std::size_t lineEnd = lf < size && lf > lineStart && in[lf - 1] == '\r' ? lf - 1 : lf;
+        units.resize(lineEnd - lineStart + 1);
+        const DecodeResult decoded =
+            DecodeUtf8(in + lineStart, lineEnd - lineStart, units.data(), options.lossy);
+        if (decoded.invalid)
+            return; // the bad line, which the conversion reports
+        options.inspectSource(
+            chunk.input, std::u16string_view(units.data(), decoded.written),
+            [&](const LineNote &note) { chunk.AddNote(line, note, options.placesPerNote); });
+        if (lf >= size)
+            return;
+        at = lineStart = lf + 1;
+        ++line;
+    }
+}
+
 /// Converts a UTF-8 chunk straight into UTF-8 by the code point map, with the same lines,
 /// columns and error as the way through UTF-16.
 void MapChunk(Chunk &chunk, const CodePointMap &map, const StreamOptions &options,
               std::string_view mark) {
     const unsigned char *in = chunk.raw.Data() + chunk.begin;
     const std::size_t size = chunk.end - chunk.begin;
+    const Conversion &conversion = options.conversion;
     chunk.out.Reserve(mark.size() + map.MaxOutput(size, options.lossy), 0);
-    unsigned char *out = chunk.out.Data();
     if (!mark.empty())
-        std::memcpy(out, mark.data(), mark.size());
-    const MapResult result = map.Convert(in, size, out + mark.size(), options.lossy);
-    chunk.lines = result.lineFeeds;
-    if (!result.invalid) {
-        chunk.outSize = mark.size() + result.written;
-        if (options.conversion.piecewise || CutTestOf(options) != nullptr) {
-            const void *lf = memrchr(in, '\n', size);
-            const unsigned char *tail = lf ? static_cast<const unsigned char *>(lf) + 1 : in;
-            chunk.tailColumns = CountUtf8CodePoints(tail, in + size);
+        std::memcpy(chunk.out.Data(), mark.data(), mark.size());
+    std::size_t written = mark.size();
+    chunk.lines = 0;
+    // Whole lines from `from` to `to` by the map; false when it stops at bad input.
+    auto mapLines = [&](std::size_t from, std::size_t to) {
+        chunk.out.Reserve(written + map.MaxOutput(to - from, options.lossy), written);
+        unsigned char *const out = chunk.out.Data() + written;
+        const MapResult result = map.Convert(in + from, to - from, out, options.lossy);
+        chunk.lines += result.lineFeeds;
+        if (!result.invalid) {
+            written += result.written;
+            return true;
         }
-    } else {
         // The lines before the bad one are written, the start of the bad one is not.
+        const std::size_t bad = from + result.consumed;
         chunk.invalid = true;
-        chunk.errorWhat = "invalid UTF-8 byte " + HexByte(in[result.consumed]);
-        const void *lf = memrchr(in, '\n', result.consumed);
+        chunk.errorWhat = "invalid UTF-8 byte " + HexByte(in[bad]);
+        const void *lf = memrchr(in + from, '\n', result.consumed);
         const std::size_t lineStart =
-            lf ? static_cast<std::size_t>(static_cast<const unsigned char *>(lf) - in) + 1 : 0;
-        chunk.outSize = mark.size() + map.Convert(in, lineStart, out + mark.size(), false).written;
-        chunk.errorColumn = CountUtf8CodePoints(in + lineStart, in + result.consumed) + 1;
+            lf ? static_cast<std::size_t>(static_cast<const unsigned char *>(lf) - in) + 1 : from;
+        written += map.Convert(in + from, lineStart - from, out, false).written;
+        chunk.errorColumn = CountUtf8CodePoints(in + lineStart, in + bad) + 1;
+        return false;
+    };
+    // A line that holds a code point of the conversion's mapScreen goes through UTF-16 and the
+    // transform instead.
+    std::u16string units;
+    for (std::size_t at = 0; at < size;) {
+        const std::size_t hit =
+            conversion.mapScreen ? at + conversion.mapScreen->Find(in + at, size - at) : size;
+        if (hit == size) {
+            mapLines(at, size);
+            break;
+        }
+        const void *before = memrchr(in + at, '\n', hit - at);
+        const std::size_t lineStart =
+            before ? static_cast<std::size_t>(static_cast<const unsigned char *>(before) - in) + 1
+                   : at;
+        if (!mapLines(at, lineStart))
+            break;
+        const void *after = std::memchr(in + hit, '\n', size - hit);
+        const std::size_t lf =
+            after ? static_cast<std::size_t>(static_cast<const unsigned char *>(after) - in) : size;
+        const std::size_t lineEnd = lf < size && lf > lineStart && in[lf - 1] == '\r' ? lf - 1 : lf;
+        units.resize(lineEnd - lineStart + 1);
+        const DecodeResult decoded =
+            DecodeUtf8(in + lineStart, lineEnd - lineStart, units.data(), options.lossy);
+        if (decoded.invalid) {
+            chunk.invalid = true;
+            chunk.errorWhat = "invalid UTF-8 byte " + HexByte(in[lineStart + decoded.consumed]);
+            chunk.errorColumn =
+                CountUtf8CodePoints(in + lineStart, in + lineStart + decoded.consumed) + 1;
+            break;
+        }
+        const std::u16string result =
+            conversion.TransformOf(chunk.input)(std::u16string_view(units.data(), decoded.written));
+        const std::size_t next = lf < size ? lf + 1 : size;
+        chunk.out.Reserve(written + MaxEncodedSize(result.size()) + (next - lineEnd), written);
+        written += Encode(TextEncoding::Utf8, result, chunk.out.Data() + written);
+        std::memcpy(chunk.out.Data() + written, in + lineEnd, next - lineEnd); // its break
+        written += next - lineEnd;
+        chunk.lines += lf < size ? 1 : 0;
+        at = next;
+    }
+    chunk.outSize = written;
+    if (!chunk.invalid && (conversion.piecewise || CutTestOf(options) != nullptr)) {
+        const void *lf = memrchr(in, '\n', size);
+        const unsigned char *tail = lf ? static_cast<const unsigned char *>(lf) + 1 : in;
+        chunk.tailColumns = CountUtf8CodePoints(tail, in + size);
     }
     chunk.raw.Trim();
 }
@@ -166,7 +250,7 @@ class LineConverting {
             notes_.clear();
             options_.inspect(chunk_.input, line, result, notes_);
             for (const LineNote &note : notes_)
-                chunk_.notes.push_back({chunk_.lines, note});
+                chunk_.AddNote(chunk_.lines, note, options_.placesPerNote);
         }
         out_.Append(result);
     }
@@ -205,13 +289,17 @@ void ConvertChunk(Chunk &chunk, const StreamOptions &options, Scratch &scratch) 
     chunk.tailColumns = 0;
     chunk.invalid = false;
     chunk.errorWhat.clear();
-    chunk.notes.clear();
+    chunk.ClearNotes();
     const std::string_view mark = chunk.withByteOrderMark ? ByteOrderMarkBytes(outEncoding) : "";
     const Conversion &conversion = options.conversion;
     if (!options.inspect && conversion.codePoints != nullptr &&
         chunk.encoding == TextEncoding::Utf8 && outEncoding == TextEncoding::Utf8 &&
+        (!options.inspectSource || options.noteScreen != nullptr) &&
         (conversion.mayMapChunk == nullptr ||
          conversion.mayMapChunk(chunk.raw.Data() + chunk.begin, chunk.end - chunk.begin))) {
+        if (options.inspectSource)
+            NoteScreenedLines(chunk, options, chunk.raw.Data() + chunk.begin,
+                              chunk.end - chunk.begin);
         MapChunk(chunk, *options.conversion.codePoints, options, mark);
         return;
     }
@@ -238,7 +326,12 @@ void ConvertChunk(Chunk &chunk, const StreamOptions &options, Scratch &scratch) 
         // Past the last line there is nothing; otherwise a piece of a line that goes on in the
         // next chunk.
         const char16_t *next = lf == end ? end : lf + 1;
-        lines.Convert(std::u16string_view(p, static_cast<std::size_t>(lineEnd - p)), mayHoldCr);
+        const std::u16string_view line(p, static_cast<std::size_t>(lineEnd - p));
+        lines.Convert(line, mayHoldCr);
+        if (options.inspectSource)
+            options.inspectSource(chunk.input, line, [&](const LineNote &note) {
+                chunk.AddNote(chunk.lines, note, options.placesPerNote);
+            });
         out.Append(lineEnd, next);
         if (lf != end)
             ++chunk.lines;

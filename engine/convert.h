@@ -176,13 +176,18 @@ using LineCutTest = bool (*)(char16_t before, char16_t after) noexcept;
 /// allows a cut, in the form of ConvertLineTo.
 [[nodiscard]] LineWriter PartWriterFor(ScriptKind source, ScriptKind target) noexcept;
 
-/// For a pair whose classic converter maps every UTF-16 code unit on its own, whatever stands
-/// around it (Tifinagh to Latin and to Kavro, and the copies of Arabic, Tifinagh and Kavro):
-/// the units it changes, in order, each with what it becomes; every other unit stays as it is
-/// (so a copy has none). std::nullopt for any other pair. Only the lookups of that pair are
-/// built.
-[[nodiscard]] std::optional<std::vector<LetterPair>> UnitForUnitChanges(ScriptKind source,
-                                                                        ScriptKind target);
+/// For a pair whose converter maps every UTF-16 code unit on its own, whatever stands around it
+/// (Tifinagh to Latin and to Kavro, and the copies of Arabic, Tifinagh and Kavro): the units it
+/// changes, in order, each with what it becomes; every other unit stays as it is (so a copy has
+/// none). std::nullopt for any other pair. Only the lookups of that pair are built. In the
+/// extended and Kabyle sets this holds for the lines without a unit that MayNeedCarefulWay.
+[[nodiscard]] std::optional<std::vector<LetterPair>>
+UnitForUnitChanges(ScriptKind source, ScriptKind target, LetterSet letters = LetterSet::Classic);
+
+/// Whether a line that holds the unit may need the careful way of the extended and Kabyle sets
+/// (normalisation, an address kept as it is) rather than the changes of UnitForUnitChanges.
+/// Never in the classic set.
+[[nodiscard]] bool MayNeedCarefulWay(char16_t unit, LetterSet letters) noexcept;
 
 /// Converts a whole text line by line. A line ends at CR LF, a lone CR or a lone LF; every break
 /// is kept as it came (but where a lone CR and a lone LF would meet around a line that

@@ -264,8 +264,9 @@ bool CopiedForeignPair(std::u16string_view pair, ScriptKind source, ScriptKind t
 
 } // namespace
 
-void AppendLineLosses(std::u16string_view line, ScriptKind source, ScriptKind target,
-                      LetterSet letters, std::size_t lineNumber, std::vector<LossPlace> &out) {
+void ForEachLineLoss(std::u16string_view line, ScriptKind source, ScriptKind target,
+                     LetterSet letters, std::size_t lineNumber,
+                     const std::function<void(const LossPlace &)> &take) {
     const FateTable &fates = FatesOf(source, target, letters);
     unsigned char seen = 0;
     for (char16_t c : line)
@@ -279,7 +280,8 @@ void AppendLineLosses(std::u16string_view line, ScriptKind source, ScriptKind ta
         for (std::size_t i = 1; i < line.size(); ++i)
             if (fates[line[i - 1]] & fates[line[i]] & kMark)
                 seen |= kNormalises | (arabicRules ? kArabicCare : 0);
-    if (!(seen & (kCopiedForeign | kArabicCare | kNormalises)))
+    // A pair's fate is that of its code point, which only its own lookup tells.
+    if (!(seen & (kCopiedForeign | kArabicCare | kNormalises | kSurrogate)))
         return;
     const bool normalises = (seen & kNormalises) != 0;
     std::vector<detail::Span> addresses;
@@ -317,7 +319,7 @@ void AppendLineLosses(std::u16string_view line, ScriptKind source, ScriptKind ta
             if (!stable) {
                 clusterEnd = j;
                 if (!dropped.empty() && dropped[i])
-                    out.push_back({lineNumber, column, character, LossKind::Dropped});
+                    take({lineNumber, column, character, LossKind::Dropped});
                 const std::u16string read = unicode::NormalizeForExtended(line.substr(i, j - i));
                 for (std::size_t k = 0; k < read.size();) {
                     const char32_t c = CodePointAt(read, k);
@@ -326,7 +328,7 @@ void AppendLineLosses(std::u16string_view line, ScriptKind source, ScriptKind ta
                     const std::u16string_view one = std::u16string_view(read).substr(k, w);
                     if (script != unicode::Script::Common && script != targetScript &&
                         ConvertLine(one, source, target, letters) == one)
-                        out.push_back({lineNumber, column, c, LossKind::LeftUnconverted});
+                        take({lineNumber, column, c, LossKind::LeftUnconverted});
                     k += w;
                 }
             }
@@ -336,13 +338,23 @@ void AppendLineLosses(std::u16string_view line, ScriptKind source, ScriptKind ta
             continue;
         }
         if (!dropped.empty() && dropped[i]) {
-            out.push_back({lineNumber, column, character, LossKind::Dropped});
+            take({lineNumber, column, character, LossKind::Dropped});
         } else if (pair ? CopiedForeignPair(line.substr(i, 2), source, target, letters)
                         : (fates[line[i]] & kCopiedForeign) != 0) {
-            out.push_back({lineNumber, column, character, LossKind::LeftUnconverted});
+            take({lineNumber, column, character, LossKind::LeftUnconverted});
         }
         i += width;
     }
+}
+
+void AppendLineLosses(std::u16string_view line, ScriptKind source, ScriptKind target,
+                      LetterSet letters, std::size_t lineNumber, std::vector<LossPlace> &out) {
+    ForEachLineLoss(line, source, target, letters, lineNumber,
+                    [&](const LossPlace &place) { out.push_back(place); });
+}
+
+bool MayTakePartInLoss(char16_t unit, ScriptKind source, ScriptKind target, LetterSet letters) {
+    return FatesOf(source, target, letters)[unit] != 0;
 }
 
 std::vector<LossPlace> FindLosses(std::u16string_view text, ScriptKind source, ScriptKind target,

@@ -7,6 +7,7 @@
 #include "engine/convert.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,17 @@ struct LossPlace {
 /// consume, and tatweel; nor is an address that the extended set copies on purpose.
 void AppendLineLosses(std::u16string_view line, ScriptKind source, ScriptKind target,
                       LetterSet letters, std::size_t lineNumber, std::vector<LossPlace> &out);
+
+/// Whether a code unit can take part in a loss of the pair: AppendLineLosses finds nothing in a
+/// line without such a unit. For a quick look at text before it is decoded.
+[[nodiscard]] bool MayTakePartInLoss(char16_t unit, ScriptKind source, ScriptKind target,
+                                     LetterSet letters);
+
+/// AppendLineLosses, giving each loss to `take` as it is found: memory stays bounded however
+/// many there are.
+void ForEachLineLoss(std::u16string_view line, ScriptKind source, ScriptKind target,
+                     LetterSet letters, std::size_t lineNumber,
+                     const std::function<void(const LossPlace &)> &take);
 
 /// The losses of converting a whole text, line by line as ConvertWholeText reads it.
 [[nodiscard]] std::vector<LossPlace> FindLosses(std::u16string_view text, ScriptKind source,

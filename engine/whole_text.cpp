@@ -85,18 +85,28 @@ LineWriter LineWriterFor(ScriptKind source, ScriptKind target) noexcept {
     return s > 3 || t > 3 ? WriteCopy : kClassicWriters[s][t];
 }
 
-std::optional<std::vector<LetterPair>> UnitForUnitChanges(ScriptKind source, ScriptKind target) {
+std::optional<std::vector<LetterPair>> UnitForUnitChanges(ScriptKind source, ScriptKind target,
+                                                          LetterSet letters) {
     using enum ScriptKind;
     if (source == target && source != skLatin)
         return std::vector<LetterPair>{};
     if (source != skTifinagh || (target != skLatin && target != skKavro))
         return std::nullopt;
-    const UnitMap &map = target == skLatin ? Idx().tifinaghLatin : Idx().tifinaghKavro;
+    const bool classic = letters == LetterSet::Classic;
+    const UnitMap &map =
+        target == skLatin ? (classic ? Idx().tifinaghLatin.Get() : Ext(letters).tifinaghLatin.full)
+                          : (classic ? Idx().tifinaghKavro.Get() : Ext(letters).tifinaghKavro.full);
     std::vector<LetterPair> changes;
     for (std::size_t c = 0; c < kUnits; ++c)
         if (map[c] != c)
             changes.push_back({static_cast<char16_t>(c), map[c]});
     return changes;
+}
+
+bool MayNeedCarefulWay(char16_t unit, LetterSet letters) noexcept {
+    constexpr std::uint32_t kCare = std::uint32_t{kCareMark | kCareAlways} << 16;
+    return letters != LetterSet::Classic &&
+           (Ext(letters).flags[unit] & (kCare | kHasColon | kHasW)) != 0;
 }
 
 } // namespace lumaret::engine

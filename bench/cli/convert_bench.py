@@ -8,8 +8,8 @@ same file (the input/output limit) and next to the same letter-for-letter conver
 (Tifinagh to Latin) done with Python's str.translate, all in this one run, with the peak
 resident memory of every run. Each lumaret-convert and cat figure is the best of --repeat runs.
 Then the peak memory of each conversion on a 1 GiB file of the same lines (--memory-gib).
-Then the cost of --report and of --check-round-trip beside a plain run (--checks-only runs
-that part alone).
+Then the extended letter set beside the classic one, and the cost of --report and of
+--check-round-trip beside a plain run (--checks-only runs that last part alone).
 
 Build first:  cmake --preset bench && cmake --build --preset bench
 Then run:     python3 bench/cli/convert_bench.py
@@ -30,8 +30,13 @@ MIB = 1 << 20
 CONVERSIONS = [("tifinagh", "latin"), ("latin", "tifinagh"), ("tifinagh", "arabic"),
                ("arabic", "tifinagh")]
 # Times str.translate (Tifinagh to Latin) that lumaret-convert at -j 1 is to reach.
-GOALS = {("tifinagh", "latin"): 40, ("latin", "tifinagh"): 12, ("tifinagh", "arabic"): 12,
+GOALS = {("tifinagh", "latin"): 40, ("latin", "tifinagh"): 15, ("tifinagh", "arabic"): 12,
          ("arabic", "tifinagh"): 6}
+# The widest -j of Tifinagh to Latin against cat on the same file.
+CAT_GOAL = 0.7
+# The extended letter set against the classic one at -j 1, and --report against a plain run.
+EXTENDED_GOAL = 1.3
+REPORT_GOAL = 1.3
 # Peak resident memory on the large file of ordinary lines.
 MEMORY_GOAL_MIB = 32
 
@@ -164,8 +169,24 @@ def checks(converter, inputs, output, jobs, repeat):
             print("%-24s%8d%22s%22s" % (source + " -> " + target, n,
                                         "%.2f s = %.2f x" % (report, report / plain),
                                         "%.2f s = %.2f x" % (trip, trip / plain)))
-    print("  --report costs at most %.2f x a plain run (goal 1.3 x)  %s"
-          % (worst, "met" if worst <= 1.3 else "NOT MET"))
+    print("  --report costs at most %.2f x a plain run (goal %.1f x)  %s"
+          % (worst, REPORT_GOAL, "met" if worst <= REPORT_GOAL else "NOT MET"))
+
+
+def extended(converter, inputs, repeat):
+    """The extended letter set beside the classic one, -j 1, into /dev/null."""
+    print("The extended letter set against the classic one (-j 1, seconds)")
+    worst = 0.0
+    for source, target in (("tifinagh", "latin"), ("latin", "tifinagh"), ("arabic", "tifinagh")):
+        path, _ = inputs[source]
+        base = [converter, "--from", source, "--to", target, "-j", "1", path]
+        classic, _ = best_of(repeat, base, os.devnull)
+        wide, _ = best_of(repeat, base + ["--letters", "extended"], os.devnull)
+        worst = max(worst, wide / classic)
+        print("  %-20s classic %.3f s, extended %.3f s = %.2f x" % (source + " -> " + target,
+                                                                  classic, wide, wide / classic))
+    print("  --letters extended costs at most %.2f x the classic set (goal %.1f x)  %s"
+          % (worst, EXTENDED_GOAL, "met" if worst <= EXTENDED_GOAL else "NOT MET"))
 
 
 def main():
@@ -197,6 +218,7 @@ def main():
 
         print("lumaret-convert end to end (%s), %d MiB per input into /dev/null, %d cores, best of %d runs"
               % (converter, args.size_mib, cores, args.repeat))
+        print("load average at the start: %s" % " ".join("%.2f" % x for x in os.getloadavg()))
         print("MB/s of input (peak resident memory)\n")
         header = "%-24s" % "" + "".join("%22s" % ("-j %d" % n) for n in jobs)
         print(header)
@@ -269,9 +291,9 @@ def main():
                      "met" if rate >= times * translate else "NOT MET"))
         widest = jobs[-1]
         rate = results[("tifinagh", "latin", widest)][0]
-        print("  %-20s -j %d = %4.2f x cat to /dev/null  (goal 0.5 x)  %s"
-              % ("tifinagh -> latin", widest, rate / cat_rates["tifinagh"],
-                 "met" if rate >= 0.5 * cat_rates["tifinagh"] else "NOT MET"))
+        print("  %-20s -j %d = %4.2f x cat to /dev/null  (goal %.1f x)  %s"
+              % ("tifinagh -> latin", widest, rate / cat_rates["tifinagh"], CAT_GOAL,
+                 "met" if rate >= CAT_GOAL * cat_rates["tifinagh"] else "NOT MET"))
         for source, target in CONVERSIONS:
             one = results[(source, target, 1)][0]
             for n in jobs[1:]:
@@ -288,7 +310,10 @@ def main():
         print("  peak memory of lumaret-convert: %.1f MiB (goal under 100 MiB)  %s"
               % (peak / 1024, "met" if peak < 100 * 1024 else "NOT MET"))
         print()
+        extended(converter, inputs, args.repeat)
+        print()
         checks(converter, inputs, output, jobs, args.repeat)
+        print("load average at the end: %s" % " ".join("%.2f" % x for x in os.getloadavg()))
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

@@ -4,6 +4,7 @@
 #include "cli/codepointmap.h"
 #include "engine/convert.h"
 #include "text/codec.h"
+#include "text/codec_p.h"
 
 #include <gtest/gtest.h>
 
@@ -244,6 +245,83 @@ TEST(CodePointMap, VectorLoopsConvertLetterRunsAsThePlainLoop) {
                 EXPECT_EQ(got.result.invalid, expected.result.invalid);
             }
         }
+    }
+}
+
+/// Every place that a scan of the set stops at, each time going on after the character there
+/// (one byte of an ill-formed sequence).
+std::vector<std::size_t> SetHits(const CodePointSet &set, const Bytes &text, MapPath path) {
+    std::vector<std::size_t> hits;
+    const auto *in = reinterpret_cast<const unsigned char *>(text.data());
+    for (std::size_t at = 0; at < text.size();) {
+        at += set.Find(in + at, text.size() - at, path);
+        if (at == text.size())
+            break;
+        hits.push_back(at);
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const std::size_t n = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        char16_t units[2];
+        at += text::detail::DecodeOneSequence(in + at, text.size() - at, units).units ? n : 1;
+    }
+    return hits;
+}
+
+// A scan for a set stops at each of its code points and at each ill-formed sequence, on every
+// loop, in text where the vector loops' runs of letters and ASCII end at every place.
+TEST(CodePointSet, FindsEachMemberAndEachBadSequence) {
+    std::mt19937 rng(24);
+    std::vector<bool> members(0x10000);
+    for (char16_t c :
+         {u'x', u'\0', u'~', u'\u00E9', u'\u2D30', u'\u2D55', u'\u2D7F', u'\u2D2F', u'\u2019'})
+        members[c] = true;
+    for (int k = 0; k < 600; ++k)
+        members[rng() % 0x10000] = true;
+    // With the Tifinagh letters in the set and then without any.
+    for (bool beyondBmp : {false, true}) {
+        if (beyondBmp)
+            for (char16_t c = 0x2D30; c <= 0x2D7F; ++c)
+                members[c] = false;
+        const CodePointSet set =
+            CodePointSet::Of([&](char16_t c) { return members[c] != false; }, beyondBmp);
+        // The reference: decoded a character at a time.
+        auto expected = [&](const Bytes &text) {
+            std::vector<std::size_t> hits;
+            const auto *in = reinterpret_cast<const unsigned char *>(text.data());
+            for (std::size_t at = 0; at < text.size();) {
+                char16_t units[2];
+                const text::detail::SequenceStep step =
+                    text::detail::DecodeOneSequence(in + at, text.size() - at, units);
+                if (step.units == 0 || (step.units == 1 && members[units[0]]) ||
+                    (step.units == 2 && beyondBmp))
+                    hits.push_back(at);
+                at += step.units == 0 ? 1 : step.bytes;
+            }
+            return hits;
+        };
+        Bytes every;
+        for (char32_t cp = 0; cp <= 0x10FFFF; cp += cp < 0x10000 ? 1 : 97)
+            if (cp < 0xD800 || cp > 0xDFFF)
+                every += Utf8Of(cp);
+        std::vector<Bytes> texts{every};
+        const Bytes kOthers[] = {"\xC3\xA9", "\xE2\x80\x99", "\xF0\x9F\x98\x80", "\xE2\xB4",
+                                 "\xFF",     "\xE2\xB4\x41", "\xED\xA0\x80"};
+        for (int round = 0; round < 1500; ++round) {
+            Bytes text;
+            for (std::size_t n = rng() % 150; n > 0; --n) {
+                const unsigned pick = rng() % 100;
+                if (pick < 70)
+                    text += Utf8Of(0x2D20 + rng() % 0x70);
+                else if (pick < 97)
+                    text += static_cast<char>(0x20 + rng() % 0x5F);
+                else
+                    text += kOthers[rng() % std::size(kOthers)];
+            }
+            texts.push_back(text);
+        }
+        for (std::size_t t = 0; t < texts.size(); ++t)
+            for (MapPath path : Paths())
+                EXPECT_EQ(SetHits(set, texts[t], path), expected(texts[t]))
+                    << "text " << t << " on the " << PathName(path) << " loop";
     }
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // End-to-end tests: run the built lumaret-convert on small files and compare bytes.
 #include "engine/convert.h"
+#include "engine/losses.h"
 #include "runprogram.h"
 #include "tests/support/ProjectVersion.h"
 #include "testsupport.h"
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <grp.h>
 #include <poll.h>
+#include <random>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -517,6 +519,59 @@ TEST(CliLetters, TheExtendedSetReadsALongLineWhole) {
     }
 }
 
+// Tifinagh to Latin and to Kavro keep to the UTF-8 map in the extended set too, but for the
+// lines that may need normalising or hold an address: among thousands of lines, each such one
+// must come out as the engine converts it, and bad bytes in either kind are told alike.
+TEST(CliLetters, TheExtendedSetTakesOnlyTheLinesThatNeedItThroughUtf16) {
+    TempDir dir;
+    const std::u16string kLines[] = {u"ⴰⵣⵓⵍ ⴼⵍⵍⴰⵡⵏ, ⴰⵏⵙⵓⴼ ⵢⵉⵙⵡⵏ.",
+                                     u"ⴰ www.ⵜⴰⵎⴰⵣⵉⵖⵜ.ma ⵜ",
+                                     u"ⵙ https://ⵜ.ma/ⴰ?ⵓ ⵏ",
+                                     u"ⴰⵢⵓⵏ ⴰ@ⵜⵉ.ma",
+                                     u"d\u0323ⴰ ⵜ",
+                                     u"ⴰ\u0323\u0301ⵜ",
+                                     u"ⴰ:ⵜ ⵡw W.",
+                                     u"ⴰ ﷺ ⵜ",
+                                     u"ⵕⴰ\rⵜⴰ www.ⵜ.ma",
+                                     u"",
+                                     u"ⴰ\U0001F600ⵜ"};
+    std::mt19937 rng(8);
+    std::u16string text;
+    for (int i = 0; i < 30000; ++i) {
+        const std::size_t pick = rng() % 40;
+        text += kLines[pick < std::size(kLines) ? pick : 0];
+        text += rng() % 5 == 0 ? u"\r\n" : u"\n";
+    }
+    WriteFile(dir.File("in.txt"), IcuUtf8(text));
+    using lumaret::engine::LetterSet;
+    for (const auto &[to, kind] :
+         {std::pair{"latin", ScriptKind::skLatin}, std::pair{"kavro", ScriptKind::skKavro}}) {
+        for (const auto &[set, letters] :
+             {std::pair{"extended", LetterSet::Extended}, std::pair{"kabyle", LetterSet::Kabyle}}) {
+            const std::u16string expected =
+                lumaret::engine::ConvertWholeText(text, ScriptKind::skTifinagh, kind, letters);
+            for (const char *jobs : {"1", "4"}) {
+                const Finished f = RunProgram(
+                    dir, {"-f", "t", "-t", to, "--letters", set, "-j", jobs, dir.File("in.txt")});
+                EXPECT_EQ(f.exitCode, 0) << f.err;
+                EXPECT_TRUE(IcuUtf16(f.out) == expected) << to << " " << set << " -j " << jobs;
+            }
+        }
+    }
+    // A bad byte in a line that takes the map, and in one that does not: the same message as
+    // the way through UTF-16 (Tifinagh to Arabic) gives.
+    for (const Bytes &bad : {Bytes("ⴰⵣⵓⵍ\nⴰⵣ\xFFⵓⵍ\n"), Bytes("ⴰⵣⵓⵍ\nⴰ www.ⵜ.ma \xFF\n")}) {
+        WriteFile(dir.File("bad.txt"), bad);
+        const Finished utf16 =
+            RunProgram(dir, {"-f", "t", "-t", "a", "--letters", "extended", dir.File("bad.txt")});
+        const Finished mapped =
+            RunProgram(dir, {"-f", "t", "-t", "l", "--letters", "extended", dir.File("bad.txt")});
+        EXPECT_EQ(mapped.exitCode, 65);
+        EXPECT_EQ(mapped.err, utf16.err);
+        EXPECT_EQ(mapped.out, "azul\n");
+    }
+}
+
 TEST(CliLetters, TheExtendedSetMayLengthenALineManyTimes) {
     // The extended set reads a presentation form as the letters it stands for: ﷺ is eighteen of
     // them, far more than the room the classic converters ever need for one unit. Each pair
@@ -702,6 +757,40 @@ TEST(CliMemory, ALongLineIsHeldAPartAtATime) {
             // Held whole, the 40 MiB line would take several times its size.
             EXPECT_LT(peak, 40 * 1024) << pair << ": the line seems to be held whole";
         }
+    }
+    close(null);
+}
+
+// The loss report and --strict take a long line a part at a time too: --strict names the loss
+// at its very start without holding the line.
+TEST(CliMemory, TheReportOfALongLineIsMadeAPartAtATime) {
+#if defined(LUMARET_SANITIZED)
+    GTEST_SKIP() << "the sanitizers' own memory hides the converter's";
+#endif
+    TempDir dir;
+    WriteFile(dir.File("long.txt"), "o" + LongSampleLine(24));
+    const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+    for (const char *check : {"--report", "--strict"}) {
+        const int err =
+            open(dir.File("err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const pid_t pid = Start({"-f", "l", "-t", "t", check, "-j", "4", "--no-sync", "-o",
+                                 dir.File("out.txt"), dir.File("long.txt")},
+                                null, null, err);
+        close(err);
+        int status = 0;
+        const long peak = PeakUntilExit(pid, status);
+        ASSERT_TRUE(WIFEXITED(status)) << check;
+        EXPECT_EQ(WEXITSTATUS(status), check == std::string("--strict") ? 65 : 0) << check;
+        EXPECT_LT(peak, 48 * 1024) << check << ": the line seems to be held whole";
+        const Bytes said = ReadFile(dir.File("err.txt"));
+        EXPECT_NE(
+            said.find(check == std::string("--strict")
+                          ? dir.File("long.txt") +
+                                ":1:1: U+006F LATIN SMALL LETTER O would be left unconverted\n"
+                          : "U+006F LATIN SMALL LETTER O: left unconverted 1 time, first at " +
+                                dir.File("long.txt") + ":1:1\n"),
+            Bytes::npos)
+            << said;
     }
     close(null);
 }
@@ -1121,6 +1210,73 @@ TEST(CliReport, TheSamePlacesWithAnyNumberOfThreads) {
                            dir.File("in.txt") + ":18:2\n");
     EXPECT_EQ(many.err, one.err);
     EXPECT_EQ(many.out, one.out);
+}
+
+/// What --report says of the text, from the engine's losses of each whole line.
+std::string ExpectedReport(const Bytes &input, ScriptKind from, ScriptKind to,
+                           const std::string &name) {
+    struct Entry {
+        char32_t character;
+        std::size_t dropped = 0, left = 0;
+        std::string first;
+    };
+    std::vector<Entry> entries;
+    std::size_t dropped = 0, left = 0;
+    for (const auto &loss : lumaret::engine::FindLosses(IcuUtf16(input), from, to,
+                                                        lumaret::engine::LetterSet::Classic)) {
+        auto entry = std::find_if(entries.begin(), entries.end(),
+                                  [&](const Entry &e) { return e.character == loss.character; });
+        if (entry == entries.end())
+            entry = entries.insert(entries.end(), {loss.character, 0, 0,
+                                                   name + ":" + std::to_string(loss.line + 1) +
+                                                       ":" + std::to_string(loss.column + 1)});
+        const bool drop = loss.kind == lumaret::engine::LossKind::Dropped;
+        ++(drop ? entry->dropped : entry->left);
+        ++(drop ? dropped : left);
+    }
+    if (entries.empty())
+        return "lumaret-convert: every character converted\n";
+    std::string report = "lumaret-convert: " + std::to_string(dropped) +
+                         (dropped == 1 ? " character" : " characters") + " dropped, " +
+                         std::to_string(left) + " left unconverted\n";
+    auto times = [](std::size_t n) { return std::to_string(n) + (n == 1 ? " time" : " times"); };
+    for (const Entry &e : entries) {
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(e.character));
+        const std::string characterName = lumaret::engine::CharacterName(e.character);
+        report += std::string(code) + (characterName.empty() ? "" : " " + characterName) + ": ";
+        if (e.dropped)
+            report += "dropped " + times(e.dropped);
+        if (e.dropped && e.left)
+            report += " and ";
+        if (e.left)
+            report += "left unconverted " + times(e.left);
+        report += ", first at " + e.first + "\n";
+    }
+    return report;
+}
+
+// A line of several parts (cut where the pair's rules allow, or between any characters for the
+// letter-for-letter pairs), read from a file by blocks and from standard input by pieces: the
+// report counts every loss of the whole line, each character first where the whole line has it.
+TEST_P(CliEveryPair, TheReportOfALongLineIsThatOfTheWholeLine) {
+    const auto &[from, to] = GetParam();
+    TempDir dir;
+    Bytes line = LongSampleLine(1).substr(0, 3u << 20);
+    std::replace(line.begin(), line.end(), '\r', ' '); // the engine's lines end at a lone CR too
+    while ((static_cast<unsigned char>(line.back()) & 0xC0) == 0x80)
+        line.pop_back();
+    const Bytes input = MixedSample() + "\n" + line + "\r\n" + MixedSample();
+    WriteFile(dir.File("in.txt"), input);
+    const Finished file =
+        RunProgram(dir, {"-f", from.letter, "-t", to.letter, "-j", "4", "--report", "-o",
+                         dir.File("out.txt"), dir.File("in.txt")});
+    ASSERT_EQ(file.exitCode, 0) << file.err;
+    EXPECT_EQ(file.err, ExpectedReport(input, from.kind, to.kind, dir.File("in.txt")));
+    EXPECT_BYTES_EQ(ReadFile(dir.File("out.txt")), ExpectedConversion(input, from.kind, to.kind));
+    const Finished piped =
+        RunProgram(dir, {"-f", from.letter, "-t", to.letter, "-j", "3", "--report"}, input);
+    EXPECT_EQ(piped.err, ExpectedReport(input, from.kind, to.kind, "<stdin>"));
 }
 
 TEST(CliStrict, StopsAtTheFirstLossAndLeavesTheOutputAlone) {

@@ -58,11 +58,15 @@ const WayCase kWays[] = {
     {"LetterForLetterByTheMap", Line("t", "l"), FastPath::CodePoints, true},
     {"ArabicByTheWriter", Line("t", "a"), FastPath::Writer, false},
     {"FromArabicByTheWriter", Line("arabic", "tifinagh"), FastPath::Writer, false},
-    {"ReportLooksAtEachLine", With(Line("a", "t"), &CommandLine::report), FastPath::None, false},
-    {"StrictLooksAtEachLine", With(Line("t", "l"), &CommandLine::strict), FastPath::None, true},
+    // Losses are read from the source text beside the fastest conversion.
+    {"ReportBesideTheWriter", With(Line("a", "t"), &CommandLine::report), FastPath::Writer, false},
+    {"StrictBesideTheMap", With(Line("t", "l"), &CommandLine::strict), FastPath::CodePoints, true},
     {"RoundTripNeedsWholeLines", With(Line("t", "l"), &CommandLine::roundTrip), FastPath::None,
      false},
     {"ExtendedSetByLine", Letters(Line("l", "t"), "extended"), FastPath::None, false},
+    // The map, but for the lines that need the careful way; there is no writer to fall back on.
+    {"ExtendedLetterForLetterByTheMap", Letters(Line("t", "l"), "extended"), FastPath::CodePoints,
+     false},
     {"ExtendedCopyInPieces", Letters(Line("t", "t"), "Extended"), FastPath::None, true},
     // Kept markup is never cut; a letter-for-letter pair still maps the chunks without any.
     {"KeptMarkupLetterForLetterStillMapped", With(Line("t", "l"), &CommandLine::keepMarkup),
@@ -84,8 +88,11 @@ TEST_P(PlanWays, FastestWayThatGivesTheSameText) {
     // What the run is given: the transform always, the writer and map only on the fast path.
     const PlannedConversion conversion(plan, 0, plan.files.size());
     EXPECT_EQ(conversion.Get().transforms.size(), 1u);
-    EXPECT_EQ(conversion.Get().writer.convert != nullptr, c.fastPath != FastPath::None);
+    EXPECT_EQ(conversion.Get().writer.convert != nullptr,
+              c.fastPath != FastPath::None && plan.letters == engine::LetterSet::Classic);
     EXPECT_EQ(conversion.Get().codePoints != nullptr, c.fastPath == FastPath::CodePoints);
+    EXPECT_EQ(conversion.Get().mapScreen != nullptr,
+              c.fastPath == FastPath::CodePoints && plan.letters != engine::LetterSet::Classic);
     EXPECT_EQ(conversion.Get().piecewise, c.piecewise);
 }
 

@@ -760,7 +760,7 @@ TEST(CliStream, NotesKeepTheirPlaceAndCanStopTheRun) {
             };
             std::vector<Place> places;
             options.receive = [&](std::size_t input, const std::string &name, std::size_t line,
-                                  std::size_t column, std::uint64_t value) {
+                                  std::size_t column, std::uint64_t value, std::size_t) {
                 EXPECT_EQ(input, 0u);
                 EXPECT_EQ(name, dir.File("in"));
                 places.emplace_back(line, column, value);
@@ -770,7 +770,7 @@ TEST(CliStream, NotesKeepTheirPlaceAndCanStopTheRun) {
             EXPECT_EQ(places, expected) << jobs << " jobs, piecewise " << piecewise;
 
             options.receive = [](std::size_t, const std::string &, std::size_t line, std::size_t,
-                                 std::uint64_t) {
+                                 std::uint64_t, std::size_t) {
                 if (line == 3)
                     throw RunError(exitcode::kDataError, "stop");
             };
