@@ -12,8 +12,8 @@
 #include <QEnterEvent>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 #include <set>
 
@@ -183,8 +183,8 @@ TEST_F(LetterSetButton, MenuOpensFromTheKeyboard) {
     FlatButton *button = Form->lettersButton();
     QMenu *menu = Form->letterSetChoice()->menu();
     ASSERT_EQ(button->menu(), menu);
-    for (const QKeyCombination keys : {QKeyCombination(Qt::Key_F4),
-                                       QKeyCombination(Qt::AltModifier, Qt::Key_Down)}) {
+    for (const QKeyCombination keys :
+         {QKeyCombination(Qt::Key_F4), QKeyCombination(Qt::AltModifier, Qt::Key_Down)}) {
         bool shown = false;
         // The menu runs its own loop; look inside it, then choose the Kabyle letters (the
         // first choice is the one in use, Down twice reaches the third).
