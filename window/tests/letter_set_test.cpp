@@ -219,9 +219,10 @@ TEST_F(LetterSetButton, KabylePalettesOfferItsLetters) {
     EXPECT_TRUE(cedilla->isVisible());
     EXPECT_GE(cedilla->geometry().left(), 0);
     for (const ScriptLabel *key : Form->latinPalette()->findChildren<ScriptLabel *>())
-        if (key != cedilla)
+        if (key != cedilla) {
             EXPECT_FALSE(key->geometry().intersects(cedilla->geometry()))
                 << key->caption().toStdString();
+        }
     EXPECT_TRUE(Captions(Form->tifinaghPalette()).count(u"ⵕ"));
 
     Form->tifinaghPalette()->show();
