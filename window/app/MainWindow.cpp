@@ -21,6 +21,7 @@
 #include "window/panes/ScriptSettings.h"
 #include "window/panes/Utf16.h"
 #include "window/report/CounterpartHighlight.h"
+#include "window/report/LettersAdvice.h"
 #include "window/report/LossReport.h"
 #include "window/report/PasteSwitch.h"
 #include "window/report/StatusLine.h"
@@ -173,6 +174,7 @@ MainWindow::~MainWindow() {
     m_counterpart.reset();
     m_pasteSwitch.reset();
     m_targetEdits.reset();
+    m_lettersAdvice.reset();
     m_lossReport.reset();
     m_livePass.reset();
 }
@@ -260,6 +262,11 @@ void MainWindow::buildStatus() {
     connect(m_targetEdits.get(), &TargetEdits::settled, m_statusLine,
             &StatusLine::hideEditsReplaced);
     connect(m_statusLine, &StatusLine::undoEdits, m_targetEdits.get(), &TargetEdits::restore);
+    m_lettersAdvice = std::make_unique<LettersAdvice>(*m_livePass, *m_sourcePane);
+    connect(m_lettersAdvice.get(), &LettersAdvice::changed, m_statusLine,
+            [this] { m_statusLine->showLettersAdvice(m_lettersAdvice->hint()); });
+    connect(m_statusLine, &StatusLine::extendedLettersChosen, m_letterSetChoice,
+            [this] { m_letterSetChoice->choose(engine::LetterSet::Extended); });
 }
 
 // Scripts

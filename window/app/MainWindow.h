@@ -33,6 +33,7 @@ class DocumentFiles;
 class FlatButton;
 class InputLanguage;
 class LetterSetChoice;
+class LettersAdvice;
 class LivePass;
 class LossReport;
 class PaneShare;
@@ -82,6 +83,8 @@ class MainWindow : public QWidget {
     [[nodiscard]] StatusLine *statusLine() const noexcept { return m_statusLine; }
     /// What the user typed into the target, kept when a conversion replaces it.
     [[nodiscard]] TargetEdits *targetEdits() const noexcept { return m_targetEdits.get(); }
+    /// Whether the extended letters would serve the source, for the status line.
+    [[nodiscard]] LettersAdvice *lettersAdvice() const noexcept { return m_lettersAdvice.get(); }
 
     // The controls, all owned by the window; for the tests and the benchmark.
     [[nodiscard]] QWidget *toolRow() const noexcept { return m_toolRow; }
@@ -249,6 +252,7 @@ class MainWindow : public QWidget {
     std::unique_ptr<PasteSwitch> m_pasteSwitch;
     std::unique_ptr<TargetEdits> m_targetEdits;
     std::unique_ptr<LossReport> m_lossReport;
+    std::unique_ptr<LettersAdvice> m_lettersAdvice;
     std::unique_ptr<CounterpartHighlight> m_counterpart;
     std::unique_ptr<PaneView> m_paneView;
     std::unique_ptr<LivePass> m_livePass;

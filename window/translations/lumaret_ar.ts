@@ -627,5 +627,17 @@
         <source>The pasted text is %1: the source switched from %2</source>
         <translation>النص الملصق بالخط %1: تحوّل المصدر عن الخط %2</translation>
     </message>
+    <message>
+        <source>Use extended letters</source>
+        <translation>استعمل الحروف الموسّعة</translation>
+    </message>
+    <message>
+        <source>The text holds letters that only the extended letters convert. Click to use them.</source>
+        <translation>يحتوي النص على حروف لا تحوّلها إلا الحروف الموسّعة. انقر لاستعمالها.</translation>
+    </message>
+    <message>
+        <source>A sentence begins with a capital T, which the classic letters read as %1. Click to use the extended letters, which read capitals as small letters.</source>
+        <translation>تبدأ جملة بحرف T كبير، تقرؤه الحروف الكلاسيكية %1. انقر لاستعمال الحروف الموسّعة، التي تقرأ الحروف الكبيرة صغيرة.</translation>
+    </message>
 </context>
 </TS>

@@ -627,5 +627,17 @@
         <source>The pasted text is %1: the source switched from %2</source>
         <translation>Texte collé en écriture %1 : la source n’est plus en écriture %2</translation>
     </message>
+    <message>
+        <source>Use extended letters</source>
+        <translation>Utiliser les lettres étendues</translation>
+    </message>
+    <message>
+        <source>The text holds letters that only the extended letters convert. Click to use them.</source>
+        <translation>Le texte contient des lettres que seules les lettres étendues convertissent. Cliquez pour les utiliser.</translation>
+    </message>
+    <message>
+        <source>A sentence begins with a capital T, which the classic letters read as %1. Click to use the extended letters, which read capitals as small letters.</source>
+        <translation>Une phrase commence par un T majuscule, que les lettres classiques lisent comme %1. Cliquez pour utiliser les lettres étendues, qui lisent les majuscules comme des minuscules.</translation>
+    </message>
 </context>
 </TS>

@@ -627,5 +627,17 @@
         <source>The pasted text is %1: the source switched from %2</source>
         <translation>ⴰⴹⵕⵉⵚ ⵉⵜⵜⵓⵙⵔⵙⵏ ⵙ %1: ⴰⵙⴰⴳⵎ ⵓⵔ ⵙⵓⵍ ⵉⵍⵍⵉ ⵙ %2</translation>
     </message>
+    <message>
+        <source>Use extended letters</source>
+        <translation>ⵙⵙⵎⵔⵙ ⵉⵙⴽⴽⵉⵍⵏ ⵉⵜⵜⵓⵙⵖⵣⴼⵏ</translation>
+    </message>
+    <message>
+        <source>The text holds letters that only the extended letters convert. Click to use them.</source>
+        <translation>ⴰⴹⵕⵉⵚ ⵖⵓⵔⵙ ⵉⵙⴽⴽⵉⵍⵏ ⵍⵍⵉ ⵓⵔ ⵉⵙⵏⴼⵍⵏ ⵖⴰⵙ ⵉⵙⴽⴽⵉⵍⵏ ⵉⵜⵜⵓⵙⵖⵣⴼⵏ. ⵙⵉⵜ ⵃⵎⴰ ⴰⴷ ⵜⵏ ⵜⵙⵙⵎⵔⵙⴷ.</translation>
+    </message>
+    <message>
+        <source>A sentence begins with a capital T, which the classic letters read as %1. Click to use the extended letters, which read capitals as small letters.</source>
+        <translation>ⵜⴰⵡⵏⵏⵉⵜ ⵜⴱⴷⴰ ⵙ T ⴰⵎⵇⵔⴰⵏ, ⵍⵍⵉ ⵖⵔⵏ ⵉⵙⴽⴽⵉⵍⵏ ⵉⵇⴱⵓⵔⵏ ⴰⵎⵎ %1. ⵙⵉⵜ ⵃⵎⴰ ⴰⴷ ⵜⵙⵙⵎⵔⵙⴷ ⵉⵙⴽⴽⵉⵍⵏ ⵉⵜⵜⵓⵙⵖⵣⴼⵏ, ⵍⵍⵉ ⵖⵔⵏ ⵉⵙⴽⴽⵉⵍⵏ ⵉⵎⵇⵔⴰⵏⵏ ⴰⵎⵎ ⵉⵎⵥⵥⵢⴰⵏⵏ.</translation>
+    </message>
 </context>
 </TS>
