@@ -75,6 +75,10 @@ class DialogPrompts final : public DocumentPrompts {
             DocumentFiles::tr("Your changes will be lost if you don’t save them."));
         box.setDefaultButton(QMessageBox::Save);
         box.setEscapeButton(QMessageBox::Cancel);
+        // Each answer with its own Alt key, as the question is answered from the keyboard.
+        box.button(QMessageBox::Save)->setText(DocumentFiles::tr("&Save"));
+        box.button(QMessageBox::Discard)->setText(DocumentFiles::tr("&Don’t Save"));
+        box.button(QMessageBox::Cancel)->setText(DocumentFiles::tr("&Cancel"));
         switch (box.exec()) {
         case QMessageBox::Save:
             return UnsavedAnswer::Save;

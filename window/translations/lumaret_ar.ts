@@ -549,6 +549,18 @@
         <source>Saved “%1”, but %2.</source>
         <translation>حُفظ «%1»، لكن %2.</translation>
     </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;احفظ</translation>
+    </message>
+    <message>
+        <source>&amp;Don’t Save</source>
+        <translation>&amp;لا تحفظ</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>أ&amp;لغِ</translation>
+    </message>
 </context>
 <context>
     <name>lumaret::window::LossReport</name>

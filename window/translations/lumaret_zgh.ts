@@ -549,6 +549,18 @@
         <source>Saved “%1”, but %2.</source>
         <translation>ⵉⵜⵜⵓⵃⴹⴰ “%1”, ⵎⴰⵛⴰ %2.</translation>
     </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;ⵃⴹⵓ</translation>
+    </message>
+    <message>
+        <source>&amp;Don’t Save</source>
+        <translation>ⵓ&amp;ⵔ ⵜⵃⴹⵓⴷ</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>ⵙ&amp;ⴼⵙⵅ</translation>
+    </message>
 </context>
 <context>
     <name>lumaret::window::LossReport</name>
