@@ -9,6 +9,7 @@
 #include "window/input/CharacterPalette.h"
 #include "window/input/InputLanguage.h"
 #include "window/input/KeyboardAccess.h"
+#include "window/input/LetterSetChoice.h"
 #include "window/look/FlatButton.h"
 #include "window/look/MirroredRow.h"
 #include "window/look/ScriptNames.h"
@@ -20,6 +21,7 @@
 #include "window/panes/ScriptSettings.h"
 #include "window/panes/Utf16.h"
 #include "window/report/CounterpartHighlight.h"
+#include "window/report/LettersAdvice.h"
 #include "window/report/LossReport.h"
 #include "window/report/PasteSwitch.h"
 #include "window/report/StatusLine.h"
@@ -186,6 +188,7 @@ MainWindow::~MainWindow() {
     m_counterpart.reset();
     m_pasteSwitch.reset();
     m_targetEdits.reset();
+    m_lettersAdvice.reset();
     m_lossReport.reset();
     m_livePass.reset();
 }
@@ -338,6 +341,11 @@ void MainWindow::buildStatus() {
     connect(m_targetEdits.get(), &TargetEdits::settled, m_statusLine,
             &StatusLine::hideEditsReplaced);
     connect(m_statusLine, &StatusLine::undoEdits, m_targetEdits.get(), &TargetEdits::restore);
+    m_lettersAdvice = std::make_unique<LettersAdvice>(*m_livePass, *m_sourcePane);
+    connect(m_lettersAdvice.get(), &LettersAdvice::changed, m_statusLine,
+            [this] { m_statusLine->showLettersAdvice(m_lettersAdvice->hint()); });
+    connect(m_statusLine, &StatusLine::extendedLettersChosen, m_letterSetChoice,
+            [this] { m_letterSetChoice->choose(engine::LetterSet::Extended); });
 }
 
 // Scripts
@@ -458,7 +466,7 @@ void MainWindow::connectTools() {
         connect(memo, &ScriptMemo::wheelTurnedDown, this, &MainWindow::zoomOnWheelDown);
     }
     connect(m_wrapButton, &FlatButton::activated, this, &MainWindow::applyWrap);
-    connect(m_lettersButton, &FlatButton::activated, this, &MainWindow::applyLetterSet);
+    connect(m_letterSetChoice, &LetterSetChoice::chosen, this, &MainWindow::applyLetterSet);
     connect(m_markupButton, &FlatButton::activated, this, &MainWindow::applyKeepMarkup);
     connect(m_swapButton, &FlatButton::activated, this, &MainWindow::swapTexts);
 
@@ -498,10 +506,8 @@ void MainWindow::applyWrap() {
     convertText(m_sourcePane);
 }
 
-void MainWindow::applyLetterSet() {
-    m_letterSet =
-        m_lettersButton->isOn() ? engine::LetterSet::Extended : engine::LetterSet::Classic;
-    m_lettersButton->setToolTip(lettersHint(m_letterSet));
+void MainWindow::applyLetterSet(engine::LetterSet letters) {
+    m_letterSet = letters;
     m_latinPalette->setKeyPalette(PaletteFor(kLatinPalette, m_letterSet));
     m_arabicPalette->setKeyPalette(PaletteFor(kArabicPalette, m_letterSet));
     m_tifinaghPalette->setKeyPalette(PaletteFor(kTifinaghPalette, m_letterSet));
