@@ -259,8 +259,7 @@ void MainWindow::applySettings(const WindowSettings &settings) {
     m_sourceButtons.button(settings.sourceScript)->setOn(true);
     m_targetButtons.button(settings.targetScript)->setOn(true);
     applyScriptSettings();
-    m_lettersButton->setOn(settings.letterSet == engine::LetterSet::Extended);
-    applyLetterSet();
+    m_letterSetChoice->choose(settings.letterSet);
     m_markupButton->setOn(settings.keepMarkup);
     applyKeepMarkup();
     m_wrapButton->setOn(settings.wrap);
