@@ -317,7 +317,11 @@ void MainWindow::placeSwapButton() {
     const int lowest = logical(tools.x(), tools.width()) + tools.width() + 6;
     // The row's layout holds what stands at its end, the file commands and "About ...", and
     // may not have placed them yet: its least width is theirs.
-    const int highest = rowWidth - m_toolRow->layout()->minimumSize().width() - width - 2;
+    const int endWidth = m_toolRow->layout()->minimumSize().width();
+    const int highest = rowWidth - endWidth - width - 2;
+    // The window narrows no further than the row holds the tools, the swap button and its end.
+    if (const int needed = lowest + width + 2 + endWidth; m_toolRow->minimumWidth() != needed)
+        m_toolRow->setMinimumWidth(needed);
     const int left = std::clamp(splLeft + m_swapOffset, lowest, std::max(lowest, highest));
     m_swapButton->move(logical(left, width), m_swapButton->y());
 }
