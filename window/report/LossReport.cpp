@@ -11,6 +11,8 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 namespace lumaret::window {
 
@@ -19,6 +21,9 @@ namespace {
 // Marks this report sets carry this property, so that other marks on the pane stay.
 constexpr int kLossMark = QTextFormat::UserProperty + 13;
 constexpr int kShownCharacters = 5;
+// A line longer than this gets the marks of its stretch in view only: every mark on a line
+// costs the pane a walk along the line's layout, both to place it and to paint it.
+constexpr int kLongLine = 1 << 12;
 
 // The character isolated, so that an Arabic letter keeps its count on its right in a line
 // that reads from left to right.
@@ -58,6 +63,8 @@ LossReport::LossReport(LivePass &pass, controls::ScriptMemo &source, controls::S
     m_marksLater.setInterval(0);
     connect(&m_marksLater, &QTimer::timeout, this, &LossReport::showMarks);
     connect(m_source.verticalScrollBar(), &QScrollBar::valueChanged, &m_marksLater,
+            qOverload<>(&QTimer::start));
+    connect(m_source.horizontalScrollBar(), &QScrollBar::valueChanged, &m_marksLater,
             qOverload<>(&QTimer::start));
 }
 
@@ -107,14 +114,53 @@ QTextCharFormat LossReport::markFormat() const {
     return format;
 }
 
-void LossReport::appendMarks(int from, int to, QList<QTextEdit::ExtraSelection> &marks) const {
+std::pair<int, int> LossReport::visibleStretch(const QTextBlock &block) const {
+    const QTextLayout *layout = block.layout();
+    const int length = block.length() - 1;
+    if (!layout || layout->lineCount() == 0)
+        return {0, length};
+    const QWidget *view = m_source.viewport();
+    const int start = block.position();
+    const auto offsetAt = [&](QPoint point) {
+        return std::clamp(m_source.cursorForPosition(point).position() - start, 0, length);
+    };
+    if (layout->lineCount() > 1) {
+        // Wrapped: the rows in view, and as many again above and below them. Each row holds
+        // a stretch of the text of its own, whatever the directions within it.
+        const int top = offsetAt(QPoint(0, 0)),
+                  bottom = offsetAt(QPoint(view->width(), view->height()));
+        const QTextLine first = layout->lineForTextPosition(top);
+        const QTextLine last = layout->lineForTextPosition(bottom);
+        const int from = first.isValid() ? first.textStart() : 0;
+        const int to = last.isValid() ? last.textStart() + last.textLength() : length;
+        const int margin = std::max(to - from, 1);
+        return {std::max(from - margin, 0), std::min(to + margin, length)};
+    }
+    // One row across: the characters at the view's two edges, widened by more characters
+    // than fit across it twice over (no glyph is narrower than a pixel), which also covers
+    // what a run of the other direction brings in from beyond either edge.
+    const QRect row = m_source.cursorRect(QTextCursor(block));
+    const int y = row.center().y();
+    const int left = offsetAt(QPoint(0, y)), right = offsetAt(QPoint(view->width(), y));
+    const int margin = 2 * std::max(view->width(), 1) + 2;
+    return {std::max(std::min(left, right) - margin, 0),
+            std::min(std::max(left, right) + margin, length)};
+}
+
+void LossReport::appendMarks(int from, int to, QList<QTextEdit::ExtraSelection> &marks,
+                             bool inView) const {
     const QTextCharFormat format = markFormat();
     QTextBlock block = m_source.document()->findBlockByNumber(from);
     for (int i = from; i <= to && block.isValid(); ++i, block = block.next()) {
         const LineLosses *line = m_lines[static_cast<std::size_t>(i)].get();
         if (!line)
             continue;
-        for (std::size_t k = 0; k < line->offsets.size(); ++k) {
+        auto [first, last] = std::pair{0, block.length()};
+        if (inView && block.length() > kLongLine)
+            std::tie(first, last) = visibleStretch(block);
+        const auto begin = std::lower_bound(line->offsets.begin(), line->offsets.end(), first);
+        for (auto k = static_cast<std::size_t>(begin - line->offsets.begin());
+             k < line->offsets.size() && line->offsets[k] < last; ++k) {
             const int width = line->characters[k] > 0xFFFF ? 2 : 1;
             // Between an edit and the pass that follows it a line may be shorter than it was.
             if (line->offsets[k] + width > block.length() - 1)
@@ -258,7 +304,7 @@ void LossReport::showMarks() {
     for (const auto &selection : held)
         (selection.format.hasProperty(kLossMark) ? shown : selections).append(selection);
     const qsizetype others = selections.size();
-    appendMarks(from, to, selections);
+    appendMarks(from, to, selections, true);
     // The pane's own cursors move with its text: where they stand on the places already, an
     // edit or a scroll changed nothing the pane shows, and it is not repainted for them.
     const auto same = [](const QTextEdit::ExtraSelection &a, const QTextEdit::ExtraSelection &b) {
