@@ -51,6 +51,10 @@ ScriptMemoBase::ScriptMemoBase(QWidget *parent) : QPlainTextEdit(parent) {
     installLayout(document);
     document->setDefaultFont(font());
     setDocument(document);
+    // The pane's own direction from the start, not its window's: a left-to-right pane in a
+    // right-to-left window would otherwise count its sideways scrolling from the right, show
+    // its lines' ends and put its scroll bar on the left.
+    applyWindowStyle();
 
     connect(this, &QPlainTextEdit::textChanged, this, &ScriptMemoBase::handleChange);
     // Scrolling that follows the caret moves the view without a valueChanged of the scroll
@@ -162,8 +166,11 @@ void ScriptMemoBase::applyWindowStyle() {
     else if (m_textAlignment == taRightJustify)
         alignment = mirrored ? Qt::AlignLeft : Qt::AlignRight;
     alignment |= Qt::AlignAbsolute;
-    const Qt::LayoutDirection direction =
-        (m_exStyle & kStyleRtlReading) ? Qt::RightToLeft : Qt::LeftToRight;
+    // The pane's reading order aligns its lines and places its scroll bar; each line reads in
+    // the direction of its own first letter. Forced into the pane's order, a Latin line in a
+    // right-to-left pane would put its closing punctuation at its far (left) end, out of
+    // view, and an Arabic line in a left-to-right pane the same at its right.
+    const Qt::LayoutDirection direction = Qt::LayoutDirectionAuto;
 
     // Keep the stored option: it holds the wrap mode.
     QTextOption option = document()->defaultTextOption();
@@ -536,6 +543,8 @@ void ScriptMemoBase::contextMenuEvent(QContextMenuEvent *e) {
     reroute("edit-copy", &ScriptMemoBase::copy);
     reroute("edit-delete", &ScriptMemoBase::clearSelection);
     // Paste needs no detour: it ends in insertFromMimeData.
+    // The menu reads as the rest of the interface does, whatever the pane's direction.
+    menu->setLayoutDirection(QGuiApplication::layoutDirection());
     emit contextMenuAboutToShow(this, menu.get());
     menu->exec(e->globalPos());
 }

@@ -81,6 +81,38 @@ TEST(MemoContextMenu, OwnerAddsItems) {
     EXPECT_TRUE(ran);
 }
 
+// The menu of a right-to-left pane reads as the interface does, left to right here.
+TEST(MemoContextMenu, FollowsTheInterfacesDirection) {
+    QWidget window;
+    auto *memo = new ScriptMemoBase(&window);
+    memo->setRightToLeft(true);
+    window.show();
+    Qt::LayoutDirection direction = Qt::LayoutDirectionAuto;
+    QObject::connect(memo, &ScriptMemoBase::contextMenuAboutToShow,
+                     [&](QObject *, QMenu *menu) { direction = menu->layoutDirection(); });
+    memo->setText(QStringLiteral("abc"));
+    TriggerContextMenuAction(*memo, QStringLiteral("select-all"));
+    EXPECT_EQ(direction, QGuiApplication::layoutDirection());
+}
+
+// A left-to-right pane in a right-to-left window keeps its own direction: its sideways
+// scrolling starts at its lines' starts, on the left, with its scroll bar on the right.
+TEST(MemoDirection, LeftToRightPaneInARightToLeftWindow) {
+    QWidget window;
+    window.setLayoutDirection(Qt::RightToLeft);
+    window.resize(200, 100);
+    auto *memo = new ScriptMemoBase(&window);
+    memo->setWordWrap(false);
+    memo->setRightToLeft(false);
+    memo->resize(200, 100);
+    memo->setText(QString(200, u'a') + QStringLiteral("\r\nb"));
+    window.show();
+    EXPECT_EQ(memo->layoutDirection(), Qt::LeftToRight);
+    memo->horizontalScrollBar()->setValue(0);
+    memo->setSelectionStart(0);
+    EXPECT_LT(memo->cursorRect().x(), 20);
+}
+
 // Rows of one height line two memos up whatever their fonts; a taller line keeps its own.
 TEST(MemoRows, OneHeightForEveryRow) {
     auto memo = std::make_unique<ScriptMemoBase>();
@@ -138,7 +170,7 @@ TEST(MemoDirection, RightToLeftSwitchesStyleModeAndCaret) {
     EXPECT_EQ(memo->selectionLength(), 0);
     EXPECT_EQ(memo->layoutDirection(), Qt::RightToLeft); // scroll bar on the left
     const QTextOption option = memo->document()->defaultTextOption();
-    EXPECT_EQ(option.textDirection(), Qt::RightToLeft);
+    EXPECT_EQ(option.textDirection(), Qt::LayoutDirectionAuto); // each line its own
     EXPECT_TRUE(option.alignment() & Qt::AlignRight);
 
     memo->setRightToLeft(false);
@@ -159,8 +191,39 @@ TEST(MemoDirection, BiDiModeWritesRightToLeft) {
     memo->setBiDiMode(bdRightToLeftNoAlign);
     EXPECT_FALSE(memo->rightToLeft());
     EXPECT_EQ(memo->biDiMode(), bdRightToLeftNoAlign);
-    EXPECT_EQ(memo->document()->defaultTextOption().textDirection(), Qt::RightToLeft);
+    EXPECT_EQ(memo->document()->defaultTextOption().textDirection(), Qt::LayoutDirectionAuto);
     EXPECT_EQ(bidi.count(), 2);
+}
+
+// Each line reads in its own direction whatever the pane's: a Latin line in a right-to-left
+// pane keeps its closing punctuation at its end, on the right, and an Arabic line in a
+// left-to-right pane at its left; every line lies within the document's width.
+TEST(MemoDirection, EachLineReadsInItsOwnDirection) {
+    struct Case {
+        bool paneRightToLeft;
+        QString line;
+        bool lineRightToLeft;
+    };
+    const Case cases[] = {
+        {true, QStringLiteral("azul fellawen, imaziɣen; tettwarun."), false},
+        {true, QStringLiteral("أزول فلاون."), true},
+        {false, QStringLiteral("أزول فلاون، إمازيغن."), true},
+        {false, QStringLiteral("(azul)!"), false},
+    };
+    for (const Case &c : cases) {
+        auto memo = CreateMemo(c.line + QStringLiteral("\r\n") + c.line + c.line);
+        memo->setRightToLeft(c.paneRightToLeft);
+        const QTextDocument *document = memo->document();
+        for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
+            const QRectF bounds = document->documentLayout()->blockBoundingRect(block);
+            const QTextLine line = block.layout()->lineAt(0);
+            const qreal start = line.cursorToX(0);
+            const qreal end = line.cursorToX(block.length() - 1);
+            EXPECT_EQ(end < start, c.lineRightToLeft) << c.line.toStdString();
+            EXPECT_GE(line.naturalTextRect().left(), bounds.left() - 0.5) << c.line.toStdString();
+            EXPECT_LE(line.naturalTextRect().right(), bounds.right() + 0.5) << c.line.toStdString();
+        }
+    }
 }
 
 TEST(MemoDirection, AlignmentIsMirroredRightToLeft) {
@@ -297,6 +360,7 @@ struct LinesCase {
     const char *name;
     const char *text;
     int lines;
+    friend void PrintTo(const LinesCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class MemoLinesCount : public testing::TestWithParam<LinesCase> {};
@@ -654,7 +718,7 @@ TEST(MemoAdoptDocument, TheMemoKeepsItsLookAndItsEditing) {
     EXPECT_EQ(memo->text(), QStringLiteral("ab\r\ncd"));
     EXPECT_EQ(memo->document()->defaultFont(), font);
     EXPECT_EQ(memo->document()->defaultTextOption().alignment(), option.alignment());
-    EXPECT_EQ(memo->document()->defaultTextOption().textDirection(), Qt::RightToLeft);
+    EXPECT_EQ(memo->document()->defaultTextOption().textDirection(), Qt::LayoutDirectionAuto);
     EXPECT_EQ(memo->document()->defaultTextOption().wrapMode(), option.wrapMode());
     EXPECT_TRUE(memo->isShownRightToLeft());
     EXPECT_TRUE(memo->wordWrap());
@@ -774,6 +838,7 @@ struct BeyondCase {
     int line;
     int expectedStart;
     int expectedLine;
+    friend void PrintTo(const BeyondCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class MemoCurLineBeyond : public testing::TestWithParam<BeyondCase> {};

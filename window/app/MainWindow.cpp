@@ -23,6 +23,7 @@
 #include "window/report/LossReport.h"
 #include "window/report/PasteSwitch.h"
 #include "window/report/StatusLine.h"
+#include "window/report/TargetEdits.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -116,7 +117,13 @@ MainWindow::MainWindow(keyboard::KeyboardBackend *keyboardBackend, QWidget *pare
     connectTools();
     m_files = std::make_unique<DocumentFiles>(
         DocumentWindow{this, m_sourcePane, m_targetPane, m_toolRow, m_aboutLabel,
-                       [this] { return m_sourceScript; }, [this] { return m_targetScript; }});
+                       [this] { return m_sourceScript; }, [this] { return m_targetScript; },
+                       [this] { return m_livePass->targetEdited(); }});
+    // A file in another script than the source's switches it, as a paste does.
+    connect(m_files.get(), &DocumentFiles::fileOpening, m_pasteSwitch.get(),
+            &PasteSwitch::followOpening);
+    connect(m_files.get(), &DocumentFiles::fileOpened, m_pasteSwitch.get(),
+            &PasteSwitch::followOpened);
     const ToolButtons tools{m_zoomInButton,  m_zoomOutButton, m_wrapButton,
                             m_lettersButton, m_swapButton,    m_markupButton};
     new KeyboardAccess(KeyboardControls{this,
@@ -164,6 +171,7 @@ MainWindow::~MainWindow() {
     m_paneView.reset();
     m_counterpart.reset();
     m_pasteSwitch.reset();
+    m_targetEdits.reset();
     m_lossReport.reset();
     m_livePass.reset();
 }
@@ -239,16 +247,28 @@ void MainWindow::buildStatus() {
     m_pasteSwitch = std::make_unique<PasteSwitch>(
         *m_sourcePane, [this] { return m_sourceScript; },
         [this](ScriptKind script) { chooseSourceScript(script); });
-    connect(m_pasteSwitch.get(), &PasteSwitch::switched, m_statusLine, &StatusLine::showSwitch);
-    connect(m_pasteSwitch.get(), &PasteSwitch::emptied, m_statusLine, &StatusLine::hideSwitch);
+    connect(m_pasteSwitch.get(), &PasteSwitch::switched, m_statusLine,
+            [this](ScriptKind from, ScriptKind to, PasteSwitch::Cause cause) {
+                m_statusLine->showSwitch(from, to, cause == PasteSwitch::Cause::Opening);
+            });
+    connect(m_pasteSwitch.get(), &PasteSwitch::outdated, m_statusLine, &StatusLine::hideSwitch);
     connect(m_statusLine, &StatusLine::undoSwitch, m_pasteSwitch.get(), &PasteSwitch::undo);
+    m_targetEdits = std::make_unique<TargetEdits>(*m_livePass, *m_targetPane);
+    connect(m_targetEdits.get(), &TargetEdits::replaced, m_statusLine,
+            &StatusLine::showEditsReplaced);
+    connect(m_targetEdits.get(), &TargetEdits::settled, m_statusLine,
+            &StatusLine::hideEditsReplaced);
+    connect(m_statusLine, &StatusLine::undoEdits, m_targetEdits.get(), &TargetEdits::restore);
 }
 
 // Scripts
 
 void MainWindow::applyScriptSettings() {
+    const ScriptKind before = m_sourceScript;
     m_sourceScript = ScriptFromButtons(m_sourceButtons, m_sourceScript);
     m_targetScript = ScriptFromButtons(m_targetButtons, m_targetScript);
+    if (m_sourceScript != before)
+        followSourceWithPalette();
 
     m_inputLanguage->selectFor(m_sourceScript);
     ApplyPaneScripts(*m_sourcePane, m_sourceScript, *m_targetPane, m_targetScript);
@@ -307,19 +327,29 @@ void MainWindow::toggleTifinaghPalette() {
     togglePalette(m_tifinaghPalette);
 }
 
-void MainWindow::togglePaletteOfSourceScript() {
-    switch (m_sourceScript) {
+CharacterPalette *MainWindow::paletteOf(ScriptKind script) const {
+    switch (script) {
     case ScriptKind::skArabic:
-        toggleArabicPalette();
-        break;
+        return m_arabicPalette;
     case ScriptKind::skLatin:
-        toggleLatinPalette();
-        break;
+        return m_latinPalette;
     case ScriptKind::skTifinagh:
     case ScriptKind::skKavro:
-        toggleTifinaghPalette();
         break;
     }
+    return m_tifinaghPalette;
+}
+
+void MainWindow::togglePaletteOfSourceScript() {
+    togglePalette(paletteOf(m_sourceScript));
+}
+
+void MainWindow::followSourceWithPalette() {
+    // An open palette types into the source: it changes with the source's script.
+    const bool open = m_latinPalette->isVisible() || m_arabicPalette->isVisible() ||
+                      m_tifinaghPalette->isVisible();
+    if (CharacterPalette *wanted = paletteOf(m_sourceScript); open && wanted->isHidden())
+        togglePalette(wanted);
 }
 
 void MainWindow::insertIntoSource(const QString &caption) {
@@ -427,6 +457,8 @@ void MainWindow::swapTexts() {
     m_sourcePane->setFocus(Qt::OtherFocusReason);
     applyScriptSettings();
     convertText(m_sourcePane);
+    // The source now holds another text than its file's: saving it must not overwrite that.
+    m_files->panesSwapped();
 }
 
 void MainWindow::followSourceScroll(QObject *, int) {

@@ -38,6 +38,7 @@ class PaneShare;
 class PaneView;
 class PasteSwitch;
 class StatusLine;
+class TargetEdits;
 
 /// The main window: the source pane on the left and the target pane on the right, each with
 /// its row of script buttons, a tool row along the top and a bar along the bottom. Every
@@ -76,6 +77,8 @@ class MainWindow : public QWidget {
     /// What the conversion lost, and the line under the panes that says so.
     [[nodiscard]] LossReport *losses() const noexcept { return m_lossReport.get(); }
     [[nodiscard]] StatusLine *statusLine() const noexcept { return m_statusLine; }
+    /// What the user typed into the target, kept when a conversion replaces it.
+    [[nodiscard]] TargetEdits *targetEdits() const noexcept { return m_targetEdits.get(); }
 
     // The controls, all owned by the window; for the tests and the benchmark.
     [[nodiscard]] QWidget *toolRow() const noexcept { return m_toolRow; }
@@ -172,6 +175,8 @@ class MainWindow : public QWidget {
     void toggleLatinPalette();
     void toggleTifinaghPalette();
     void togglePaletteOfSourceScript();
+    [[nodiscard]] CharacterPalette *paletteOf(engine::ScriptKind script) const;
+    void followSourceWithPalette();
     void insertIntoSource(const QString &caption);
 
     // View and editing tools
@@ -240,6 +245,7 @@ class MainWindow : public QWidget {
     std::unique_ptr<DocumentFiles> m_files;
     std::unique_ptr<InputLanguage> m_inputLanguage;
     std::unique_ptr<PasteSwitch> m_pasteSwitch;
+    std::unique_ptr<TargetEdits> m_targetEdits;
     std::unique_ptr<LossReport> m_lossReport;
     std::unique_ptr<CounterpartHighlight> m_counterpart;
     std::unique_ptr<PaneView> m_paneView;

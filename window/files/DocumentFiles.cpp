@@ -20,6 +20,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <cerrno>
@@ -57,10 +58,18 @@ class DialogPrompts final : public DocumentPrompts {
     }
 
     UnsavedAnswer askUnsaved(QWidget *parent, const QString &name) override {
-        QMessageBox box(QMessageBox::Warning, DocumentFiles::tr("Unsaved text"),
-                        name.isEmpty()
-                            ? DocumentFiles::tr("Save the text typed into the source pane?")
-                            : DocumentFiles::tr("Save the changes to the source “%1”?").arg(name),
+        return ask(parent,
+                   name.isEmpty()
+                       ? DocumentFiles::tr("Save the text typed into the source pane?")
+                       : DocumentFiles::tr("Save the changes to the source “%1”?").arg(name));
+    }
+
+    UnsavedAnswer askUnsavedTarget(QWidget *parent) override {
+        return ask(parent, DocumentFiles::tr("Save the changes typed into the target pane?"));
+    }
+
+    static UnsavedAnswer ask(QWidget *parent, const QString &question) {
+        QMessageBox box(QMessageBox::Warning, DocumentFiles::tr("Unsaved text"), question,
                         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
         box.setInformativeText(
             DocumentFiles::tr("Your changes will be lost if you don’t save them."));
@@ -300,11 +309,13 @@ bool DocumentFiles::open(const QString &path) {
     bytes = QByteArray();
     auto &decoded = std::get<DecodedText>(result);
 
+    emit fileOpening(decoded.text);
     m_loading = true;
     m_window.source->setText(decoded.text);
     m_loading = false;
     m_window.source->moveCursor(QTextCursor::Start);
     m_sourcePath = info.absoluteFilePath();
+    m_swappedFrom.clear();
     m_sourceState = known ? std::optional(output::FileState::Of(opened)) : std::nullopt;
     m_targetPath.clear();
     m_targetState.reset();
@@ -312,6 +323,7 @@ bool DocumentFiles::open(const QString &path) {
     // Text read with replacements is not what the file holds.
     m_sourceModified = replaced;
     updateTitle();
+    emit fileOpened();
     return true;
 }
 
@@ -337,11 +349,23 @@ bool DocumentFiles::saveSource() {
 }
 
 bool DocumentFiles::saveSourceAs() {
+    const QString untitled = m_swappedFrom.isEmpty() ? untitledPath() : m_swappedFrom;
     const QString suggested = m_sourcePath.isEmpty()
-                                  ? ConvertedFileName(untitledPath(), m_window.sourceScript())
+                                  ? ConvertedFileName(untitled, m_window.sourceScript())
                                   : m_sourcePath;
     const QString path = m_prompts->saveFileName(m_window.window, tr("Save source"), suggested);
     return !path.isEmpty() && saveSourceTo(path);
+}
+
+void DocumentFiles::panesSwapped() {
+    if (!m_sourcePath.isEmpty())
+        m_swappedFrom = m_sourcePath;
+    m_sourcePath.clear();
+    m_sourceState.reset();
+    m_targetPath.clear();
+    m_targetState.reset();
+    m_sourceModified = !m_window.source->document()->isEmpty();
+    updateTitle();
 }
 
 void DocumentFiles::copyTarget() {
@@ -365,9 +389,28 @@ bool DocumentFiles::mayReplaceSource() {
     return false;
 }
 
+bool DocumentFiles::mayCloseTarget() {
+    if (!targetModified())
+        return true;
+    switch (m_prompts->askUnsavedTarget(m_window.window)) {
+    case DocumentPrompts::UnsavedAnswer::Save:
+        return saveTarget();
+    case DocumentPrompts::UnsavedAnswer::Discard:
+        return true;
+    case DocumentPrompts::UnsavedAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+bool DocumentFiles::targetModified() const {
+    return m_window.targetEdited && m_window.targetEdited() &&
+           m_window.target->document()->revision() != m_targetSavedRevision;
+}
+
 bool DocumentFiles::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_window.window && event->type() == QEvent::Close) {
-        if (!mayReplaceSource()) {
+        if (!mayReplaceSource() || !mayCloseTarget()) {
             event->ignore();
             return true;
         }
@@ -466,6 +509,7 @@ bool DocumentFiles::saveSourceTo(const QString &path) {
         return false;
     }
     m_sourcePath = QFileInfo(path).absoluteFilePath();
+    m_swappedFrom.clear();
     m_sourceState = state;
     m_sourceModified = false;
     updateTitle();
@@ -485,6 +529,7 @@ bool DocumentFiles::saveTargetTo(const QString &path) {
         return false;
     }
     m_targetPath = QFileInfo(path).absoluteFilePath();
+    m_targetSavedRevision = m_window.target->document()->revision();
     m_targetState = state;
     return true;
 }
@@ -498,8 +543,10 @@ void DocumentFiles::sourceChanged() {
 
 void DocumentFiles::updateTitle() {
     // "[*]" shows as "*" while modified; the desktop adds " — Lumaret" after a file's name.
-    const QString name =
-        m_sourcePath.isEmpty() ? QStringLiteral("Lumaret") : QFileInfo(m_sourcePath).fileName();
+    const QString name = !m_sourcePath.isEmpty() ? QFileInfo(m_sourcePath).fileName()
+                         : m_swappedFrom.isEmpty()
+                             ? QStringLiteral("Lumaret")
+                             : tr("untitled, from %1").arg(QFileInfo(m_swappedFrom).fileName());
     m_window.window->setWindowTitle(
         m_sourcePath.isEmpty() && !m_sourceModified ? name : QStringLiteral("[*]") + name);
     m_window.window->setWindowModified(m_sourceModified);

@@ -38,6 +38,8 @@ struct DocumentWindow {
     QWidget *placeBefore = nullptr;
     std::function<engine::ScriptKind()> sourceScript;
     std::function<engine::ScriptKind()> targetScript;
+    /// Whether the target holds typing of its own, which a conversion has not replaced.
+    std::function<bool()> targetEdited;
 };
 
 /// The questions and messages of the file commands. The window asks them with dialogs;
@@ -55,6 +57,8 @@ class DocumentPrompts {
                                                const QString &suggestedPath) = 0;
     /// What to do with the source's unsaved text before it goes.
     [[nodiscard]] virtual UnsavedAnswer askUnsaved(QWidget *parent, const QString &name) = 0;
+    /// The same for what was typed into the target.
+    [[nodiscard]] virtual UnsavedAnswer askUnsavedTarget(QWidget *parent) = 0;
     /// Whether to open a file of more than LargeFileBytes.
     [[nodiscard]] virtual bool askOpenLarge(QWidget *parent, const QString &path, qint64 size) = 0;
     /// Whether to open an ill-formed file with U+FFFD for its bad bytes.
@@ -103,8 +107,15 @@ class DocumentFiles : public QObject {
     bool saveSourceAs();
     /// Puts the whole target on the clipboard.
     void copyTarget();
+    /// The panes swapped their texts: the source no longer holds its file's text and becomes
+    /// untitled, naming the file it came from; the target has no file either.
+    void panesSwapped();
     /// Asks Save, Discard or Cancel when the source has unsaved text; true when it may go.
     bool mayReplaceSource();
+    /// The same for the target's own edits, before the window closes.
+    bool mayCloseTarget();
+    /// Whether the target holds typing of its own that was not saved.
+    [[nodiscard]] bool targetModified() const;
 
     [[nodiscard]] QString sourcePath() const { return m_sourcePath; }
     [[nodiscard]] QString targetPath() const { return m_targetPath; }
@@ -124,6 +135,11 @@ class DocumentFiles : public QObject {
     [[nodiscard]] QAction *saveSourceAction() const noexcept { return m_saveSourceAction; }
     [[nodiscard]] QAction *saveSourceAsAction() const noexcept { return m_saveSourceAsAction; }
     [[nodiscard]] QAction *copyTargetAction() const noexcept { return m_copyTargetAction; }
+
+  signals:
+    /// A file's text is about to replace the source's, and has replaced it.
+    void fileOpening(const QString &text);
+    void fileOpened();
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -163,11 +179,13 @@ class DocumentFiles : public QObject {
     DocumentPrompts *m_prompts;
     QString m_sourcePath;
     QString m_targetPath;
+    QString m_swappedFrom; // the file whose text a swap took out of the source
     std::optional<output::FileState> m_sourceState; // of the file when opened or saved here
     std::optional<output::FileState> m_targetState;
     qint64 m_maxFileBytes = MaxFileBytes;
     TextFormat m_format;
     bool m_sourceModified = false;
+    int m_targetSavedRevision = -1; // the target document's revision when last saved
     bool m_loading = false;
 };
 

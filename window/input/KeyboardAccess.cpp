@@ -29,16 +29,14 @@ KeyboardAccess::KeyboardAccess(const KeyboardControls &controls)
     c.aboutLabel->setFocusPolicy(Qt::TabFocus);
     setTabOrder();
     addShortcuts();
+    // Every key of the window passes here first, whichever control has the focus.
+    QCoreApplication::instance()->installEventFilter(this);
     for (ScriptMemo *pane : {c.sourcePane, c.targetPane}) {
-        pane->installEventFilter(this);
         connect(pane, &ScriptMemo::contextMenuAboutToShow, this, &KeyboardAccess::addPaneMenuItems);
     }
     // Keys of another letter set come last in the focus chain: back into the palettes' order.
     for (CharacterPalette *palette : c.palettes)
         connect(palette, &CharacterPalette::keysReplaced, this, &KeyboardAccess::setTabOrder);
-    for (QToolButton *menuButton : {static_cast<QToolButton *>(c.keyboardButton),
-                                    static_cast<QToolButton *>(c.files->saveButton())})
-        menuButton->installEventFilter(this);
     // Latin Kavro has no button in the rows; chosen from a menu, its button shows while it is
     // down, so that the row still says which script is in use.
     for (FlatButton *kavro : {c.sourceButtons->button(ScriptKind::skKavro),
@@ -74,15 +72,8 @@ void KeyboardAccess::addShortcuts() {
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, action);
     };
-    // Alt+1 to Alt+3 in the order of the buttons: Arabic, Latin, Tifinagh.
-    const std::array<Qt::Key, 3> digits = {Qt::Key_1, Qt::Key_2, Qt::Key_3};
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        // A click, as with the mouse: the same handler, and the focus goes to the source.
-        FlatButton *source = m_controls.sourceButtons->buttons[i];
-        FlatButton *target = m_controls.targetButtons->buttons[i];
-        add(QKeySequence(Qt::ALT | digits[i]), [source] { source->click(); });
-        add(QKeySequence(Qt::ALT | Qt::SHIFT | digits[i]), [target] { target->click(); });
-    }
+    // Alt+1 to Alt+3 and Alt+Shift+1 to Alt+Shift+3 follow the keys' places, which no
+    // shortcut of Qt's can: eventFilter takes them.
     // Ctrl+= is Ctrl+plus without Shift on keyboards that put + over =.
     for (const QKeySequence &keys :
          {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)})
@@ -115,27 +106,70 @@ QWidget *KeyboardAccess::nextTabStop(QWidget *from, bool forward) {
 }
 
 bool KeyboardAccess::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() != QEvent::KeyPress)
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
         return QObject::eventFilter(watched, event);
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->window() != m_controls.window)
+        return false;
     const auto *key = static_cast<const QKeyEvent *>(event);
-    if (auto *menuButton = qobject_cast<QToolButton *>(watched)) {
+    if (chooseScriptByKey(*key)) {
+        event->accept(); // a ShortcutOverride taken here keeps Qt's shortcuts off the key
+        return event->type() == QEvent::KeyPress;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    if (auto *menuButton = qobject_cast<QToolButton *>(watched); menuButton && menuButton->menu()) {
         const bool opens = (key->key() == Qt::Key_F4 && key->modifiers() == Qt::NoModifier) ||
                            (key->key() == Qt::Key_Down && key->modifiers() == Qt::AltModifier);
-        if (!opens || !menuButton->menu())
-            return false;
-        menuButton->showMenu();
-        return true;
+        if (opens) {
+            menuButton->showMenu();
+            return true;
+        }
     }
-    // Tab types a tab in a pane; with Ctrl it leaves the pane, as in every Qt text editor.
+    // Tab types a tab in a pane; with Ctrl it leaves the pane, as in every Qt text editor,
+    // and goes on from any other control, as Tab does.
     if (!(key->modifiers() & Qt::ControlModifier))
         return false;
     const bool backwards = key->key() == Qt::Key_Backtab ||
                            (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
     if (key->key() != Qt::Key_Tab && !backwards)
         return false;
-    auto *pane = static_cast<QWidget *>(watched);
-    nextTabStop(pane, !backwards)
+    nextTabStop(widget, !backwards)
         ->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    return true;
+}
+
+int KeyboardAccess::numberRowDigit(const QKeyEvent &key) {
+    // The key's place on the keyboard, whatever its layout prints on it: on AZERTY layouts
+    // the digits need Shift, and other layouts have letters or other digits there.
+    if (const quint32 code = key.nativeScanCode(); code != 0) {
+#ifdef Q_OS_WIN
+        constexpr quint32 kFirst = 2; // the scan code of 1
+#else
+        constexpr quint32 kFirst = 10; // the XKB key code of 1: the kernel's KEY_1 plus 8
+#endif
+        return code >= kFirst && code < kFirst + 9 ? int(code - kFirst + 1) : 0;
+    }
+    // An event without its key's place (made up by another program): the digit it carries.
+    return key.key() >= Qt::Key_1 && key.key() <= Qt::Key_9 ? key.key() - Qt::Key_0 : 0;
+}
+
+bool KeyboardAccess::chooseScriptByKey(const QKeyEvent &key) {
+    const Qt::KeyboardModifiers modifiers =
+        key.modifiers() &
+        (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const bool target = modifiers == (Qt::AltModifier | Qt::ShiftModifier);
+    if (modifiers != Qt::AltModifier && !target)
+        return false;
+    // Alt+1 to Alt+3 in the order of the buttons: Arabic, Latin, Tifinagh.
+    const int digit = numberRowDigit(key);
+    if (digit < 1 || digit > 3)
+        return false;
+    if (key.type() == QEvent::KeyPress) {
+        // A click, as with the mouse: the same handler, and the focus goes to the source.
+        const ScriptButtonRow &row = target ? *m_controls.targetButtons : *m_controls.sourceButtons;
+        row.buttons[static_cast<std::size_t>(digit - 1)]->click();
+    }
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 
 class QAction;
+class QKeyEvent;
 class QMenu;
 class QToolButton;
 class QWidget;
@@ -62,6 +63,11 @@ class KeyboardAccess : public QObject {
     void addShortcuts();
     void addPaneMenuItems(QObject *emitter, QMenu *menu);
     void resetZoom();
+    /// Alt or Alt+Shift with a key of the number row's first three: true when it chooses a
+    /// script (which a key press does at once).
+    bool chooseScriptByKey(const QKeyEvent &key);
+    /// Which digit's place on the number row the key has, 1 to 9; 0 for any other key.
+    [[nodiscard]] static int numberRowDigit(const QKeyEvent &key);
 
     KeyboardControls m_controls;
 };

@@ -72,6 +72,14 @@ void LivePass::run(const ScriptMemo &sourceMemo, ScriptKind sourceScript, Script
     std::unique_ptr<QTextDocument> prepared = takePrepared(sourceMemo, sourceScript, targetScript);
     // With nothing changed since the last pass the target holds its result already.
     if (prepared || !known || m_changeStart >= 0) {
+        // Typing in the target is replaced as one step of its own undo, which adopting a
+        // prepared document would clear.
+        const bool handEdits = m_targetEdited;
+        QString edited;
+        if (handEdits) {
+            prepared.reset();
+            edited = m_target.text();
+        }
         m_fillingTarget = true;
         std::optional<Replaced> replaced;
         if (prepared) {
@@ -82,7 +90,7 @@ void LivePass::run(const ScriptMemo &sourceMemo, ScriptKind sourceScript, Script
             replaced = patchTarget(sourceScript, targetScript);
         }
         if (!replaced) {
-            fillWholeTarget(sourceMemo, sourceScript, targetScript);
+            fillWholeTarget(sourceMemo, sourceScript, targetScript, handEdits);
             replaced = Replaced{0, m_targetLines, m_target.document()->blockCount()};
         }
         m_fillingTarget = false;
@@ -93,6 +101,8 @@ void LivePass::run(const ScriptMemo &sourceMemo, ScriptKind sourceScript, Script
         m_targetLines = m_target.document()->blockCount();
         placeTargetCaret();
         emit linesReplaced(replaced->first, replaced->oldCount, replaced->newCount);
+        if (handEdits && edited != m_target.text())
+            emit targetEditsReplaced(edited);
         return;
     }
     placeTargetCaret();
@@ -179,8 +189,10 @@ void LivePass::adoptTarget(std::unique_ptr<QTextDocument> document) {
 }
 
 void LivePass::noteTargetChange() {
-    if (!m_fillingTarget)
-        m_targetEdited = true;
+    if (m_fillingTarget || m_targetEdited)
+        return;
+    m_targetEdited = true;
+    emit targetEditedByHand();
 }
 
 std::optional<LivePass::Replaced> LivePass::patchTarget(ScriptKind sourceScript,
@@ -254,7 +266,7 @@ std::optional<LivePass::Replaced> LivePass::patchTarget(ScriptKind sourceScript,
 }
 
 void LivePass::fillWholeTarget(const ScriptMemo &sourceMemo, ScriptKind sourceScript,
-                               ScriptKind targetScript) {
+                               ScriptKind targetScript, bool undoable) {
     const QString text = sourceMemo.text();
     QString converted =
         ToQString(m_keepMarkup ? engine::ConvertWholeTextKeepingMarkup(Utf16(text), sourceScript,
@@ -262,7 +274,16 @@ void LivePass::fillWholeTarget(const ScriptMemo &sourceMemo, ScriptKind sourceSc
                                : engine::ConvertWholeText(Utf16(text), sourceScript, targetScript,
                                                           m_letterSet));
     converted.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    m_target.setPlainText(controls::ToDocumentCharacters(std::move(converted)));
+    converted = controls::ToDocumentCharacters(std::move(converted));
+    if (!undoable) {
+        m_target.setPlainText(converted); // which clears the target's undo
+        return;
+    }
+    QTextCursor cursor(m_target.document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(converted);
+    cursor.endEditBlock();
 }
 
 } // namespace lumaret::window

@@ -60,10 +60,18 @@ class LivePass : public QObject {
     /// for its pass, and after typing in the target.
     [[nodiscard]] std::optional<FilledScripts> currentScripts() const;
 
+    /// Whether the target holds typing of its own since the last pass.
+    [[nodiscard]] bool targetEdited() const noexcept { return m_targetEdited; }
+
   signals:
     /// A pass replaced oldCount lines of the target from line first on with newCount
     /// freshly converted ones; the lines after them only moved. A rebuild reports all lines.
     void linesReplaced(int first, int oldCount, int newCount);
+    /// The target was edited by hand after the last pass (once until the next pass).
+    void targetEditedByHand();
+    /// A pass replaced a target edited by hand, whose text was edited; the replacement is
+    /// one undo step of the target.
+    void targetEditsReplaced(const QString &edited);
 
   private:
     void noteSourceChange(int position, int removed, int added);
@@ -84,7 +92,7 @@ class LivePass : public QObject {
     std::optional<Replaced> patchTarget(engine::ScriptKind sourceScript,
                                         engine::ScriptKind targetScript);
     void fillWholeTarget(const controls::ScriptMemo &sourceMemo, engine::ScriptKind sourceScript,
-                         engine::ScriptKind targetScript);
+                         engine::ScriptKind targetScript, bool undoable);
 
     controls::ScriptMemo &m_source;
     controls::ScriptMemo &m_target;

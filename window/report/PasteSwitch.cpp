@@ -30,31 +30,65 @@ PasteSwitch::PasteSwitch(controls::ScriptMemo &source, std::function<engine::Scr
                 const QTextDocument *document = m_source.document();
                 const int before = document->characterCount() - 1 - added + removed;
                 m_whole = position == 0 && before <= removed;
-                if (document->isEmpty())
-                    emit emptied();
             });
+    // The change that carries a paste comes before `pasted`; any later one is the user's.
+    connect(&m_source, &controls::ScriptMemo::changed, this, [this] {
+        if (m_noted) {
+            m_noted = false;
+            emit outdated();
+        }
+    });
     connect(&m_source, &controls::ScriptMemo::pasted, this,
             [this](QObject *, const QString &text) { pasted(text); });
+}
+
+std::optional<engine::ScriptKind> PasteSwitch::otherScriptOf(const QString &text) const {
+    engine::LetterCount count;
+    count.Add(Utf16(text));
+    if (count.arabic + count.latin + count.tifinagh < kLettersToSwitch)
+        return std::nullopt;
+    const auto guess = engine::GuessScript(count);
+    const engine::ScriptKind current = m_current();
+    if (!guess.script || *guess.script == current ||
+        (IsLatinAlphabet(*guess.script) && IsLatinAlphabet(current)))
+        return std::nullopt;
+    return guess.script;
 }
 
 void PasteSwitch::pasted(const QString &text) {
     if (!m_whole)
         return;
-    engine::LetterCount count;
-    count.Add(Utf16(text));
-    if (count.arabic + count.latin + count.tifinagh < kLettersToSwitch)
+    const auto other = otherScriptOf(text);
+    if (!other)
         return;
-    const auto guess = engine::GuessScript(count);
     const engine::ScriptKind current = m_current();
-    if (!guess.script || *guess.script == current ||
-        (IsLatinAlphabet(*guess.script) && IsLatinAlphabet(current)))
-        return;
     m_before = current;
-    m_switchTo(*guess.script);
-    emit switched(current, *guess.script);
+    m_switchTo(*other);
+    m_noted = true;
+    emit switched(current, *other, Cause::Paste);
+}
+
+void PasteSwitch::followOpening(const QString &text) {
+    m_openedInto.reset();
+    const auto other = otherScriptOf(text);
+    if (!other)
+        return;
+    m_before = m_current();
+    m_openedInto = other;
+    m_switchTo(*other);
+}
+
+void PasteSwitch::followOpened() {
+    if (!m_openedInto || !m_before)
+        return;
+    const engine::ScriptKind to = *m_openedInto;
+    m_openedInto.reset();
+    m_noted = true;
+    emit switched(*m_before, to, Cause::Opening);
 }
 
 void PasteSwitch::undo() {
+    m_noted = false;
     if (!m_before)
         return;
     m_switchTo(*m_before);

@@ -11,9 +11,10 @@
 
 namespace lumaret::window {
 
-/// Switches the source script when text pasted into an empty source (or over all of it) is
-/// plainly in another script than the source's: Arabic, Latin or Tifinagh, told from its
-/// letters. Latin and Kavro share their letters, so one never switches to the other.
+/// Switches the source script when text pasted into an empty source (or over all of it), or a
+/// file opened into it, is plainly in another script than the source's: Arabic, Latin or
+/// Tifinagh, told from its letters. Latin and Kavro share their letters, so one never
+/// switches to the other.
 class PasteSwitch : public QObject {
     Q_OBJECT
 
@@ -24,20 +25,30 @@ class PasteSwitch : public QObject {
 
     /// Puts back the script that the last switch replaced.
     void undo();
+    /// A file's text is about to replace the whole source: the script switches now, before
+    /// the text is converted, and `switched` comes once the text stands in the source.
+    void followOpening(const QString &text);
+    void followOpened();
+
+    enum class Cause { Paste, Opening };
 
   signals:
-    void switched(engine::ScriptKind from, engine::ScriptKind to);
-    /// The source became empty: a note of the last switch has nothing left to speak of.
-    void emptied();
+    void switched(engine::ScriptKind from, engine::ScriptKind to, Cause cause);
+    /// The source was edited after a switch: its note has had its moment.
+    void outdated();
 
   private:
     void pasted(const QString &text);
+    /// The script that text is plainly in, when the source should switch to it.
+    [[nodiscard]] std::optional<engine::ScriptKind> otherScriptOf(const QString &text) const;
 
     controls::ScriptMemo &m_source;
     std::function<engine::ScriptKind()> m_current;
     std::function<void(engine::ScriptKind)> m_switchTo;
     bool m_whole = false; // the last change replaced all of the source
     std::optional<engine::ScriptKind> m_before;
+    std::optional<engine::ScriptKind> m_openedInto; // the switch made for a file being opened
+    bool m_noted = false; // a switch has been reported since the last edit
 };
 
 } // namespace lumaret::window

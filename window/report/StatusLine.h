@@ -13,8 +13,10 @@ namespace lumaret::window {
 class LossReport;
 
 /// The line under the panes: what did not convert and whether the target converts back, each
-/// a button that selects the next such place in the source; and, after a paste switched the
-/// source script, a note of it with a button that undoes the switch.
+/// a button that selects the next such place in the source; after a paste switched the
+/// source script, a note of it with a button that undoes the switch; and after a conversion
+/// replaced what the user typed into the target, a note of it with a button that brings the
+/// typing back.
 class StatusLine : public QWidget {
     Q_OBJECT
 
@@ -25,14 +27,21 @@ class StatusLine : public QWidget {
     [[nodiscard]] QToolButton *roundTripPart() const noexcept { return m_roundTrip; }
     [[nodiscard]] QLabel *switchNote() const noexcept { return m_switchNote; }
     [[nodiscard]] QToolButton *undoSwitchButton() const noexcept { return m_undoSwitch; }
+    [[nodiscard]] QLabel *editsNote() const noexcept { return m_editsNote; }
+    [[nodiscard]] QToolButton *undoEditsButton() const noexcept { return m_undoEdits; }
 
-    /// Says that a paste switched the source script from `from` to `to`, with the undo button.
-    void showSwitch(engine::ScriptKind from, engine::ScriptKind to);
+    /// Says that a paste, or a file opened (fromFile), switched the source script from `from`
+    /// to `to`, with the undo button.
+    void showSwitch(engine::ScriptKind from, engine::ScriptKind to, bool fromFile = false);
     /// Takes the note of the switch away.
     void hideSwitch();
+    /// Says that the conversion replaced the target's own edits, with the undo button.
+    void showEditsReplaced();
+    void hideEditsReplaced();
 
   signals:
     void undoSwitch();
+    void undoEdits();
 
   private:
     void refreshText();
@@ -42,6 +51,8 @@ class StatusLine : public QWidget {
     QToolButton *m_roundTrip = nullptr;
     QLabel *m_switchNote = nullptr;
     QToolButton *m_undoSwitch = nullptr;
+    QLabel *m_editsNote = nullptr;
+    QToolButton *m_undoEdits = nullptr;
 };
 
 } // namespace lumaret::window

@@ -163,6 +163,80 @@ TEST_P(ScriptShortcut, ChoosesTheScriptAsItsButtonDoes) {
 INSTANTIATE_TEST_SUITE_P(KeyboardUse, ScriptShortcut, ::testing::ValuesIn(kShortcutCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// The script shortcuts follow the keys' places on the number row, whatever the layout puts
+// there: digits only with Shift (AZERTY), letters (Tifinagh) or other digits (Arabic). The
+// events carry the X key codes of the keys 1 to 3 as the X server sends them.
+struct PlacedKeyCase {
+    const char *name;
+    quint32 keyCode;
+    Qt::Key key;
+    const char16_t *text;
+    Qt::KeyboardModifiers modifiers;
+    bool toTarget;
+    ScriptKind chosen;
+};
+
+void PrintTo(const PlacedKeyCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+const PlacedKeyCase kPlacedKeyCases[] = {
+    {"FrenchAlt1", 10, Qt::Key_Ampersand, u"&", Qt::AltModifier, false, ScriptKind::skArabic},
+    {"FrenchAlt3", 12, Qt::Key_QuoteDbl, u"\"", Qt::AltModifier, false, ScriptKind::skTifinagh},
+    {"FrenchAltShift1", 10, Qt::Key_1, u"1", Qt::AltModifier | Qt::ShiftModifier, true,
+     ScriptKind::skArabic},
+    {"GermanAltShift3", 12, Qt::Key_section, u"§", Qt::AltModifier | Qt::ShiftModifier, true,
+     ScriptKind::skTifinagh},
+    {"ArabicAlt2", 11, Qt::Key_unknown, u"\u0662", Qt::AltModifier, false, ScriptKind::skLatin},
+    {"TifinaghAlt2", 11, Qt::Key_unknown, u"\u2D53", Qt::AltModifier, false, ScriptKind::skLatin},
+    {"TifinaghAltShift2", 11, Qt::Key_2, u"2", Qt::AltModifier | Qt::ShiftModifier, true,
+     ScriptKind::skLatin},
+};
+
+class PlacedScriptShortcut : public WindowFixture,
+                             public ::testing::WithParamInterface<PlacedKeyCase> {};
+
+TEST_P(PlacedScriptShortcut, FollowsTheKeysPlace) {
+    const PlacedKeyCase &c = GetParam();
+    Form->sourcePane()->setText(QStringLiteral("azul"));
+    // From a button too: every control of the window hands the key on.
+    for (QWidget *focus : {static_cast<QWidget *>(Form->targetPane()),
+                           static_cast<QWidget *>(Form->zoomInButton())}) {
+        SCOPED_TRACE(focus->objectName().toStdString());
+        // So that every key changes something.
+        click(Form->targetLatinButton());
+        click(Form->sourceTifinaghButton());
+        if ((c.toTarget ? Form->targetScript() : Form->sourceScript()) == c.chosen)
+            click(c.toTarget ? Form->targetArabicButton() : Form->sourceArabicButton());
+        ASSERT_NE(c.toTarget ? Form->targetScript() : Form->sourceScript(), c.chosen);
+        focus->setFocus();
+        for (const QEvent::Type type : {QEvent::ShortcutOverride, QEvent::KeyPress}) {
+            QKeyEvent event(type, c.key, c.modifiers, c.keyCode, 0, 0, QString::fromUtf16(c.text));
+            QApplication::sendEvent(focus, &event);
+        }
+        EXPECT_EQ(c.toTarget ? Form->targetScript() : Form->sourceScript(), c.chosen);
+        EXPECT_EQ(Form->sourcePane()->text(), QStringLiteral("azul")); // nothing typed
+    }
+    // Another key of the row, or one elsewhere with a digit on it, chooses nothing.
+    const ScriptKind before = Form->sourceScript();
+    for (const quint32 keyCode : {13u, 87u}) {
+        QKeyEvent event(QEvent::KeyPress, Qt::Key_1, Qt::AltModifier, keyCode, 0, 0,
+                        QStringLiteral("1"));
+        QApplication::sendEvent(Form->sourcePane(), &event);
+        EXPECT_EQ(Form->sourceScript(), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(KeyboardUse, PlacedScriptShortcut, ::testing::ValuesIn(kPlacedKeyCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(KeyboardUse, CtrlTabGoesOnFromAButton) {
+    Form->zoomInButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Form->zoomInButton(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), KeyboardAccess::nextTabStop(Form->zoomInButton(), true));
+    EXPECT_NE(QApplication::focusWidget(), Form->zoomInButton());
+}
+
 TEST_F(KeyboardUse, ShortcutsAreInTheTooltips) {
     EXPECT_TRUE(Form->sourceLatinButton()->toolTip().contains(
         QKeySequence(Qt::ALT | Qt::Key_2).toString(QKeySequence::NativeText)));

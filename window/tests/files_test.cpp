@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMimeData>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -30,6 +31,7 @@ using namespace std::string_view_literals;
 
 using namespace Qt::StringLiterals;
 using Answer = DocumentPrompts::UnsavedAnswer;
+using engine::ScriptKind;
 
 /// Answers the file commands' questions as a test says, and notes each one asked.
 class ScriptedPrompts final : public DocumentPrompts {
@@ -37,6 +39,7 @@ class ScriptedPrompts final : public DocumentPrompts {
     QString openName;
     QString saveName;
     Answer unsaved = Answer::Cancel;
+    Answer unsavedTarget = Answer::Cancel;
     bool openLarge = false;
     bool openAnyway = false;
     DocumentPrompts::ChangedAnswer changed = DocumentPrompts::ChangedAnswer::Cancel;
@@ -53,6 +56,10 @@ class ScriptedPrompts final : public DocumentPrompts {
     Answer askUnsaved(QWidget *, const QString &name) override {
         asked.append(QStringLiteral("unsaved %1").arg(name));
         return unsaved;
+    }
+    Answer askUnsavedTarget(QWidget *) override {
+        asked.append(QStringLiteral("unsaved target"));
+        return unsavedTarget;
     }
     bool askOpenLarge(QWidget *, const QString &, qint64 size) override {
         asked.append(QStringLiteral("large %1").arg(size));
@@ -445,6 +452,119 @@ TEST_P(CloseQuestion, DoesWhatItsAnswerSays) {
 
 INSTANTIATE_TEST_SUITE_P(Files, CloseQuestion, ::testing::ValuesIn(kCloseCases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A file in another script than the source's switches the source to its script before it is
+// converted, says so until the next edit, and one click puts the script back.
+struct OpenedScriptCase {
+    const char *name;
+    QString fileText;
+    ScriptKind sourceBefore;
+    ScriptKind sourceAfter;
+};
+
+void PrintTo(const OpenedScriptCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+const OpenedScriptCase kOpenedScriptCases[] = {
+    {"LatinIntoArabic", u"azul fellawen, imaziɣen tettwarun.\n"_s, ScriptKind::skArabic,
+     ScriptKind::skLatin},
+    {"TifinaghIntoLatin", u"ⴰⵣⵓⵍ ⴼⵍⵍⴰⵡⵏ\n"_s, ScriptKind::skLatin, ScriptKind::skTifinagh},
+    {"ArabicIntoTifinagh", u"أزول فلاون\n"_s, ScriptKind::skTifinagh, ScriptKind::skArabic},
+};
+
+class OpenedScript : public FilesFixture, public ::testing::WithParamInterface<OpenedScriptCase> {};
+
+TEST_P(OpenedScript, SwitchesTheSourceAsAPasteDoes) {
+    const OpenedScriptCase &c = GetParam();
+    click(Form->sourceButtons().button(c.sourceBefore));
+    if (Form->targetScript() == c.sourceAfter)
+        click(Form->targetButtons().button(c.sourceBefore));
+    const ScriptKind target = Form->targetScript();
+    ASSERT_TRUE(files()->open(Write(u"story.txt"_s, c.fileText.toUtf8())));
+    EXPECT_EQ(Form->sourceScript(), c.sourceAfter);
+    EXPECT_TRUE(Form->sourceButtons().button(c.sourceAfter)->isOn());
+    EXPECT_EQ(Form->targetScript(), target);
+    EXPECT_EQ(Form->targetPane()->text(), expectedTarget());
+    EXPECT_EQ(Form->losses()->lostCount(), 0);
+    EXPECT_FALSE(files()->sourceModified());
+    QLabel *note = Form->statusLine()->switchNote();
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_TRUE(note->text().contains(u"file"_s)) << note->text().toStdString();
+
+    click(Form->statusLine()->undoSwitchButton());
+    EXPECT_EQ(Form->sourceScript(), c.sourceBefore);
+    EXPECT_EQ(Form->targetPane()->text(), expectedTarget());
+    EXPECT_FALSE(note->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, OpenedScript, ::testing::ValuesIn(kOpenedScriptCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(FilesFixture, TheSwitchNoteGoesWithTheNextEdit) {
+    ASSERT_TRUE(files()->open(Write(u"story.txt"_s, "azul fellawen\n")));
+    QLabel *note = Form->statusLine()->switchNote();
+    ASSERT_TRUE(note->isVisible());
+    Type(Form->sourcePane(), u"a"_s);
+    EXPECT_FALSE(note->isVisible());
+    EXPECT_EQ(Form->sourceScript(), ScriptKind::skLatin);
+
+    // A file in the source's own script switches nothing and says nothing.
+    Prompts.unsaved = Answer::Discard;
+    ASSERT_TRUE(files()->open(Write(u"other.txt"_s, "tira n tmazight\n")));
+    EXPECT_EQ(Form->sourceScript(), ScriptKind::skLatin);
+    EXPECT_FALSE(note->isVisible());
+}
+
+// Typing in the target that was not saved is asked about before the window closes, after
+// the source's question; once saved, it is not.
+TEST_F(FilesFixture, TargetEditsAreAskedAboutBeforeClosing) {
+    ChooseLatinToTifinagh();
+    Type(Form->sourcePane(), u"azul"_s);
+    Form->targetPane()->setFocus();
+    Type(Form->targetPane(), u"ⵜ"_s);
+    const QString edited = Form->targetPane()->text();
+    Prompts.unsaved = Answer::Discard;
+    Prompts.unsavedTarget = Answer::Cancel;
+    EXPECT_FALSE(Form->close());
+    EXPECT_EQ(Prompts.asked, (QStringList{u"unsaved "_s, u"unsaved target"_s}));
+    EXPECT_TRUE(Form->isVisible());
+
+    Prompts.asked.clear();
+    Prompts.unsavedTarget = Answer::Save;
+    Prompts.saveName = Folder.filePath(u"edited.txt"_s);
+    EXPECT_TRUE(Form->close());
+    EXPECT_EQ(QString::fromUtf8(Read(Prompts.saveName)), edited);
+
+    Form->show();
+    Prompts.asked.clear();
+    EXPECT_TRUE(Form->close());
+    EXPECT_EQ(Prompts.asked, QStringList{u"unsaved "_s});
+}
+
+// After a swap the source holds the converted text, not its file's: it is untitled, and
+// saving it asks where, suggesting the file's name with the source's new script.
+TEST_F(FilesFixture, SwapLeavesTheOpenedFileAlone) {
+    ChooseLatinToTifinagh();
+    const QString path = Write(u"swapme.txt"_s, "azul fellawen\n");
+    ASSERT_TRUE(files()->open(path));
+    click(Form->swapButton());
+    EXPECT_EQ(Form->sourceScript(), ScriptKind::skTifinagh);
+    EXPECT_TRUE(files()->sourcePath().isEmpty());
+    EXPECT_EQ(Form->windowTitle(), u"[*]untitled, from swapme.txt"_s);
+    EXPECT_TRUE(Form->isWindowModified());
+
+    ASSERT_FALSE(files()->saveSource()); // the dialog is cancelled
+    EXPECT_EQ(Prompts.asked,
+              QStringList{u"Save source as %1"_s.arg(Folder.filePath(u"swapme.tifinagh.txt"_s))});
+    EXPECT_EQ(Read(path), "azul fellawen\n");
+
+    Prompts.saveName = Folder.filePath(u"swapme.tifinagh.txt"_s);
+    ASSERT_TRUE(files()->saveSource());
+    EXPECT_EQ(Read(path), "azul fellawen\n");
+    EXPECT_EQ(Form->windowTitle(), u"[*]swapme.tifinagh.txt"_s);
+    EXPECT_FALSE(Form->isWindowModified());
+}
 
 TEST_F(FilesFixture, NothingToLoseClosesWithoutAQuestion) {
     const QString path = Write(QStringLiteral("story.txt"), "azul\n");

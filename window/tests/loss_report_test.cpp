@@ -6,6 +6,7 @@
 
 #include "engine/losses.h"
 #include "window/panes/Utf16.h"
+#include "window/report/ElidedParts.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -262,6 +263,73 @@ TEST_F(StatusLineTest, LatinAndKavroOrAFewLettersDoNotSwitch) {
         EXPECT_TRUE(Form->sourceKavroButton()->isOn()) << pasted.toStdString();
         EXPECT_FALSE(Form->statusLine()->switchNote()->isVisible());
     }
+}
+
+// Typing in the target that a conversion replaces is one undo step of the target, and the
+// status line's Undo brings it back even after later passes.
+TEST_F(StatusLineTest, TargetEditsReplacedByTheConversionComeBack) {
+    StatusLine *status = Form->statusLine();
+    click(Form->sourceLatinButton());
+    click(Form->targetTifinaghButton());
+    Type(Form->sourcePane(), QStringLiteral("azul"));
+    Form->targetPane()->setFocus();
+    Type(Form->targetPane(), QStringLiteral("ⵜ"));
+    const QString edited = Form->targetPane()->text();
+    ASSERT_NE(edited, expectedTarget());
+    EXPECT_FALSE(status->editsNote()->isVisible());
+
+    Form->sourcePane()->setFocus();
+    Type(Form->sourcePane(), QStringLiteral("a"));
+    EXPECT_EQ(Form->targetPane()->text(), expectedTarget());
+    EXPECT_TRUE(status->editsNote()->isVisible());
+    EXPECT_TRUE(status->undoEditsButton()->isVisible());
+
+    Form->targetPane()->setFocus();
+    Press(Form->targetPane(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Form->targetPane()->text(), edited);
+    EXPECT_FALSE(status->editsNote()->isVisible());
+
+    // Replaced again, then two more keystrokes: the Undo still has the typing.
+    Form->sourcePane()->setFocus();
+    Type(Form->sourcePane(), QStringLiteral("bc"));
+    EXPECT_EQ(Form->targetPane()->text(), expectedTarget());
+    ASSERT_TRUE(status->undoEditsButton()->isVisible());
+    click(status->undoEditsButton());
+    EXPECT_EQ(Form->targetPane()->text(), edited);
+    EXPECT_FALSE(status->editsNote()->isVisible());
+}
+
+// However long the status line's texts grow, the window keeps its width: they are cut with an
+// ellipsis, and their tooltips hold them whole.
+TEST_F(StatusLineTest, LongTextsAreCutNotWideningTheWindow) {
+    StatusLine *status = Form->statusLine();
+    const int width = Form->width();
+    click(Form->sourceArabicButton());
+    click(Form->targetTifinaghButton());
+    QStringList lines;
+    for (int i = 0; i < 40; ++i)
+        lines << QStringLiteral("abcdefghijklmnopqrstuvwxyz ɛɣḍḥṣṭẓ %1").arg(i);
+    Form->sourcePane()->setText(lines.join(u'\n'));
+    status->showSwitch(ScriptKind::skLatin, ScriptKind::skArabic, true);
+    status->showEditsReplaced();
+    QApplication::processEvents();
+    EXPECT_EQ(Form->width(), width);
+    EXPECT_LE(Form->minimumSizeHint().width(), width);
+    const auto *loss = qobject_cast<ElidedButton *>(status->lossPart());
+    ASSERT_NE(loss, nullptr);
+    EXPECT_TRUE(loss->isElided());
+    EXPECT_TRUE(loss->toolTip().startsWith(loss->text())) << loss->toolTip().toStdString();
+    // The Undo buttons are short and stay whole.
+    for (const QToolButton *undo : {status->undoSwitchButton(), status->undoEditsButton()})
+        EXPECT_GE(undo->width(), undo->sizeHint().width());
+
+    // A short text shows whole again.
+    status->hideSwitch();
+    status->hideEditsReplaced();
+    Form->sourcePane()->setText(QStringLiteral("azul"));
+    QApplication::processEvents();
+    EXPECT_EQ(Form->width(), width);
+    EXPECT_FALSE(loss->isElided());
 }
 
 } // namespace

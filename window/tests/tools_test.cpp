@@ -126,6 +126,27 @@ TEST_F(Palettes, MenuTogglesOnePaletteAtATime) {
     }
 }
 
+// An open palette changes with the source script, however that changes; a closed one stays
+// closed.
+TEST_F(Palettes, AnOpenPaletteFollowsTheSourceScript) {
+    QWidget *latin = Form->latinPalette();
+    QWidget *arabic = Form->arabicPalette();
+    QWidget *tifinagh = Form->tifinaghPalette();
+    click(Form->sourceLatinButton());
+    for (QWidget *panel : {latin, arabic, tifinagh})
+        EXPECT_FALSE(panel->isVisible());
+
+    Form->arabicPaletteAction()->trigger();
+    click(Form->sourceTifinaghButton());
+    EXPECT_TRUE(tifinagh->isVisible());
+    EXPECT_FALSE(arabic->isVisible());
+    click(Form->targetArabicButton());
+    click(Form->swapButton()); // the source becomes Arabic
+    EXPECT_TRUE(arabic->isVisible());
+    EXPECT_FALSE(tifinagh->isVisible());
+    EXPECT_FALSE(latin->isVisible());
+}
+
 struct ButtonCase {
     const char *name;
     ButtonOf source; // the source button put down first

@@ -379,6 +379,14 @@
         <translation>نص غير محفوظ</translation>
     </message>
     <message>
+        <source>Save the changes typed into the target pane?</source>
+        <translation>هل تريد حفظ التعديلات المكتوبة في لوحة الهدف؟</translation>
+    </message>
+    <message>
+        <source>untitled, from %1</source>
+        <translation>بلا عنوان، من %1</translation>
+    </message>
+    <message>
         <source>Save the text typed into the source pane?</source>
         <translation>هل تريد حفظ النص المكتوب في لوحة المصدر؟</translation>
     </message>
@@ -583,6 +591,18 @@
     <message>
         <source>Undo</source>
         <translation>تراجع</translation>
+    </message>
+    <message>
+        <source>Your changes in the target were replaced</source>
+        <translation>استُبدلت تعديلاتك في الهدف</translation>
+    </message>
+    <message>
+        <source>Bring your changes in the target back</source>
+        <translation>استرجاع تعديلاتك في الهدف</translation>
+    </message>
+    <message>
+        <source>The file is %1: the source switched from %2</source>
+        <translation>الملف بالخط %1: تحوّل المصدر عن الخط %2</translation>
     </message>
     <message>
         <source>The pasted text is %1: the source switched from %2</source>

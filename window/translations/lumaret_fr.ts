@@ -379,6 +379,14 @@
         <translation>Texte non enregistré</translation>
     </message>
     <message>
+        <source>Save the changes typed into the target pane?</source>
+        <translation>Enregistrer les modifications saisies dans le volet cible ?</translation>
+    </message>
+    <message>
+        <source>untitled, from %1</source>
+        <translation>sans titre, depuis %1</translation>
+    </message>
+    <message>
         <source>Save the text typed into the source pane?</source>
         <translation>Enregistrer le texte saisi dans le volet source ?</translation>
     </message>
@@ -583,6 +591,18 @@
     <message>
         <source>Undo</source>
         <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Your changes in the target were replaced</source>
+        <translation>Vos modifications de la cible ont été remplacées</translation>
+    </message>
+    <message>
+        <source>Bring your changes in the target back</source>
+        <translation>Rétablir vos modifications de la cible</translation>
+    </message>
+    <message>
+        <source>The file is %1: the source switched from %2</source>
+        <translation>Fichier en écriture %1 : la source n’est plus en écriture %2</translation>
     </message>
     <message>
         <source>The pasted text is %1: the source switched from %2</source>

@@ -379,6 +379,14 @@
         <translation>ⴰⴹⵕⵉⵚ ⵓⵔ ⵉⵜⵜⵓⵃⴹⴰⵏ</translation>
     </message>
     <message>
+        <source>Save the changes typed into the target pane?</source>
+        <translation>ⴰⴷ ⵜⵃⴹⵓⴷ ⵜⵉⵎⵙⵏⴼⴰⵍⵉⵏ ⵍⵍⵉ ⵜⴰⵔⴰⴷ ⴳ ⵓⴳⵔⴰⴷ ⵏ ⵓⴹⵕⵉⵚ ⵉⵜⵜⵓⵙⵏⴼⵍⵏ?</translation>
+    </message>
+    <message>
+        <source>untitled, from %1</source>
+        <translation>ⵡⴰⵔ-ⴰⵣⵡⵍ, ⵙⴳ %1</translation>
+    </message>
+    <message>
         <source>Save the text typed into the source pane?</source>
         <translation>ⴰⴷ ⵜⵃⴹⵓⴷ ⴰⴹⵕⵉⵚ ⵍⵍⵉ ⵜⴰⵔⴰⴷ ⴳ ⵓⴳⵔⴰⴷ ⵏ ⵓⵙⴰⴳⵎ?</translation>
     </message>
@@ -583,6 +591,18 @@
     <message>
         <source>Undo</source>
         <translation>ⵙⵙⵓⵔⵔⵉ</translation>
+    </message>
+    <message>
+        <source>Your changes in the target were replaced</source>
+        <translation>ⵜⵜⵓⵙⵏⴼⵍⵏⵜ ⵜⵉⵎⵙⵏⴼⴰⵍⵉⵏ ⵏⵏⴽ ⴳ ⵓⴹⵕⵉⵚ ⵉⵜⵜⵓⵙⵏⴼⵍⵏ</translation>
+    </message>
+    <message>
+        <source>Bring your changes in the target back</source>
+        <translation>ⵔⴰⵔ ⵜⵉⵎⵙⵏⴼⴰⵍⵉⵏ ⵏⵏⴽ ⴳ ⵓⴹⵕⵉⵚ ⵉⵜⵜⵓⵙⵏⴼⵍⵏ</translation>
+    </message>
+    <message>
+        <source>The file is %1: the source switched from %2</source>
+        <translation>ⴰⴼⴰⵢⵍⵓ ⵙ %1: ⴰⵙⴰⴳⵎ ⵓⵔ ⵙⵓⵍ ⵉⵍⵍⵉ ⵙ %2</translation>
     </message>
     <message>
         <source>The pasted text is %1: the source switched from %2</source>
