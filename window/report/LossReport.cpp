@@ -199,12 +199,41 @@ void LossReport::selectNextNotReturning() {
     SelectAfter(m_source, lines, m_lastLine);
 }
 
-LossReport::LinePtr LossReport::measure(int number) const {
-    const auto &filled = m_pass.filled();
-    const QTextBlock block = m_source.document()->findBlockByNumber(number);
-    if (!filled || !block.isValid())
+std::unique_ptr<LossReport::Blocks> LossReport::readBlocks() const {
+    auto blocks = std::make_unique<Blocks>();
+    const auto split = [](const QTextDocument &document, QString &text,
+                          std::vector<QStringView> &lines) {
+        text = document.toRawText();
+        lines.reserve(static_cast<std::size_t>(document.blockCount()));
+        qsizetype start = 0;
+        for (qsizetype end; (end = text.indexOf(QChar::ParagraphSeparator, start)) >= 0;
+             start = end + 1)
+            lines.push_back(QStringView(text).sliced(start, end - start));
+        lines.push_back(QStringView(text).sliced(start));
+        return static_cast<int>(lines.size()) == document.blockCount();
+    };
+    if (!split(*m_source.document(), blocks->source, blocks->sourceLines) ||
+        !split(*m_target.document(), blocks->target, blocks->targetLines))
         return nullptr;
-    const QString text = controls::FromDocumentCharacters(block.text());
+    return blocks;
+}
+
+LossReport::LinePtr LossReport::measure(int number, const Blocks *blocks) const {
+    const auto &filled = m_pass.filled();
+    if (!filled)
+        return nullptr;
+    const auto at = static_cast<std::size_t>(number);
+    QString text;
+    if (blocks) {
+        if (at >= blocks->sourceLines.size())
+            return nullptr;
+        text = controls::FromDocumentCharacters(blocks->sourceLines[at].toString());
+    } else {
+        const QTextBlock block = m_source.document()->findBlockByNumber(number);
+        if (!block.isValid())
+            return nullptr;
+        text = controls::FromDocumentCharacters(block.text());
+    }
     const std::u16string_view units = Utf16(text);
     thread_local std::vector<engine::LossPlace> losses;
     losses.clear();
@@ -212,9 +241,11 @@ LossReport::LinePtr LossReport::measure(int number) const {
         units, filled->source, filled->target, filled->letterSet, static_cast<std::size_t>(number),
         losses);
     bool returns = true;
-    const QTextBlock converted = m_target.document()->findBlockByNumber(number);
-    if (converted.isValid()) {
-        const QString target = controls::FromDocumentCharacters(converted.text());
+    const QTextBlock converted =
+        blocks ? QTextBlock() : m_target.document()->findBlockByNumber(number);
+    if (blocks ? at < blocks->targetLines.size() : converted.isValid()) {
+        const QString target = controls::FromDocumentCharacters(
+            blocks ? blocks->targetLines[at].toString() : converted.text());
         returns = (filled->keepMarkup
                        ? engine::ConvertLineKeepingMarkup(Utf16(target), filled->target,
                                                           filled->source, filled->letterSet)
@@ -263,12 +294,15 @@ void LossReport::replace(int first, int oldCount, int newCount) {
         oldCount = 0;
         newCount = blocks;
     }
+    // A change of many lines reads the texts of all at once.
+    const std::unique_ptr<Blocks> read = whole || newCount > blocks / 4 ? readBlocks() : nullptr;
+    const Blocks *texts = read.get();
     // Lines measured anew in place; only the difference in number moves the rest.
     const int kept = std::min(oldCount, newCount);
     for (int i = 0; i < kept; ++i) {
         LinePtr &line = m_lines[static_cast<std::size_t>(first + i)];
         count(line.get(), -1);
-        line = measure(first + i);
+        line = measure(first + i, texts);
         count(line.get(), +1);
     }
     const auto at = m_lines.begin() + first + kept;
@@ -280,7 +314,7 @@ void LossReport::replace(int first, int oldCount, int newCount) {
         std::vector<LinePtr> fresh;
         fresh.reserve(static_cast<std::size_t>(newCount - kept));
         for (int i = kept; i < newCount; ++i) {
-            fresh.push_back(measure(first + i));
+            fresh.push_back(measure(first + i, texts));
             count(fresh.back().get(), +1);
         }
         m_lines.insert(at, std::make_move_iterator(fresh.begin()),

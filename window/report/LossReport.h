@@ -65,7 +65,14 @@ class LossReport : public QObject {
     };
     using LinePtr = std::unique_ptr<LineLosses>;
     void replace(int first, int oldCount, int newCount);
-    LinePtr measure(int line) const;
+    // The texts of every block of the source and of the target, read at once: the lines of a
+    // large change would each walk the document's pieces to give their text.
+    struct Blocks {
+        QString source, target;
+        std::vector<QStringView> sourceLines, targetLines;
+    };
+    [[nodiscard]] std::unique_ptr<Blocks> readBlocks() const;
+    LinePtr measure(int line, const Blocks *blocks) const;
     void showMarks();
     [[nodiscard]] QTextCharFormat markFormat() const;
     void count(const LineLosses *line, int sign);
