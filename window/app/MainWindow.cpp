@@ -26,6 +26,7 @@
 #include "window/report/TargetEdits.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
@@ -34,7 +35,9 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSplitter>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -67,6 +70,17 @@ ScriptKind ScriptFromButtons(const ScriptButtonRow &row, ScriptKind current) {
         if (row.buttons[script]->isOn())
             return static_cast<ScriptKind>(script);
     return current;
+}
+
+// Big enough for each pane to show a sentence in two wrapped lines: about 30 characters of the
+// panes' font across each, within the screen.
+QSize FirstStartSize(const QWidget &window) {
+    const QFontMetrics pane(PaneFont());
+    const int paneWidth = 30 * pane.averageCharWidth() + 24; // and its scroll bar
+    QSize size(std::max(727, 2 * paneWidth + 3), std::max(432, 16 * pane.lineSpacing()));
+    if (const QScreen *screen = window.screen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    return size;
 }
 
 } // namespace
@@ -178,6 +192,12 @@ MainWindow::~MainWindow() {
 
 // Window events
 
+void MainWindow::closeEvent(QCloseEvent *event) {
+    QWidget::closeEvent(event);
+    if (event->isAccepted())
+        emit closing(this);
+}
+
 void MainWindow::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     if (!event->spontaneous()) // not when the window comes back from the task bar
@@ -203,6 +223,65 @@ void MainWindow::prepareToShow() {
     m_sourceButtons.list->setCurrentIndex(0);
     m_targetButtons.list->setCurrentIndex(2);
     applyScriptSettings();
+    // Once the splitter has been laid out in the shown window: the remembered share holds.
+    QTimer::singleShot(0, this, [this] { m_paneShare->restore(); });
+}
+
+// Settings
+
+WindowSettings MainWindow::settings() const {
+    WindowSettings settings;
+    settings.geometry = saveGeometry();
+    settings.sourceShare = m_paneShare->share();
+    settings.sourceScript = m_sourceScript;
+    settings.targetScript = m_targetScript;
+    settings.letterSet = m_letterSet;
+    settings.keepMarkup = m_keepMarkup;
+    settings.wrap = m_wrapButton->isOn();
+    settings.zoom = m_sourcePane->font().pointSize() - PaneFont().pointSize();
+    // Hidden, not invisible: a palette shown in a minimised window is still open.
+    settings.palette = !m_arabicPalette->isHidden()     ? OpenPalette::Arabic
+                       : !m_latinPalette->isHidden()    ? OpenPalette::Latin
+                       : !m_tifinaghPalette->isHidden() ? OpenPalette::Tifinagh
+                                                        : OpenPalette::None;
+    settings.lastFolder = m_files->lastFolder();
+    return settings;
+}
+
+void MainWindow::applySettings(const WindowSettings &settings) {
+    if (settings.geometry.isEmpty() || !restoreGeometry(settings.geometry))
+        resize(FirstStartSize(*this));
+    m_paneShare->setShare(settings.sourceShare);
+
+    m_sourceButtons.button(settings.sourceScript)->setOn(true);
+    m_targetButtons.button(settings.targetScript)->setOn(true);
+    applyScriptSettings();
+    m_lettersButton->setOn(settings.letterSet == engine::LetterSet::Extended);
+    applyLetterSet();
+    m_markupButton->setOn(settings.keepMarkup);
+    applyKeepMarkup();
+    m_wrapButton->setOn(settings.wrap);
+    applyWrap();
+    // A point at a time: the view keeps the panes within their smallest and largest sizes.
+    for (int step = 0; step < std::abs(settings.zoom); ++step)
+        m_paneView->zoom(settings.zoom > 0 ? +1 : -1);
+
+    for (CharacterPalette *palette : {m_latinPalette, m_arabicPalette, m_tifinaghPalette})
+        palette->hide();
+    switch (settings.palette) {
+    case OpenPalette::Arabic:
+        m_arabicPalette->show();
+        break;
+    case OpenPalette::Latin:
+        m_latinPalette->show();
+        break;
+    case OpenPalette::Tifinagh:
+        m_tifinaghPalette->show();
+        break;
+    case OpenPalette::None:
+        break;
+    }
+    m_files->setLastFolder(settings.lastFolder);
 }
 
 void MainWindow::keepPaneShare() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/convert.h"
+#include "window/app/WindowSettings.h"
 #include "window/look/ButtonRows.h"
 
 #include <QWidget>
@@ -69,6 +70,13 @@ class MainWindow : public QWidget {
     /// Whether the conversion keeps markup (placeholders, tags, entities, escapes, addresses),
     /// which markupButton chooses.
     [[nodiscard]] bool keepsMarkup() const noexcept { return m_keepMarkup; }
+    /// The window's state to remember: its place and size, the panes' share, the scripts, the
+    /// letter set and markup switches, wrapping, zoom, the open palette and the last folder.
+    [[nodiscard]] WindowSettings settings() const;
+    /// Gives the window that state; an empty geometry gives the first start's size. Call
+    /// before the window is first shown.
+    void applySettings(const WindowSettings &settings);
+
     /// The memo that last received the focus.
     [[nodiscard]] controls::ScriptMemo *activePane() const noexcept { return m_activePane; }
 
@@ -138,7 +146,12 @@ class MainWindow : public QWidget {
         return m_tifinaghPaletteAction;
     }
 
+  signals:
+    /// The window closes: nothing stopped it (the question about unsaved text was answered).
+    void closing(MainWindow *window);
+
   protected:
+    void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -530,6 +530,18 @@
         <source>Saved “%1”, but %2.</source>
         <translation>حُفظ «%1»، لكن %2.</translation>
     </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;احفظ</translation>
+    </message>
+    <message>
+        <source>&amp;Don’t Save</source>
+        <translation>&amp;لا تحفظ</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>أ&amp;لغِ</translation>
+    </message>
 </context>
 <context>
     <name>lumaret::window::LossReport</name>
@@ -556,6 +568,28 @@
     <message>
         <source>Does not convert back: line %1 and %2 more</source>
         <translation>لا يعود بالتحويل العكسي: السطر %1 و%2 غيره</translation>
+    </message>
+</context>
+<context>
+    <name>lumaret::window::MainWindows</name>
+    <message>
+        <source>New window</source>
+        <translation>نافذة جديدة</translation>
+    </message>
+    <message>
+        <source>Close window</source>
+        <translation>أغلِق النافذة</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>اخرج</translation>
+    </message>
+</context>
+<context>
+    <name>lumaret::window::RecentFilesMenu</name>
+    <message>
+        <source>No recent files</source>
+        <translation>لا ملفات حديثة</translation>
     </message>
 </context>
 <context>

@@ -530,6 +530,18 @@
         <source>Saved “%1”, but %2.</source>
         <translation>ⵉⵜⵜⵓⵃⴹⴰ “%1”, ⵎⴰⵛⴰ %2.</translation>
     </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;ⵃⴹⵓ</translation>
+    </message>
+    <message>
+        <source>&amp;Don’t Save</source>
+        <translation>ⵓ&amp;ⵔ ⵜⵃⴹⵓⴷ</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>ⵙ&amp;ⴼⵙⵅ</translation>
+    </message>
 </context>
 <context>
     <name>lumaret::window::LossReport</name>
@@ -556,6 +568,28 @@
     <message>
         <source>Does not convert back: line %1 and %2 more</source>
         <translation>ⵓⵔ ⵉⵜⵜⵓⵖⴰⵍ: ⴰⵣⵔⵉⵔⵉⴳ %1 ⴷ %2 ⵢⴰⴹⵏⵉⵏ</translation>
+    </message>
+</context>
+<context>
+    <name>lumaret::window::MainWindows</name>
+    <message>
+        <source>New window</source>
+        <translation>ⵜⴰⵙⵏⵙⵍⵜ ⵜⴰⵎⴰⵢⵏⵓⵜ</translation>
+    </message>
+    <message>
+        <source>Close window</source>
+        <translation>ⵔⴳⵍ ⵜⴰⵙⵏⵙⵍⵜ</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>ⴼⴼⵖ</translation>
+    </message>
+</context>
+<context>
+    <name>lumaret::window::RecentFilesMenu</name>
+    <message>
+        <source>No recent files</source>
+        <translation>ⵓⵍⴰ ⵢⴰⵏ ⵓⴼⴰⵢⵍⵓ ⴰⵎⴳⴳⴰⵔⵓ</translation>
     </message>
 </context>
 <context>
