@@ -8,13 +8,21 @@
 namespace lumaret::engine::unicode {
 namespace {
 
+// Each kept in a static of ours: ICU makes its instances once under its own lock, which the
+// thread sanitizer does not see, so the first use by a second thread looked like a race.
 const icu::Normalizer2 &Nfc() {
-    UErrorCode status = U_ZERO_ERROR;
-    return *icu::Normalizer2::getNFCInstance(status);
+    static const icu::Normalizer2 &nfc = []() -> const icu::Normalizer2 & {
+        UErrorCode status = U_ZERO_ERROR;
+        return *icu::Normalizer2::getNFCInstance(status);
+    }();
+    return nfc;
 }
 const icu::Normalizer2 &Nfkc() {
-    UErrorCode status = U_ZERO_ERROR;
-    return *icu::Normalizer2::getNFKCInstance(status);
+    static const icu::Normalizer2 &nfkc = []() -> const icu::Normalizer2 & {
+        UErrorCode status = U_ZERO_ERROR;
+        return *icu::Normalizer2::getNFKCInstance(status);
+    }();
+    return nfkc;
 }
 
 } // namespace

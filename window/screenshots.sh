@@ -8,7 +8,7 @@
 #
 # BUILD_DIR holds the built program (default build/release), OUT_DIR receives the PNG files
 # (default BUILD_DIR/screenshots). Needs xvfb-run, xdotool and ImageMagick's import. The
-# pointer positions are those of the window at its starting size, 727 x 432.
+# pointer positions are those of the window at 727 x 432, the size it is given.
 set -eu
 
 build=${1:-build/release}
@@ -34,12 +34,17 @@ fi
 
 mkdir -p "$out"
 export QT_QPA_PLATFORM=xcb
+# A settings folder of its own: every start is a first start, and the user's stay as they are.
+home=$(mktemp -d)
+export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data"
 "$program" &
 pid=$!
-trap 'kill "$pid" 2>/dev/null || true' EXIT
+trap 'kill "$pid" 2>/dev/null || true; rm -rf "$home"' EXIT
 
 window=$(xdotool search --sync --onlyvisible --name '^Lumaret$' | head -n 1)
 settle() { sleep "${1:-0.6}"; }
+# The size the pointer positions below are reckoned for; a first start opens larger.
+xdotool windowsize "$window" 727 432
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; settle; }
 hover() { xdotool mousemove --window "$window" "$1" "$2"; settle 1.5; } # past the hint delay
 shot() { import -window root "$out/$1.png"; echo "$out/$1.png"; }
@@ -118,6 +123,7 @@ again() {
     env "$@" "$program" &
     pid=$!
     window=$(xdotool search --sync --onlyvisible --pid "$pid" --name '^Lumaret$' | head -n 1)
+    xdotool windowsize "$window" 727 432
     settle 1
     mirrored=false
     case " $* " in *" LANGUAGE=ar "*) mirrored=true ;; esac

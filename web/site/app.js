@@ -93,6 +93,9 @@ function refresh(all = false) {
     }
     if (status.dataset.key === 'copied') message(null);
     showReport();
+    // The texts changed: no tint stays from before, wherever the focus is.
+    CSS.highlights?.delete('counterpart');
+    sourceTint.clear();
     showCounterpart();
     rememberLater();
 }

@@ -516,6 +516,7 @@ const cases = {
         await page.waitForFunction(() => !CSS.highlights.has('counterpart'));
 
         const texts = samples();
+        let spotOf;
         for (const [from, to] of [['latin', 'tifinagh'], ['arabic', 'latin']]) {
             await pick(page, 'source', from);
             await pick(page, 'target', to);
@@ -544,6 +545,7 @@ const cases = {
                 const r = range.getBoundingClientRect();
                 return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
             }, converted);
+            spotOf = spot;
             await page.mouse.click(spot.x, spot.y, { clickCount: 2 });
             await page.waitForFunction(() => document.querySelector('#source-tint mark'));
             const mark = await page.$eval('#source-tint mark', (m) => {
@@ -560,6 +562,11 @@ const cases = {
             // A selection in the source takes the tint away.
             await page.waitForFunction(() => !document.querySelector('#source-tint mark'));
         }
+        // So does a change of the texts made away from the source.
+        await page.mouse.click(spotOf.x, spotOf.y, { clickCount: 2 });
+        await page.waitForFunction(() => document.querySelector('#source-tint mark'));
+        await page.select('#letters', 'extended');
+        await page.waitForFunction(() => !document.querySelector('#source-tint mark'));
     },
 
     // Open by the button or a drop, in UTF-8 or UTF-16 with its mark; save the target in the

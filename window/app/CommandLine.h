@@ -8,13 +8,14 @@
 namespace lumaret::window {
 
 struct CommandLineRequest {
-    enum class Action { start, PrintHelp, PrintVersion, Fail };
+    enum class Action { start, PrintHelp, PrintVersion, ResetSettings, Fail };
     Action action = Action::start;
     QStringList files; ///< in the order given; "--" ends the options
     QString error;     ///< what was wrong, for Fail
 };
 
 /// Reads the arguments after the program's name. Help and version win over everything else,
+/// then --reset-settings (which forgets the remembered settings and starts nothing),
 /// so they can be answered before Qt has seen (and removed) its own options such as
 /// "-platform offscreen"; with those removed, any other option is an error.
 [[nodiscard]] CommandLineRequest ParseCommandLine(const QStringList &arguments);

@@ -9,6 +9,7 @@
 #include "window/input/CharacterPalette.h"
 #include "window/input/InputLanguage.h"
 #include "window/input/KeyboardAccess.h"
+#include "window/input/LetterSetChoice.h"
 #include "window/look/FlatButton.h"
 #include "window/look/MirroredRow.h"
 #include "window/look/ScriptNames.h"
@@ -20,12 +21,14 @@
 #include "window/panes/ScriptSettings.h"
 #include "window/panes/Utf16.h"
 #include "window/report/CounterpartHighlight.h"
+#include "window/report/LettersAdvice.h"
 #include "window/report/LossReport.h"
 #include "window/report/PasteSwitch.h"
 #include "window/report/StatusLine.h"
 #include "window/report/TargetEdits.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
@@ -34,7 +37,9 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSplitter>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -67,6 +72,17 @@ ScriptKind ScriptFromButtons(const ScriptButtonRow &row, ScriptKind current) {
         if (row.buttons[script]->isOn())
             return static_cast<ScriptKind>(script);
     return current;
+}
+
+// Big enough for each pane to show a sentence in two wrapped lines: about 30 characters of the
+// panes' font across each, within the screen.
+QSize FirstStartSize(const QWidget &window) {
+    const QFontMetrics pane(PaneFont());
+    const int paneWidth = 30 * pane.averageCharWidth() + 24; // and its scroll bar
+    QSize size(std::max(727, 2 * paneWidth + 3), std::max(432, 16 * pane.lineSpacing()));
+    if (const QScreen *screen = window.screen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    return size;
 }
 
 } // namespace
@@ -172,11 +188,18 @@ MainWindow::~MainWindow() {
     m_counterpart.reset();
     m_pasteSwitch.reset();
     m_targetEdits.reset();
+    m_lettersAdvice.reset();
     m_lossReport.reset();
     m_livePass.reset();
 }
 
 // Window events
+
+void MainWindow::closeEvent(QCloseEvent *event) {
+    QWidget::closeEvent(event);
+    if (event->isAccepted())
+        emit closing(this);
+}
 
 void MainWindow::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
@@ -203,6 +226,64 @@ void MainWindow::prepareToShow() {
     m_sourceButtons.list->setCurrentIndex(0);
     m_targetButtons.list->setCurrentIndex(2);
     applyScriptSettings();
+    // Once the splitter has been laid out in the shown window: the remembered share holds.
+    QTimer::singleShot(0, this, [this] { m_paneShare->restore(); });
+}
+
+// Settings
+
+WindowSettings MainWindow::settings() const {
+    WindowSettings settings;
+    settings.geometry = saveGeometry();
+    settings.sourceShare = m_paneShare->share();
+    settings.sourceScript = m_sourceScript;
+    settings.targetScript = m_targetScript;
+    settings.letterSet = m_letterSet;
+    settings.keepMarkup = m_keepMarkup;
+    settings.wrap = m_wrapButton->isOn();
+    settings.zoom = m_sourcePane->font().pointSize() - PaneFont().pointSize();
+    // Hidden, not invisible: a palette shown in a minimised window is still open.
+    settings.palette = !m_arabicPalette->isHidden()     ? OpenPalette::Arabic
+                       : !m_latinPalette->isHidden()    ? OpenPalette::Latin
+                       : !m_tifinaghPalette->isHidden() ? OpenPalette::Tifinagh
+                                                        : OpenPalette::None;
+    settings.lastFolder = m_files->lastFolder();
+    return settings;
+}
+
+void MainWindow::applySettings(const WindowSettings &settings) {
+    if (settings.geometry.isEmpty() || !restoreGeometry(settings.geometry))
+        resize(FirstStartSize(*this));
+    m_paneShare->setShare(settings.sourceShare);
+
+    m_sourceButtons.button(settings.sourceScript)->setOn(true);
+    m_targetButtons.button(settings.targetScript)->setOn(true);
+    applyScriptSettings();
+    m_letterSetChoice->choose(settings.letterSet);
+    m_markupButton->setOn(settings.keepMarkup);
+    applyKeepMarkup();
+    m_wrapButton->setOn(settings.wrap);
+    applyWrap();
+    // A point at a time: the view keeps the panes within their smallest and largest sizes.
+    for (int step = 0; step < std::abs(settings.zoom); ++step)
+        m_paneView->zoom(settings.zoom > 0 ? +1 : -1);
+
+    for (CharacterPalette *palette : {m_latinPalette, m_arabicPalette, m_tifinaghPalette})
+        palette->hide();
+    switch (settings.palette) {
+    case OpenPalette::Arabic:
+        m_arabicPalette->show();
+        break;
+    case OpenPalette::Latin:
+        m_latinPalette->show();
+        break;
+    case OpenPalette::Tifinagh:
+        m_tifinaghPalette->show();
+        break;
+    case OpenPalette::None:
+        break;
+    }
+    m_files->setLastFolder(settings.lastFolder);
 }
 
 void MainWindow::keepPaneShare() {
@@ -236,7 +317,11 @@ void MainWindow::placeSwapButton() {
     const int lowest = logical(tools.x(), tools.width()) + tools.width() + 6;
     // The row's layout holds what stands at its end, the file commands and "About ...", and
     // may not have placed them yet: its least width is theirs.
-    const int highest = rowWidth - m_toolRow->layout()->minimumSize().width() - width - 2;
+    const int endWidth = m_toolRow->layout()->minimumSize().width();
+    const int highest = rowWidth - endWidth - width - 2;
+    // The window narrows no further than the row holds the tools, the swap button and its end.
+    if (const int needed = lowest + width + 2 + endWidth; m_toolRow->minimumWidth() != needed)
+        m_toolRow->setMinimumWidth(needed);
     const int left = std::clamp(splLeft + m_swapOffset, lowest, std::max(lowest, highest));
     m_swapButton->move(logical(left, width), m_swapButton->y());
 }
@@ -259,6 +344,11 @@ void MainWindow::buildStatus() {
     connect(m_targetEdits.get(), &TargetEdits::settled, m_statusLine,
             &StatusLine::hideEditsReplaced);
     connect(m_statusLine, &StatusLine::undoEdits, m_targetEdits.get(), &TargetEdits::restore);
+    m_lettersAdvice = std::make_unique<LettersAdvice>(*m_livePass, *m_sourcePane);
+    connect(m_lettersAdvice.get(), &LettersAdvice::changed, m_statusLine,
+            [this] { m_statusLine->showLettersAdvice(m_lettersAdvice->hint()); });
+    connect(m_statusLine, &StatusLine::extendedLettersChosen, m_letterSetChoice,
+            [this] { m_letterSetChoice->choose(engine::LetterSet::Extended); });
 }
 
 // Scripts
@@ -379,7 +469,7 @@ void MainWindow::connectTools() {
         connect(memo, &ScriptMemo::wheelTurnedDown, this, &MainWindow::zoomOnWheelDown);
     }
     connect(m_wrapButton, &FlatButton::activated, this, &MainWindow::applyWrap);
-    connect(m_lettersButton, &FlatButton::activated, this, &MainWindow::applyLetterSet);
+    connect(m_letterSetChoice, &LetterSetChoice::chosen, this, &MainWindow::applyLetterSet);
     connect(m_markupButton, &FlatButton::activated, this, &MainWindow::applyKeepMarkup);
     connect(m_swapButton, &FlatButton::activated, this, &MainWindow::swapTexts);
 
@@ -419,10 +509,8 @@ void MainWindow::applyWrap() {
     convertText(m_sourcePane);
 }
 
-void MainWindow::applyLetterSet() {
-    m_letterSet =
-        m_lettersButton->isOn() ? engine::LetterSet::Extended : engine::LetterSet::Classic;
-    m_lettersButton->setToolTip(lettersHint(m_letterSet));
+void MainWindow::applyLetterSet(engine::LetterSet letters) {
+    m_letterSet = letters;
     m_latinPalette->setKeyPalette(PaletteFor(kLatinPalette, m_letterSet));
     m_arabicPalette->setKeyPalette(PaletteFor(kArabicPalette, m_letterSet));
     m_tifinaghPalette->setKeyPalette(PaletteFor(kTifinaghPalette, m_letterSet));

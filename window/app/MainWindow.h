@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/convert.h"
+#include "window/app/WindowSettings.h"
 #include "window/look/ButtonRows.h"
 
 #include <QWidget>
@@ -32,6 +33,8 @@ class CounterpartHighlight;
 class DocumentFiles;
 class FlatButton;
 class InputLanguage;
+class LetterSetChoice;
+class LettersAdvice;
 class LivePass;
 class LossReport;
 class PaneShare;
@@ -64,11 +67,20 @@ class MainWindow : public QWidget {
 
     [[nodiscard]] engine::ScriptKind sourceScript() const noexcept { return m_sourceScript; }
     [[nodiscard]] engine::ScriptKind targetScript() const noexcept { return m_targetScript; }
-    /// The letter set of the conversion, which lettersButton chooses.
+    /// The letter set of the conversion, which lettersButton and its menu choose.
     [[nodiscard]] engine::LetterSet letterSet() const noexcept { return m_letterSet; }
+    /// The letter-set button's menu and what it shows.
+    [[nodiscard]] LetterSetChoice *letterSetChoice() const noexcept { return m_letterSetChoice; }
     /// Whether the conversion keeps markup (placeholders, tags, entities, escapes, addresses),
     /// which markupButton chooses.
     [[nodiscard]] bool keepsMarkup() const noexcept { return m_keepMarkup; }
+    /// The window's state to remember: its place and size, the panes' share, the scripts, the
+    /// letter set and markup switches, wrapping, zoom, the open palette and the last folder.
+    [[nodiscard]] WindowSettings settings() const;
+    /// Gives the window that state; an empty geometry gives the first start's size. Call
+    /// before the window is first shown.
+    void applySettings(const WindowSettings &settings);
+
     /// The memo that last received the focus.
     [[nodiscard]] controls::ScriptMemo *activePane() const noexcept { return m_activePane; }
 
@@ -79,6 +91,8 @@ class MainWindow : public QWidget {
     [[nodiscard]] StatusLine *statusLine() const noexcept { return m_statusLine; }
     /// What the user typed into the target, kept when a conversion replaces it.
     [[nodiscard]] TargetEdits *targetEdits() const noexcept { return m_targetEdits.get(); }
+    /// Whether the extended letters would serve the source, for the status line.
+    [[nodiscard]] LettersAdvice *lettersAdvice() const noexcept { return m_lettersAdvice.get(); }
 
     // The controls, all owned by the window; for the tests and the benchmark.
     [[nodiscard]] QWidget *toolRow() const noexcept { return m_toolRow; }
@@ -138,14 +152,17 @@ class MainWindow : public QWidget {
         return m_tifinaghPaletteAction;
     }
 
+  signals:
+    /// The window closes: nothing stopped it (the question about unsaved text was answered).
+    void closing(MainWindow *window);
+
   protected:
+    void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
-    /// The letter-set button's tooltip for letters.
-    [[nodiscard]] static QString lettersHint(engine::LetterSet letters);
     /// The markup button's tooltip for keep.
     [[nodiscard]] static QString markupHint(bool keep);
     void buildToolRow();
@@ -188,7 +205,7 @@ class MainWindow : public QWidget {
     void zoomOnWheelDown(QObject *emitter, Qt::KeyboardModifiers modifiers, QPoint mousePosition,
                          bool &handled);
     void applyWrap();
-    void applyLetterSet();
+    void applyLetterSet(engine::LetterSet letters);
     void applyKeepMarkup();
     void swapTexts();
     void followSourceScroll(QObject *emitter, int position);
@@ -206,6 +223,7 @@ class MainWindow : public QWidget {
     FlatButton *m_zoomOutButton = nullptr;
     FlatButton *m_wrapButton = nullptr;
     FlatButton *m_lettersButton = nullptr;
+    LetterSetChoice *m_letterSetChoice = nullptr; // owned by the window
     FlatButton *m_markupButton = nullptr;
     controls::ScriptLabel *m_convertLabel = nullptr;
     FlatButton *m_swapButton = nullptr;
@@ -247,6 +265,7 @@ class MainWindow : public QWidget {
     std::unique_ptr<PasteSwitch> m_pasteSwitch;
     std::unique_ptr<TargetEdits> m_targetEdits;
     std::unique_ptr<LossReport> m_lossReport;
+    std::unique_ptr<LettersAdvice> m_lettersAdvice;
     std::unique_ptr<CounterpartHighlight> m_counterpart;
     std::unique_ptr<PaneView> m_paneView;
     std::unique_ptr<LivePass> m_livePass;

@@ -1,27 +1,133 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/app/MainWindows.h"
 
-#include "window/files/DocumentFiles.h"
-
 #include "window/about/AboutBox.h"
+#include "window/app/WindowSettings.h"
+#include "window/files/DesktopRecentList.h"
+#include "window/files/DocumentFiles.h"
+#include "window/files/RecentFilesMenu.h"
+#include "window/look/FlatButton.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QSettings>
+
+#include <algorithm>
 
 namespace lumaret::window {
+namespace {
 
-std::vector<std::unique_ptr<MainWindow>>
-OpenMainWindows(const QStringList &files, keyboard::KeyboardBackend *keyboardBackend) {
-    std::vector<std::unique_ptr<MainWindow>> windows;
+constexpr QPoint kCascade(32, 32); // each further window from the one before
+
+} // namespace
+
+MainWindows::MainWindows(keyboard::KeyboardBackend *keyboardBackend)
+    : m_keyboardBackend(keyboardBackend) {
+    // Ended by a signal or by Qt, the windows still open leave their settings.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        for (const MainWindow *window : windows())
+            remember(*window);
+    });
+}
+
+MainWindows::~MainWindows() = default;
+
+void MainWindows::openFiles(const QStringList &files) {
     const QStringList names = files.isEmpty() ? QStringList{QString()} : files;
+    const MainWindow *previous = nullptr;
     for (const QString &file : names) {
-        auto frm_Tifinagh_Convert = std::make_unique<MainWindow>(keyboardBackend);
-        // A child of the main window: it goes with it, and the main window finds it by type.
-        new AboutBox(frm_Tifinagh_Convert.get());
-        frm_Tifinagh_Convert->show();
-        // Shown first, so that a question about the file stands over its window.
-        if (!file.isEmpty())
-            frm_Tifinagh_Convert->files()->open(file);
-        windows.push_back(std::move(frm_Tifinagh_Convert));
+        MainWindow *window = openWindow(file);
+        if (previous)
+            window->move(previous->pos() + kCascade);
+        previous = window;
     }
-    return windows;
+}
+
+MainWindow *MainWindows::openWindow(const QString &file, const MainWindow *from) {
+    auto window = std::make_unique<MainWindow>(m_keyboardBackend);
+    // A child of the main window: it goes with it, and the main window finds it by type.
+    new AboutBox(window.get());
+    if (from) {
+        WindowSettings settings = from->settings();
+        settings.geometry.clear();
+        window->applySettings(settings);
+        window->resize(from->size());
+        window->move(from->pos() + kCascade);
+    } else {
+        window->applySettings(ReadWindowSettings(*OpenSettings()));
+    }
+    addCommands(*window);
+    window->show();
+    // Shown first, so that a question about the file stands over its window.
+    if (!file.isEmpty())
+        window->files()->open(file);
+    m_windows.push_back(std::move(window));
+    return m_windows.back().get();
+}
+
+bool MainWindows::closeAll() {
+    for (MainWindow *window : windows())
+        if (!window->close())
+            return false;
+    return true;
+}
+
+std::vector<MainWindow *> MainWindows::windows() const {
+    std::vector<MainWindow *> open;
+    for (const auto &window : m_windows)
+        open.push_back(window.get());
+    return open;
+}
+
+void MainWindows::addCommands(MainWindow &window) {
+    const auto command = [&window](const QString &text, QKeySequence keys, auto slot) {
+        auto *action = new QAction(text, &window);
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, &window, slot);
+        window.addAction(action);
+    };
+    command(tr("New window"), QKeySequence(Qt::CTRL | Qt::Key_N),
+            [this, &window] { openWindow({}, &window); });
+    command(tr("Close window"), QKeySequence(Qt::CTRL | Qt::Key_W), [&window] { window.close(); });
+    command(tr("Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), [this] {
+        if (closeAll())
+            QCoreApplication::quit();
+    });
+
+    connect(&window, &MainWindow::closing, this, &MainWindows::closed);
+    connect(window.files(), &DocumentFiles::fileUsed, this, &MainWindows::fileUsed);
+    DocumentFiles *files = window.files();
+    new RecentFilesMenu(
+        *files->openButton(), [] { return ReadRecentFiles(*OpenSettings()); },
+        [files](const QString &path) { files->open(path); });
+}
+
+void MainWindows::closed(MainWindow *window) {
+    remember(*window);
+    const auto it = std::find_if(m_windows.begin(), m_windows.end(),
+                                 [window](const auto &each) { return each.get() == window; });
+    if (it == m_windows.end())
+        return;
+    // Still in its close event: it goes once that is over.
+    it->release()->deleteLater();
+    m_windows.erase(it);
+}
+
+void MainWindows::remember(const MainWindow &window) const {
+    const auto store = OpenSettings();
+    WriteWindowSettings(*store, window.settings());
+    store->sync();
+    // Not worth a question as the window goes; the next start is then a first one.
+    if (store->status() != QSettings::NoError)
+        qWarning("lumaret: could not save the settings in %s", qPrintable(store->fileName()));
+}
+
+void MainWindows::fileUsed(const QString &path) {
+    AddRecentFile(*OpenSettings(), path);
+    // The desktop's list is a courtesy to other programs: when it cannot be written, the
+    // program's own list still holds the file.
+    (void)AddToDesktopRecentList(path);
 }
 
 } // namespace lumaret::window

@@ -20,9 +20,17 @@ namespace lumaret::window {
 /// The same, from the process's environment.
 [[nodiscard]] QString ChosenLanguage();
 
+/// The languages for Qt's own texts (its file dialogs, its buttons), in the order to try: the
+/// chosen language, then those the environment lists after it (LANGUAGE=zgh:fr gives zgh, fr).
+[[nodiscard]] QStringList QtTextLanguages(const std::function<QString(const char *)> &variable);
+/// The same, from the process's environment.
+[[nodiscard]] QStringList QtTextLanguages();
+
 /// Makes language (one of InterfaceLanguages) the interface's: its translations of the
 /// program's and of Qt's own texts, its locale, and for Arabic the right-to-left layout.
-/// Replaces the translations an earlier call installed. Call before building windows.
-void UseLanguage(const QString &language);
+/// Qt's own texts come from the first of qtTextLanguages (by default language alone) that Qt
+/// translates, before "en". Replaces the translations an earlier call installed. Call before
+/// building windows.
+void UseLanguage(const QString &language, const QStringList &qtTextLanguages = {});
 
 } // namespace lumaret::window

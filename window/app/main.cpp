@@ -5,6 +5,7 @@
 #include "window/app/MainWindows.h"
 #include "window/app/TerminationSignals.h"
 #include "window/app/Translations.h"
+#include "window/app/WindowSettings.h"
 #include "window/panes/ScriptSettings.h"
 
 #include "lumaret/Version.h"
@@ -20,6 +21,14 @@ int Print(std::FILE *stream, const QString &text, int status) {
     return status;
 }
 
+int ResetSettings() {
+    QString error;
+    if (!lumaret::window::ForgetSettings(&error))
+        return Print(stderr, QStringLiteral("lumaret: cannot forget the settings: %1\n").arg(error),
+                     1);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -33,6 +42,8 @@ int main(int argc, char **argv) {
         return Print(stdout, lumaret::window::UsageText(), 0);
     if (early.action == CommandLineRequest::Action::PrintVersion)
         return Print(stdout, lumaret::window::VersionText(), 0);
+    if (early.action == CommandLineRequest::Action::ResetSettings)
+        return ResetSettings();
 
     QApplication app(argc, argv);
     // A top-level window always has its own task-bar button here.
@@ -48,12 +59,17 @@ int main(int argc, char **argv) {
         return Print(stderr,
                      QStringLiteral("lumaret: %1\nTry 'lumaret --help'.\n").arg(request.error),
                      lumaret::window::kUsageExitStatus);
+    if (request.action == CommandLineRequest::Action::ResetSettings)
+        return ResetSettings(); // given with Qt's own options
     lumaret::window::InstallFontSubstitutions();
-    // English, Arabic, French or Tamazight, as LANGUAGE, LC_ALL, LC_MESSAGES or LANG ask.
-    lumaret::window::UseLanguage(lumaret::window::ChosenLanguage());
+    // English, Arabic, French or Tamazight, as LANGUAGE, LC_ALL, LC_MESSAGES or LANG ask; Qt's
+    // own texts, which have no Tamazight, in the language listed next.
+    lumaret::window::UseLanguage(lumaret::window::ChosenLanguage(),
+                                 lumaret::window::QtTextLanguages());
     // Ended from outside, it still puts back the keyboard layout it switched.
     lumaret::window::QuitOnTerminationSignals();
 
-    const auto windows = lumaret::window::OpenMainWindows(request.files);
+    lumaret::window::MainWindows windows;
+    windows.openFiles(request.files);
     return QApplication::exec();
 }

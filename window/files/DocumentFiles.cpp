@@ -75,6 +75,10 @@ class DialogPrompts final : public DocumentPrompts {
             DocumentFiles::tr("Your changes will be lost if you don’t save them."));
         box.setDefaultButton(QMessageBox::Save);
         box.setEscapeButton(QMessageBox::Cancel);
+        // Each answer with its own Alt key, as the question is answered from the keyboard.
+        box.button(QMessageBox::Save)->setText(DocumentFiles::tr("&Save"));
+        box.button(QMessageBox::Discard)->setText(DocumentFiles::tr("&Don’t Save"));
+        box.button(QMessageBox::Cancel)->setText(DocumentFiles::tr("&Cancel"));
         switch (box.exec()) {
         case QMessageBox::Save:
             return UnsavedAnswer::Save;
@@ -233,7 +237,8 @@ void DocumentFiles::buildCommands() {
     // Beside "About ...", at the right end of the tool row, clear of the swap button that
     // moves with the splitter.
     QWidget *row = m_window.toolRow;
-    m_openButton = CommandButton(row, "openButton", pictures::kOpen, m_openAction, 22);
+    // Wide enough for the arrow of its menu, the recent files.
+    m_openButton = CommandButton(row, "openButton", pictures::kOpen, m_openAction, 32);
     m_saveButton = CommandButton(row, "saveButton", pictures::kSave, m_saveTargetAction, 32);
     m_saveButton->setPopupMode(QToolButton::MenuButtonPopup);
     m_saveButton->setMenu(m_saveMenu);
@@ -323,13 +328,16 @@ bool DocumentFiles::open(const QString &path) {
     // Text read with replacements is not what the file holds.
     m_sourceModified = replaced;
     updateTitle();
+    m_lastFolder = info.absolutePath();
     emit fileOpened();
+    emit fileUsed(m_sourcePath);
     return true;
 }
 
 bool DocumentFiles::openWithDialog() {
     // The question about unsaved text comes once the file is chosen.
-    const QString path = m_prompts->openFileName(m_window.window, suggestedFolder());
+    const QString folder = m_lastFolder.isEmpty() ? suggestedFolder() : m_lastFolder;
+    const QString path = m_prompts->openFileName(m_window.window, folder);
     return !path.isEmpty() && open(path);
 }
 
@@ -513,6 +521,8 @@ bool DocumentFiles::saveSourceTo(const QString &path) {
     m_sourceState = state;
     m_sourceModified = false;
     updateTitle();
+    m_lastFolder = QFileInfo(m_sourcePath).absolutePath();
+    emit fileUsed(m_sourcePath);
     return true;
 }
 
@@ -531,6 +541,8 @@ bool DocumentFiles::saveTargetTo(const QString &path) {
     m_targetPath = QFileInfo(path).absoluteFilePath();
     m_targetSavedRevision = m_window.target->document()->revision();
     m_targetState = state;
+    m_lastFolder = QFileInfo(m_targetPath).absolutePath();
+    emit fileUsed(m_targetPath);
     return true;
 }
 
@@ -557,7 +569,9 @@ QString DocumentFiles::untitledPath() const {
 }
 
 QString DocumentFiles::suggestedFolder() const {
-    return m_sourcePath.isEmpty() ? QDir::homePath() : QFileInfo(m_sourcePath).absolutePath();
+    if (!m_sourcePath.isEmpty())
+        return QFileInfo(m_sourcePath).absolutePath();
+    return m_lastFolder.isEmpty() ? QDir::homePath() : m_lastFolder;
 }
 
 } // namespace lumaret::window

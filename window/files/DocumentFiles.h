@@ -117,6 +117,11 @@ class DocumentFiles : public QObject {
     /// Whether the target holds typing of its own that was not saved.
     [[nodiscard]] bool targetModified() const;
 
+    /// The folder the file dialogs start in when the source has no file: where a file was
+    /// last opened or saved; empty for the home folder.
+    [[nodiscard]] QString lastFolder() const { return m_lastFolder; }
+    void setLastFolder(const QString &folder) { m_lastFolder = folder; }
+
     [[nodiscard]] QString sourcePath() const { return m_sourcePath; }
     [[nodiscard]] QString targetPath() const { return m_targetPath; }
     /// The file's form, which saving uses for both panes: UTF-8 and LF for typed text.
@@ -140,6 +145,8 @@ class DocumentFiles : public QObject {
     /// A file's text is about to replace the source's, and has replaced it.
     void fileOpening(const QString &text);
     void fileOpened();
+    /// A file was opened or saved; path is absolute.
+    void fileUsed(const QString &path);
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -180,6 +187,7 @@ class DocumentFiles : public QObject {
     QString m_sourcePath;
     QString m_targetPath;
     QString m_swappedFrom; // the file whose text a swap took out of the source
+    QString m_lastFolder;
     std::optional<output::FileState> m_sourceState; // of the file when opened or saved here
     std::optional<output::FileState> m_targetState;
     qint64 m_maxFileBytes = MaxFileBytes;

@@ -20,6 +20,16 @@ void FillBackground(QWidget *widget, const QColor &colour) {
     widget->setAutoFillBackground(true);
 }
 
+// Some themes soften the captions of a window behind another one (Adwaita-Dark's unselected
+// buttons fall to a contrast of 4.1 to 1): the script buttons keep the active captions, which
+// say which scripts are in use whatever the focus.
+void KeepCaptionsBehindOtherWindows(QWidget *widget) {
+    QPalette palette = widget->palette();
+    for (const QPalette::ColorRole role : {QPalette::ButtonText, QPalette::WindowText})
+        palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
+    widget->setPalette(palette);
+}
+
 bool IsDark(const QColor &colour) {
     return colour.lightnessF() < 0.5;
 }
@@ -59,8 +69,10 @@ bool ThemeColours::eventFilter(QObject *watched, QEvent *event) {
 
 void ThemeColours::apply() {
     const QPalette palette = m_controls.window->palette();
-    for (QWidget *row : m_controls.buttonRows)
+    for (QWidget *row : m_controls.buttonRows) {
         FillBackground(row, buttonRow(palette));
+        KeepCaptionsBehindOtherWindows(row);
+    }
     FillBackground(m_controls.splitter->handle(1), splitterAccent(palette));
     m_controls.aboutLabel->setFontColor(aboutText(palette));
     m_controls.convertLabel->setFontColor(palette.color(QPalette::Link));

@@ -21,6 +21,13 @@ void PaneShare::record() {
     m_share = double(sizes[0]) / (sizes[0] + sizes[1]);
 }
 
+void PaneShare::setShare(double share) {
+    if (!(share > 0 && share < 1))
+        return;
+    m_share = share;
+    restore();
+}
+
 void PaneShare::restore() {
     const QList<int> sizes = m_splitter.sizes();
     if (sizes.size() != 2)

@@ -19,6 +19,8 @@ class PaneShare : public QObject {
 
     /// The first pane's share of the two panes' width, from 0 to 1.
     [[nodiscard]] double share() const noexcept { return m_share; }
+    /// Takes share (between 0 and 1) as the user's and gives it to the panes.
+    void setShare(double share);
     /// Gives the panes the share again, after the splitter was resized.
     void restore();
 

@@ -62,6 +62,23 @@ void WindowFixture::click(QWidget *button) {
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+PrivateConfig::PrivateConfig()
+    : m_config(qgetenv("XDG_CONFIG_HOME")), m_data(qgetenv("XDG_DATA_HOME")) {
+    qputenv("XDG_CONFIG_HOME", path(QStringLiteral("config")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", path(QStringLiteral("data")).toLocal8Bit());
+}
+
+PrivateConfig::~PrivateConfig() {
+    const auto restore = [](const char *name, const QByteArray &value) {
+        if (value.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    };
+    restore("XDG_CONFIG_HOME", m_config);
+    restore("XDG_DATA_HOME", m_data);
+}
+
 QString Crlf(QString text) {
     return text.replace(u'\n', QStringLiteral("\r\n"));
 }

@@ -13,6 +13,9 @@
 #include "window/report/LossReport.h"
 #include "window/report/StatusLine.h"
 
+#include <QByteArray>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -46,6 +49,23 @@ class WindowFixture : public ::testing::Test {
 
 using ::lumaret::testing::Press;
 using ::lumaret::testing::Type;
+
+/// While it lives, the program's settings and the desktop's recent list are kept in a
+/// temporary folder of their own ($XDG_CONFIG_HOME and $XDG_DATA_HOME), not the user's.
+class PrivateConfig {
+  public:
+    PrivateConfig();
+    ~PrivateConfig();
+    PrivateConfig(const PrivateConfig &) = delete;
+    PrivateConfig &operator=(const PrivateConfig &) = delete;
+
+    [[nodiscard]] QString path(const QString &name) const { return m_folder.filePath(name); }
+
+  private:
+    QTemporaryDir m_folder;
+    QByteArray m_config;
+    QByteArray m_data;
+};
 
 /// Expands a text whose line breaks are written "\n" to the CR LF of Text.
 QString Crlf(QString text);

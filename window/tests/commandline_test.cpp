@@ -42,6 +42,14 @@ const CommandLineCase kCases[] = {
      "unknown option '--bogus'"},
     {"DoubleDashEndsOptions", {"--", "--help", "-V"}, Action::start, {"--help", "-V"}, {}},
     {"LoneDashIsAFile", {"-"}, Action::start, {"-"}, {}},
+    {"ResetSettings", {"a.txt", "--reset-settings"}, Action::ResetSettings, {}, {}},
+    {"HelpBeforeReset", {"--reset-settings", "--help"}, Action::PrintHelp, {}, {}},
+    // Before Qt has removed its options, they fail the first reading; the second resets.
+    {"ResetWithUnknownOption",
+     {"--reset-settings", "--bogus"},
+     Action::Fail,
+     {},
+     "unknown option '--bogus'"},
 };
 
 class CommandLine : public ::testing::TestWithParam<CommandLineCase> {};

@@ -13,10 +13,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
+#include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <cerrno>
 #include <ostream>
@@ -501,6 +505,29 @@ TEST_P(OpenedScript, SwitchesTheSourceAsAPasteDoes) {
 INSTANTIATE_TEST_SUITE_P(Files, OpenedScript, ::testing::ValuesIn(kOpenedScriptCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// The close question is answered from the keyboard too: each of its answers has an Alt key of
+// its own.
+TEST(CloseQuestionKeys, EachAnswerHasItsOwnAltKey) {
+    const std::unique_ptr<DocumentPrompts> prompts = MakeDialogPrompts();
+    QStringList captions;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        for (QAbstractButton *button : box->buttons())
+            captions.append(button->text());
+        box->button(QMessageBox::Cancel)->click();
+    });
+    EXPECT_EQ(prompts->askUnsaved(nullptr, QStringLiteral("story.txt")), Answer::Cancel);
+    ASSERT_EQ(captions.size(), 3);
+    QSet<QChar> keys;
+    for (const QString &caption : captions) {
+        const qsizetype at = caption.indexOf(u'&');
+        ASSERT_TRUE(at >= 0 && at + 1 < caption.size()) << caption.toStdString();
+        keys.insert(caption.at(at + 1).toLower());
+    }
+    EXPECT_EQ(keys.size(), 3) << captions.join(u' ').toStdString();
+}
+
 TEST_F(FilesFixture, TheSwitchNoteGoesWithTheNextEdit) {
     ASSERT_TRUE(files()->open(Write(u"story.txt"_s, "azul fellawen\n")));
     QLabel *note = Form->statusLine()->switchNote();
@@ -701,8 +728,11 @@ TEST(CommandLineFiles, EachFileOpensInAWindowOfItsOwn) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QFileInfo(path).fileName().toUtf8());
     }
+    const PrivateConfig config;
     keyboard::MemoryKeyboardBackend keyboard;
-    const auto windows = OpenMainWindows(paths, &keyboard);
+    MainWindows program(&keyboard);
+    program.openFiles(paths);
+    const std::vector<MainWindow *> windows = program.windows();
     ASSERT_EQ(windows.size(), 2u);
     for (std::size_t i = 0; i < windows.size(); ++i) {
         EXPECT_TRUE(windows[i]->isVisible());
@@ -710,7 +740,9 @@ TEST(CommandLineFiles, EachFileOpensInAWindowOfItsOwn) {
         EXPECT_EQ(windows[i]->sourcePane()->text(),
                   QFileInfo(paths[static_cast<qsizetype>(i)]).fileName());
     }
-    EXPECT_EQ(OpenMainWindows({}, &keyboard).size(), 1u);
+    MainWindows empty(&keyboard);
+    empty.openFiles({});
+    EXPECT_EQ(empty.windows().size(), 1u);
 }
 
 } // namespace

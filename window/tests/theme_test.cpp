@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTextEdit>
 
@@ -82,6 +83,7 @@ QPalette DarkPalette() {
 struct ThemeCase {
     const char *name;
     QPalette (*palette)();
+    const char *style = nullptr; ///< drawn by this style, with its own palette
 };
 
 void PrintTo(const ThemeCase &c, std::ostream *os) {
@@ -91,22 +93,34 @@ void PrintTo(const ThemeCase &c, std::ostream *os) {
 const ThemeCase kThemeCases[] = {
     {"Light", [] { return QApplication::style()->standardPalette(); }},
     {"Dark", &DarkPalette},
+    // Debian's adwaita-qt6, a dark theme many desktops offer.
+    {"AdwaitaDark", nullptr, "Adwaita-Dark"},
 };
 
 class Theme : public WindowFixture, public ::testing::WithParamInterface<ThemeCase> {
   protected:
     void SetUp() override {
         m_saved = QApplication::palette();
-        QApplication::setPalette(GetParam().palette());
+        m_savedStyle = QApplication::style()->name();
+        if (const char *style = GetParam().style) {
+            QStyle *drawing = QStyleFactory::create(QLatin1StringView(style));
+            ASSERT_NE(drawing, nullptr) << style << " is missing: install adwaita-qt6";
+            QApplication::setStyle(drawing); // with the style's own palette
+        } else {
+            QApplication::setPalette(GetParam().palette());
+        }
         WindowFixture::SetUp();
     }
     void TearDown() override {
         WindowFixture::TearDown();
+        if (GetParam().style)
+            QApplication::setStyle(m_savedStyle);
         QApplication::setPalette(m_saved);
     }
 
   private:
     QPalette m_saved;
+    QString m_savedStyle;
 };
 
 constexpr double kReadable = 4.5; // WCAG AA for ordinary text
@@ -119,6 +133,19 @@ TEST_P(Theme, EveryCaptionIsReadable) {
         EXPECT_GE(CaptionContrast(button, 3), kReadable) << button->objectName().toStdString();
     EXPECT_GE(CaptionContrast(Form->aboutLabel(), 0), kReadable);
     EXPECT_GE(CaptionContrast(Form->lettersButton(), 3), kReadable);
+    {
+        // Behind another window, where some themes soften their captions.
+        QWidget other;
+        other.show();
+        QApplication::setActiveWindow(&other);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        ASSERT_FALSE(Form->isActiveWindow());
+        for (FlatButton *button : {Form->sourceArabicButton(), Form->sourceLatinButton(),
+                                   Form->targetArabicButton(), Form->targetTifinaghButton()})
+            EXPECT_GE(CaptionContrast(button, 3), kReadable)
+                << "inactive " << button->objectName().toStdString();
+        QApplication::setActiveWindow(Form.get());
+    }
     // The tool pictures stand out as graphics must (WCAG: 3 to 1).
     const DocumentFiles &files = *Form->files();
     for (QWidget *tool : std::initializer_list<QWidget *>{
@@ -164,9 +191,9 @@ TEST_P(Theme, LossMarksStandOut) {
 
 // A theme that changes while the window is open recolours it at once.
 TEST_P(Theme, FollowsAChangeOfTheme) {
-    const QPalette other = QString(GetParam().name) == QStringLiteral("Dark")
-                               ? QApplication::style()->standardPalette()
-                               : DarkPalette();
+    const QPalette other = QString(GetParam().name) == QStringLiteral("Light")
+                               ? DarkPalette()
+                               : QStyleFactory::create(QStringLiteral("Fusion"))->standardPalette();
     QApplication::setPalette(other);
     QTest::qWait(0);
     EXPECT_GE(CaptionContrast(Form->sourceLatinButton(), 3), kReadable);

@@ -10,11 +10,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSplitter>
 #include <QTest>
+#include <QTranslator>
 #include <QXmlStreamReader>
 
 #include <map>
@@ -67,6 +69,62 @@ TEST_P(LanguageChoice, FollowsTheEnvironment) {
 
 INSTANTIATE_TEST_SUITE_P(Translations, LanguageChoice, ::testing::ValuesIn(kEnvironmentCases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+struct QtTextCase {
+    const char *name;
+    std::map<std::string, QString> variables;
+    QStringList languages;
+};
+
+void PrintTo(const QtTextCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+const QtTextCase kQtTextCases[] = {
+    {"LaterChoiceAfterTamazight", {{"LANGUAGE", "zgh:fr"}}, {"zgh", "fr"}},
+    {"ThenTheLocale", {{"LANGUAGE", "zgh:de"}, {"LANG", "ar_MA.UTF-8"}}, {"zgh", "de", "ar"}},
+    {"NothingBeforeTheChoice", {{"LANGUAGE", "de:fr:ar"}}, {"fr", "ar"}},
+    {"EachOnce", {{"LANGUAGE", "zgh:fr:zgh"}, {"LANG", "fr_FR.UTF-8"}}, {"zgh", "fr"}},
+    {"EnglishAlone", {}, {"en"}},
+};
+
+class QtTextChoice : public ::testing::TestWithParam<QtTextCase> {};
+
+TEST_P(QtTextChoice, FollowsTheChosenLanguage) {
+    const QtTextCase &c = GetParam();
+    EXPECT_EQ(QtTextLanguages([&](const char *name) {
+                  const auto found = c.variables.find(name);
+                  return found == c.variables.end() ? QString() : found->second;
+              }),
+              c.languages);
+}
+
+INSTANTIATE_TEST_SUITE_P(Translations, QtTextChoice, ::testing::ValuesIn(kQtTextCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Under Tamazight, which Qt does not speak, the file dialog speaks the language listed next;
+// with none listed, English.
+TEST(QtTextFallback, FileDialogInTheNextLanguage) {
+    const char *label = "Look in:";
+    QTranslator french;
+    ASSERT_TRUE(french.load(QStringLiteral("qtbase_fr"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+    const QString frenchLabel = french.translate("QFileDialog", label);
+    ASSERT_FALSE(frenchLabel.isEmpty());
+    ASSERT_NE(frenchLabel, QLatin1StringView(label));
+
+    UseLanguage(QStringLiteral("zgh"), {QStringLiteral("zgh"), QStringLiteral("fr")});
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", label), frenchLabel);
+    // The program's own texts stay Tamazight, Qt's buttons among them.
+    EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "Cancel"),
+              french.translate("QPlatformTheme", "Cancel"));
+    EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+
+    UseLanguage(QStringLiteral("zgh"),
+                {QStringLiteral("zgh"), QStringLiteral("en"), QStringLiteral("fr")});
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", label), QLatin1StringView(label));
+    UseLanguage(QStringLiteral("en"));
+}
 
 // The messages of a translation file: context, source and translation.
 struct Message {
@@ -293,6 +351,39 @@ TEST_P(Arabic, LaysTheWindowOutRightToLeft) {
     // The About box: its picture at the right, its button at the left.
     EXPECT_GT(About->pictures()[0]->x(), About->width() / 2);
     EXPECT_LT(About->okButton()->x(), About->width() / 2);
+}
+
+// A push button with an icon, as the dialogs have: its caption stands clear of both edges,
+// the icon at its right, the start of the reading.
+TEST_P(Arabic, ButtonCaptionsStandClearOfTheEdges) {
+    QPixmap square(16, 16);
+    square.fill(Qt::red);
+    QPushButton button(QIcon(square), QStringLiteral("ألغِ"));
+    button.resize(120, 30);
+    EXPECT_TRUE(button.isRightToLeft());
+    const QImage image = button.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb background = image.pixel(image.width() / 2, 5);
+    // Columns with ink of the caption (dark) or the icon (red), inside the frame.
+    int firstInk = -1;
+    int lastInk = -1;
+    int firstRed = -1;
+    for (int x = 3; x < image.width() - 3; ++x)
+        for (int y = 5; y < image.height() - 5; ++y) {
+            const QRgb pixel = image.pixel(x, y);
+            const bool red = qRed(pixel) > 200 && qGreen(pixel) < 60;
+            if (red && firstRed < 0)
+                firstRed = x;
+            if (red || qGray(pixel) < qGray(background) - 80) {
+                if (firstInk < 0)
+                    firstInk = x;
+                lastInk = x;
+            }
+        }
+    ASSERT_GE(firstInk, 0);
+    EXPECT_GT(firstRed, image.width() / 2) << "the icon stands at the caption's right";
+    EXPECT_GE(firstInk, 10) << "the caption touches the left edge";
+    EXPECT_GE(image.width() - 1 - lastInk, 10);
+    EXPECT_LE(std::abs(firstInk - (image.width() - 1 - lastInk)), 6) << "centred";
 }
 
 INSTANTIATE_TEST_SUITE_P(Translations, Arabic, ::testing::Values("ar"),

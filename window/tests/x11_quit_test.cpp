@@ -13,7 +13,10 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -37,6 +40,27 @@ bool WaitFor(const std::function<bool()> &done, int milliseconds = 10000) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return true;
+}
+
+// The program's main window: the viewable top-level window named "Lumaret".
+Window MainWindowOn(Display *display) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        XWindowAttributes attributes{};
+        char *name = nullptr;
+        if (XGetWindowAttributes(display, children[i], &attributes) &&
+            attributes.map_state == IsViewable && XFetchName(display, children[i], &name) && name) {
+            if (std::string(name) == "Lumaret" && attributes.width > 400)
+                found = children[i];
+            XFree(name);
+        }
+    }
+    XFree(children);
+    return found;
 }
 
 class RunningProgram : public ::testing::Test {
@@ -73,27 +97,7 @@ class RunningProgram : public ::testing::Test {
         XSync(m_display, False);
     }
 
-    // The program's main window: the viewable top-level window named "Lumaret".
-    Window ProgramWindow() {
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        Window found = 0;
-        if (!XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count))
-            return 0;
-        for (unsigned i = 0; i < count && !found; ++i) {
-            XWindowAttributes attributes{};
-            char *name = nullptr;
-            if (XGetWindowAttributes(m_display, children[i], &attributes) &&
-                attributes.map_state == IsViewable && XFetchName(m_display, children[i], &name) &&
-                name) {
-                if (std::string(name) == "Lumaret" && attributes.width > 400)
-                    found = children[i];
-                XFree(name);
-            }
-        }
-        XFree(children);
-        return found;
-    }
+    Window ProgramWindow() { return MainWindowOn(m_display); }
 
     void Focus(Window window) {
         XSetInputFocus(m_display, window, RevertToParent, CurrentTime);
@@ -157,6 +161,37 @@ TEST_F(RunningProgram, AnotherProgramsWindowGetsTheUsersLayout) {
     EXPECT_TRUE(WaitFor([&] { return Group() == 2; })) << "group " << Group();
 }
 
+std::string ReadAll(const std::string &path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Started again, the program shows what it remembered and leaves it in place: settings written
+// by one run (here by hand) are read by the next, and written back as the window goes.
+TEST(Settings, SurviveARestartOfTheProgram) {
+    const std::string folder = std::string(std::getenv("XDG_CONFIG_HOME")) + "/lumaret";
+    std::filesystem::create_directories(folder);
+    const std::string file = folder + "/lumaret.conf";
+    std::ofstream(file) << "[window]\nsourceScript=tifinagh\ntargetScript=latin\nwrap=false\n"
+                           "zoom=3\npalette=latin\nletterSet=extended\n";
+    Display *display = XOpenDisplay(gServer.displayName().c_str());
+    ASSERT_NE(display, nullptr);
+    pid_t program = SpawnProgram({LUMARET_PROGRAM}, -1);
+    ASSERT_GT(program, 0);
+    EXPECT_TRUE(WaitFor([&] { return MainWindowOn(display) != 0; }));
+    ASSERT_EQ(kill(program, SIGTERM), 0);
+    int status = 0;
+    EXPECT_TRUE(WaitFor([&] { return waitpid(program, &status, WNOHANG) == program; }));
+    program = -1;
+    XCloseDisplay(display);
+
+    const std::string written = ReadAll(file);
+    std::filesystem::remove(file); // the other tests start as on a first start
+    for (const char *line : {"sourceScript=tifinagh", "targetScript=latin", "wrap=false", "zoom=3",
+                             "palette=latin", "letterSet=extended", "geometry="})
+        EXPECT_NE(written.find(line), std::string::npos) << line << " in\n" << written;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -187,7 +222,16 @@ int main(int argc, char **argv) {
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     setenv("DBUS_SESSION_BUS_ADDRESS", gBus.address().c_str(), 1);
     unsetenv("XDG_RUNTIME_DIR");
+    // Settings and the recent list in a folder of this run's own.
+    char home[] = "/tmp/lumaret-x11-XXXXXX";
+    if (!mkdtemp(home)) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    setenv("XDG_CONFIG_HOME", (std::string(home) + "/config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (std::string(home) + "/data").c_str(), 1);
     const int result = RUN_ALL_TESTS();
+    std::filesystem::remove_all(home);
     gServer.stop();
     gBus.stop();
     return result;
