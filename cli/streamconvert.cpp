@@ -7,6 +7,7 @@
 #include "cli/streamconvert_chunkconvert_p.h"
 #include "cli/streamconvert_read_p.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -80,8 +81,9 @@ class ChunkWriter {
     std::size_t columnsBefore_ = 0;
 };
 
-/// Reads the inputs in order and hands each chunk to `submit`; `acquire` gives an empty
-/// chunk or nullptr when the run is to stop. With `blocks`, regular files are handed out as
+/// Reads the inputs in order and hands each chunk to `submit`, saying whether more blocks of
+/// the same file follow at once; `acquire` gives an empty chunk or nullptr when the run is to
+/// stop. With `blocks`, regular files are handed out as
 /// blocks that the converters read themselves, so that reading runs on all of them. A chunk
 /// that was acquired is always submitted or released, also when reading fails.
 template <typename Acquire, typename Submit, typename Release>
@@ -128,7 +130,7 @@ void ReadAll(const std::vector<std::shared_ptr<const InputFile>> &files,
                 start(*chunk, i, mark.length > 0);
                 at = chunk->blockEnd;
                 chunk->last = at >= file->Size();
-                submit(chunk);
+                submit(chunk, !chunk->last);
             } while (at < file->Size());
             continue;
         }
@@ -150,7 +152,7 @@ void ReadAll(const std::vector<std::shared_ptr<const InputFile>> &files,
                 break;
             }
             start(*chunk, i, reader.HadByteOrderMark());
-            submit(chunk);
+            submit(chunk, false);
         }
     }
 }
@@ -174,7 +176,7 @@ void ConvertSequentially(const std::vector<std::shared_ptr<const InputFile>> &fi
     ChunkWriter writer(files, fd, name, options);
     ReadAll(
         files, options, false, -1, [&] { return &chunk; },
-        [&](Chunk *c) {
+        [&](Chunk *c, bool) {
             ConvertChunk(*c, options, scratch);
             writer.Write(*c);
             c->raw.Trim();
@@ -198,6 +200,8 @@ class ParallelRun {
                 const std::string &name, const StreamOptions &options)
         : options_(options), writer_(files, fd, name, options),
           maxInFlight_(2 * static_cast<std::size_t>(options.jobs) + 2),
+          batch_(std::max(1u, options.jobs)),
+          resumeAt_(maxInFlight_ - std::max<std::size_t>(1, maxInFlight_ / 4)),
           stopEvent_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
         if (stopEvent_ < 0)
             throw std::system_error(errno, std::generic_category(), "eventfd");
@@ -219,12 +223,14 @@ class ParallelRun {
             try {
                 ReadAll(
                     files, options_, true, stopEvent_, [this] { return Acquire(); },
-                    [this](Chunk *c) { Submit(c); }, [this](Chunk *c) { Release(c); });
+                    [this](Chunk *c, bool more) { Submit(c, more); },
+                    [this](Chunk *c) { Release(c); });
             } catch (const Stopped &) {
             } catch (...) {
                 std::lock_guard lock(mutex_);
                 readFailure_ = std::current_exception();
             }
+            Flush();
         }
         {
             std::lock_guard lock(mutex_);
@@ -268,10 +274,18 @@ class ParallelRun {
 
     Chunk *Acquire() {
         std::unique_lock lock(mutex_);
-        slotFree_.wait(lock, [this] {
-            return stop_ || (inFlight_ < maxInFlight_ &&
-                             (inFlight_ == 0 || inFlightBytes_ < kInFlightBudget));
-        });
+        if (!MayAcquire(maxInFlight_) && !pending_.empty()) {
+            lock.unlock();
+            Flush();
+            lock.lock();
+        }
+        if (!MayAcquire(maxInFlight_)) {
+            // Once full, the reader waits until a few chunks are free rather than waking for
+            // each one the writer gives back.
+            readerWaiting_ = true;
+            slotFree_.wait(lock, [this] { return MayAcquire(resumeAt_); });
+            readerWaiting_ = false;
+        }
         if (stop_)
             return nullptr;
         if (idle_.empty()) {
@@ -284,18 +298,36 @@ class ParallelRun {
         return chunk;
     }
 
-    void Submit(Chunk *chunk) {
+    /// Blocks of a regular file cost the reader next to nothing, so they are handed over a
+    /// few at a time: one lock and one wake-up for several chunks. Anything else goes at once,
+    /// since the next read may wait.
+    void Submit(Chunk *chunk, bool more) {
+        pending_.push_back(chunk);
+        if (!more || pending_.size() >= batch_)
+            Flush();
+    }
+
+    void Flush() {
+        if (pending_.empty())
+            return;
         {
             std::lock_guard lock(mutex_);
-            chunk->sequence = submitted_++;
-            chunk->budgeted = chunk->raw.Capacity() + chunk->out.Capacity();
-            inFlightBytes_ += chunk->budgeted;
-            work_.push_back(chunk);
+            for (Chunk *chunk : pending_) {
+                chunk->sequence = submitted_++;
+                chunk->budgeted = chunk->raw.Capacity() + chunk->out.Capacity();
+                inFlightBytes_ += chunk->budgeted;
+                work_.push_back(chunk);
+            }
         }
-        workReady_.notify_one();
+        if (pending_.size() == 1)
+            workReady_.notify_one();
+        else
+            workReady_.notify_all();
+        pending_.clear();
     }
 
     void Release(Chunk *chunk) {
+        bool wake = false;
         {
             std::lock_guard lock(mutex_);
             chunk->raw.Trim();
@@ -306,8 +338,16 @@ class ParallelRun {
             --inFlight_;
             inFlightBytes_ -= chunk->budgeted;
             chunk->budgeted = 0;
+            wake = readerWaiting_ && MayAcquire(resumeAt_);
         }
-        slotFree_.notify_one();
+        if (wake)
+            slotFree_.notify_one();
+    }
+
+    /// Whether the reader may take a chunk while fewer than `limit` are in flight (one
+    /// always may), under the lock.
+    [[nodiscard]] bool MayAcquire(std::size_t limit) const noexcept {
+        return stop_ || inFlight_ == 0 || (inFlight_ < limit && inFlightBytes_ < kInFlightBudget);
     }
 
     void ConvertLoop() {
@@ -328,6 +368,7 @@ class ParallelRun {
                 chunk->failure = std::current_exception();
             }
             scratch.Trim();
+            bool wake = false;
             {
                 // The budget is the run's, whatever the number of threads: it counts what each
                 // chunk holds once converted, until it is written.
@@ -336,8 +377,11 @@ class ParallelRun {
                 inFlightBytes_ = inFlightBytes_ - chunk->budgeted + held;
                 chunk->budgeted = held;
                 done_.emplace(chunk->sequence, chunk);
+                // Only the chunk the writer waits for wakes it.
+                wake = chunk->sequence == writing_;
             }
-            doneReady_.notify_all();
+            if (wake)
+                doneReady_.notify_one();
         }
     }
 
@@ -346,6 +390,7 @@ class ParallelRun {
             Chunk *chunk = nullptr;
             {
                 std::unique_lock lock(mutex_);
+                writing_ = next;
                 doneReady_.wait(lock, [&] {
                     return stop_ || done_.count(next) > 0 || (readingDone_ && next == submitted_);
                 });
@@ -369,6 +414,8 @@ class ParallelRun {
     const StreamOptions &options_;
     ChunkWriter writer_;
     const std::size_t maxInFlight_;
+    const std::size_t batch_;    // chunks handed over at once
+    const std::size_t resumeAt_; // a reader that found no free chunk waits for this many
     const int stopEvent_;
 
     std::mutex mutex_;
@@ -376,10 +423,13 @@ class ParallelRun {
     std::vector<std::unique_ptr<Chunk>> pool_;
     std::vector<Chunk *> idle_;
     std::deque<Chunk *> work_;
+    std::vector<Chunk *> pending_; // the reader's, not yet handed over
     std::map<std::uint64_t, Chunk *> done_;
     std::size_t inFlight_ = 0;
     std::size_t inFlightBytes_ = 0;
     std::uint64_t submitted_ = 0;
+    std::uint64_t writing_ = 0; // the chunk the writer writes next
+    bool readerWaiting_ = false;
     bool readingDone_ = false;
     bool stop_ = false;
     std::exception_ptr readFailure_;

@@ -30,6 +30,18 @@ void AlignedTextLayout::readTextOption() {
 void AlignedTextLayout::documentChanged(int from, int charsRemoved, int charsAdded) {
     // A new default text option reaches the layout as a change of the whole document.
     readTextOption();
+    // A long line keeps its shaped glyphs once laid out: otherwise placing a caret in it,
+    // finding its rectangle and painting it shape the line again up to where they look.
+    // Beyond a few million characters the glyphs would hold too much memory.
+    constexpr int kLongLine = 1 << 12, kLongestKept = 1 << 22;
+    const QTextDocument *changed = document();
+    const QTextBlock last = changed->findBlock(from + charsAdded);
+    for (QTextBlock block = changed->findBlock(from); block.isValid(); block = block.next()) {
+        if (block.length() > kLongLine && block.length() <= kLongestKept)
+            block.layout()->setCacheEnabled(true);
+        if (block == last)
+            break;
+    }
     QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
 }
 

@@ -204,10 +204,10 @@ void Panes(benchmark::internal::Benchmark *b) {
     b->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK(BM_SetTextAndPaint)->apply(Panes);
-BENCHMARK(BM_ReadText)->apply(Panes);
-BENCHMARK(BM_KeystrokeInTheMiddle)->apply(Panes);
-BENCHMARK(BM_ScrollToEndAndBack)->apply(Panes);
+BENCHMARK(BM_SetTextAndPaint)->Apply(Panes);
+BENCHMARK(BM_ReadText)->Apply(Panes);
+BENCHMARK(BM_KeystrokeInTheMiddle)->Apply(Panes);
+BENCHMARK(BM_ScrollToEndAndBack)->Apply(Panes);
 
 void PastePanes(benchmark::internal::Benchmark *b) {
     b->ArgNames({"pane", "MiB"});
@@ -215,7 +215,7 @@ void PastePanes(benchmark::internal::Benchmark *b) {
         b->Args({pane, 1});
     b->Unit(benchmark::kMillisecond);
 }
-BENCHMARK(BM_PasteIntoEmpty)->apply(PastePanes);
+BENCHMARK(BM_PasteIntoEmpty)->Apply(PastePanes);
 
 // A few iterations: on one line of 10 M characters every step lays out the whole line.
 void LongLinePanes(benchmark::internal::Benchmark *b) {
@@ -226,8 +226,8 @@ void LongLinePanes(benchmark::internal::Benchmark *b) {
     b->Unit(benchmark::kMillisecond);
     b->Iterations(3);
 }
-BENCHMARK(BM_LongLinePaste)->apply(LongLinePanes);
-BENCHMARK(BM_LongLineKeystroke)->apply(LongLinePanes);
+BENCHMARK(BM_LongLinePaste)->Apply(LongLinePanes);
+BENCHMARK(BM_LongLineKeystroke)->Apply(LongLinePanes);
 
 } // namespace
 

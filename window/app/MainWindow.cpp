@@ -9,6 +9,7 @@
 #include "window/input/CharacterPalette.h"
 #include "window/input/InputLanguage.h"
 #include "window/input/KeyboardAccess.h"
+#include "window/input/LetterSetChoice.h"
 #include "window/look/FlatButton.h"
 #include "window/look/MirroredRow.h"
 #include "window/look/ScriptNames.h"
@@ -20,6 +21,7 @@
 #include "window/panes/ScriptSettings.h"
 #include "window/panes/Utf16.h"
 #include "window/report/CounterpartHighlight.h"
+#include "window/report/LettersAdvice.h"
 #include "window/report/LossReport.h"
 #include "window/report/PasteSwitch.h"
 #include "window/report/StatusLine.h"
@@ -186,6 +188,7 @@ MainWindow::~MainWindow() {
     m_counterpart.reset();
     m_pasteSwitch.reset();
     m_targetEdits.reset();
+    m_lettersAdvice.reset();
     m_lossReport.reset();
     m_livePass.reset();
 }
@@ -256,8 +259,7 @@ void MainWindow::applySettings(const WindowSettings &settings) {
     m_sourceButtons.button(settings.sourceScript)->setOn(true);
     m_targetButtons.button(settings.targetScript)->setOn(true);
     applyScriptSettings();
-    m_lettersButton->setOn(settings.letterSet == engine::LetterSet::Extended);
-    applyLetterSet();
+    m_letterSetChoice->choose(settings.letterSet);
     m_markupButton->setOn(settings.keepMarkup);
     applyKeepMarkup();
     m_wrapButton->setOn(settings.wrap);
@@ -315,7 +317,11 @@ void MainWindow::placeSwapButton() {
     const int lowest = logical(tools.x(), tools.width()) + tools.width() + 6;
     // The row's layout holds what stands at its end, the file commands and "About ...", and
     // may not have placed them yet: its least width is theirs.
-    const int highest = rowWidth - m_toolRow->layout()->minimumSize().width() - width - 2;
+    const int endWidth = m_toolRow->layout()->minimumSize().width();
+    const int highest = rowWidth - endWidth - width - 2;
+    // The window narrows no further than the row holds the tools, the swap button and its end.
+    if (const int needed = lowest + width + 2 + endWidth; m_toolRow->minimumWidth() != needed)
+        m_toolRow->setMinimumWidth(needed);
     const int left = std::clamp(splLeft + m_swapOffset, lowest, std::max(lowest, highest));
     m_swapButton->move(logical(left, width), m_swapButton->y());
 }
@@ -338,6 +344,11 @@ void MainWindow::buildStatus() {
     connect(m_targetEdits.get(), &TargetEdits::settled, m_statusLine,
             &StatusLine::hideEditsReplaced);
     connect(m_statusLine, &StatusLine::undoEdits, m_targetEdits.get(), &TargetEdits::restore);
+    m_lettersAdvice = std::make_unique<LettersAdvice>(*m_livePass, *m_sourcePane);
+    connect(m_lettersAdvice.get(), &LettersAdvice::changed, m_statusLine,
+            [this] { m_statusLine->showLettersAdvice(m_lettersAdvice->hint()); });
+    connect(m_statusLine, &StatusLine::extendedLettersChosen, m_letterSetChoice,
+            [this] { m_letterSetChoice->choose(engine::LetterSet::Extended); });
 }
 
 // Scripts
@@ -458,7 +469,7 @@ void MainWindow::connectTools() {
         connect(memo, &ScriptMemo::wheelTurnedDown, this, &MainWindow::zoomOnWheelDown);
     }
     connect(m_wrapButton, &FlatButton::activated, this, &MainWindow::applyWrap);
-    connect(m_lettersButton, &FlatButton::activated, this, &MainWindow::applyLetterSet);
+    connect(m_letterSetChoice, &LetterSetChoice::chosen, this, &MainWindow::applyLetterSet);
     connect(m_markupButton, &FlatButton::activated, this, &MainWindow::applyKeepMarkup);
     connect(m_swapButton, &FlatButton::activated, this, &MainWindow::swapTexts);
 
@@ -498,10 +509,8 @@ void MainWindow::applyWrap() {
     convertText(m_sourcePane);
 }
 
-void MainWindow::applyLetterSet() {
-    m_letterSet =
-        m_lettersButton->isOn() ? engine::LetterSet::Extended : engine::LetterSet::Classic;
-    m_lettersButton->setToolTip(lettersHint(m_letterSet));
+void MainWindow::applyLetterSet(engine::LetterSet letters) {
+    m_letterSet = letters;
     m_latinPalette->setKeyPalette(PaletteFor(kLatinPalette, m_letterSet));
     m_arabicPalette->setKeyPalette(PaletteFor(kArabicPalette, m_letterSet));
     m_tifinaghPalette->setKeyPalette(PaletteFor(kTifinaghPalette, m_letterSet));

@@ -33,6 +33,8 @@ class CounterpartHighlight;
 class DocumentFiles;
 class FlatButton;
 class InputLanguage;
+class LetterSetChoice;
+class LettersAdvice;
 class LivePass;
 class LossReport;
 class PaneShare;
@@ -65,8 +67,10 @@ class MainWindow : public QWidget {
 
     [[nodiscard]] engine::ScriptKind sourceScript() const noexcept { return m_sourceScript; }
     [[nodiscard]] engine::ScriptKind targetScript() const noexcept { return m_targetScript; }
-    /// The letter set of the conversion, which lettersButton chooses.
+    /// The letter set of the conversion, which lettersButton and its menu choose.
     [[nodiscard]] engine::LetterSet letterSet() const noexcept { return m_letterSet; }
+    /// The letter-set button's menu and what it shows.
+    [[nodiscard]] LetterSetChoice *letterSetChoice() const noexcept { return m_letterSetChoice; }
     /// Whether the conversion keeps markup (placeholders, tags, entities, escapes, addresses),
     /// which markupButton chooses.
     [[nodiscard]] bool keepsMarkup() const noexcept { return m_keepMarkup; }
@@ -87,6 +91,8 @@ class MainWindow : public QWidget {
     [[nodiscard]] StatusLine *statusLine() const noexcept { return m_statusLine; }
     /// What the user typed into the target, kept when a conversion replaces it.
     [[nodiscard]] TargetEdits *targetEdits() const noexcept { return m_targetEdits.get(); }
+    /// Whether the extended letters would serve the source, for the status line.
+    [[nodiscard]] LettersAdvice *lettersAdvice() const noexcept { return m_lettersAdvice.get(); }
 
     // The controls, all owned by the window; for the tests and the benchmark.
     [[nodiscard]] QWidget *toolRow() const noexcept { return m_toolRow; }
@@ -157,8 +163,6 @@ class MainWindow : public QWidget {
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
-    /// The letter-set button's tooltip for letters.
-    [[nodiscard]] static QString lettersHint(engine::LetterSet letters);
     /// The markup button's tooltip for keep.
     [[nodiscard]] static QString markupHint(bool keep);
     void buildToolRow();
@@ -201,7 +205,7 @@ class MainWindow : public QWidget {
     void zoomOnWheelDown(QObject *emitter, Qt::KeyboardModifiers modifiers, QPoint mousePosition,
                          bool &handled);
     void applyWrap();
-    void applyLetterSet();
+    void applyLetterSet(engine::LetterSet letters);
     void applyKeepMarkup();
     void swapTexts();
     void followSourceScroll(QObject *emitter, int position);
@@ -219,6 +223,7 @@ class MainWindow : public QWidget {
     FlatButton *m_zoomOutButton = nullptr;
     FlatButton *m_wrapButton = nullptr;
     FlatButton *m_lettersButton = nullptr;
+    LetterSetChoice *m_letterSetChoice = nullptr; // owned by the window
     FlatButton *m_markupButton = nullptr;
     controls::ScriptLabel *m_convertLabel = nullptr;
     FlatButton *m_swapButton = nullptr;
@@ -260,6 +265,7 @@ class MainWindow : public QWidget {
     std::unique_ptr<PasteSwitch> m_pasteSwitch;
     std::unique_ptr<TargetEdits> m_targetEdits;
     std::unique_ptr<LossReport> m_lossReport;
+    std::unique_ptr<LettersAdvice> m_lettersAdvice;
     std::unique_ptr<CounterpartHighlight> m_counterpart;
     std::unique_ptr<PaneView> m_paneView;
     std::unique_ptr<LivePass> m_livePass;

@@ -5,6 +5,7 @@
 #include "controls/ScriptLabel.h"
 #include "controls/ScriptMemo.h"
 #include "window/input/CharacterPalette.h"
+#include "window/input/LetterSetChoice.h"
 #include "window/look/FlatButton.h"
 #include "window/look/ScriptNames.h"
 #include "window/look/icons/Pictures.h"
@@ -96,18 +97,6 @@ QString MainWindow::markupHint(bool keep) {
                                     "they are.");
 }
 
-QString MainWindow::lettersHint(engine::LetterSet letters) {
-    return letters == engine::LetterSet::Extended
-               ? QCoreApplication::translate(
-                     "MainWindow", "Extended letters: on. Today's standard spelling, with %1; "
-                                   "web and mail addresses stay as they are. Click for the "
-                                   "classic letters.")
-                     .arg(QStringLiteral("\u1E5B \u2D55, \u010D \u2D5E, \u01E7 \u2D35, v \u2D60"))
-               : QCoreApplication::translate(
-                     "MainWindow", "Extended letters: off. The classic letter tables, for texts "
-                                   "made with them. Click for today's standard spelling.");
-}
-
 void MainWindow::buildMenus() {
     // The Edit menu exists but is never shown, so the bar stays empty and hidden.
     m_editMenuBar = new QMenuBar(this);
@@ -151,19 +140,16 @@ void MainWindow::buildToolRow() {
     m_wrapButton->setAllowAllUp(true);
     m_swapButton = ToolButton(m_toolRow, "swapButton", {343, 5, 33, 22}, pictures::kSwap,
                               QCoreApplication::translate("MainWindow", "Swap text"));
-    // A toggle like the wrap button; down, the conversion uses the extended letter set.
+    // Down, the conversion uses the extended or the Kabyle letter set, which its menu offers.
     m_lettersButton = new FlatButton(m_toolRow);
     m_lettersButton->setObjectName(QStringLiteral("lettersButton"));
-    m_lettersButton->setGeometry(120, 5, 30, 22);
+    m_lettersButton->setGeometry(120, 5, 40, 22);
     m_lettersButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    m_lettersButton->setText(QStringLiteral("\u1E5B\u2D55"));
-    m_lettersButton->setGroupIndex(2);
-    m_lettersButton->setAllowAllUp(true);
-    m_lettersButton->setToolTip(lettersHint(m_letterSet));
+    m_letterSetChoice = new LetterSetChoice(m_lettersButton, this);
     // Beside it, a toggle too; down, markup is copied and the text around it converts.
     m_markupButton = new FlatButton(m_toolRow);
     m_markupButton->setObjectName(QStringLiteral("markupButton"));
-    m_markupButton->setGeometry(152, 5, 30, 22);
+    m_markupButton->setGeometry(162, 5, 30, 22);
     m_markupButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_markupButton->setText(QStringLiteral("</>"));
     m_markupButton->setGroupIndex(3);

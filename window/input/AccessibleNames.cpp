@@ -100,9 +100,7 @@ void NameControls(const NamedControls &named) {
     for (QWidget *tool :
          {static_cast<QWidget *>(named.tools.wrap), static_cast<QWidget *>(named.tools.swap)})
         tool->setAccessibleName(tool->toolTip()); // the window's own hint
-    // Its caption shows two of the letters; its tooltip says which set is in use.
-    named.tools.letters->setAccessibleName(
-        QCoreApplication::translate("AccessibleNames", "Extended letters"));
+    // The letter-set button names the set in use itself (LetterSetChoice).
     if (named.tools.markup)
         named.tools.markup->setAccessibleName(
             QCoreApplication::translate("AccessibleNames", "Keep markup"));

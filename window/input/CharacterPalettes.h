@@ -34,6 +34,9 @@ template <engine::Converter Convert> std::u16string Classic(std::u16string_view 
 template <engine::Converter Convert> std::u16string Extended(std::u16string_view text) {
     return Convert(text, engine::LetterSet::Extended);
 }
+template <engine::Converter Convert> std::u16string Kabyle(std::u16string_view text) {
+    return Convert(text, engine::LetterSet::Kabyle);
+}
 
 inline constexpr std::array<PaletteKey, 24> kLatinKeys{{
     {57, 2, u"\u03B3"},                         // GREEK SMALL LETTER GAMMA
@@ -146,10 +149,49 @@ inline constexpr KeyPalette kTifinaghPaletteExtended{"tifinaghPalette",
                                                      &Extended<engine::TifinaghToLatin>,
                                                      &Extended<engine::TifinaghToArabic>};
 
+// The palettes of the Kabyle letter set: those of the extended set, the Latin one with ç in
+// the free place at the start of its first row (ţ has its key), and hints that convert with
+// the Kabyle set.
+
+/// The extended Latin keys and ç.
+inline constexpr std::array<PaletteKey, 25> kLatinKeysKabyle = [] {
+    std::array<PaletteKey, 25> keys{};
+    keys[0] = {21, 6, u"\u00E7"}; // c with cedilla
+    for (std::size_t i = 0; i < kLatinKeysExtended.size(); ++i)
+        keys[i + 1] = kLatinKeysExtended[i];
+    return keys;
+}();
+
+inline constexpr KeyPalette kLatinPaletteKabyle{"latinPalette",
+                                                86,
+                                                19,
+                                                kLatinKeysKabyle,
+                                                &Kabyle<engine::LatinToTifinagh>,
+                                                &Kabyle<engine::LatinToArabic>};
+inline constexpr KeyPalette kArabicPaletteKabyle{"arabicPalette",
+                                                 42,
+                                                 19,
+                                                 kArabicKeys,
+                                                 &Kabyle<engine::ArabicToLatin>,
+                                                 &Kabyle<engine::ArabicToTifinagh>};
+inline constexpr KeyPalette kTifinaghPaletteKabyle{"tifinaghPalette",
+                                                   85,
+                                                   21,
+                                                   kTifinaghKeysExtended,
+                                                   &Kabyle<engine::TifinaghToLatin>,
+                                                   &Kabyle<engine::TifinaghToArabic>};
+
 /// The palette of the letter set that stands for classic, one of the three classic palettes.
 inline const KeyPalette &PaletteFor(const KeyPalette &classic, engine::LetterSet letters) {
     if (letters == engine::LetterSet::Classic)
         return classic;
+    if (letters == engine::LetterSet::Kabyle) {
+        if (&classic == &kLatinPalette)
+            return kLatinPaletteKabyle;
+        if (&classic == &kArabicPalette)
+            return kArabicPaletteKabyle;
+        return kTifinaghPaletteKabyle;
+    }
     if (&classic == &kLatinPalette)
         return kLatinPaletteExtended;
     if (&classic == &kArabicPalette)

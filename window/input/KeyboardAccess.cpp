@@ -57,7 +57,8 @@ void KeyboardAccess::setTabOrder() {
         {m_controls.targetPane, tools.zoomIn, tools.zoomOut, tools.wrap, tools.letters,
          tools.markup, tools.swap, m_controls.files->openButton(), m_controls.files->saveButton(),
          m_controls.files->copyButton(), m_controls.aboutLabel, m_controls.statusLine->lossPart(),
-         m_controls.statusLine->roundTripPart(), m_controls.statusLine->undoSwitchButton()});
+         m_controls.statusLine->roundTripPart(), m_controls.statusLine->extendedLettersPart(),
+         m_controls.statusLine->undoSwitchButton()});
     for (QWidget *palette : m_controls.palettes)
         for (QWidget *key : palette->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
             order.append(key);

@@ -11,6 +11,8 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 namespace lumaret::window {
 
@@ -19,6 +21,9 @@ namespace {
 // Marks this report sets carry this property, so that other marks on the pane stay.
 constexpr int kLossMark = QTextFormat::UserProperty + 13;
 constexpr int kShownCharacters = 5;
+// A line longer than this gets the marks of its stretch in view only: every mark on a line
+// costs the pane a walk along the line's layout, both to place it and to paint it.
+constexpr int kLongLine = 1 << 12;
 
 // The character isolated, so that an Arabic letter keeps its count on its right in a line
 // that reads from left to right.
@@ -58,6 +63,8 @@ LossReport::LossReport(LivePass &pass, controls::ScriptMemo &source, controls::S
     m_marksLater.setInterval(0);
     connect(&m_marksLater, &QTimer::timeout, this, &LossReport::showMarks);
     connect(m_source.verticalScrollBar(), &QScrollBar::valueChanged, &m_marksLater,
+            qOverload<>(&QTimer::start));
+    connect(m_source.horizontalScrollBar(), &QScrollBar::valueChanged, &m_marksLater,
             qOverload<>(&QTimer::start));
 }
 
@@ -107,14 +114,53 @@ QTextCharFormat LossReport::markFormat() const {
     return format;
 }
 
-void LossReport::appendMarks(int from, int to, QList<QTextEdit::ExtraSelection> &marks) const {
+std::pair<int, int> LossReport::visibleStretch(const QTextBlock &block) const {
+    const QTextLayout *layout = block.layout();
+    const int length = block.length() - 1;
+    if (!layout || layout->lineCount() == 0)
+        return {0, length};
+    const QWidget *view = m_source.viewport();
+    const int start = block.position();
+    const auto offsetAt = [&](QPoint point) {
+        return std::clamp(m_source.cursorForPosition(point).position() - start, 0, length);
+    };
+    if (layout->lineCount() > 1) {
+        // Wrapped: the rows in view, and as many again above and below them. Each row holds
+        // a stretch of the text of its own, whatever the directions within it.
+        const int top = offsetAt(QPoint(0, 0)),
+                  bottom = offsetAt(QPoint(view->width(), view->height()));
+        const QTextLine first = layout->lineForTextPosition(top);
+        const QTextLine last = layout->lineForTextPosition(bottom);
+        const int from = first.isValid() ? first.textStart() : 0;
+        const int to = last.isValid() ? last.textStart() + last.textLength() : length;
+        const int margin = std::max(to - from, 1);
+        return {std::max(from - margin, 0), std::min(to + margin, length)};
+    }
+    // One row across: the characters at the view's two edges, widened by more characters
+    // than fit across it twice over (no glyph is narrower than a pixel), which also covers
+    // what a run of the other direction brings in from beyond either edge.
+    const QRect row = m_source.cursorRect(QTextCursor(block));
+    const int y = row.center().y();
+    const int left = offsetAt(QPoint(0, y)), right = offsetAt(QPoint(view->width(), y));
+    const int margin = 2 * std::max(view->width(), 1) + 2;
+    return {std::max(std::min(left, right) - margin, 0),
+            std::min(std::max(left, right) + margin, length)};
+}
+
+void LossReport::appendMarks(int from, int to, QList<QTextEdit::ExtraSelection> &marks,
+                             bool inView) const {
     const QTextCharFormat format = markFormat();
     QTextBlock block = m_source.document()->findBlockByNumber(from);
     for (int i = from; i <= to && block.isValid(); ++i, block = block.next()) {
         const LineLosses *line = m_lines[static_cast<std::size_t>(i)].get();
         if (!line)
             continue;
-        for (std::size_t k = 0; k < line->offsets.size(); ++k) {
+        auto [first, last] = std::pair{0, block.length()};
+        if (inView && block.length() > kLongLine)
+            std::tie(first, last) = visibleStretch(block);
+        const auto begin = std::lower_bound(line->offsets.begin(), line->offsets.end(), first);
+        for (auto k = static_cast<std::size_t>(begin - line->offsets.begin());
+             k < line->offsets.size() && line->offsets[k] < last; ++k) {
             const int width = line->characters[k] > 0xFFFF ? 2 : 1;
             // Between an edit and the pass that follows it a line may be shorter than it was.
             if (line->offsets[k] + width > block.length() - 1)
@@ -153,12 +199,41 @@ void LossReport::selectNextNotReturning() {
     SelectAfter(m_source, lines, m_lastLine);
 }
 
-LossReport::LinePtr LossReport::measure(int number) const {
-    const auto &filled = m_pass.filled();
-    const QTextBlock block = m_source.document()->findBlockByNumber(number);
-    if (!filled || !block.isValid())
+std::unique_ptr<LossReport::Blocks> LossReport::readBlocks() const {
+    auto blocks = std::make_unique<Blocks>();
+    const auto split = [](const QTextDocument &document, QString &text,
+                          std::vector<QStringView> &lines) {
+        text = document.toRawText();
+        lines.reserve(static_cast<std::size_t>(document.blockCount()));
+        qsizetype start = 0;
+        for (qsizetype end; (end = text.indexOf(QChar::ParagraphSeparator, start)) >= 0;
+             start = end + 1)
+            lines.push_back(QStringView(text).sliced(start, end - start));
+        lines.push_back(QStringView(text).sliced(start));
+        return static_cast<int>(lines.size()) == document.blockCount();
+    };
+    if (!split(*m_source.document(), blocks->source, blocks->sourceLines) ||
+        !split(*m_target.document(), blocks->target, blocks->targetLines))
         return nullptr;
-    const QString text = controls::FromDocumentCharacters(block.text());
+    return blocks;
+}
+
+LossReport::LinePtr LossReport::measure(int number, const Blocks *blocks) const {
+    const auto &filled = m_pass.filled();
+    if (!filled)
+        return nullptr;
+    const auto at = static_cast<std::size_t>(number);
+    QString text;
+    if (blocks) {
+        if (at >= blocks->sourceLines.size())
+            return nullptr;
+        text = controls::FromDocumentCharacters(blocks->sourceLines[at].toString());
+    } else {
+        const QTextBlock block = m_source.document()->findBlockByNumber(number);
+        if (!block.isValid())
+            return nullptr;
+        text = controls::FromDocumentCharacters(block.text());
+    }
     const std::u16string_view units = Utf16(text);
     thread_local std::vector<engine::LossPlace> losses;
     losses.clear();
@@ -166,9 +241,11 @@ LossReport::LinePtr LossReport::measure(int number) const {
         units, filled->source, filled->target, filled->letterSet, static_cast<std::size_t>(number),
         losses);
     bool returns = true;
-    const QTextBlock converted = m_target.document()->findBlockByNumber(number);
-    if (converted.isValid()) {
-        const QString target = controls::FromDocumentCharacters(converted.text());
+    const QTextBlock converted =
+        blocks ? QTextBlock() : m_target.document()->findBlockByNumber(number);
+    if (blocks ? at < blocks->targetLines.size() : converted.isValid()) {
+        const QString target = controls::FromDocumentCharacters(
+            blocks ? blocks->targetLines[at].toString() : converted.text());
         returns = (filled->keepMarkup
                        ? engine::ConvertLineKeepingMarkup(Utf16(target), filled->target,
                                                           filled->source, filled->letterSet)
@@ -217,12 +294,15 @@ void LossReport::replace(int first, int oldCount, int newCount) {
         oldCount = 0;
         newCount = blocks;
     }
+    // A change of many lines reads the texts of all at once.
+    const std::unique_ptr<Blocks> read = whole || newCount > blocks / 4 ? readBlocks() : nullptr;
+    const Blocks *texts = read.get();
     // Lines measured anew in place; only the difference in number moves the rest.
     const int kept = std::min(oldCount, newCount);
     for (int i = 0; i < kept; ++i) {
         LinePtr &line = m_lines[static_cast<std::size_t>(first + i)];
         count(line.get(), -1);
-        line = measure(first + i);
+        line = measure(first + i, texts);
         count(line.get(), +1);
     }
     const auto at = m_lines.begin() + first + kept;
@@ -234,7 +314,7 @@ void LossReport::replace(int first, int oldCount, int newCount) {
         std::vector<LinePtr> fresh;
         fresh.reserve(static_cast<std::size_t>(newCount - kept));
         for (int i = kept; i < newCount; ++i) {
-            fresh.push_back(measure(first + i));
+            fresh.push_back(measure(first + i, texts));
             count(fresh.back().get(), +1);
         }
         m_lines.insert(at, std::make_move_iterator(fresh.begin()),
@@ -258,7 +338,7 @@ void LossReport::showMarks() {
     for (const auto &selection : held)
         (selection.format.hasProperty(kLossMark) ? shown : selections).append(selection);
     const qsizetype others = selections.size();
-    appendMarks(from, to, selections);
+    appendMarks(from, to, selections, true);
     // The pane's own cursors move with its text: where they stand on the places already, an
     // edit or a scroll changed nothing the pane shows, and it is not repainted for them.
     const auto same = [](const QTextEdit::ExtraSelection &a, const QTextEdit::ExtraSelection &b) {

@@ -7,11 +7,13 @@
 #include <QObject>
 #include <QPlainTextEdit>
 #include <QString>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
 
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace lumaret::window {
@@ -63,12 +65,23 @@ class LossReport : public QObject {
     };
     using LinePtr = std::unique_ptr<LineLosses>;
     void replace(int first, int oldCount, int newCount);
-    LinePtr measure(int line) const;
+    // The texts of every block of the source and of the target, read at once: the lines of a
+    // large change would each walk the document's pieces to give their text.
+    struct Blocks {
+        QString source, target;
+        std::vector<QStringView> sourceLines, targetLines;
+    };
+    [[nodiscard]] std::unique_ptr<Blocks> readBlocks() const;
+    LinePtr measure(int line, const Blocks *blocks) const;
     void showMarks();
     [[nodiscard]] QTextCharFormat markFormat() const;
     void count(const LineLosses *line, int sign);
-    // The marks of lines [from, to], selecting their characters.
-    void appendMarks(int from, int to, QList<QTextEdit::ExtraSelection> &marks) const;
+    // The marks of lines [from, to], selecting their characters; of a long line, only those
+    // within what visibleStretch gives.
+    void appendMarks(int from, int to, QList<QTextEdit::ExtraSelection> &marks,
+                     bool inView = false) const;
+    // The offsets [first, last) of a long line's block that are in view, with a margin.
+    [[nodiscard]] std::pair<int, int> visibleStretch(const QTextBlock &block) const;
 
     LivePass &m_pass;
     controls::ScriptMemo &m_source;

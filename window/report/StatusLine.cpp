@@ -65,11 +65,14 @@ StatusLine::StatusLine(LossReport &report, QWidget *parent) : QWidget(parent), m
     m_editsNote->setObjectName(QStringLiteral("StatusEdits"));
     m_undoEdits = Part(this, "StatusUndoEdits", tr("Bring your changes in the target back"));
     m_undoEdits->setText(tr("Undo"));
+    m_useExtended = Part(this, "StatusExtendedLetters", QString());
+    m_useExtended->setText(tr("Use extended letters"));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(4, 0, 4, 0);
     row->setSpacing(8);
     row->addWidget(m_loss);
     row->addWidget(m_roundTrip);
+    row->addWidget(m_useExtended);
     row->addStretch(1);
     row->addWidget(m_switchNote);
     row->addWidget(m_undoSwitch);
@@ -77,6 +80,7 @@ StatusLine::StatusLine(LossReport &report, QWidget *parent) : QWidget(parent), m
     row->addWidget(m_undoEdits);
     hideSwitch();
     hideEditsReplaced();
+    showLettersAdvice(engine::ExtendedLettersHint::None);
 
     connect(m_loss, &QToolButton::clicked, this, [this] { m_report.selectNextLoss(); });
     connect(m_roundTrip, &QToolButton::clicked, this,
@@ -89,6 +93,7 @@ StatusLine::StatusLine(LossReport &report, QWidget *parent) : QWidget(parent), m
         hideEditsReplaced();
         emit undoEdits();
     });
+    connect(m_useExtended, &QToolButton::clicked, this, &StatusLine::extendedLettersChosen);
     connect(&m_report, &LossReport::changed, this, &StatusLine::refreshText);
     refreshText();
 }
@@ -115,6 +120,26 @@ void StatusLine::showEditsReplaced() {
 void StatusLine::hideEditsReplaced() {
     m_editsNote->hide();
     m_undoEdits->hide();
+}
+
+void StatusLine::showLettersAdvice(engine::ExtendedLettersHint why) {
+    switch (why) {
+    case engine::ExtendedLettersHint::None:
+        m_useExtended->hide();
+        return;
+    case engine::ExtendedLettersHint::Letters:
+        m_useExtended->setToolTip(
+            tr("The text holds letters that only the extended letters convert. Click to use "
+               "them."));
+        break;
+    case engine::ExtendedLettersHint::SentenceCapitals:
+        m_useExtended->setToolTip(
+            tr("A sentence begins with a capital T, which the classic letters read as %1. "
+               "Click to use the extended letters, which read capitals as small letters.")
+                .arg(QStringLiteral("\u1E6D")));
+        break;
+    }
+    m_useExtended->show();
 }
 
 void StatusLine::refreshText() {

@@ -185,6 +185,45 @@ TEST_F(StatusLineTest, ThePaneHoldsTheMarksInViewAndScrollingBringsTheRest) {
     EXPECT_EQ(atEnd.back(), (std::pair{1999 * 7 + 5, 1}));
 }
 
+// On a line too long to mark whole, the pane holds the marks of the stretch in view: every
+// lost character in view is marked, and scrolling across or down brings the others.
+TEST_F(StatusLineTest, ALongLineHasTheMarksOfWhatIsInView) {
+    click(Form->sourceLatinButton());
+    click(Form->targetTifinaghButton());
+    controls::ScriptMemo *source = Form->sourcePane();
+    const QString line = QStringLiteral("azul o ").repeated(3000);
+    const auto inView = [source](const std::vector<std::pair<int, int>> &all) {
+        std::vector<std::pair<int, int>> seen;
+        for (const auto &place : all) {
+            QTextCursor cursor(source->document());
+            cursor.setPosition(place.first);
+            if (source->cursorRect(cursor).intersects(source->viewport()->rect()))
+                seen.push_back(place);
+        }
+        return seen;
+    };
+    const bool wrapped = source->wordWrap();
+    for (const bool wrap : {false, true}) {
+        source->setWordWrap(wrap);
+        source->setText(line + QStringLiteral("\r\n") + line);
+        const auto all = MarkPlaces(Form->losses()->marks());
+        ASSERT_EQ(all.size(), 6000u);
+        for (const bool across : {false, true}) {
+            QScrollBar *bar =
+                wrap || !across ? source->verticalScrollBar() : source->horizontalScrollBar();
+            bar->setValue(across || wrap ? bar->maximum() / 2 : bar->minimum());
+            const auto shown = MarkPlaces(*source);
+            const auto seen = inView(all);
+            ASSERT_FALSE(seen.empty()) << wrap << across;
+            EXPECT_TRUE(std::includes(shown.begin(), shown.end(), seen.begin(), seen.end()))
+                << wrap << across;
+            EXPECT_TRUE(std::includes(all.begin(), all.end(), shown.begin(), shown.end()));
+            EXPECT_LT(shown.size(), 3000u) << wrap << across;
+        }
+    }
+    source->setWordWrap(wrapped);
+}
+
 // A paste into the empty source in another script switches the source script, converts, says
 // so, and one click puts the script back.
 TEST_F(StatusLineTest, APasteInAnotherScriptSwitchesTheSource) {

@@ -163,10 +163,6 @@
         <translation>يعرض لوحة حروف خط المصدر؛ ويعرض السهم أو %1 اللوحات الأخرى</translation>
     </message>
     <message>
-        <source>Extended letters</source>
-        <translation>الحروف الموسّعة</translation>
-    </message>
-    <message>
         <source>Keep markup</source>
         <translation>الإبقاء على الترميز</translation>
     </message>
@@ -180,6 +176,37 @@
     <message>
         <source>Target script</source>
         <translation>خط الهدف</translation>
+    </message>
+</context>
+<context>
+    <name>LetterSetChoice</name>
+    <message>
+        <source>Letter set: %1</source>
+        <translation>مجموعة الحروف: %1</translation>
+    </message>
+    <message>
+        <source>Classic letters</source>
+        <translation>الحروف الكلاسيكية</translation>
+    </message>
+    <message>
+        <source>Extended letters</source>
+        <translation>الحروف الموسّعة</translation>
+    </message>
+    <message>
+        <source>Kabyle letters</source>
+        <translation>الحروف القبائلية</translation>
+    </message>
+    <message>
+        <source>Classic letters: the letter tables for texts made with them. Click for today&apos;s standard spelling; the arrow offers the Kabyle letters too.</source>
+        <translation>الحروف الكلاسيكية: جداول الحروف للنصوص المكتوبة بها. انقر للإملاء المعياري الحالي؛ ويعرض السهم الحروف القبائلية أيضًا.</translation>
+    </message>
+    <message>
+        <source>Extended letters: today&apos;s standard spelling, with %1; web and mail addresses stay as they are. Click for the classic letters.</source>
+        <translation>الحروف الموسّعة: الإملاء المعياري الحالي، مع %1؛ وتبقى عناوين الويب والبريد كما هي. انقر للحروف الكلاسيكية.</translation>
+    </message>
+    <message>
+        <source>Kabyle letters: the extended letters with the neutral vowel written, e as %1; %2 and %3 stay as they are. Click for the classic letters.</source>
+        <translation>الحروف القبائلية: الحروف الموسّعة مع كتابة الصائت المحايد، e بـ %1؛ ويبقى %2 و%3 كما هما. انقر للحروف الكلاسيكية.</translation>
     </message>
 </context>
 <context>
@@ -223,14 +250,6 @@
     <message>
         <source>About ...</source>
         <translation>حول ...</translation>
-    </message>
-    <message>
-        <source>Extended letters: on. Today&apos;s standard spelling, with %1; web and mail addresses stay as they are. Click for the classic letters.</source>
-        <translation>الحروف الموسّعة: مفعّلة. الإملاء المعياري الحالي، مع %1؛ وتبقى عناوين الويب والبريد كما هي. انقر للحروف الكلاسيكية.</translation>
-    </message>
-    <message>
-        <source>Extended letters: off. The classic letter tables, for texts made with them. Click for today&apos;s standard spelling.</source>
-        <translation>الحروف الموسّعة: معطّلة. جداول الحروف الكلاسيكية، للنصوص المكتوبة بها. انقر للإملاء المعياري الحالي.</translation>
     </message>
     <message>
         <source>Keep markup: on. Placeholders such as %s and {0}, tags, entities, escapes and addresses stay as they are; only the text around them converts. Click to convert everything.</source>
@@ -641,6 +660,18 @@
     <message>
         <source>The pasted text is %1: the source switched from %2</source>
         <translation>النص الملصق بالخط %1: تحوّل المصدر عن الخط %2</translation>
+    </message>
+    <message>
+        <source>Use extended letters</source>
+        <translation>استعمل الحروف الموسّعة</translation>
+    </message>
+    <message>
+        <source>The text holds letters that only the extended letters convert. Click to use them.</source>
+        <translation>يحتوي النص على حروف لا تحوّلها إلا الحروف الموسّعة. انقر لاستعمالها.</translation>
+    </message>
+    <message>
+        <source>A sentence begins with a capital T, which the classic letters read as %1. Click to use the extended letters, which read capitals as small letters.</source>
+        <translation>تبدأ جملة بحرف T كبير، تقرؤه الحروف الكلاسيكية %1. انقر لاستعمال الحروف الموسّعة، التي تقرأ الحروف الكبيرة صغيرة.</translation>
     </message>
 </context>
 </TS>

@@ -163,10 +163,6 @@
         <translation>Affiche la palette de caractères de l’écriture source ; la flèche ou %1 propose les autres</translation>
     </message>
     <message>
-        <source>Extended letters</source>
-        <translation>Lettres étendues</translation>
-    </message>
-    <message>
         <source>Keep markup</source>
         <translation>Garder le balisage</translation>
     </message>
@@ -180,6 +176,37 @@
     <message>
         <source>Target script</source>
         <translation>Écriture cible</translation>
+    </message>
+</context>
+<context>
+    <name>LetterSetChoice</name>
+    <message>
+        <source>Letter set: %1</source>
+        <translation>Jeu de lettres : %1</translation>
+    </message>
+    <message>
+        <source>Classic letters</source>
+        <translation>Lettres classiques</translation>
+    </message>
+    <message>
+        <source>Extended letters</source>
+        <translation>Lettres étendues</translation>
+    </message>
+    <message>
+        <source>Kabyle letters</source>
+        <translation>Lettres kabyles</translation>
+    </message>
+    <message>
+        <source>Classic letters: the letter tables for texts made with them. Click for today&apos;s standard spelling; the arrow offers the Kabyle letters too.</source>
+        <translation>Lettres classiques : les tables de lettres pour les textes faits avec elles. Cliquez pour l’orthographe standard d’aujourd’hui ; la flèche propose aussi les lettres kabyles.</translation>
+    </message>
+    <message>
+        <source>Extended letters: today&apos;s standard spelling, with %1; web and mail addresses stay as they are. Click for the classic letters.</source>
+        <translation>Lettres étendues : l’orthographe standard d’aujourd’hui, avec %1 ; les adresses web et de courriel restent telles quelles. Cliquez pour les lettres classiques.</translation>
+    </message>
+    <message>
+        <source>Kabyle letters: the extended letters with the neutral vowel written, e as %1; %2 and %3 stay as they are. Click for the classic letters.</source>
+        <translation>Lettres kabyles : les lettres étendues avec la voyelle neutre écrite, e en %1 ; %2 et %3 restent tels quels. Cliquez pour les lettres classiques.</translation>
     </message>
 </context>
 <context>
@@ -223,14 +250,6 @@
     <message>
         <source>About ...</source>
         <translation>À propos…</translation>
-    </message>
-    <message>
-        <source>Extended letters: on. Today&apos;s standard spelling, with %1; web and mail addresses stay as they are. Click for the classic letters.</source>
-        <translation>Lettres étendues : activées. L’orthographe standard d’aujourd’hui, avec %1 ; les adresses web et de courriel restent telles quelles. Cliquez pour les lettres classiques.</translation>
-    </message>
-    <message>
-        <source>Extended letters: off. The classic letter tables, for texts made with them. Click for today&apos;s standard spelling.</source>
-        <translation>Lettres étendues : désactivées. Les tables de lettres classiques, pour les textes faits avec elles. Cliquez pour l’orthographe standard d’aujourd’hui.</translation>
     </message>
     <message>
         <source>Keep markup: on. Placeholders such as %s and {0}, tags, entities, escapes and addresses stay as they are; only the text around them converts. Click to convert everything.</source>
@@ -641,6 +660,18 @@
     <message>
         <source>The pasted text is %1: the source switched from %2</source>
         <translation>Texte collé en écriture %1 : la source n’est plus en écriture %2</translation>
+    </message>
+    <message>
+        <source>Use extended letters</source>
+        <translation>Utiliser les lettres étendues</translation>
+    </message>
+    <message>
+        <source>The text holds letters that only the extended letters convert. Click to use them.</source>
+        <translation>Le texte contient des lettres que seules les lettres étendues convertissent. Cliquez pour les utiliser.</translation>
+    </message>
+    <message>
+        <source>A sentence begins with a capital T, which the classic letters read as %1. Click to use the extended letters, which read capitals as small letters.</source>
+        <translation>Une phrase commence par un T majuscule, que les lettres classiques lisent comme %1. Cliquez pour utiliser les lettres étendues, qui lisent les majuscules comme des minuscules.</translation>
     </message>
 </context>
 </TS>

@@ -163,10 +163,6 @@
         <translation>ⴰⵔ ⵜⵙⵙⴽⴰⵏ ⵜⴰⴼⵍⵡⵉⵜ ⵏ ⵉⵙⴽⴽⵉⵍⵏ ⵏ ⵜⵉⵔⵔⴰ ⵏ ⵓⵙⴰⴳⵎ; ⴰⵎⵎⴰⵍ ⵏⵖ %1 ⴰⵔ ⵉⵙⵙⴽⴰⵏ ⵜⵉⵢⵢⴰⴹ</translation>
     </message>
     <message>
-        <source>Extended letters</source>
-        <translation>ⵉⵙⴽⴽⵉⵍⵏ ⵉⵜⵜⵓⵙⵖⵣⴼⵏ</translation>
-    </message>
-    <message>
         <source>Keep markup</source>
         <translation>ⵜⵉⵎⴰⵜⴰⵔⵉⵏ ⵇⵇⵉⵎⵏⵜ</translation>
     </message>
@@ -180,6 +176,37 @@
     <message>
         <source>Target script</source>
         <translation>ⵜⵉⵔⵔⴰ ⵏ ⵓⵙⵏⴼⵍ</translation>
+    </message>
+</context>
+<context>
+    <name>LetterSetChoice</name>
+    <message>
+        <source>Letter set: %1</source>
+        <translation>ⵜⴰⴳⵔⵓⵎⵎⴰ ⵏ ⵉⵙⴽⴽⵉⵍⵏ: %1</translation>
+    </message>
+    <message>
+        <source>Classic letters</source>
+        <translation>ⵉⵙⴽⴽⵉⵍⵏ ⵉⵇⴱⵓⵔⵏ</translation>
+    </message>
+    <message>
+        <source>Extended letters</source>
+        <translation>ⵉⵙⴽⴽⵉⵍⵏ ⵉⵜⵜⵓⵙⵖⵣⴼⵏ</translation>
+    </message>
+    <message>
+        <source>Kabyle letters</source>
+        <translation>ⵉⵙⴽⴽⵉⵍⵏ ⵏ ⵜⵇⴱⴰⵢⵍⵉⵜ</translation>
+    </message>
+    <message>
+        <source>Classic letters: the letter tables for texts made with them. Click for today&apos;s standard spelling; the arrow offers the Kabyle letters too.</source>
+        <translation>ⵉⵙⴽⴽⵉⵍⵏ ⵉⵇⴱⵓⵔⵏ: ⵉⵙⴽⴽⵉⵍⵏ ⵉⵇⴱⵓⵔⵏ, ⵉ ⵉⴹⵕⵉⵚⵏ ⵍⵍⵉ ⵙ ⵜⵏ ⵉⵜⵜⵓⵢⴰⵔⴰⵏ. ⵙⵉⵜ ⵉ ⵓⵙⴽⵜⴱ ⴰⵏⴰⵡⴰⵢ ⵏ ⵖⵉⵍⴰ; ⴰⵎⵎⴰⵍ ⴰⵔ ⵉⵙⵙⴽⴰⵏ ⵓⵍⴰ ⵉⵙⴽⴽⵉⵍⵏ ⵏ ⵜⵇⴱⴰⵢⵍⵉⵜ.</translation>
+    </message>
+    <message>
+        <source>Extended letters: today&apos;s standard spelling, with %1; web and mail addresses stay as they are. Click for the classic letters.</source>
+        <translation>ⵉⵙⴽⴽⵉⵍⵏ ⵉⵜⵜⵓⵙⵖⵣⴼⵏ: ⴰⵙⴽⵜⴱ ⴰⵏⴰⵡⴰⵢ ⵏ ⵖⵉⵍⴰ, ⵙ %1; ⵜⵉⵏⵙⵉⵡⵉⵏ ⵏ ⵡⵉⴱ ⴷ ⵓⵎⴰⵢⵍ ⵇⵇⵉⵎⵏⵜ ⴰⵎⵎ ⵍⵍⴰⵏⵜ. ⵙⵉⵜ ⵉ ⵉⵙⴽⴽⵉⵍⵏ ⵉⵇⴱⵓⵔⵏ.</translation>
+    </message>
+    <message>
+        <source>Kabyle letters: the extended letters with the neutral vowel written, e as %1; %2 and %3 stay as they are. Click for the classic letters.</source>
+        <translation>ⵉⵙⴽⴽⵉⵍⵏ ⵏ ⵜⵇⴱⴰⵢⵍⵉⵜ: ⵉⵙⴽⴽⵉⵍⵏ ⵉⵜⵜⵓⵙⵖⵣⴼⵏ ⵙ ⵜⵉⵖⵔⵉ ⵜⴰⵏⵎⵎⴰⵙⵜ ⵉⵜⵜⵓⵢⴰⵔⴰⵏ, e ⴰⵎⵎ %1; %2 ⴷ %3 ⵇⵇⵉⵎⵏ ⴰⵎⵎ ⵍⵍⴰⵏ. ⵙⵉⵜ ⵉ ⵉⵙⴽⴽⵉⵍⵏ ⵉⵇⴱⵓⵔⵏ.</translation>
     </message>
 </context>
 <context>
@@ -223,14 +250,6 @@
     <message>
         <source>About ...</source>
         <translation>ⵅⴼ ...</translation>
-    </message>
-    <message>
-        <source>Extended letters: on. Today&apos;s standard spelling, with %1; web and mail addresses stay as they are. Click for the classic letters.</source>
-        <translation>ⵉⵙⴽⴽⵉⵍⵏ ⵉⵜⵜⵓⵙⵖⵣⴼⵏ: ⵙ ⵓⵙⵎⵔⵙ. ⴰⵙⴽⵜⴱ ⴰⵏⴰⵡⴰⵢ ⵏ ⵖⵉⵍⴰ, ⵙ %1; ⵜⵉⵏⵙⵉⵡⵉⵏ ⵏ ⵡⵉⴱ ⴷ ⵓⵎⴰⵢⵍ ⵇⵇⵉⵎⵏⵜ ⴰⵎⵎ ⵍⵍⴰⵏⵜ. ⵙⵉⵜ ⵉ ⵉⵙⴽⴽⵉⵍⵏ ⵉⵇⴱⵓⵔⵏ.</translation>
-    </message>
-    <message>
-        <source>Extended letters: off. The classic letter tables, for texts made with them. Click for today&apos;s standard spelling.</source>
-        <translation>ⵉⵙⴽⴽⵉⵍⵏ ⵉⵜⵜⵓⵙⵖⵣⴼⵏ: ⴱⵍⴰ ⴰⵙⵎⵔⵙ. ⵉⵙⴽⴽⵉⵍⵏ ⵉⵇⴱⵓⵔⵏ, ⵉ ⵉⴹⵕⵉⵚⵏ ⵍⵍⵉ ⵙ ⵜⵏ ⵉⵜⵜⵓⵢⴰⵔⴰⵏ. ⵙⵉⵜ ⵉ ⵓⵙⴽⵜⴱ ⴰⵏⴰⵡⴰⵢ ⵏ ⵖⵉⵍⴰ.</translation>
     </message>
     <message>
         <source>Keep markup: on. Placeholders such as %s and {0}, tags, entities, escapes and addresses stay as they are; only the text around them converts. Click to convert everything.</source>
@@ -641,6 +660,18 @@
     <message>
         <source>The pasted text is %1: the source switched from %2</source>
         <translation>ⴰⴹⵕⵉⵚ ⵉⵜⵜⵓⵙⵔⵙⵏ ⵙ %1: ⴰⵙⴰⴳⵎ ⵓⵔ ⵙⵓⵍ ⵉⵍⵍⵉ ⵙ %2</translation>
+    </message>
+    <message>
+        <source>Use extended letters</source>
+        <translation>ⵙⵙⵎⵔⵙ ⵉⵙⴽⴽⵉⵍⵏ ⵉⵜⵜⵓⵙⵖⵣⴼⵏ</translation>
+    </message>
+    <message>
+        <source>The text holds letters that only the extended letters convert. Click to use them.</source>
+        <translation>ⴰⴹⵕⵉⵚ ⵖⵓⵔⵙ ⵉⵙⴽⴽⵉⵍⵏ ⵍⵍⵉ ⵓⵔ ⵉⵙⵏⴼⵍⵏ ⵖⴰⵙ ⵉⵙⴽⴽⵉⵍⵏ ⵉⵜⵜⵓⵙⵖⵣⴼⵏ. ⵙⵉⵜ ⵃⵎⴰ ⴰⴷ ⵜⵏ ⵜⵙⵙⵎⵔⵙⴷ.</translation>
+    </message>
+    <message>
+        <source>A sentence begins with a capital T, which the classic letters read as %1. Click to use the extended letters, which read capitals as small letters.</source>
+        <translation>ⵜⴰⵡⵏⵏⵉⵜ ⵜⴱⴷⴰ ⵙ T ⴰⵎⵇⵔⴰⵏ, ⵍⵍⵉ ⵖⵔⵏ ⵉⵙⴽⴽⵉⵍⵏ ⵉⵇⴱⵓⵔⵏ ⴰⵎⵎ %1. ⵙⵉⵜ ⵃⵎⴰ ⴰⴷ ⵜⵙⵙⵎⵔⵙⴷ ⵉⵙⴽⴽⵉⵍⵏ ⵉⵜⵜⵓⵙⵖⵣⴼⵏ, ⵍⵍⵉ ⵖⵔⵏ ⵉⵙⴽⴽⵉⵍⵏ ⵉⵎⵇⵔⴰⵏⵏ ⴰⵎⵎ ⵉⵎⵥⵥⵢⴰⵏⵏ.</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/report/LettersAdvice.h"
+
+#include "controls/TextRoutines.h"
+#include "window/panes/LivePass.h"
+#include "window/panes/Utf16.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+
+namespace lumaret::window {
+
+using engine::ExtendedLettersHint;
+
+LettersAdvice::LettersAdvice(LivePass &pass, const controls::ScriptMemo &source, QObject *parent)
+    : QObject(parent), m_pass(pass), m_source(source) {
+    connect(&m_pass, &LivePass::linesReplaced, this, &LettersAdvice::replace);
+}
+
+ExtendedLettersHint LettersAdvice::hint() const noexcept {
+    if (m_letterLines > 0)
+        return ExtendedLettersHint::Letters;
+    if (m_capitalLines > 0)
+        return ExtendedLettersHint::SentenceCapitals;
+    return ExtendedLettersHint::None;
+}
+
+void LettersAdvice::count(ExtendedLettersHint line, int sign) {
+    if (line == ExtendedLettersHint::Letters)
+        m_letterLines += sign;
+    else if (line == ExtendedLettersHint::SentenceCapitals)
+        m_capitalLines += sign;
+}
+
+ExtendedLettersHint LettersAdvice::measure(int number) const {
+    const auto &filled = m_pass.filled();
+    const QTextBlock block = m_source.document()->findBlockByNumber(number);
+    if (!filled || filled->letterSet != engine::LetterSet::Classic || !block.isValid())
+        return ExtendedLettersHint::None;
+    // A line break begins a sentence, so each line is judged as it would be in the whole text.
+    const QString text = controls::FromDocumentCharacters(block.text());
+    return engine::ExtendedLettersWouldServe(Utf16(text), filled->source, filled->target);
+}
+
+void LettersAdvice::replace(int first, int oldCount, int newCount) {
+    const ExtendedLettersHint before = hint();
+    const int blocks = m_source.document()->blockCount();
+    const bool whole = first < 0 || oldCount < 0 ||
+                       static_cast<std::size_t>(first + oldCount) > m_lines.size() ||
+                       static_cast<int>(m_lines.size()) - oldCount + newCount != blocks;
+    if (whole) {
+        m_lines.clear();
+        m_letterLines = 0;
+        m_capitalLines = 0;
+        first = 0;
+        oldCount = 0;
+        newCount = blocks;
+    }
+    const auto at = m_lines.begin() + first;
+    for (auto it = at; it != at + oldCount; ++it)
+        count(*it, -1);
+    std::vector<ExtendedLettersHint> fresh(static_cast<std::size_t>(newCount));
+    for (int i = 0; i < newCount; ++i) {
+        fresh[static_cast<std::size_t>(i)] = measure(first + i);
+        count(fresh[static_cast<std::size_t>(i)], +1);
+    }
+    m_lines.erase(at, at + oldCount);
+    m_lines.insert(m_lines.begin() + first, fresh.begin(), fresh.end());
+    if (hint() != before)
+        emit changed();
+}
+
+} // namespace lumaret::window
