@@ -11,13 +11,42 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QSettings>
+#include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace lumaret::window {
 namespace {
 
 constexpr QPoint kCascade(32, 32); // each further window from the one before
+
+// Runs opened once window is on screen and placed by the window manager, from the event loop.
+// A question or error about the file then stands centred over its window instead of where the
+// window was before it was placed, and runs inside the program's event loop, so a termination
+// signal that ends the loop ends the program, box and all.
+class OnceExposed : public QObject {
+  public:
+    OnceExposed(QWidget &window, std::function<void()> opened)
+        : QObject(&window), m_opened(std::move(opened)) {
+        window.windowHandle()->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, parent(), std::move(m_opened));
+            deleteLater();
+        }
+        return false;
+    }
+
+  private:
+    std::function<void()> m_opened;
+};
 
 } // namespace
 
@@ -58,9 +87,10 @@ MainWindow *MainWindows::openWindow(const QString &file, const MainWindow *from)
     }
     addCommands(*window);
     window->show();
-    // Shown first, so that a question about the file stands over its window.
-    if (!file.isEmpty())
-        window->files()->open(file);
+    if (!file.isEmpty()) {
+        DocumentFiles *files = window->files();
+        new OnceExposed(*window, [files, file] { files->open(file); });
+    }
     m_windows.push_back(std::move(window));
     return m_windows.back().get();
 }

@@ -26,10 +26,11 @@ class MainWindows : public QObject {
     explicit MainWindows(keyboard::KeyboardBackend *keyboardBackend = nullptr);
     ~MainWindows() override;
 
-    /// Shows a window for each file and opens the file in it; without files, one empty window.
+    /// Shows a window for each file and opens the file in it once the window is on screen, from
+    /// the event loop; without files, one empty window.
     void openFiles(const QStringList &files);
-    /// Shows a new window, empty or with file opened; it takes the settings of from, when
-    /// given, otherwise the remembered ones.
+    /// Shows a new window, empty or with file opened as for openFiles; it takes the settings of
+    /// from, when given, otherwise the remembered ones.
     MainWindow *openWindow(const QString &file = {}, const MainWindow *from = nullptr);
     /// Closes every window, each after its question about unsaved text; stops at the first
     /// the user keeps open (Cancel) and returns false then.

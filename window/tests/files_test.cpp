@@ -736,6 +736,8 @@ TEST(CommandLineFiles, EachFileOpensInAWindowOfItsOwn) {
     ASSERT_EQ(windows.size(), 2u);
     for (std::size_t i = 0; i < windows.size(); ++i) {
         EXPECT_TRUE(windows[i]->isVisible());
+        // Each file opens once its window is on screen.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !windows[i]->files()->sourcePath().isEmpty(); }));
         EXPECT_EQ(windows[i]->files()->sourcePath(), paths[static_cast<qsizetype>(i)]);
         EXPECT_EQ(windows[i]->sourcePane()->text(),
                   QFileInfo(paths[static_cast<qsizetype>(i)]).fileName());

@@ -192,6 +192,95 @@ TEST(Settings, SurviveARestartOfTheProgram) {
         EXPECT_NE(written.find(line), std::string::npos) << line << " in\n" << written;
 }
 
+// The test plays the window manager: the program's windows reach the screen only when the test
+// maps them, so it sees in which order they were asked for.
+class ManagedWindows {
+  public:
+    explicit ManagedWindows(Display *display) : m_display(display) {
+        XSelectInput(display, DefaultRootWindow(display), SubstructureRedirectMask);
+        XSync(display, False);
+    }
+    ~ManagedWindows() {
+        XSelectInput(m_display, DefaultRootWindow(m_display), NoEventMask);
+        XSync(m_display, False);
+    }
+    ManagedWindows(const ManagedWindows &) = delete;
+    ManagedWindows &operator=(const ManagedWindows &) = delete;
+
+    // The next window the program asks to show, or 0 when none is asked for in the time.
+    Window nextMapRequest(int milliseconds) {
+        Window requested = 0;
+        WaitFor(
+            [&] {
+                while (XPending(m_display)) {
+                    XEvent event{};
+                    XNextEvent(m_display, &event);
+                    if (event.type == ConfigureRequest) {
+                        const XConfigureRequestEvent &asked = event.xconfigurerequest;
+                        XWindowChanges changes{
+                            asked.x,     asked.y,     asked.width, asked.height, asked.border_width,
+                            asked.above, asked.detail};
+                        XConfigureWindow(m_display, asked.window, unsigned(asked.value_mask),
+                                         &changes);
+                    } else if (event.type == MapRequest) {
+                        requested = event.xmaprequest.window;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            milliseconds);
+        return requested;
+    }
+
+    void map(Window window) {
+        XMapWindow(m_display, window);
+        XSync(m_display, False);
+    }
+
+  private:
+    Display *m_display;
+};
+
+// A file named on the command line that cannot be opened: its window comes first and the
+// error box over it, and a termination signal ends the program with the box still up.
+TEST(FileThatCannotBeOpened, ErrorStandsOverItsWindowAndTheFirstSignalEnds) {
+    Display *display = XOpenDisplay(gServer.displayName().c_str());
+    ASSERT_NE(display, nullptr);
+    pid_t program = -1;
+    struct Cleanup {
+        Display *display;
+        pid_t &program;
+        ~Cleanup() {
+            StopProgram(program);
+            XCloseDisplay(display);
+        }
+    } cleanup{display, program};
+    {
+        ManagedWindows manager(display);
+        program = SpawnProgram({LUMARET_PROGRAM, "/nonexistent/missing.txt"}, -1);
+        ASSERT_GT(program, 0);
+        const Window main = manager.nextMapRequest(10000);
+        ASSERT_NE(main, 0u);
+        const Window early = manager.nextMapRequest(1000);
+        EXPECT_EQ(early, 0u) << "a second window was shown before the main window was on screen";
+        manager.map(main);
+        const Window box = early ? early : manager.nextMapRequest(10000);
+        ASSERT_NE(box, 0u) << "no error box";
+        Window owner = 0;
+        EXPECT_TRUE(XGetTransientForHint(display, box, &owner));
+        EXPECT_EQ(owner, main);
+        manager.map(box);
+
+        ASSERT_EQ(kill(program, SIGTERM), 0);
+        int status = 0;
+        ASSERT_TRUE(WaitFor([&] { return waitpid(program, &status, WNOHANG) == program; }, 5000))
+            << "the first SIGTERM did not end the program";
+        program = -1;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) << status;
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
