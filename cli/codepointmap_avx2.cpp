@@ -14,10 +14,17 @@ template <int n> [[gnu::always_inline]] inline __m256i ShiftUp(__m256i a) noexce
     return _mm256_alignr_epi8(a, _mm256_permute2x128_si256(a, a, 0x08), 16 - n);
 }
 
-/// Converts whole characters of the 32 bytes at in (which has 34), as MapLetterVector16 does.
-[[gnu::always_inline]] inline LetterStep
-MapLetterVector32(const __m256i (&tables)[3][LetterPlanes::kCount / 16], const unsigned char *in,
-                  unsigned char *&o, std::size_t &lineFeeds) noexcept {
+/// The 32 bytes at in (which has 34) read for Tifinagh letters: each byte, whether it is a
+/// letter's lead, whether a letter's three bytes start there, and that letter's number from
+/// U+2D30.
+struct LetterStarts32 {
+    __m256i v;
+    __m256i lead;
+    __m256i number;
+    __m256i found;
+};
+
+[[gnu::always_inline]] inline LetterStarts32 FindLetterStarts32(const unsigned char *in) noexcept {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(in));
     const __m256i s1 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(in + 1));
     const __m256i s2 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(in + 2));
@@ -36,6 +43,14 @@ MapLetterVector32(const __m256i (&tables)[3][LetterPlanes::kCount / 16], const u
         _mm256_min_epu8(number, _mm256_set1_epi8(LetterPlanes::kCount - 1)), number);
     const __m256i found =
         _mm256_and_si256(_mm256_and_si256(lead, second), _mm256_and_si256(third, inRange));
+    return {v, lead, number, found};
+}
+
+/// Converts whole characters of the 32 bytes at in (which has 34), as MapLetterVector16 does.
+[[gnu::always_inline]] inline LetterStep
+MapLetterVector32(const __m256i (&tables)[3][LetterPlanes::kCount / 16], const unsigned char *in,
+                  unsigned char *&o, std::size_t &lineFeeds) noexcept {
+    const auto [v, lead, number, found] = FindLetterStarts32(in);
     // A letter at byte 30 or 31 would write past the vector: it ends the run (what is found
     // there is beyond the bytes taken, and not kept).
     const std::uint32_t letters =
@@ -147,24 +162,7 @@ template <bool kAnyLetter>
 [[gnu::always_inline]] inline bool OutsideSet32(__m256i letterBits, __m256i asciiBits,
                                                 const unsigned char *in,
                                                 std::uint32_t &carry) noexcept {
-    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(in));
-    const __m256i s1 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(in + 1));
-    const __m256i s2 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(in + 2));
-    const __m256i lead = _mm256_cmpeq_epi8(v, _mm256_set1_epi8(static_cast<char>(0xE2)));
-    const __m256i second =
-        _mm256_cmpeq_epi8(_mm256_and_si256(s1, _mm256_set1_epi8(static_cast<char>(0xFE))),
-                          _mm256_set1_epi8(static_cast<char>(0xB4)));
-    const __m256i third =
-        _mm256_cmpeq_epi8(_mm256_and_si256(s2, _mm256_set1_epi8(static_cast<char>(0xC0))),
-                          _mm256_set1_epi8(static_cast<char>(0x80)));
-    const __m256i number = _mm256_sub_epi8(
-        _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi16(s1, 6), _mm256_set1_epi8(0x40)),
-                        _mm256_and_si256(s2, _mm256_set1_epi8(0x3F))),
-        _mm256_set1_epi8(0x30));
-    const __m256i inRange = _mm256_cmpeq_epi8(
-        _mm256_min_epu8(number, _mm256_set1_epi8(LetterPlanes::kCount - 1)), number);
-    const __m256i found =
-        _mm256_and_si256(_mm256_and_si256(lead, second), _mm256_and_si256(third, inRange));
+    const auto [v, lead, number, found] = FindLetterStarts32(in);
     const auto letters = static_cast<std::uint32_t>(_mm256_movemask_epi8(found));
     const std::uint32_t ascii = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(v));
     const std::uint64_t tails = std::uint64_t{letters} << 1 | std::uint64_t{letters} << 2;
