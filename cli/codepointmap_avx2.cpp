@@ -43,7 +43,8 @@ MapLetterVector32(const __m256i (&tables)[3][LetterPlanes::kCount / 16], const u
     const std::uint32_t ascii = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(v));
     const std::uint32_t covered = ascii | letters | letters << 1 | letters << 2;
     const auto leads = static_cast<std::uint32_t>(_mm256_movemask_epi8(lead));
-    const unsigned whole = 32 - (leads >> 30 & 1) * 2 - (leads >> 31);
+    // A lead at byte 30 cuts the vector there even when byte 31 is one too.
+    const unsigned whole = (leads >> 30 & 1) != 0 ? 30u : 32u - (leads >> 31);
     const unsigned stop = covered == ~0u ? 32u : static_cast<unsigned>(__builtin_ctz(~covered));
     const unsigned taken = stop < whole ? stop : whole;
     __m256i bytes[3];

@@ -80,7 +80,8 @@ MapLetterVector16(const __m128i (&tables)[3][LetterPlanes::kCount / 16], __m128i
     const unsigned covered = ascii | letters | letters << 1 | letters << 2;
     const auto leads = static_cast<unsigned>(
         _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(0xE2)))));
-    const unsigned whole = 16 - (leads >> 14 & 1) * 2 - (leads >> 15 & 1);
+    // A lead at byte 14 cuts the vector there even when byte 15 is one too.
+    const unsigned whole = (leads >> 14 & 1) != 0 ? 14u : 16u - (leads >> 15 & 1);
     const auto found = static_cast<unsigned>(__builtin_ctz(~covered));
     const unsigned taken = found < whole ? found : whole;
     __m128i bytes[3];

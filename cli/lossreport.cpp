@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/lossreport.h"
+#include "engine/letter_hint.h"
 #include "engine/losses.h"
 #include "engine/markup.h"
 #include "engine/utf16.h"
@@ -122,19 +123,23 @@ std::string DescribeCharacter(char32_t c) {
 }
 
 void LossSummary::Add(NoteKind kind, char32_t character, const std::string &place,
-                      std::size_t count) {
+                      std::size_t count, const Direction *direction) {
     const auto [it, fresh] = index_.try_emplace(character, entries_.size());
     if (fresh)
-        entries_.push_back({character, 0, 0, place});
+        entries_.push_back({character, 0, 0, place,
+                            direction && direction->letters == engine::LetterSet::Classic &&
+                                engine::ConvertsWithExtendedLetters(character, direction->source,
+                                                                    direction->target)});
     Entry &entry = entries_[it->second];
     (kind == NoteKind::Dropped ? entry.dropped : entry.left) += count;
 }
 
 void LossSummary::Print(std::ostream &out, std::string_view program) const {
-    std::size_t dropped = 0, left = 0;
+    std::size_t dropped = 0, left = 0, extended = 0;
     for (const auto &e : entries_) {
         dropped += e.dropped;
         left += e.left;
+        extended += e.convertsWithExtended ? e.dropped + e.left : 0;
     }
     if (dropped + left == 0) {
         out << program << ": every character converted\n";
@@ -142,6 +147,8 @@ void LossSummary::Print(std::ostream &out, std::string_view program) const {
     }
     out << program << ": " << dropped << (dropped == 1 ? " character" : " characters")
         << " dropped, " << left << " left unconverted\n";
+    if (extended > 0)
+        out << program << ": " << extended << " of these would convert with --letters extended\n";
     for (const auto &e : entries_) {
         out << DescribeCharacter(e.character) << ": ";
         if (e.dropped)

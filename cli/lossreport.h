@@ -59,10 +59,14 @@ void NoteLine(const Direction &direction, std::u16string_view line, std::u16stri
 /// The losses of a run by character, in the order each first came.
 class LossSummary {
   public:
-    /// `count` losses of the character, the first of them at `place`.
-    void Add(NoteKind kind, char32_t character, const std::string &place, std::size_t count = 1);
-    /// The summary lines: a total, then "U+06AD ARABIC LETTER NG: dropped 12 times, first at
-    /// a.txt:3:14" for each character.
+    /// `count` losses of the character, the first of them at `place`. With the direction of a
+    /// classic conversion, the first note of a character also learns whether the extended set
+    /// would convert it.
+    void Add(NoteKind kind, char32_t character, const std::string &place, std::size_t count = 1,
+             const Direction *direction = nullptr);
+    /// The summary lines: a total, "N of these would convert with --letters extended" when
+    /// some would, then "U+06AD ARABIC LETTER NG: dropped 12 times, first at a.txt:3:14" for
+    /// each character.
     void Print(std::ostream &out, std::string_view program) const;
 
   private:
@@ -70,6 +74,7 @@ class LossSummary {
         char32_t character;
         std::size_t dropped = 0, left = 0;
         std::string first;
+        bool convertsWithExtended = false;
     };
     std::vector<Entry> entries_;
     std::unordered_map<char32_t, std::size_t> index_;

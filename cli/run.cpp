@@ -118,9 +118,11 @@ class Reports {
         }
         // The converting threads count what is beyond the places that are told.
         options.placesPerNote = kShownRoundTrips;
-        options.receive = [this](std::size_t, const std::string &name, std::size_t line,
-                                 std::size_t column, std::uint64_t value,
-                                 std::size_t count) { Receive(name, line, column, value, count); };
+        options.receive = [this, &first](std::size_t input, const std::string &name,
+                                         std::size_t line, std::size_t column, std::uint64_t value,
+                                         std::size_t count) {
+            Receive(directions_[first + input], name, line, column, value, count);
+        };
     }
 
     /// After a run that ended with `status`: the summary, and status 1 for lines that do not
@@ -147,8 +149,8 @@ class Reports {
     }
 
   private:
-    void Receive(const std::string &name, std::size_t line, std::size_t column, std::uint64_t value,
-                 std::size_t count) {
+    void Receive(const Direction &direction, const std::string &name, std::size_t line,
+                 std::size_t column, std::uint64_t value, std::size_t count) {
         const NoteKind kind = KindOfNote(value);
         if (kind == NoteKind::NoRoundTrip) {
             if (notReturning_ < kShownRoundTrips)
@@ -165,7 +167,7 @@ class Reports {
                            place + ": " + DescribeCharacter(character) +
                                (kind == NoteKind::Dropped ? " would be dropped"
                                                           : " would be left unconverted"));
-        summary_.Add(kind, character, place, count);
+        summary_.Add(kind, character, place, count, &direction);
     }
 
     const Plan &plan_;

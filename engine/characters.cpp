@@ -6,23 +6,23 @@ namespace lumaret::engine {
 using namespace detail;
 
 bool IsShortVowelMark(char16_t c) noexcept {
-    return c == u'\u064E' || c == u'\u064F' || c == u'\u0650' || c == kSukun;
+    return fast::IsShortVowelMark(c);
 }
 bool IsArabicLongVowel(char16_t c) noexcept {
-    return c == kAlef || c == kWaw || c == kYeh;
+    return fast::IsArabicLongVowel(c);
 }
 bool IsTifinaghVowel(char16_t c) noexcept {
-    return c == kMarker || c == kYa || c == kYey || c == kYi || c == kYu || c == u'\u2D6F';
+    return fast::IsTifinaghVowel(c);
 }
 bool IsTifinaghFullVowel(char16_t c) noexcept {
-    return c == kYa || c == kYi || c == kYu;
+    return fast::IsTifinaghFullVowel(c);
 }
 bool IsTifinaghLetter(char16_t c) noexcept {
     const unsigned k = static_cast<unsigned>(c) - 0x2D30u;
     return k < 64 && (Idx().tifinaghLetters >> k & 1);
 }
 bool IsWordBreak(char16_t c) noexcept {
-    return c == u'\n' || c == u'\r' || c == u' ';
+    return fast::IsWordBreak(c);
 }
 bool IsLatinVowel(char16_t c) noexcept {
     return Idx().latinClass[c] & kLatinVowel;

@@ -81,7 +81,7 @@ char16_t *WawYehRunToTifinagh(std::u16string_view run, bool atWordStart, char16_
         from = 2;
     }
     for (std::size_t j = from; j < run.size(); ++j) {
-        const bool afterVowel = o != start && IsTifinaghVowel(o[-1]);
+        const bool afterVowel = o != start && fast::IsTifinaghVowel(o[-1]);
         *o++ = afterVowel ? MainOf(run[j]) : VowelOf(run[j]);
     }
     return o;
@@ -133,16 +133,16 @@ char16_t *ArabicWordToTifinagh(char16_t *word, std::size_t n, char16_t *stage, c
     bool shaddaMet = false, markers = false;
     for (std::size_t i = 0; i < n;) {
         const char16_t c = word[i];
-        if (IsArabicLongVowel(c)) {
+        if (fast::IsArabicLongVowel(c)) {
             std::size_t end = i + 1;
             bool hasAlef = c == kAlef;
-            while (end < n && IsArabicLongVowel(word[end]))
+            while (end < n && fast::IsArabicLongVowel(word[end]))
                 hasAlef |= word[end++] == kAlef;
             const std::u16string_view run(word + i, end - i);
             s = hasAlef ? AlefRunToTifinagh(run, i == 0, s) : WawYehRunToTifinagh(run, i == 0, s);
             i = end;
             // A vowel mark after the run makes its final vowel a semivowel, and is consumed.
-            if (i < n && IsShortVowelMark(word[i])) {
+            if (i < n && fast::IsShortVowelMark(word[i])) {
                 if (s[-1] == kYu) {
                     s[-1] = kYaw;
                     ++i;
@@ -164,7 +164,7 @@ char16_t *ArabicWordToTifinagh(char16_t *word, std::size_t n, char16_t *stage, c
         if (cur == 0)
             continue;
         // Before any shadda, a vowel that repeats the last output is dropped.
-        if (!shaddaMet && s != stage && s[-1] == cur && IsTifinaghVowel(cur))
+        if (!shaddaMet && s != stage && s[-1] == cur && fast::IsTifinaghVowel(cur))
             continue;
         markers |= cur == kMarker;
         *s++ = cur;
@@ -281,7 +281,7 @@ char16_t *ArabicToTifinaghTo(std::u16string_view text, char16_t *const result, c
         const char16_t c = text[i];
         if (c == u' ')
             *o++ = u' ';
-        if (IsWordBreak(c)) {
+        if (fast::IsWordBreak(c)) {
             if (visible)
                 flush();
             length = 0;
@@ -317,6 +317,14 @@ std::u16string ArabicToTifinaghImpl(std::u16string_view text, const UnitMap *aft
     if (text.empty())
         return {};
     if constexpr (Letters != LetterSet::Classic && !Normalised) {
+        // The rest after the line's leading controls is a line of its own, its addresses too.
+        if (text[0] < u' ') {
+            std::size_t lead = 0;
+            while (lead < text.size() && text[lead] < u' ')
+                ++lead;
+            return std::u16string(text.substr(0, lead)) +
+                   ArabicToTifinaghImpl<Letters>(text.substr(lead), after);
+        }
         const ExtendedIndexes &x = Ext(Letters);
         CareScan scan;
         for (char16_t c : text)

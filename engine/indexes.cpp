@@ -327,6 +327,22 @@ ExtendedIndexes::ExtendedIndexes(LetterSet letters) {
         if (keptByKabyle(unit)) // copied, so that the loss report names them
             latinTifinagh.full[c] = kavroTifinagh.full[c] = latinArabic.full[c] = 0;
 
+        switch (upper[latinFold[c]]) {
+        case u'A':
+            latinHamza[c] = kavroHamza[c] = kAlefHamzaAbove;
+            break;
+        case u'I':
+            latinHamza[c] = kavroHamza[c] = kYehHamzaAbove;
+            break;
+        case u'U':
+            latinHamza[c] = kavroHamza[c] = kWawHamzaAbove;
+            break;
+        case u'O': // the extended sets read Latin o as u; Kavro o is ɛ
+            latinHamza[c] = kWawHamzaAbove;
+            break;
+        default:
+            break;
+        }
         const unsigned char classicClass = ix.latinClass[c];
         latinClass[c] = upper[c] == u'E' ? 0 : classicClass;
         kavroClass[c] = upper[c] == u'O' ? 0 : latinClass[c];

@@ -159,6 +159,9 @@ struct ExtendedIndexes {
     // kLatinVowel and kLatinSemivowel as the Arabic rules read them: e is no vowel, since
     // Arabic does not write it, and in Kavro o is ɛ.
     std::array<unsigned char, kUnits> latinClass{}, kavroClass{};
+    // The hamza form that a unit takes to Arabic at the start of a word, or 0: a i u, and o,
+    // which Kavro reads as ɛ.
+    UnitMap latinHamza{}, kavroHamza{};
 
     explicit ExtendedIndexes(LetterSet letters);
 };

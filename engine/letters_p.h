@@ -38,4 +38,24 @@ constexpr bool IsTifinaghBlock(char16_t c) {
     return c >= 0x2D30 && c <= 0x2D7F;
 }
 
+/// The character tests of convert.h that need no index, inline for the converters' loops: a
+/// call into another file for every unit costs the Arabic converters a third of their speed.
+namespace fast {
+constexpr bool IsShortVowelMark(char16_t c) {
+    return c == u'\u064E' || c == u'\u064F' || c == u'\u0650' || c == kSukun;
+}
+constexpr bool IsArabicLongVowel(char16_t c) {
+    return c == kAlef || c == kWaw || c == kYeh;
+}
+constexpr bool IsTifinaghVowel(char16_t c) {
+    return c == kMarker || c == kYa || c == kYey || c == kYi || c == kYu || c == kLabialisation;
+}
+constexpr bool IsTifinaghFullVowel(char16_t c) {
+    return c == kYa || c == kYi || c == kYu;
+}
+constexpr bool IsWordBreak(char16_t c) {
+    return c == u'\n' || c == u'\r' || c == u' ';
+}
+} // namespace fast
+
 } // namespace lumaret::engine::detail

@@ -41,7 +41,7 @@ bool MayCutTifinaghArabic(char16_t before, char16_t after) noexcept {
     const UnitMap &map = Idx().tifinaghArabic;
     const char16_t a = map[after];
     return MayCutAnywhere(before, after) &&
-           (after == kYey || a == 0 || (a != map[before] && !IsTifinaghFullVowel(after)));
+           (after == kYey || a == 0 || (a != map[before] && !fast::IsTifinaghFullVowel(after)));
 }
 
 // Arabic is read word by word, and the space after a word is written before the word: the cut
@@ -50,7 +50,7 @@ bool MayCutTifinaghArabic(char16_t before, char16_t after) noexcept {
 // writer drops again.
 bool MayCutArabic(char16_t before, char16_t after) noexcept {
     return after == u' ' && before > u' ' && before != kShadda && before != kMarker &&
-           (IsArabicLongVowel(before) || Idx().arabicChar[before] > u' ');
+           (fast::IsArabicLongVowel(before) || Idx().arabicChar[before] > u' ');
 }
 
 template <ConverterTo Convert> char16_t *ArabicPartTo(std::u16string_view part, char16_t *o) {

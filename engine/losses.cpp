@@ -69,7 +69,7 @@ std::unique_ptr<FateTable> BuildFates(ScriptKind source, ScriptKind target, Lett
             const char16_t v = detail::ArabicCharOf(c, letters);
             const bool drops = v == 0 && c != kTatweel && c != kShadda;
             const bool control = c < u' ';
-            const bool collapses = IsTifinaghVowel(v) && v != u'*' && IsOutsideArabicBlock(c);
+            const bool collapses = fast::IsTifinaghVowel(v) && v != u'*' && IsOutsideArabicBlock(c);
             if (drops || control || collapses || c == kSukun)
                 fate |= kArabicCare;
         }
@@ -184,15 +184,15 @@ void MarkArabicDrops(std::u16string_view line, LetterSet letters, bool normalise
         char16_t lastStage = 0;
         for (std::size_t i = 0; i < m;) {
             const char16_t c = w[i];
-            if (IsArabicLongVowel(c)) {
+            if (fast::IsArabicLongVowel(c)) {
                 std::size_t end = i + 1;
-                while (end < m && IsArabicLongVowel(w[end]))
+                while (end < m && fast::IsArabicLongVowel(w[end]))
                     ++end;
                 lastStage =
                     detail::LastOfLongVowelRun(std::u16string_view(w).substr(i, end - i), i == 0);
                 i = end;
                 visibleOutput = true;
-                if (i < m && IsShortVowelMark(w[i]) && (lastStage == kYu || lastStage == kYi))
+                if (i < m && fast::IsShortVowelMark(w[i]) && (lastStage == kYu || lastStage == kYi))
                     ++i; // consumed on purpose
                 continue;
             }
@@ -209,7 +209,7 @@ void MarkArabicDrops(std::u16string_view line, LetterSet letters, bool normalise
                     unitDropped[at] = true;
                 continue;
             }
-            if (!shaddaMet && lastStage == v && IsTifinaghVowel(v)) {
+            if (!shaddaMet && lastStage == v && fast::IsTifinaghVowel(v)) {
                 if (IsOutsideArabicBlock(c) && c != u'*')
                     unitDropped[at] = true;
                 continue;

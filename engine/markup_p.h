@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/convert.h"
+#include "engine/utf16.h"
 
 #include <algorithm>
 #include <string>
@@ -10,11 +11,9 @@
 
 namespace lumaret::engine::detail {
 
-inline bool IsLowSurrogate(char16_t c) {
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
 inline std::size_t CodePoints(std::u16string_view s) {
-    return s.size() - static_cast<std::size_t>(std::count_if(s.begin(), s.end(), IsLowSurrogate));
+    return s.size() - static_cast<std::size_t>(std::count_if(
+                          s.begin(), s.end(), [](char16_t c) { return IsLowSurrogate(c); }));
 }
 
 // A word that every converter copies as it is and no rule reads as a letter: a private-use

@@ -7,23 +7,6 @@ namespace lumaret::engine {
 using namespace detail;
 namespace {
 
-// The hamza form of a word-initial vowel of the extended sets, from its upper case; 0 for any
-// other letter. The extended set reads Latin o as u, where Kavro o is ɛ.
-template <bool Kavro> char16_t HamzaFormOf(char16_t upper) {
-    switch (upper) {
-    case u'A':
-        return kAlefHamzaAbove;
-    case u'I':
-        return kYehHamzaAbove;
-    case u'U':
-        return kWawHamzaAbove;
-    case u'O':
-        return Kavro ? 0 : kWawHamzaAbove;
-    default:
-        return 0;
-    }
-}
-
 // At most a letter pair, or a letter and sukun, for each unit; nullptr when the extended set's
 // line needs the careful way. The classic set gives only the line's first vowel its hamza
 // form; the extended sets give it to every vowel that begins a word, as Tifinagh to Arabic
@@ -42,6 +25,7 @@ template <bool Kavro, LetterSet Letters = LetterSet::Classic, bool Normalised = 
                                                           : Kavro   ? x->kavroClass
                                                                     : x->latinClass;
     const UnitMap *fold = !Extended ? nullptr : Kavro ? &x->kavroFold : &x->latinFold;
+    const UnitMap *hamzaOf = !Extended ? nullptr : Kavro ? &x->kavroHamza : &x->latinHamza;
     auto same = [fold](char16_t a, char16_t b) {
         return Extended ? (*fold)[a] == (*fold)[b] : a == b;
     };
@@ -94,8 +78,8 @@ template <bool Kavro, LetterSet Letters = LetterSet::Classic, bool Normalised = 
                 const bool afterShadda = o != begin && o[-1] == kShadda;
                 *o++ = afterShadda ? v : kShadda;
             }
-        } else if (const char16_t hamza =
-                       Extended && !isLetter(prev) ? HamzaFormOf<Kavro>(ix.upper[c]) : u'\0') {
+        } else if (const char16_t hamza = Extended ? (*hamzaOf)[c] : u'\0';
+                   hamza && !isLetter(prev)) {
             *o++ = hamza;
         } else {
             *o++ = v;
@@ -125,7 +109,7 @@ template <bool Kavro, LetterSet Letters = LetterSet::Classic, bool Normalised = 
 }
 
 template <bool Kavro, LetterSet Letters = LetterSet::Classic, bool Normalised = false>
-[[gnu::always_inline]] inline std::u16string LatinToArabicImpl(std::u16string_view text) {
+[[gnu::noinline]] std::u16string LatinToArabicImpl(std::u16string_view text) {
     std::u16string out = Sized(2 * text.size());
     char16_t *const end = LatinToArabicTo<Kavro, Letters, Normalised>(text, out.data());
     if constexpr (Letters != LetterSet::Classic && !Normalised)
@@ -167,10 +151,9 @@ template <LetterSet Letters = LetterSet::Classic, bool Normalised = false>
     };
     const std::size_t n = text.size();
     // After a semivowel's letter or gemination mark, in the extended sets.
-    auto sukun = [&](std::size_t i, char16_t before) {
-        const char16_t c = text[i], next = i + 1 < n ? text[i + 1] : u'\0';
+    auto sukun = [&](std::size_t i, char16_t c, char16_t before) {
         if (Extended && (c == kYay || c == kYaw) && !IsVowelBesideSemivowel(before) &&
-            !IsVowelBesideSemivowel(next))
+            !IsVowelBesideSemivowel(i + 1 < n ? text[i + 1] : u'\0'))
             *o++ = kSukun;
     };
     char16_t lastArabic = 0;
@@ -200,7 +183,7 @@ template <LetterSet Letters = LetterSet::Classic, bool Normalised = false>
             if (Extended && before == c && (c == kYay || c == kYaw)) {
                 *o++ = kShadda;
                 lastArabic = 0;
-            } else if (IsArabicLongVowel(lastArabic)) {
+            } else if (fast::IsArabicLongVowel(lastArabic)) {
                 *o++ = v;
             } else if (lastArabic == u' ') {
                 // a space that repeats a space disappears
@@ -210,14 +193,14 @@ template <LetterSet Letters = LetterSet::Classic, bool Normalised = false>
             } else {
                 *o++ = c;
             }
-            sukun(i, before);
+            sukun(i, c, before);
             continue;
         }
-        if (IsTifinaghFullVowel(c) && !isLetter(before))
+        if (fast::IsTifinaghFullVowel(c) && !isLetter(before))
             *o++ = c == kYa ? kAlefHamzaAbove : c == kYi ? kYehHamzaAbove : kWawHamzaAbove;
         else
             put(v);
-        sukun(i, before);
+        sukun(i, c, before);
         lastArabic = v;
     }
     if (Extended && !Normalised && scan.Needed(text, *x))
@@ -226,7 +209,7 @@ template <LetterSet Letters = LetterSet::Classic, bool Normalised = false>
 }
 
 template <LetterSet Letters = LetterSet::Classic, bool Normalised = false>
-[[gnu::always_inline]] inline std::u16string TifinaghToArabicImpl(std::u16string_view text) {
+[[gnu::noinline]] std::u16string TifinaghToArabicImpl(std::u16string_view text) {
     constexpr bool Extended = Letters != LetterSet::Classic;
     // Yach gives two letters, and a semivowel its letter and sukun.
     std::u16string out = Sized(Extended ? 2 * text.size() : text.size());

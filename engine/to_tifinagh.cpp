@@ -34,7 +34,7 @@ template <bool Kavro, LetterSet Letters = LetterSet::Classic, bool Normalised = 
         } else {
             v = map[c];
         }
-        if (v > kRuleDz) {
+        if (v > kRuleDz) [[likely]] { // a letter without a rule of its own
             *o++ = v;
             continue;
         }
@@ -65,7 +65,7 @@ template <bool Kavro, LetterSet Letters = LetterSet::Classic, bool Normalised = 
 }
 
 template <bool Kavro, LetterSet Letters = LetterSet::Classic, bool Normalised = false>
-[[gnu::always_inline]] inline std::u16string LatinToTifinaghImpl(std::u16string_view text) {
+[[gnu::noinline]] std::u16string LatinToTifinaghImpl(std::u16string_view text) {
     std::u16string out = Sized(2 * text.size());
     char16_t *const end = LatinToTifinaghTo<Kavro, Letters, Normalised>(text, out.data());
     if constexpr (Letters != LetterSet::Classic && !Normalised)

@@ -91,7 +91,7 @@ std::u16string NumberCharacters(std::u16string_view s) {
     return out;
 }
 
-void CheckFilters(std::u16string_view text, const TTextFilterOptions &options,
+void CheckFilters(std::u16string_view text, const TextFilterOptions &options,
                   const std::string &what) {
     const std::u16string got =
         U16(ApplyTextFilters(QStringView(text.data(), qsizetype(text.size())), options));
@@ -100,11 +100,11 @@ void CheckFilters(std::u16string_view text, const TTextFilterOptions &options,
         return;
     }
     const bool restored = text.back() == u' ';
-    if (!options.NumbersOnly) {
-        std::u16string want = options.NoKashida || options.NoSpace
-                                  ? Walk(text, options.NoSpace, options.NoKashida)
+    if (!options.numbersOnly) {
+        std::u16string want = options.noKashida || options.noSpace
+                                  ? Walk(text, options.noSpace, options.noKashida)
                                   : std::u16string(text);
-        if (restored && (options.NoKashida || options.NoSpace))
+        if (restored && (options.noKashida || options.noSpace))
             want += u' ';
         LUMARET_FUZZ_CHECK(got == want,
                            what + "\ngot:    " + Show(got) + "\nwanted: " + Show(want));
@@ -119,7 +119,7 @@ void CheckFilters(std::u16string_view text, const TTextFilterOptions &options,
     }
     LUMARET_FUZZ_CHECK(digits.starts_with(kept),
                        what + "\ngot: " + Show(got) + "\nfrom: " + Show(digits));
-    const double bound = options.MaxNumber;
+    const double bound = options.maxNumber;
     if (!(bound > 0)) {
         LUMARET_FUZZ_CHECK(kept == digits, what + "\ngot: " + Show(got));
         return;
@@ -194,22 +194,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     const unsigned flags = data[0];
     ++data, --size;
-    TTextFilterOptions options;
-    options.NoKashida = flags & 1;
-    options.NoSpace = flags & 2;
-    options.NumbersOnly = flags & 4;
-    options.MaxNumber = kBounds[flags >> 3 & 15];
+    TextFilterOptions options;
+    options.noKashida = flags & 1;
+    options.noSpace = flags & 2;
+    options.numbersOnly = flags & 4;
+    options.maxNumber = kBounds[flags >> 3 & 15];
     if ((flags & 0x80) && size >= 8) {
-        std::memcpy(&options.MaxNumber, data, 8);
+        std::memcpy(&options.maxNumber, data, 8);
         data += 8, size -= 8;
     }
     const std::u16string text = lumaret::fuzz::UnitsOf(data, size);
 
     char bound[40];
-    std::snprintf(bound, sizeof bound, "%.17g", options.MaxNumber);
+    std::snprintf(bound, sizeof bound, "%.17g", options.maxNumber);
     const std::string what =
-        std::string("ApplyTextFilters, options ") + (options.NoKashida ? "NoKashida " : "") +
-        (options.NoSpace ? "NoSpace " : "") + (options.NumbersOnly ? "NumbersOnly " : "") +
+        std::string("ApplyTextFilters, options ") + (options.noKashida ? "NoKashida " : "") +
+        (options.noSpace ? "NoSpace " : "") + (options.numbersOnly ? "NumbersOnly " : "") +
         "MaxNumber " + bound + "\ninput: " + Show(text);
     CheckFilters(text, options, what);
     CheckRightToLeft(text);

@@ -248,6 +248,38 @@ TEST(CodePointMap, VectorLoopsConvertLetterRunsAsThePlainLoop) {
     }
 }
 
+// A run of letters that ends at a bad byte, with that end at every place in a vector (the
+// ASCII after the first letter moves it): the last letter is kept whole wherever the bad byte
+// and what follows it fall, two leads at a vector's end among them.
+TEST(CodePointMap, VectorLoopsKeepTheLastLetterBeforeABadByte) {
+    const auto identity = CodePointMap::FromChanges({});
+    ASSERT_TRUE(identity.has_value());
+    const Bytes kBad[] = {"\xE2", "\xE2\xB4", "\xFF", "\x80", "\xE2\xE2"};
+    const Bytes kAfter[] = {"\xE2\xB4\xB0", "a", ""};
+    for (const Bytes &bad : kBad)
+        for (const Bytes &after : kAfter)
+            for (std::size_t shift = 0; shift < 32; ++shift)
+                for (std::size_t letters = 1; letters <= 24; ++letters) {
+                    Bytes text = "\xE2\xB5\xA3" + Bytes(shift, 'a');
+                    for (std::size_t k = 0; k < letters; ++k)
+                        text += Utf8Of(0x2D30 + (k * 7) % 80);
+                    text += bad + after + Bytes(40, 'z');
+                    for (bool lossy : {false, true}) {
+                        const Converted expected =
+                            ConvertOn(*identity, text, lossy, MapPath::Plain);
+                        for (MapPath path : Paths()) {
+                            const Converted got = ConvertOn(*identity, text, lossy, path);
+                            ASSERT_EQ(got.out, expected.out)
+                                << PathName(path) << " loop, " << (lossy ? "lossy" : "strict")
+                                << ", " << shift << " ASCII, " << letters << " letters, then "
+                                << ::testing::PrintToString(bad + after);
+                            ASSERT_EQ(got.result.consumed, expected.result.consumed);
+                            ASSERT_EQ(got.result.invalid, expected.result.invalid);
+                        }
+                    }
+                }
+}
+
 /// Every place that a scan of the set stops at, each time going on after the character there
 /// (one byte of an ill-formed sequence).
 std::vector<std::size_t> SetHits(const CodePointSet &set, const Bytes &text, MapPath path) {

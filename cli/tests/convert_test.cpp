@@ -1100,27 +1100,34 @@ TEST(CliMemory, EndlessLineFromADeviceFlowsInPieces) {
         std::vector<char> buffer(1 << 16);
         std::size_t taken = 0;
         long peak = 0;
-        while (taken < c.take) {
+        // A wait for output is bounded by memory, not by time: a converter that gathers the
+        // whole line grows past the bound while nothing comes out, and a slow one on a loaded
+        // machine is waited for (a hang is the test's timeout).
+        while (taken < c.take && peak < c.peakKiB) {
             pollfd wait{pipeFds[0], POLLIN, 0};
-            if (poll(&wait, 1, 20000) <= 0)
-                break; // nothing for 20 s: the whole line is being gathered
+            const int ready = poll(&wait, 1, 100);
+            peak = std::max(peak, PeakResidentKiB(pid));
+            if (ready < 0 && errno != EINTR)
+                break;
+            if (ready <= 0)
+                continue;
             const ssize_t n = read(pipeFds[0], buffer.data(), buffer.size());
             if (n <= 0)
                 break;
             taken += static_cast<std::size_t>(n);
-            peak = std::max(peak, PeakResidentKiB(pid));
         }
+        peak = std::max(peak, PeakResidentKiB(pid));
         close(pipeFds[0]);
         if (taken < c.take)
             kill(pid, SIGKILL);
         Finished f;
         Wait(pid, f);
         close(null);
+        EXPECT_GT(peak, 0) << pair;
+        EXPECT_LT(peak, c.peakKiB) << pair << ": the line seems to be held whole";
         ASSERT_GE(taken, c.take) << pair << ": the output stopped";
         EXPECT_TRUE(f.signal == SIGPIPE || f.exitCode == 141)
             << pair << ": exit " << f.exitCode << " signal " << f.signal;
-        EXPECT_GT(peak, 0) << pair;
-        EXPECT_LT(peak, c.peakKiB) << pair << ": the line seems to be held whole";
     }
 }
 
@@ -1184,6 +1191,7 @@ TEST(CliReport, SumsUpEachCharacterWithItsFirstPlace) {
     const std::string a = dir.File("a.txt");
     const std::string expected =
         "lumaret-convert: 3 characters dropped, 2 left unconverted\n"
+        "lumaret-convert: 3 of these would convert with --letters extended\n"
         "U+06AD ARABIC LETTER NG: dropped 3 times, first at " +
         a + ":1:2\n" + "U+006F LATIN SMALL LETTER O: left unconverted 1 time, first at " + a +
         ":2:1\n" + "U+006B LATIN SMALL LETTER K: left unconverted 1 time, first at " + a + ":2:2\n";
@@ -1193,6 +1201,15 @@ TEST(CliReport, SumsUpEachCharacterWithItsFirstPlace) {
         RunProgram(dir, {"-f", "a", "-t", "t", "--letters", "extended", "--report"}, "أڭادير\n");
     EXPECT_EQ(extended.exitCode, 0);
     EXPECT_EQ(extended.err, "lumaret-convert: every character converted\n");
+
+    // Only what the extended set converts counts: ṛ and o do, the Tifinagh ⴰ copied does not.
+    const Finished latin = RunProgram(dir, {"-f", "l", "-t", "t", "--report"}, "bṛayṛ o ⴰ\n");
+    EXPECT_NE(latin.err.find("lumaret-convert: 3 of these would convert with --letters extended\n"),
+              std::string::npos)
+        << latin.err;
+    const Finished kabyle =
+        RunProgram(dir, {"-f", "l", "-t", "t", "--letters", "kabyle", "--report"}, "aţa\n");
+    EXPECT_EQ(kabyle.err.find("would convert"), std::string::npos) << kabyle.err;
 }
 
 TEST(CliReport, TheSamePlacesWithAnyNumberOfThreads) {
@@ -1206,6 +1223,7 @@ TEST(CliReport, TheSamePlacesWithAnyNumberOfThreads) {
     const Finished many =
         RunProgram(dir, {"-f", "t", "-t", "l", "--report", "-j", "6", dir.File("in.txt")});
     EXPECT_EQ(one.err, "lumaret-convert: 0 characters dropped, 5 left unconverted\n"
+                       "lumaret-convert: 5 of these would convert with --letters extended\n"
                        "U+2D55 TIFINAGH LETTER YARR: left unconverted 5 times, first at " +
                            dir.File("in.txt") + ":18:2\n");
     EXPECT_EQ(many.err, one.err);

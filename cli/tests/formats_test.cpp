@@ -37,6 +37,7 @@ Finished Shell(const TempDir &dir, const std::string &command) {
 
 struct DocumentCase {
     std::string name, input, options, check;
+    friend void PrintTo(const DocumentCase &c, std::ostream *os) { *os << c.name; }
 };
 
 std::vector<DocumentCase> ReadCases() {
@@ -109,6 +110,7 @@ TEST(PoFormat, OnlyTheTranslationsChange) {
 
 struct InvalidCase {
     const char *name, *format, *fileName, *content, *place;
+    friend void PrintTo(const InvalidCase &c, std::ostream *os) { *os << c.name; }
 };
 
 const InvalidCase kInvalid[] = {

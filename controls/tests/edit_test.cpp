@@ -36,6 +36,7 @@ struct IntegerCase {
     const char *name;
     const char *text;
     int value;
+    friend void PrintTo(const IntegerCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class EditAsInteger : public EditTest, public testing::WithParamInterface<IntegerCase> {};
@@ -119,6 +120,7 @@ struct BoundCase {
     double maxNumber;
     const char *typed;
     const char *text;
+    friend void PrintTo(const BoundCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class EditTypedBound : public EditTest, public testing::WithParamInterface<BoundCase> {};

@@ -22,6 +22,7 @@ struct RectsCase {
     bool vericalCenter;
     int textHeight;
     LabelRects expected;
+    friend void PrintTo(const RectsCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class PaintRects : public testing::TestWithParam<RectsCase> {};

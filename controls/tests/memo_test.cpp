@@ -360,6 +360,7 @@ struct LinesCase {
     const char *name;
     const char *text;
     int lines;
+    friend void PrintTo(const LinesCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class MemoLinesCount : public testing::TestWithParam<LinesCase> {};
@@ -837,6 +838,7 @@ struct BeyondCase {
     int line;
     int expectedStart;
     int expectedLine;
+    friend void PrintTo(const BeyondCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class MemoCurLineBeyond : public testing::TestWithParam<BeyondCase> {};

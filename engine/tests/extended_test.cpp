@@ -22,6 +22,7 @@ struct Case {
     const char *name;
     ScriptKind source, target;
     std::u16string_view in, classic, extended;
+    friend void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
 };
 
 const Case kCases[] = {

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What sets the Kabyle set apart, the one Arabic spelling of a word in the extended sets, and
-// the mends that hold in every set: slashes and indents from Arabic.
+// What sets the Kabyle set apart, the one Arabic spelling of a word in the extended sets, the
+// mends that hold in every set (slashes and indents from Arabic), and the hint that the
+// extended set would serve.
 #include "engine/convert.h"
+#include "engine/letter_hint.h"
 #include "text.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +58,7 @@ const Case kCases[] = {
      u"أر ئمالاسّ د ؤسكّيل"},
     {"HamzaAfterSigns", skLatin, skArabic, kKabyle, u"(ul) 2a-i", u"(ؤل) 2أ-ئ"},
     {"HamzaInCapitalsAndO", skLatin, skArabic, kExtended, u"Ali Odi", u"ألي ؤدي"},
+    {"HamzaOnAFoldedCapital", skLatin, skArabic, kExtended, u"İmi", u"ئمي"}, // İ reads as i
     {"NoHamzaAfterALetterOrE", skLatin, skArabic, kKabyle, u"tala ea", u"تالا أ"},
     {"KavroOIsNoVowel", skKavro, skArabic, kExtended, u"ar oli", u"أر علي"},
     {"ClassicHamzaAtTheLineStartOnly", skLatin, skArabic, kClassic, u"ar imalass", u"أر يمالاسّ"},
@@ -81,6 +84,7 @@ const Case kCases[] = {
     {"IndentClassic", skArabic, skLatin, kClassic, u"\t\tازول", u"\t\tazul"},
     {"IndentExtended", skArabic, skTifinagh, kExtended, u"\tازول ڤ", u"\tⴰⵣⵓⵍ ⵠ"},
     {"IndentKabyle", skArabic, skKavro, kKabyle, u"\tغ", u"\tv"},
+    {"IndentBeforeAnAddress", skArabic, skLatin, kExtended, u"\u0001www.ⴰⵣ.ma", u"\u0001www.ⴰⵣ.ma"},
 };
 
 class LetterSets : public testing::TestWithParam<Case> {};
@@ -150,6 +154,49 @@ TEST(KabyleLetters, KabyleTextGoesToTifinaghAndBack) {
         EXPECT_NE(Show(TifinaghToLatin(LatinToTifinagh(line, kExtended), kExtended)),
                   Show(LowerText(line)));
     }
+}
+
+struct HintCase {
+    const char *name;
+    ScriptKind source, target;
+    std::u16string_view text;
+    ExtendedLettersHint hint;
+};
+std::ostream &operator<<(std::ostream &os, const HintCase &c) {
+    return os << c.name;
+}
+
+const HintCase kHints[] = {
+    {"EmphaticR", skLatin, skTifinagh, u"azul, bṛayṛ", ExtendedLettersHint::Letters},
+    {"YarrToLatin", skTifinagh, skLatin, u"ⴱⵕⴰⵢⵕ", ExtendedLettersHint::Letters},
+    {"ArabicNg", skArabic, skTifinagh, u"أڭادير", ExtendedLettersHint::Letters},
+    {"LatinOIntoTifinagh", skLatin, skTifinagh, u"ameqqran o", ExtendedLettersHint::Letters},
+    {"CapitalTAtASentenceStart", skLatin, skTifinagh, u"azul. Takant d tamaziɣt",
+     ExtendedLettersHint::SentenceCapitals},
+    {"CapitalTAtTheLineStart", skLatin, skTifinagh, u"Takant",
+     ExtendedLettersHint::SentenceCapitals},
+    {"CapitalTInsideASentence", skLatin, skTifinagh, u"azul Takant", ExtendedLettersHint::None},
+    {"CapitalTIntoArabicIsTheSame", skLatin, skArabic, u"Takant", ExtendedLettersHint::None},
+    {"LettersBeforeCapitals", skLatin, skTifinagh, u"Takant ṛ", ExtendedLettersHint::Letters},
+    {"ForeignLettersBothSetsCopy", skLatin, skTifinagh, u"azul ⴰ ب", ExtendedLettersHint::None},
+    {"NothingLost", skTifinagh, skLatin, u"ⴰⵣⵓⵍ", ExtendedLettersHint::None},
+};
+
+class ExtendedHint : public testing::TestWithParam<HintCase> {};
+TEST_P(ExtendedHint, SaysWhenTheExtendedSetWouldServe) {
+    const HintCase &c = GetParam();
+    EXPECT_EQ(static_cast<int>(ExtendedLettersWouldServe(c.text, c.source, c.target)),
+              static_cast<int>(c.hint));
+}
+INSTANTIATE_TEST_SUITE_P(Rows, ExtendedHint, testing::ValuesIn(kHints),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ExtendedHint, CharactersOnTheirOwn) {
+    EXPECT_TRUE(ConvertsWithExtendedLetters(U'ṛ', skLatin, skArabic));
+    EXPECT_TRUE(ConvertsWithExtendedLetters(U'ی', skArabic, skLatin));
+    EXPECT_FALSE(ConvertsWithExtendedLetters(U'ⴰ', skLatin, skTifinagh)); // copied by both
+    EXPECT_FALSE(ConvertsWithExtendedLetters(U'a', skLatin, skTifinagh)); // no loss at all
+    EXPECT_FALSE(ConvertsWithExtendedLetters(U'😀', skLatin, skTifinagh));
 }
 
 } // namespace

@@ -27,6 +27,7 @@ struct FindCase {
     const char *name;
     std::u16string_view line;
     std::vector<std::u16string> kept;
+    friend void PrintTo(const FindCase &c, std::ostream *os) { *os << c.name; }
 };
 
 const FindCase kFindCases[] = {
@@ -91,6 +92,7 @@ struct ConvertCase {
     const char *name;
     ScriptKind source, target;
     std::u16string_view in, out;
+    friend void PrintTo(const ConvertCase &c, std::ostream *os) { *os << c.name; }
 };
 
 const ConvertCase kConvertCases[] = {

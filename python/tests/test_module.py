@@ -32,7 +32,13 @@ def run_convert(path, source, target, letters, *extra):
     return done.stdout, done.stderr.decode()
 
 
-def summary_of(losses, name):
+def converts_with_extended(character, source, target):
+    """The classic set loses the character alone, the extended set converts it."""
+    return (lumaret.losses(character, source, target, "classic") and
+            not lumaret.losses(character, source, target, "extended"))
+
+
+def summary_of(losses, name, source, target, letters):
     """lumaret-convert's --report, made from the module's losses."""
     by_character = collections.OrderedDict()
     for loss in losses:
@@ -45,6 +51,10 @@ def summary_of(losses, name):
     times = lambda n: f"{n} time" if n == 1 else f"{n} times"
     lines = [f"lumaret-convert: {dropped} character{'' if dropped == 1 else 's'} dropped, "
              f"{left} left unconverted"]
+    extended = sum(d + l for character, (d, l, _) in by_character.items()
+                   if letters == "classic" and converts_with_extended(character, source, target))
+    if extended:
+        lines.append(f"lumaret-convert: {extended} of these would convert with --letters extended")
     for character, (d, l, first) in by_character.items():
         how = ([f"dropped {times(d)}"] if d else []) + ([f"left unconverted {times(l)}"] if l else [])
         lines.append(f"{lumaret._lumaret.describe_character(ord(character))}: "
@@ -71,7 +81,8 @@ class EveryPairOnTheSamples(unittest.TestCase):
                             self.assertEqual(lumaret.convert(data, source, target, letters),
                                              expected)
                             self.assertEqual(
-                                summary_of(lumaret.losses(text, source, target, letters), path),
+                                summary_of(lumaret.losses(text, source, target, letters), path,
+                                           source, target, letters),
                                 report)
                             kept, report = run_convert(path, source, target, letters,
                                                        "--report", "--keep-markup")
@@ -79,7 +90,8 @@ class EveryPairOnTheSamples(unittest.TestCase):
                                                              keep_markup=True), kept.decode())
                             self.assertEqual(
                                 summary_of(lumaret.losses(text, source, target, letters,
-                                                          keep_markup=True), path), report)
+                                                          keep_markup=True), path,
+                                           source, target, letters), report)
 
     def test_a_stream_of_lines(self):
         # Lines with CR LF, a lone CR inside one and none at the end, read as a file gives them.

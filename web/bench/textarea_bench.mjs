@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page against a plain text area in headless Chromium, 1 MiB of Latin text (UTF-16) into
 // Tifinagh: a paste, a keystroke in the middle, and select all then Delete, each timed from
-// the key to the end of the next frame; medians of several runs, and the page's ratio.
+// the key to the end of the next frame; medians of several runs, and the page's ratio. Also the
+// paste until the page's target pane is filled to its end.
 //
 //     LUMARET_NODE_MODULES=build/web/web/tests/node/node_modules node web/bench/textarea_bench.mjs build/web/site samples
 import { readFileSync } from 'node:fs';
@@ -30,15 +31,17 @@ async function chord(page, key) {
     await page.keyboard.up('Control');
 }
 
-// Runs `act` and waits until the source holds `length` units and a frame has been drawn.
-async function timed(page, act, length) {
+// Runs `act` and waits until the source holds `length` units and a frame has been drawn; with
+// `whole`, until the target pane is whole (no longer busy filling) as well.
+async function timed(page, act, length, whole = false) {
     await page.evaluate(() => { window.t0 = performance.now(); });
     await act();
-    return page.evaluate(async (n) => {
-        while (document.getElementById('source').value.length !== n) await new Promise((r) => setTimeout(r, 1));
+    return page.evaluate(async (n, whole) => {
+        const busy = () => document.getElementById('target')?.hasAttribute('aria-busy');
+        while (document.getElementById('source').value.length !== n || (whole && busy())) await new Promise((r) => setTimeout(r, 1));
         await new Promise((r) => requestAnimationFrame(() => setTimeout(r)));
         return performance.now() - window.t0;
-    }, length);
+    }, length, whole);
 }
 
 async function measure(plain) {
@@ -54,9 +57,14 @@ async function measure(plain) {
         await pick(page, 'target', 'tifinagh');
     }
     await page.evaluate((t) => navigator.clipboard.writeText(t), text);
-    const result = { paste: [], keystroke: [], clear: [] };
+    const result = { paste: [], keystroke: [], clear: [], whole: [] };
     for (let run = 0; run < RUNS; ++run) {
         await page.focus('#source');
+        await chord(page, 'KeyA');
+        await page.keyboard.press('Delete');
+        // Once with the target pane filled to the end, then timing the first frame, with the
+        // keystroke and the clearing straight after, as a person typing on would.
+        result.whole.push(await timed(page, () => chord(page, 'KeyV'), UNITS, true));
         await chord(page, 'KeyA');
         await page.keyboard.press('Delete');
         result.paste.push(await timed(page, () => chord(page, 'KeyV'), UNITS));
@@ -77,10 +85,13 @@ try {
     const goals = { paste: 1.5, keystroke: 1.5, clear: 2 };
     console.log(`1 MiB of Latin (${UNITS} UTF-16 units) into Tifinagh, median of ${RUNS} runs, ms to the next frame`);
     console.log('                      plain text area     page   ratio  goal');
-    for (const k of Object.keys(goals)) {
-        const ratio = page[k] / plain[k];
-        console.log(`${k.padEnd(22)}${plain[k].toFixed(1).padStart(15)}${page[k].toFixed(1).padStart(9)}${ratio.toFixed(2).padStart(8)}  ≤ ${goals[k]} ${ratio <= goals[k] ? 'met' : 'NOT met'}`);
-    }
+    const row = (name, plainMs, pageMs, goal) => {
+        const ratio = pageMs / plainMs;
+        const verdict = goal ? `  ≤ ${goal} ${ratio <= goal ? 'met' : 'NOT met'}` : '';
+        console.log(`${name.padEnd(22)}${plainMs.toFixed(1).padStart(15)}${pageMs.toFixed(1).padStart(9)}${ratio.toFixed(2).padStart(8)}${verdict}`);
+    };
+    for (const k of Object.keys(goals)) row(k, plain[k], page[k], goals[k]);
+    row('paste, target whole', plain.whole, page.whole);
 } finally {
     await session.stop();
 }

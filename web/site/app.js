@@ -5,6 +5,7 @@ import { convert, convertWithReport, letterSets, scripts, wordMap } from './luma
 import { LiveConversion } from './live.js';
 import { LineReport } from './report.js';
 import { TextView } from './textview.js';
+import { TextareaTint } from './tint.js';
 import { paletteKeys } from './palettes.js';
 import { decodeText, encodeText, savedName } from './files.js';
 import { languages, preferredLanguage, texts } from './texts.js';
@@ -13,6 +14,7 @@ const $ = (id) => document.getElementById(id);
 const source = $('source');
 const target = $('target');
 const view = new TextView(target);
+const sourceTint = new TextareaTint(source, $('source-tint'));
 const status = $('status');
 
 // How each script is written in a pane: its language tag and direction.
@@ -42,12 +44,19 @@ function say(key, ...args) {
     return s;
 }
 
+// The message under the target, kept as its key and arguments so that it can be said again in
+// another interface language. An argument { text: key } is itself an interface text.
+let shown = { key: null, kind: null, args: [] };
 function message(key, kind, ...args) {
-    status.textContent = key ? say(key, ...args) : '';
+    shown = { key, kind, args };
+    status.textContent = key ? say(key, ...args.map((a) => (a?.text ? say(a.text) : a))) : '';
     status.dataset.key = key ?? '';
     if (kind) status.dataset.kind = kind;
     else delete status.dataset.kind;
 }
+
+// What a refused file or text says: the interface text it names, else the error's own words.
+const reason = (error) => (error?.textKey ? { text: error.textKey } : error?.message ?? String(error));
 
 // The target no longer matches the source: it is emptied, so that nothing but a conversion of
 // the source is ever shown or copied, and the next edit converts the whole text again.
@@ -55,6 +64,8 @@ function fail(error) {
     failed = true;
     live.forget();
     try { view.set(''); } catch { /* the pane is as empty as it can be made */ }
+    CSS.highlights?.delete('counterpart');
+    sourceTint.clear();
     message('engineFailed', 'error', error?.message ?? String(error));
     target.setAttribute('aria-invalid', 'true');
     showReport();
@@ -174,12 +185,26 @@ function selectFirstNotReturning() {
     selectInSource(start, end < 0 ? text.length : end);
 }
 
-// A selection within one line of the source tints what it became in the target.
+// A selection within one line of either pane tints its counterpart in the other: in the target
+// by a highlight of the browser, in the source (a text area) by the layer of tint.js.
+// Anywhere else (a button, say) the tints stay as they are.
+// The page's selection is asked for only away from the source: asking lays the page out at once.
 function showCounterpart() {
+    const inSource = document.activeElement === source;
+    const selection = inSource ? null : getSelection();
+    const inTarget = !inSource && selection.rangeCount > 0 && target.contains(selection.anchorNode) && target.contains(selection.focusNode);
+    if (!inTarget && !inSource) return;
+    CSS.highlights?.delete('counterpart');
+    sourceTint.clear();
+    if (failed) return;
+    if (inTarget) showSourceCounterpart(selection);
+    else showTargetCounterpart();
+}
+
+function showTargetCounterpart() {
     if (!globalThis.CSS?.highlights) return;
-    CSS.highlights.delete('counterpart');
     const { selectionStart: start, selectionEnd: end, value } = source;
-    if (failed || start === end) return;
+    if (start === end) return;
     const lineStart = value.lastIndexOf('\n', start - 1) + 1;
     const lineEnd = value.indexOf('\n', start);
     if (lineEnd >= 0 && end > lineEnd) return;
@@ -191,6 +216,29 @@ function showCounterpart() {
         const range = view.rangeOf(lineNumber, b, e);
         if (range && b < e) CSS.highlights.set('counterpart', new Highlight(range));
     } catch { /* no tint rather than a wrong one */ }
+}
+
+function showSourceCounterpart(selection) {
+    const a = view.positionOf(selection.anchorNode, selection.anchorOffset);
+    const f = view.positionOf(selection.focusNode, selection.focusOffset);
+    if (!a || !f || a.line !== f.line || a.column === f.column) return;
+    const value = source.value;
+    const lineStart = lineOffset(value, a.line);
+    const lineEnd = value.indexOf('\n', lineStart);
+    const line = value.slice(lineStart, lineEnd < 0 ? value.length : lineEnd);
+    try {
+        const map = wordMap(line, state.from, state.to, options());
+        // The pane and a conversion of the line must agree, or the stretch would be another's.
+        if (map.converted !== view.line(a.line)) return;
+        const [b, e] = map.toSource(Math.min(a.column, f.column), Math.max(a.column, f.column));
+        if (b < e) sourceTint.show(lineStart + b, lineStart + e);
+    } catch { /* no tint rather than a wrong one */ }
+}
+
+// Selections change many times a second while the mouse drags: once a frame is enough.
+let counterpartFrame = 0;
+function counterpartLater() {
+    if (!counterpartFrame) counterpartFrame = requestAnimationFrame(() => { counterpartFrame = 0; showCounterpart(); });
 }
 
 function countLines(text, end) {
@@ -265,7 +313,7 @@ function showLanguage(language) {
     for (const el of document.querySelectorAll('[data-title]')) el.title = say(el.dataset.title + 'Title');
     for (const el of document.querySelectorAll('[data-label]')) el.setAttribute('aria-label', say(el.dataset.label));
     $('language').value = language;
-    if (status.dataset.key) message(status.dataset.key, status.dataset.kind);
+    if (shown.key) message(shown.key, shown.kind, ...shown.args);
     showPalette();
     showReport();
 }
@@ -278,6 +326,7 @@ function zoom(step) {
     $('zoom-in').disabled = state.zoom === ZOOM_STEPS.length - 1;
     // A button disabled under the focus would drop it to the page: it goes to the other one.
     if (focused?.disabled) (focused.id === 'zoom-in' ? $('zoom-out') : $('zoom-in')).focus();
+    sourceTint.refresh(); // the text area's lines wrap anew
     remember();
 }
 
@@ -342,7 +391,7 @@ async function openFile(picked) {
         refresh();
         message('opened', null, picked.name);
     } catch (error) {
-        message('openFailed', 'error', picked.name, error.message);
+        message('openFailed', 'error', picked.name, reason(error));
     }
 }
 
@@ -353,7 +402,7 @@ function saveTarget() {
     try {
         bytes = encodeText(view.text(), file ?? {});
     } catch (error) {
-        message('saveFailed', 'error', error.message);
+        message('saveFailed', 'error', reason(error));
         return;
     }
     const link = document.createElement('a');
@@ -422,8 +471,8 @@ zoom(0);
 
 source.addEventListener('input', onInput);
 source.addEventListener('keydown', undoSwap);
-document.addEventListener('selectionchange', () => { if (document.activeElement === source) showCounterpart(); });
-source.addEventListener('select', showCounterpart);
+document.addEventListener('selectionchange', counterpartLater);
+source.addEventListener('select', counterpartLater);
 $('language').addEventListener('change', (e) => {
     showLanguage(e.target.value);
     const url = new URL(location.href);
@@ -457,6 +506,7 @@ $('markup').addEventListener('change', (e) => {
     refresh(true);
     remember();
 });
+view.onError = fail;
 refresh(true);
 document.body.dataset.ready = 'true';
 

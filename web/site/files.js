@@ -2,8 +2,13 @@
 // Text files in and out: UTF-8 or UTF-16 as the file came, with its byte order mark if it had
 // one; anything else is refused rather than read wrongly.
 
+/** A refusal of a file, with the key of its interface text (texts.js). */
+function refusal(key, message) {
+    return Object.assign(new RangeError(message), { textKey: key });
+}
+
 /** Reads a file's bytes: { text, encoding: 'utf-8'|'utf-16le'|'utf-16be', mark }. Throws a
- *  RangeError for bytes that are not UTF-8 nor UTF-16 with a mark. */
+ *  refusal for bytes that are not UTF-8 nor UTF-16 with a mark. */
 export function decodeText(bytes) {
     const b = bytes;
     if (b[0] === 0xEF && b[1] === 0xBB && b[2] === 0xBF)
@@ -17,13 +22,13 @@ function strict(encoding, bytes) {
     try {
         return new TextDecoder(encoding, { fatal: true, ignoreBOM: true }).decode(bytes);
     } catch {
-        throw new RangeError('not UTF-8, nor UTF-16 with a byte order mark');
+        throw refusal('notText', 'not UTF-8, nor UTF-16 with a byte order mark');
     }
 }
 
 // UTF-16 unit by unit, so that a lone surrogate in the file comes through as it is.
 function utf16(bytes, little) {
-    if (bytes.length % 2) throw new RangeError('UTF-16 with an odd number of bytes');
+    if (bytes.length % 2) throw refusal('oddUtf16', 'UTF-16 with an odd number of bytes');
     const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
     const units = new Uint16Array(bytes.length / 2);
     for (let i = 0; i < units.length; ++i) units[i] = view.getUint16(2 * i, little);
@@ -32,12 +37,12 @@ function utf16(bytes, little) {
     return s;
 }
 
-/** The bytes of text in an encoding of decodeText. Throws a RangeError for a lone surrogate
+/** The bytes of text in an encoding of decodeText. Throws a refusal for a lone surrogate
  *  in UTF-8, which cannot hold one. */
 export function encodeText(text, { encoding = 'utf-8', mark = false } = {}) {
     if (encoding === 'utf-8') {
         if (/[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/.test(text))
-            throw new RangeError('a lone surrogate, which UTF-8 cannot hold');
+            throw refusal('surrogateInUtf8', 'a lone surrogate, which UTF-8 cannot hold');
         const body = new TextEncoder().encode(text);
         if (!mark) return body;
         const out = new Uint8Array(body.length + 3);

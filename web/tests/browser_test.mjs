@@ -29,6 +29,12 @@ async function pasteByClipboard(page, text) {
     await page.waitForFunction((n) => document.getElementById('source').value.length === n, { timeout: 60000 }, text.length);
 }
 
+// The text the target pane shows, once it is filled to its end.
+async function shownText(page) {
+    await page.waitForFunction(() => !document.getElementById('target').hasAttribute('aria-busy'));
+    return page.$eval('#target', (t) => [...t.children].map((b) => b.textContent.replace(/\n$/, '')).join('\n'));
+}
+
 const savedName = (name) => `${name.replace(/\.txt$/, '').replace(/\.latin$/, '')}.tifinagh.txt`;
 
 async function waitForFile(path) {
@@ -82,8 +88,7 @@ const cases = {
             const source = await value(page, 'source');
             const expected = lumaretConvert(source, 'tifinagh', 'arabic');
             assert.equal(await value(page, 'target'), expected, `after step ${step}`);
-            const shown = await page.$eval('#target', (t) => [...t.children].map((b) => b.textContent.replace(/\n$/, '')).join('\n'));
-            assert.equal(shown, expected, `shown after step ${step}`);
+            assert.equal(await shownText(page), expected, `shown after step ${step}`);
         }
         // Selecting the pane's text by hand and copying it gives the text too.
         await page.focus('#target');
@@ -269,10 +274,32 @@ const cases = {
         assert.equal(await dir('target'), 'ltr');
     },
 
-    // Four interface languages; every control keeps a name a screen reader can read.
+    // Four interface languages; every control keeps a name a screen reader can read, and no
+    // English is left in a language written in another script, messages included.
     async languages({ open }) {
         const page = await open({ query: '?lang=en' });
-        const expected = { en: 'Copy', ar: 'نسخ', fr: 'Copier', zgh: 'ⵙⵏⵖⵍ' };
+        const missing = await page.evaluate(async () => {
+            const { texts } = await import('./texts.js');
+            return Object.fromEntries(Object.keys(texts).map((l) => [l, Object.keys(texts.en).filter((k) => !(k in texts[l]))]));
+        });
+        assert.deepEqual(missing, { en: [], ar: [], fr: [], zgh: [] }, 'interface texts that fall back to English');
+
+        // Every line of the status shows something: a character that does not convert, a line
+        // that does not convert back, a lone surrogate and a refused file.
+        await pick(page, 'source', 'latin');
+        await pick(page, 'target', 'tifinagh');
+        await page.evaluate(() => {
+            const source = document.getElementById('source');
+            source.value = 'AZUL ڭ\nfel\uD800';
+            source.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertText' }));
+            const data = new DataTransfer();
+            data.items.add(new File([new Uint8Array([0xC3, 0x28])], 'bad.txt', { type: 'text/plain' }));
+            document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+        });
+        await page.waitForFunction(() => document.getElementById('status').textContent.includes('bad.txt'));
+        const english = await page.$eval('#status', (s) => s.textContent);
+
+        const expected = { en: 'Copy', ar: 'نسخ', fr: 'Copier', zgh: 'ⵏⵖⵍ' };
         for (const [language, copy] of Object.entries(expected)) {
             await page.select('#language', language);
             assert.equal(await page.$eval('#copy', (b) => b.textContent.trim()), copy);
@@ -286,6 +313,21 @@ const cases = {
                     .filter((el) => !named(el)).map((el) => el.outerHTML.slice(0, 60));
             });
             assert.deepEqual(unnamed, [], `controls without a name in ${language}`);
+            const status = await page.$eval('#status', (s) => s.textContent);
+            assert.ok(status.includes('bad.txt') && (language === 'en') === (status === english), `the message in ${language}: ${status}`);
+            if (language !== 'ar' && language !== 'zgh') continue;
+            // What is left in the Latin alphabet once the names that stay as they are go.
+            const latin = await page.evaluate(() => {
+                const said = [document.title];
+                for (const el of document.querySelectorAll('body *')) {
+                    if (el.closest('#language, #source, #target, #palette')) continue;
+                    for (const node of el.childNodes) if (node.nodeType === Node.TEXT_NODE) said.push(node.textContent);
+                    said.push(el.getAttribute('title') ?? '', el.getAttribute('aria-label') ?? '');
+                }
+                const names = /Noto (Sans Tifinagh|Naskh Arabic)|SIL Open Font License|UTF-(8|16)|lumaret-convert|bad\.txt|%s/g;
+                return said.map((t) => t.replace(names, '')).filter((t) => /[A-Za-z]{2}/.test(t));
+            });
+            assert.deepEqual(latin, [], `English left in ${language}`);
         }
         const reopened = await open({ query: '?lang=fr' });
         assert.equal(await reopened.$eval('#copy', (b) => b.textContent.trim()), 'Copier');
@@ -329,6 +371,78 @@ const cases = {
         await page.keyboard.type('y');
         assert.equal(await value(page, 'target'), lumaretConvert('azul\nfellawenxy', 'latin', 'tifinagh'));
         assert.equal(await page.$eval('#status', (s) => s.textContent), '');
+    },
+
+    // A long new text shows its first screen at once and the rest of the pane over the next
+    // frames. Edits before, inside and after the part shown, select all in the pane and a
+    // failure while it fills all come out as they would in a pane filled at once.
+    async filling({ open, browser, server }) {
+        await allowClipboard(browser, server);
+        const page = await open();
+        await pick(page, 'source', 'latin');
+        await pick(page, 'target', 'tifinagh');
+        const lines = samples().latin.split('\n').filter((l) => l);
+        const text = Array.from({ length: 3000 }, (_, i) => lines[i % lines.length]).join('\n');
+        const early = await page.evaluate((text) => {
+            const source = document.getElementById('source');
+            const target = document.getElementById('target');
+            const edit = (at, insert) => {
+                source.setRangeText(insert, at, at);
+                source.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertText' }));
+            };
+            source.value = text;
+            source.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertFromPaste' }));
+            const first = { busy: target.hasAttribute('aria-busy'), shown: target.textContent.length, value: target.value.length };
+            const lineAt = (n) => source.value.split('\n').slice(0, n).join('\n').length;
+            edit(text.length >> 1, 'ḍ\nxx'); // in the part still to come
+            edit(5, 'y\n'.repeat(300)); // in the part shown, into more blocks
+            source.setRangeText('q', lineAt(400), lineAt(900)); // from the part shown into the rest
+            source.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertText' }));
+            edit(source.value.length, '\nakk'); // at the end
+            first.after = [...target.children].map((b) => b.textContent.replace(/\n$/, '')).join('\n');
+            return first;
+        }, text);
+        assert.ok(early.busy && early.shown > 0 && early.shown < early.value / 4, `the first screen only: ${JSON.stringify(early)}`);
+        const edited = await value(page, 'source');
+        // While it fills, the pane shows the first lines of the conversion, a screen at least.
+        assert.ok(lumaretConvert(edited, 'latin', 'tifinagh').startsWith(`${early.after}\n`), 'the lines shown while filling');
+        assert.ok(early.after.split('\n').length > 400, 'a screen at least is shown while filling');
+        assert.equal(await shownText(page), lumaretConvert(edited, 'latin', 'tifinagh'));
+        assert.equal(await value(page, 'target'), lumaretConvert(edited, 'latin', 'tifinagh'));
+
+        // Select all in the pane while it fills takes the whole text.
+        const selected = await page.evaluate((text) => {
+            const source = document.getElementById('source');
+            source.value = text;
+            source.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertFromPaste' }));
+            const target = document.getElementById('target');
+            target.focus();
+            target.dispatchEvent(new KeyboardEvent('keydown', { key: 'a', ctrlKey: true, bubbles: true }));
+            return getSelection().toString();
+        }, text);
+        assert.equal(selected, lumaretConvert(text, 'latin', 'tifinagh'));
+
+        // The pane fails to take the next blocks: it is emptied and says so; the next edit
+        // converts everything again.
+        await page.evaluate((text) => {
+            const source = document.getElementById('source');
+            for (const t of ['', text]) {
+                source.value = t;
+                source.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertFromPaste' }));
+            }
+            // The first screen is in; the next blocks fail to go in.
+            const original = Element.prototype.append;
+            Element.prototype.append = function (...nodes) {
+                Element.prototype.append = original;
+                throw new Error('out of memory');
+            };
+        }, text);
+        await page.waitForFunction(() => document.getElementById('status').dataset.kind === 'error');
+        assert.equal(await value(page, 'target'), '', 'a failed target shows nothing');
+        assert.match(await page.$eval('#status', (s) => s.textContent), /out of memory/);
+        await page.focus('#source');
+        await page.keyboard.type('z');
+        assert.equal(await shownText(page), lumaretConvert(await value(page, 'source'), 'latin', 'tifinagh'));
     },
 
     // On a desktop-sized window the page keeps to the window: a long text scrolls inside its
@@ -385,17 +499,67 @@ const cases = {
         assert.match(await text('lone'), /^Line 2 /);
     },
 
-    // A selection in the source tints the words it became in the target.
+    // A selection in either pane tints its counterpart in the other. The source's tint lies
+    // over the text area, so it must fall on the very characters: a click at either end of it
+    // puts the caret at either end of the stretch, with long lines wrapping before it, an empty
+    // line just before, the pane scrolled, and right to left.
     async counterpart({ open }) {
         const page = await open();
         await pick(page, 'source', 'latin');
         await pick(page, 'target', 'tifinagh');
         await paste(page, 'tanmmirt\nazul fellawen akk');
-        await page.evaluate(() => document.getElementById('source').setSelectionRange(14, 22));
         const tinted = () => page.evaluate(() => [...(CSS.highlights.get('counterpart') ?? [])].map((r) => r.toString()));
+        await page.evaluate(() => document.getElementById('source').setSelectionRange(14, 22));
+        await page.waitForFunction(() => CSS.highlights.get('counterpart')?.size === 1);
         assert.deepEqual(await tinted(), [lumaretConvert('fellawen', 'latin', 'tifinagh')]);
         await page.evaluate(() => document.getElementById('source').setSelectionRange(3, 3));
-        assert.deepEqual(await tinted(), []);
+        await page.waitForFunction(() => !CSS.highlights.has('counterpart'));
+
+        const texts = samples();
+        for (const [from, to] of [['latin', 'tifinagh'], ['arabic', 'latin']]) {
+            await pick(page, 'source', from);
+            await pick(page, 'target', to);
+            const lines = texts[from].split('\n').filter((l) => l.length > 60);
+            const line = lines[0];
+            const text = Array.from({ length: 30 }, (_, i) => lines[i % lines.length].repeat(3)).join('\n') + `\n\n${line}\nakk`;
+            await paste(page, text);
+            const lineAt = text.length - line.length - 4;
+            // A word of letters only, as a double-click takes it.
+            const word = line.split(' ').slice(1).find((w) => /^\p{L}+$/u.test(w));
+            const start = lineAt + line.indexOf(` ${word}`) + 1;
+            const converted = lumaretConvert(word, from, to);
+
+            // Double-click the word's counterpart in the target, both panes scrolled to the end.
+            const spot = await page.evaluate((w) => {
+                const source = document.getElementById('source');
+                const target = document.getElementById('target');
+                source.scrollTop = source.scrollHeight;
+                target.scrollTop = target.scrollHeight;
+                const node = [...target.children].at(-1).firstChild;
+                const at = node.textContent.split('\n').slice(0, -2).join('\n').length + 1;
+                const range = document.createRange();
+                const begin = node.textContent.slice(at).split('\n')[0].indexOf(` ${w}`) + 1;
+                range.setStart(node, at + begin);
+                range.setEnd(node, at + begin + w.length);
+                const r = range.getBoundingClientRect();
+                return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+            }, converted);
+            await page.mouse.click(spot.x, spot.y, { clickCount: 2 });
+            await page.waitForFunction(() => document.querySelector('#source-tint mark'));
+            const mark = await page.$eval('#source-tint mark', (m) => {
+                const r = m.getBoundingClientRect();
+                return { text: m.textContent, left: r.left, right: r.right, y: r.top + r.height / 2 };
+            });
+            assert.equal(mark.text, word, `${from}: the tint is on the source word`);
+            const carets = [];
+            for (const x of [mark.left + 1, mark.right - 1]) {
+                await page.mouse.click(x, mark.y);
+                carets.push(await page.$eval('#source', (s) => s.selectionStart));
+            }
+            assert.deepEqual(carets.sort((a, b) => a - b), [start, start + word.length], `${from}: the tint's place`);
+            // A selection in the source takes the tint away.
+            await page.waitForFunction(() => !document.querySelector('#source-tint mark'));
+        }
     },
 
     // Open by the button or a drop, in UTF-8 or UTF-16 with its mark; save the target in the
