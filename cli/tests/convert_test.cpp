@@ -754,8 +754,10 @@ TEST(CliMemory, ALongLineIsHeldAPartAtATime) {
             const std::string pair = std::string(from.name) + " to " + to.name;
             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << pair;
             EXPECT_GT(peak, 0) << pair;
-            // Held whole, the 40 MiB line would take several times its size.
-            EXPECT_LT(peak, 40 * 1024) << pair << ": the line seems to be held whole";
+            // Held whole, the 40 MiB line would take several times its size; in parts it takes
+            // about 12 MiB, and up to the 48 MiB budget in flight when the converters fall
+            // behind the reader on a busy machine.
+            EXPECT_LT(peak, 64 * 1024) << pair << ": the line seems to be held whole";
         }
     }
     close(null);

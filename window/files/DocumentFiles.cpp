@@ -194,6 +194,8 @@ DocumentFiles::DocumentFiles(DocumentWindow window)
     setObjectName(QStringLiteral("files"));
     buildCommands();
     connect(m_window.source, &controls::ScriptMemo::changed, this, &DocumentFiles::sourceChanged);
+    connect(m_window.source->document(), &QTextDocument::modificationChanged, this,
+            &DocumentFiles::sourceChanged);
     m_window.window->installEventFilter(this);
     // A file dropped onto either pane opens into the source.
     m_window.source->viewport()->installEventFilter(this);
@@ -326,7 +328,9 @@ bool DocumentFiles::open(const QString &path) {
     m_targetState.reset();
     m_format = decoded.format;
     // Text read with replacements is not what the file holds.
+    m_unlikeFile = replaced;
     m_sourceModified = replaced;
+    m_window.source->document()->setModified(false);
     updateTitle();
     m_lastFolder = info.absolutePath();
     emit fileOpened();
@@ -372,7 +376,8 @@ void DocumentFiles::panesSwapped() {
     m_sourceState.reset();
     m_targetPath.clear();
     m_targetState.reset();
-    m_sourceModified = !m_window.source->document()->isEmpty();
+    m_unlikeFile = !m_window.source->document()->isEmpty();
+    m_sourceModified = m_unlikeFile;
     updateTitle();
 }
 
@@ -519,7 +524,9 @@ bool DocumentFiles::saveSourceTo(const QString &path) {
     m_sourcePath = QFileInfo(path).absoluteFilePath();
     m_swappedFrom.clear();
     m_sourceState = state;
+    m_unlikeFile = false;
     m_sourceModified = false;
+    m_window.source->document()->setModified(false);
     updateTitle();
     m_lastFolder = QFileInfo(m_sourcePath).absolutePath();
     emit fileUsed(m_sourcePath);
@@ -547,9 +554,11 @@ bool DocumentFiles::saveTargetTo(const QString &path) {
 }
 
 void DocumentFiles::sourceChanged() {
-    if (m_loading || m_sourceModified)
+    // Undoing back to the text last opened or saved leaves nothing unsaved.
+    const bool modified = m_unlikeFile || m_window.source->document()->isModified();
+    if (m_loading || modified == m_sourceModified)
         return;
-    m_sourceModified = true;
+    m_sourceModified = modified;
     updateTitle();
 }
 

@@ -193,6 +193,9 @@ class DocumentFiles : public QObject {
     qint64 m_maxFileBytes = MaxFileBytes;
     TextFormat m_format;
     bool m_sourceModified = false;
+    // The source's text at its last open or save is not its file's: read with replacements,
+    // or brought over from the target by a swap.
+    bool m_unlikeFile = false;
     int m_targetSavedRevision = -1; // the target document's revision when last saved
     bool m_loading = false;
 };

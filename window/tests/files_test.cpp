@@ -639,8 +639,16 @@ TEST_F(FilesFixture, TitleNamesTheFileAndMarksChanges) {
     EXPECT_FALSE(Form->isWindowModified());
     Type(Form->sourcePane(), QStringLiteral("x"));
     EXPECT_TRUE(Form->isWindowModified());
+    // Undoing back to the opened text leaves nothing unsaved, and nothing to ask on closing.
+    Press(Form->sourcePane(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Form->sourcePane()->text(), QStringLiteral("azul\r\n"));
+    EXPECT_FALSE(Form->isWindowModified());
+    EXPECT_FALSE(files()->sourceModified());
+    Type(Form->sourcePane(), QStringLiteral("x"));
     ASSERT_TRUE(files()->saveSource());
     EXPECT_FALSE(Form->isWindowModified());
+    Press(Form->sourcePane(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(Form->isWindowModified()); // the file now holds the x
 }
 
 TEST_F(FilesFixture, DroppedFileOpensIntoTheSource) {
