@@ -232,7 +232,7 @@ TEST_F(Settings, CloseQuitAndNewWindowKeys) {
     AnsweringPrompts prompts;
     for (MainWindow *window : program.windows()) {
         window->files()->setPrompts(prompts);
-        window->sourcePane()->setText(QStringLiteral("azul"));
+        Type(window->sourcePane(), QStringLiteral("azul")); // typed, as unsaved text is
     }
     Key(second, Qt::Key_Q);
     EXPECT_EQ(prompts.asked, 1);
