@@ -4,6 +4,7 @@
 
 #include "tests/support/Bytes.h"
 #include "tests/support/IcuCodec.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -15,31 +16,10 @@
 
 namespace lumaret::cliio::testing {
 
-/// A fresh folder under TMPDIR (or /tmp), removed with everything in it at the end.
-class TempDir {
+/// The converter's tests' temporary folder.
+class TempDir : public lumaret::testing::TempDir {
   public:
-    TempDir() {
-        const char *base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
-                              "/lumaret-cli-test-XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("cannot create a temporary folder");
-        path_ = pattern;
-    }
-    TempDir(const TempDir &) = delete;
-    TempDir &operator=(const TempDir &) = delete;
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-
-    [[nodiscard]] const std::filesystem::path &Path() const { return path_; }
-    [[nodiscard]] std::string File(const std::string &name) const {
-        return (path_ / name).string();
-    }
-
-  private:
-    std::filesystem::path path_;
+    TempDir() : lumaret::testing::TempDir("lumaret-cli-test") {}
 };
 
 inline void WriteFile(const std::string &path, const std::string &bytes) {

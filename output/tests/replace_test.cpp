@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "output/replace.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -23,30 +24,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// A fresh folder under TMPDIR (or /tmp), removed with everything in it at the end.
-class TempDir {
+/// The library's tests' temporary folder.
+class TempDir : public lumaret::testing::TempDir {
   public:
-    TempDir() {
-        const char *base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
-                              "/lumaret-output-test-XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("cannot create a temporary folder");
-        path_ = pattern;
-    }
-    TempDir(const TempDir &) = delete;
-    TempDir &operator=(const TempDir &) = delete;
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    [[nodiscard]] std::string File(const std::string &name) const {
-        return (path_ / name).string();
-    }
-    [[nodiscard]] const fs::path &Path() const { return path_; }
-
-  private:
-    fs::path path_;
+    TempDir() : lumaret::testing::TempDir("lumaret-output-test") {}
 };
 
 void WriteFile(const std::string &path, const std::string &bytes) {
