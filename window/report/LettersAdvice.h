@@ -33,7 +33,8 @@ class LettersAdvice : public QObject {
 
   private:
     void replace(int first, int oldCount, int newCount);
-    [[nodiscard]] engine::ExtendedLettersHint measure(int line) const;
+    // From the line's text in the document; safe on any thread.
+    [[nodiscard]] engine::ExtendedLettersHint measure(QStringView line) const;
     void count(engine::ExtendedLettersHint line, int sign);
 
     LivePass &m_pass;

@@ -201,19 +201,9 @@ void LossReport::selectNextNotReturning() {
 
 std::unique_ptr<LossReport::Blocks> LossReport::readBlocks() const {
     auto blocks = std::make_unique<Blocks>();
-    const auto split = [](const QTextDocument &document, QString &text,
-                          std::vector<QStringView> &lines) {
-        text = document.toRawText();
-        lines.reserve(static_cast<std::size_t>(document.blockCount()));
-        qsizetype start = 0;
-        for (qsizetype end; (end = text.indexOf(QChar::ParagraphSeparator, start)) >= 0;
-             start = end + 1)
-            lines.push_back(QStringView(text).sliced(start, end - start));
-        lines.push_back(QStringView(text).sliced(start));
-        return static_cast<int>(lines.size()) == document.blockCount();
-    };
-    if (!split(*m_source.document(), blocks->source, blocks->sourceLines) ||
-        !split(*m_target.document(), blocks->target, blocks->targetLines))
+    blocks->source = ReadBlockTexts(*m_source.document());
+    blocks->target = ReadBlockTexts(*m_target.document());
+    if (!blocks->source || !blocks->target)
         return nullptr;
     return blocks;
 }
@@ -225,9 +215,9 @@ LossReport::LinePtr LossReport::measure(int number, const Blocks *blocks) const 
     const auto at = static_cast<std::size_t>(number);
     QString text;
     if (blocks) {
-        if (at >= blocks->sourceLines.size())
+        if (at >= blocks->source->lines.size())
             return nullptr;
-        text = controls::FromDocumentCharacters(blocks->sourceLines[at].toString());
+        text = controls::FromDocumentCharacters(blocks->source->lines[at].toString());
     } else {
         const QTextBlock block = m_source.document()->findBlockByNumber(number);
         if (!block.isValid())
@@ -243,9 +233,9 @@ LossReport::LinePtr LossReport::measure(int number, const Blocks *blocks) const 
     bool returns = true;
     const QTextBlock converted =
         blocks ? QTextBlock() : m_target.document()->findBlockByNumber(number);
-    if (blocks ? at < blocks->targetLines.size() : converted.isValid()) {
+    if (blocks ? at < blocks->target->lines.size() : converted.isValid()) {
         const QString target = controls::FromDocumentCharacters(
-            blocks ? blocks->targetLines[at].toString() : converted.text());
+            blocks ? blocks->target->lines[at].toString() : converted.text());
         returns = (filled->keepMarkup
                        ? engine::ConvertLineKeepingMarkup(Utf16(target), filled->target,
                                                           filled->source, filled->letterSet)
@@ -294,15 +284,23 @@ void LossReport::replace(int first, int oldCount, int newCount) {
         oldCount = 0;
         newCount = blocks;
     }
-    // A change of many lines reads the texts of all at once.
+    // A change of many lines reads the texts of all at once, and measures them on threads.
     const std::unique_ptr<Blocks> read = whole || newCount > blocks / 4 ? readBlocks() : nullptr;
-    const Blocks *texts = read.get();
+    std::vector<LinePtr> fresh(static_cast<std::size_t>(newCount));
+    const auto measureStretch = [&](int from, int to) {
+        for (int i = from; i < to; ++i)
+            fresh[static_cast<std::size_t>(i)] = measure(first + i, read.get());
+    };
+    if (read)
+        MeasureLines(newCount, measureStretch);
+    else
+        measureStretch(0, newCount);
     // Lines measured anew in place; only the difference in number moves the rest.
     const int kept = std::min(oldCount, newCount);
     for (int i = 0; i < kept; ++i) {
         LinePtr &line = m_lines[static_cast<std::size_t>(first + i)];
         count(line.get(), -1);
-        line = measure(first + i, texts);
+        line = std::move(fresh[static_cast<std::size_t>(i)]);
         count(line.get(), +1);
     }
     const auto at = m_lines.begin() + first + kept;
@@ -311,13 +309,9 @@ void LossReport::replace(int first, int oldCount, int newCount) {
             count(it->get(), -1);
         m_lines.erase(at, at + (oldCount - kept));
     } else if (newCount > kept) {
-        std::vector<LinePtr> fresh;
-        fresh.reserve(static_cast<std::size_t>(newCount - kept));
-        for (int i = kept; i < newCount; ++i) {
-            fresh.push_back(measure(first + i, texts));
-            count(fresh.back().get(), +1);
-        }
-        m_lines.insert(at, std::make_move_iterator(fresh.begin()),
+        for (auto it = fresh.begin() + kept; it != fresh.end(); ++it)
+            count(it->get(), +1);
+        m_lines.insert(at, std::make_move_iterator(fresh.begin() + kept),
                        std::make_move_iterator(fresh.end()));
     }
     m_marksLater.start();

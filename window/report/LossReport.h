@@ -3,6 +3,7 @@
 
 #include "controls/ScriptMemo.h"
 #include "engine/losses.h"
+#include "window/report/LineTexts.h"
 
 #include <QObject>
 #include <QPlainTextEdit>
@@ -65,13 +66,13 @@ class LossReport : public QObject {
     };
     using LinePtr = std::unique_ptr<LineLosses>;
     void replace(int first, int oldCount, int newCount);
-    // The texts of every block of the source and of the target, read at once: the lines of a
-    // large change would each walk the document's pieces to give their text.
+    // The texts of every block of the source and of the target, read at once for a large
+    // change; the lines are then measured on several threads.
     struct Blocks {
-        QString source, target;
-        std::vector<QStringView> sourceLines, targetLines;
+        std::unique_ptr<BlockTexts> source, target;
     };
     [[nodiscard]] std::unique_ptr<Blocks> readBlocks() const;
+    // Reads the documents when blocks is null, and is then for this thread only.
     LinePtr measure(int line, const Blocks *blocks) const;
     void showMarks();
     [[nodiscard]] QTextCharFormat markFormat() const;
