@@ -5,9 +5,7 @@
 #include "engine/markup.h"
 #include "window/panes/Utf16.h"
 
-#include <QTextBlock>
 #include <QTextCursor>
-#include <QTextLayout>
 #include <QThread>
 
 #include <algorithm>
@@ -94,11 +92,6 @@ PreparedTarget Build(const QString &text, engine::ScriptKind source, engine::Scr
             cursor.insertText(piece.get());
         cursor.endEditBlock();
     }
-    // Every block gets its text layout here, empty: the pane that adopts the document would
-    // otherwise make one for each block when it first sets the width of its lines. No
-    // document layout exists yet, whose coming would throw them away.
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
-        block.layout();
     document->moveToThread(home);
     prepared.sourceText = text;
     prepared.document = std::move(document);
