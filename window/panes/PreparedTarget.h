@@ -11,6 +11,10 @@
 
 namespace lumaret::window {
 
+/// The characters at which QTextCursor::insertText starts a new block. The memo hands over
+/// its text with the others standing in for U+2029, U+FDD0 and U+FDD1, which are text there.
+[[nodiscard]] bool StartsABlock(QChar c) noexcept;
+
 /// A target document built ahead, for a source that a paste is about to replace whole.
 struct PreparedTarget {
     engine::ScriptKind source = engine::ScriptKind::skArabic;

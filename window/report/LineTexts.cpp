@@ -24,13 +24,13 @@ std::unique_ptr<BlockTexts> ReadBlockTexts(const QTextDocument &document) {
     return blocks;
 }
 
-void MeasureLines(int count, const std::function<void(int first, int end)> &measure) {
+void MeasureLines(int count, const std::function<void(int first, int end)> &measure,
+                  unsigned mostThreads) {
     // Fewer lines than this take less time than starting a thread.
     constexpr int kLinesPerThread = 512;
-    constexpr unsigned kMostThreads = 8;
-    const int threads = static_cast<int>(std::clamp(
-        std::min(std::thread::hardware_concurrency(), kMostThreads), 1u,
-        static_cast<unsigned>(std::max(count / kLinesPerThread, 1))));
+    const int threads =
+        static_cast<int>(std::clamp(std::min(std::thread::hardware_concurrency(), mostThreads), 1u,
+                                    static_cast<unsigned>(std::max(count / kLinesPerThread, 1))));
     if (threads == 1) {
         measure(0, count);
         return;

@@ -55,6 +55,10 @@ LossReport::LossReport(LivePass &pass, controls::ScriptMemo &source, controls::S
                        QObject *parent)
     : QObject(parent), m_pass(pass), m_source(source), m_target(target) {
     connect(&m_pass, &LivePass::linesReplaced, this, &LossReport::replace);
+    connect(&m_pass, &LivePass::pasteComing, this,
+            [this](const QString &text, const LivePass::FilledScripts &scripts) {
+                m_ahead.start(text, scripts, &LossReport::lossesOf);
+            });
     // The pane gets the marks of the lines in view and around them only: it looks at every
     // mark it holds whenever it paints or the marks change. They are set once the event at
     // hand is done: a pass may run inside an edit of the source, whose document must not
@@ -208,53 +212,91 @@ std::unique_ptr<LossReport::Blocks> LossReport::readBlocks() const {
     return blocks;
 }
 
-LossReport::LinePtr LossReport::measure(int number, const Blocks *blocks) const {
-    const auto &filled = m_pass.filled();
-    if (!filled)
-        return nullptr;
-    const auto at = static_cast<std::size_t>(number);
-    QString text;
-    if (blocks) {
-        if (at >= blocks->source->lines.size())
-            return nullptr;
-        text = controls::FromDocumentCharacters(blocks->source->lines[at].toString());
-    } else {
-        const QTextBlock block = m_source.document()->findBlockByNumber(number);
-        if (!block.isValid())
-            return nullptr;
-        text = controls::FromDocumentCharacters(block.text());
-    }
+LossReport::LinePtr LossReport::lossesOf(QStringView line, int number,
+                                         const LivePass::FilledScripts &scripts) {
+    const QString text = controls::FromDocumentCharacters(line.toString());
     const std::u16string_view units = Utf16(text);
     thread_local std::vector<engine::LossPlace> losses;
     losses.clear();
-    (filled->keepMarkup ? engine::AppendLineLossesKeepingMarkup : engine::AppendLineLosses)(
-        units, filled->source, filled->target, filled->letterSet, static_cast<std::size_t>(number),
+    (scripts.keepMarkup ? engine::AppendLineLossesKeepingMarkup : engine::AppendLineLosses)(
+        units, scripts.source, scripts.target, scripts.letterSet, static_cast<std::size_t>(number),
         losses);
-    bool returns = true;
-    const QTextBlock converted =
-        blocks ? QTextBlock() : m_target.document()->findBlockByNumber(number);
-    if (blocks ? at < blocks->target->lines.size() : converted.isValid()) {
-        const QString target = controls::FromDocumentCharacters(
-            blocks ? blocks->target->lines[at].toString() : converted.text());
-        returns = (filled->keepMarkup
-                       ? engine::ConvertLineKeepingMarkup(Utf16(target), filled->target,
-                                                          filled->source, filled->letterSet)
-                       : engine::ConvertLine(Utf16(target), filled->target, filled->source,
-                                             filled->letterSet)) == units;
-    }
-    if (losses.empty() && returns)
+    if (losses.empty())
         return nullptr;
-    auto line = std::make_unique<LineLosses>();
-    line->returns = returns;
+    auto lost = std::make_unique<LineLosses>();
     // Columns count characters; the pane counts code units.
     std::size_t unit = 0, column = 0;
     for (const auto &loss : losses) {
         for (; column < loss.column && unit < units.size(); ++column)
             unit += QChar::isHighSurrogate(units[unit]) && unit + 1 < units.size() ? 2 : 1;
-        line->characters.push_back(loss.character);
-        line->offsets.push_back(static_cast<int>(unit));
+        lost->characters.push_back(loss.character);
+        lost->offsets.push_back(static_cast<int>(unit));
     }
+    return lost;
+}
+
+void LossReport::checkReturn(LinePtr &line, QStringView source, QStringView target,
+                             const LivePass::FilledScripts &scripts) {
+    const QString back = controls::FromDocumentCharacters(target.toString());
+    const std::u16string converted =
+        scripts.keepMarkup
+            ? engine::ConvertLineKeepingMarkup(Utf16(back), scripts.target, scripts.source,
+                                               scripts.letterSet)
+            : engine::ConvertLine(Utf16(back), scripts.target, scripts.source, scripts.letterSet);
+    if (converted == Utf16(controls::FromDocumentCharacters(source.toString())))
+        return;
+    if (!line)
+        line = std::make_unique<LineLosses>();
+    line->returns = false;
+}
+
+LossReport::LinePtr LossReport::measure(int number, const Blocks *blocks) const {
+    const auto &filled = m_pass.filled();
+    if (!filled)
+        return nullptr;
+    const auto at = static_cast<std::size_t>(number);
+    if (blocks) {
+        if (at >= blocks->source->lines.size())
+            return nullptr;
+        LinePtr line = lossesOf(blocks->source->lines[at], number, *filled);
+        if (at < blocks->target->lines.size())
+            checkReturn(line, blocks->source->lines[at], blocks->target->lines[at], *filled);
+        return line;
+    }
+    const QTextBlock block = m_source.document()->findBlockByNumber(number);
+    if (!block.isValid())
+        return nullptr;
+    const QString text = block.text();
+    LinePtr line = lossesOf(text, number, *filled);
+    const QTextBlock converted = m_target.document()->findBlockByNumber(number);
+    if (converted.isValid())
+        checkReturn(line, text, converted.text(), *filled);
     return line;
+}
+
+bool LossReport::replaceWithLinesAhead() {
+    const std::unique_ptr<MeasuredAhead<LinePtr>::Lines> ahead = m_ahead.take(m_pass);
+    const int blocks = m_source.document()->blockCount();
+    if (!ahead || static_cast<int>(ahead->lines.size()) != blocks || !m_pass.filled())
+        return false;
+    const std::unique_ptr<BlockTexts> target = ReadBlockTexts(*m_target.document());
+    if (!target || static_cast<int>(target->lines.size()) != blocks)
+        return false;
+    // The losses are measured: whether each line comes back is what the target tells.
+    const LivePass::FilledScripts scripts = *m_pass.filled();
+    MeasureLines(blocks, [&](int first, int end) {
+        for (int i = first; i < end; ++i) {
+            const auto at = static_cast<std::size_t>(i);
+            checkReturn(ahead->measured[at], ahead->lines[at], target->lines[at], scripts);
+        }
+    });
+    m_lines = std::move(ahead->measured);
+    m_byCharacter.clear();
+    m_lost = 0;
+    m_notReturning = 0;
+    for (const LinePtr &line : m_lines)
+        count(line.get(), +1);
+    return true;
 }
 
 void LossReport::count(const LineLosses *line, int sign) {
@@ -271,6 +313,11 @@ void LossReport::count(const LineLosses *line, int sign) {
 }
 
 void LossReport::replace(int first, int oldCount, int newCount) {
+    if (replaceWithLinesAhead()) {
+        m_marksLater.start();
+        emit changed();
+        return;
+    }
     const int blocks = m_source.document()->blockCount();
     const bool whole = first < 0 || oldCount < 0 ||
                        static_cast<std::size_t>(first + oldCount) > m_lines.size() ||

@@ -3,6 +3,7 @@
 
 #include "controls/ScriptMemo.h"
 #include "engine/losses.h"
+#include "window/panes/LivePass.h"
 #include "window/report/LineTexts.h"
 
 #include <QObject>
@@ -18,8 +19,6 @@
 #include <vector>
 
 namespace lumaret::window {
-
-class LivePass;
 
 /// What the live pass lost, line by line: the characters of the source that were dropped or
 /// left unconverted, marked in the source pane with a wavy underline, and the lines whose
@@ -74,6 +73,14 @@ class LossReport : public QObject {
     [[nodiscard]] std::unique_ptr<Blocks> readBlocks() const;
     // Reads the documents when blocks is null, and is then for this thread only.
     LinePtr measure(int line, const Blocks *blocks) const;
+    // The losses of a line as the document holds it; null when it has none. Any thread.
+    static LinePtr lossesOf(QStringView line, int number, const LivePass::FilledScripts &scripts);
+    // Notes in line that target, the conversion of source, does not convert back to it.
+    static void checkReturn(LinePtr &line, QStringView source, QStringView target,
+                            const LivePass::FilledScripts &scripts);
+    // Takes the lines measured ahead of a paste whose target the pass took; false when
+    // there are none for this pass.
+    bool replaceWithLinesAhead();
     void showMarks();
     [[nodiscard]] QTextCharFormat markFormat() const;
     void count(const LineLosses *line, int sign);
@@ -91,6 +98,7 @@ class LossReport : public QObject {
     std::map<char32_t, int> m_byCharacter;
     int m_lost = 0;
     int m_notReturning = 0;
+    MeasuredAhead<LinePtr> m_ahead;
     QTimer m_marksLater;
     QTextCursor m_lastLoss, m_lastLine; // where the last click went, moving with the text
 };
