@@ -158,13 +158,16 @@ void LivePass::prepareForInsertion(int from, int to, const QString &text) {
     if (!m_expected || from != 0 || to < m_source.document()->characterCount() - 1 ||
         text.size() < kPreparedMinimum)
         return;
+    std::promise<TargetText> conversion;
+    std::shared_future<TargetText> converted = conversion.get_future().share();
     try {
-        m_prepared = PrepareTarget(text, m_expected->source, m_expected->target,
-                                   m_expected->letterSet, m_expected->keepMarkup);
+        m_prepared =
+            PrepareTarget(text, m_expected->source, m_expected->target, m_expected->letterSet,
+                          m_expected->keepMarkup, std::move(conversion));
     } catch (const std::system_error &) {
         return; // no thread to be had: the pass builds the target itself, as for a smaller paste
     }
-    emit pasteComing(text, *m_expected);
+    emit pasteComing(text, *m_expected, converted);
 }
 
 std::unique_ptr<QTextDocument> LivePass::takePrepared(const ScriptMemo &sourceMemo,

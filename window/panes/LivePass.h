@@ -72,9 +72,11 @@ class LivePass : public QObject {
 
   signals:
     /// A paste of text (in the document's line breaks) is about to replace the whole source,
-    /// and its target is being built ahead under scripts: what follows the pass line by line
-    /// may measure the lines ahead too, and use that if the pass takes the target.
-    void pasteComing(const QString &text, const lumaret::window::LivePass::FilledScripts &scripts);
+    /// and its target is being built ahead under scripts, whose text comes in converted: what
+    /// follows the pass line by line may measure the lines ahead too, and use that if the pass
+    /// takes the target.
+    void pasteComing(const QString &text, const lumaret::window::LivePass::FilledScripts &scripts,
+                     const std::shared_future<lumaret::window::TargetText> &converted);
     /// A pass replaced oldCount lines of the target from line first on with newCount
     /// freshly converted ones; the lines after them only moved. A rebuild reports all lines.
     void linesReplaced(int first, int oldCount, int newCount);

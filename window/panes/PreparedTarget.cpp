@@ -68,7 +68,8 @@ Piece ConvertLines(QStringView text, engine::ScriptKind source, engine::ScriptKi
 }
 
 PreparedTarget Build(const QString &text, engine::ScriptKind source, engine::ScriptKind target,
-                     engine::LetterSet letters, bool keepMarkup, QThread *home) {
+                     engine::LetterSet letters, bool keepMarkup, QThread *home,
+                     std::promise<TargetText> conversion) {
     PreparedTarget prepared{source, target, letters, {}, nullptr, keepMarkup};
     // Many short lines are what building the blocks here saves. A few long lines cost their
     // layout instead, which only the pane itself can do, and adopting a document would lay a
@@ -77,8 +78,10 @@ PreparedTarget Build(const QString &text, engine::ScriptKind source, engine::Scr
     qsizetype breaks = 0;
     for (qsizetype i = 0; i < text.size() && breaks + 1 < kFewestLines; ++i)
         breaks += StartsABlock(text[i]) ? 1 : 0;
-    if (breaks + 1 < kFewestLines)
+    if (breaks + 1 < kFewestLines) {
+        conversion.set_value({});
         return prepared;
+    }
     // Converting takes a good part of building the blocks: pieces of the text convert on
     // threads of their own while the document takes the first, which is small so that it
     // is soon done; the rest then goes in at once, which saves the document's text the
@@ -123,6 +126,7 @@ PreparedTarget Build(const QString &text, engine::ScriptKind source, engine::Scr
         for (const QString &piece : rest)
             joined.append(piece);
         // A CR before an LF would join their lines in the source's document.
+        conversion.set_value(holdsCr ? TargetText() : TargetText{first.converted, joined});
         if (!holdsCr)
             cursor.insertText(joined);
         cursor.endEditBlock();
@@ -154,9 +158,9 @@ bool PreparedTarget::matches(const QTextDocument &source) const {
 
 std::future<PreparedTarget> PrepareTarget(QString text, engine::ScriptKind source,
                                           engine::ScriptKind target, engine::LetterSet letters,
-                                          bool keepMarkup) {
+                                          bool keepMarkup, std::promise<TargetText> conversion) {
     return std::async(std::launch::async, Build, std::move(text), source, target, letters,
-                      keepMarkup, QThread::currentThread());
+                      keepMarkup, QThread::currentThread(), std::move(conversion));
 }
 
 } // namespace lumaret::window

@@ -17,7 +17,8 @@ LettersAdvice::LettersAdvice(LivePass &pass, const controls::ScriptMemo &source,
     : QObject(parent), m_pass(pass), m_source(source) {
     connect(&m_pass, &LivePass::linesReplaced, this, &LettersAdvice::replace);
     connect(&m_pass, &LivePass::pasteComing, this,
-            [this](const QString &text, const LivePass::FilledScripts &scripts) {
+            [this](const QString &text, const LivePass::FilledScripts &scripts,
+                   const std::shared_future<TargetText> &) {
                 m_ahead.start(text, scripts, &LettersAdvice::measure);
             });
 }
@@ -37,7 +38,7 @@ void LettersAdvice::count(ExtendedLettersHint line, int sign) {
         m_capitalLines += sign;
 }
 
-ExtendedLettersHint LettersAdvice::measure(QStringView line, int,
+ExtendedLettersHint LettersAdvice::measure(QStringView line, QStringView, int,
                                            const LivePass::FilledScripts &scripts) {
     if (scripts.letterSet != engine::LetterSet::Classic)
         return ExtendedLettersHint::None;
@@ -76,12 +77,12 @@ void LettersAdvice::replace(int first, int oldCount, int newCount) {
             MeasureLines(newCount, [&](int from, int to) {
                 for (int i = from; i < to; ++i)
                     fresh[static_cast<std::size_t>(i)] = measure(
-                        texts->lines[static_cast<std::size_t>(first + i)], first + i, *filled);
+                        texts->lines[static_cast<std::size_t>(first + i)], {}, first + i, *filled);
             });
         } else {
             QTextBlock block = m_source.document()->findBlockByNumber(first);
             for (int i = 0; i < newCount && block.isValid(); ++i, block = block.next())
-                fresh[static_cast<std::size_t>(i)] = measure(block.text(), first + i, *filled);
+                fresh[static_cast<std::size_t>(i)] = measure(block.text(), {}, first + i, *filled);
         }
     }
     for (const ExtendedLettersHint line : fresh)

@@ -33,9 +33,9 @@ class LettersAdvice : public QObject {
 
   private:
     void replace(int first, int oldCount, int newCount);
-    // From the line's text in the document; safe on any thread.
+    // From the line's text in the document (its conversion is of no use); any thread.
     [[nodiscard]] static engine::ExtendedLettersHint
-    measure(QStringView line, int number, const LivePass::FilledScripts &scripts);
+    measure(QStringView line, QStringView, int number, const LivePass::FilledScripts &scripts);
     void count(engine::ExtendedLettersHint line, int sign);
 
     LivePass &m_pass;

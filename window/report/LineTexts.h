@@ -43,43 +43,25 @@ template <typename Line> class MeasuredAhead {
     static constexpr unsigned kAheadThreads = 2;
 
   public:
-    /// Measures one line as the document holds it; called on other threads, so it may use
+    /// Measures one line as the document holds it, with its conversion as the target's
+    /// document holds it (empty when not asked for); called on other threads, so it may use
     /// its arguments only.
-    using Measure = Line (*)(QStringView line, int number, const LivePass::FilledScripts &);
+    using Measure = Line (*)(QStringView source, QStringView target, int number,
+                             const LivePass::FilledScripts &);
     struct Lines {
-        QString text;                   ///< the paste, in the document's line breaks
-        std::vector<QStringView> lines; ///< one per block the paste makes, into text
-        std::vector<Line> measured;     ///< one per line
+        QString text;               ///< the paste, in the document's line breaks
+        std::vector<Line> measured; ///< one per block the paste makes
     };
 
-    /// Starts measuring the lines of text under scripts; what was started before is dropped.
-    void start(const QString &text, const LivePass::FilledScripts &scripts, Measure measure) {
+    /// Starts measuring the lines of text under scripts, with their conversion when
+    /// converted is valid; what was started before is dropped.
+    void start(const QString &text, const LivePass::FilledScripts &scripts, Measure measure,
+               std::shared_future<TargetText> converted = {}) {
         drop();
         m_scripts = scripts;
         try {
-            m_lines = std::async(std::launch::async, [text, scripts, measure] {
-                auto lines = std::make_unique<Lines>();
-                lines->text = text;
-                const QStringView all = lines->text;
-                qsizetype start = 0;
-                for (qsizetype i = 0; i < all.size(); ++i)
-                    if (StartsABlock(all[i])) {
-                        lines->lines.push_back(all.sliced(start, i - start));
-                        start = i + 1;
-                    }
-                lines->lines.push_back(all.sliced(start));
-                lines->measured.resize(lines->lines.size());
-                // The paste and its target take about as long to go in as this takes on
-                // one thread: a second one is enough, and leaves the cores to those two.
-                MeasureLines(
-                    static_cast<int>(lines->lines.size()),
-                    [&](int first, int end) {
-                        for (int i = first; i < end; ++i)
-                            lines->measured[static_cast<std::size_t>(i)] =
-                                measure(lines->lines[static_cast<std::size_t>(i)], i, scripts);
-                    },
-                    kAheadThreads);
-                return lines;
+            m_lines = std::async(std::launch::async, [text, scripts, measure, converted] {
+                return measureLines(text, scripts, measure, converted);
             });
         } catch (const std::system_error &) {
             // No thread to be had: the report measures the lines when the pass is done.
@@ -99,7 +81,7 @@ template <typename Line> class MeasuredAhead {
             return nullptr; // out of memory or threads there: measured the usual way
         }
         const QString *adopted = pass.adoptedPaste();
-        if (!adopted || pass.filled() != m_scripts || *adopted != lines->text)
+        if (!lines || !adopted || pass.filled() != m_scripts || *adopted != lines->text)
             return nullptr;
         return lines;
     }
@@ -111,6 +93,57 @@ template <typename Line> class MeasuredAhead {
     }
 
   private:
+    // The lines of text split as the document splits them.
+    static std::vector<QStringView> split(QStringView text, bool (*breaks)(QChar)) {
+        std::vector<QStringView> lines;
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < text.size(); ++i)
+            if (breaks(text[i])) {
+                lines.push_back(text.sliced(start, i - start));
+                start = i + 1;
+            }
+        lines.push_back(text.sliced(start));
+        return lines;
+    }
+
+    static std::unique_ptr<Lines> measureLines(const QString &text,
+                                               const LivePass::FilledScripts &scripts,
+                                               Measure measure,
+                                               const std::shared_future<TargetText> &converted) {
+        auto lines = std::make_unique<Lines>();
+        lines->text = text;
+        const std::vector<QStringView> sources = split(lines->text, &StartsABlock);
+        // The target's pieces each end just after a break, the last one excepted.
+        TargetText pieces;
+        std::vector<QStringView> targets;
+        if (converted.valid()) {
+            pieces = converted.get();
+            for (std::size_t k = 0; k < pieces.size(); ++k) {
+                std::vector<QStringView> own =
+                    split(pieces[k], [](QChar c) { return c == QChar::ParagraphSeparator; });
+                if (k + 1 < pieces.size())
+                    own.pop_back(); // the empty rest after the piece's last break
+                targets.insert(targets.end(), own.begin(), own.end());
+            }
+            if (targets.size() != sources.size())
+                return nullptr; // no target built, or not line for line
+        }
+        lines->measured.resize(sources.size());
+        // The paste and its target take about as long to go in as this takes on one
+        // thread: a second one is enough, and leaves the cores to those two.
+        MeasureLines(
+            static_cast<int>(sources.size()),
+            [&](int first, int end) {
+                for (int i = first; i < end; ++i) {
+                    const auto at = static_cast<std::size_t>(i);
+                    lines->measured[at] = measure(
+                        sources[at], targets.empty() ? QStringView() : targets[at], i, scripts);
+                }
+            },
+            kAheadThreads);
+        return lines;
+    }
+
     std::future<std::unique_ptr<Lines>> m_lines;
     std::optional<LivePass::FilledScripts> m_scripts;
 };

@@ -56,8 +56,9 @@ LossReport::LossReport(LivePass &pass, controls::ScriptMemo &source, controls::S
     : QObject(parent), m_pass(pass), m_source(source), m_target(target) {
     connect(&m_pass, &LivePass::linesReplaced, this, &LossReport::replace);
     connect(&m_pass, &LivePass::pasteComing, this,
-            [this](const QString &text, const LivePass::FilledScripts &scripts) {
-                m_ahead.start(text, scripts, &LossReport::lossesOf);
+            [this](const QString &text, const LivePass::FilledScripts &scripts,
+                   const std::shared_future<TargetText> &converted) {
+                m_ahead.start(text, scripts, &LossReport::measureAhead, converted);
             });
     // The pane gets the marks of the lines in view and around them only: it looks at every
     // mark it holds whenever it paints or the marks change. They are set once the event at
@@ -274,22 +275,17 @@ LossReport::LinePtr LossReport::measure(int number, const Blocks *blocks) const 
     return line;
 }
 
+LossReport::LinePtr LossReport::measureAhead(QStringView source, QStringView target, int number,
+                                             const LivePass::FilledScripts &scripts) {
+    LinePtr line = lossesOf(source, number, scripts);
+    checkReturn(line, source, target, scripts);
+    return line;
+}
+
 bool LossReport::replaceWithLinesAhead() {
     const std::unique_ptr<MeasuredAhead<LinePtr>::Lines> ahead = m_ahead.take(m_pass);
-    const int blocks = m_source.document()->blockCount();
-    if (!ahead || static_cast<int>(ahead->lines.size()) != blocks || !m_pass.filled())
+    if (!ahead || static_cast<int>(ahead->measured.size()) != m_source.document()->blockCount())
         return false;
-    const std::unique_ptr<BlockTexts> target = ReadBlockTexts(*m_target.document());
-    if (!target || static_cast<int>(target->lines.size()) != blocks)
-        return false;
-    // The losses are measured: whether each line comes back is what the target tells.
-    const LivePass::FilledScripts scripts = *m_pass.filled();
-    MeasureLines(blocks, [&](int first, int end) {
-        for (int i = first; i < end; ++i) {
-            const auto at = static_cast<std::size_t>(i);
-            checkReturn(ahead->measured[at], ahead->lines[at], target->lines[at], scripts);
-        }
-    });
     m_lines = std::move(ahead->measured);
     m_byCharacter.clear();
     m_lost = 0;

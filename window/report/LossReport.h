@@ -78,6 +78,9 @@ class LossReport : public QObject {
     // Notes in line that target, the conversion of source, does not convert back to it.
     static void checkReturn(LinePtr &line, QStringView source, QStringView target,
                             const LivePass::FilledScripts &scripts);
+    // Both, for the lines of a paste measured ahead.
+    static LinePtr measureAhead(QStringView source, QStringView target, int number,
+                                const LivePass::FilledScripts &scripts);
     // Takes the lines measured ahead of a paste whose target the pass took; false when
     // there are none for this pass.
     bool replaceWithLinesAhead();
