@@ -5,7 +5,9 @@
 #include "engine/careful_p.h"
 #include "engine/utf16.h"
 
+#include <array>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace lumaret::engine {
@@ -24,7 +26,13 @@ enum Kind : std::uint32_t {
     kLookAhead = 7,      // ':' and w, W in the extended sets: an address may begin around them
 };
 
-constexpr std::uint32_t kLengthShift = 24, kKindShift = 28;
+// A table entry: the UTF-8 bytes of what a character becomes (first byte lowest), its Kind, and
+// the number of bytes.
+constexpr std::uint32_t kKindShift = 24, kKindMask = 0xFu << kKindShift, kLengthShift = 28;
+
+constexpr Kind KindOf(std::uint32_t entry) {
+    return static_cast<Kind>((entry & kKindMask) >> kKindShift);
+}
 
 /// A BMP unit as a table entry: its UTF-8 bytes (first byte lowest) and their number.
 constexpr std::uint32_t BytesOf(std::uint32_t u) {
@@ -38,12 +46,67 @@ constexpr std::uint32_t BytesOf(std::uint32_t u) {
 
 constexpr std::uint32_t kYat = BytesOf(0x2D5C), kYad = BytesOf(0x2D37);
 
+/// How a run of ASCII is converted sixteen bytes at a time: the neutral vowel's test done on
+/// all of them at once, then each byte's entry written without a branch.
+struct AsciiBlocks {
+    bool usable = false;
+    /// No byte but CR and LF (which end a block) needs more than its entry.
+    bool plain = false;
+    /// By byte, the entry with the neutral vowel written and with an address's ':' and w as
+    /// plain letters (the block looks at what follows them itself); from 128 on, the same
+    /// bytes' entries with nothing written, for a neutral vowel between unequal neighbours.
+    std::array<std::uint32_t, 256> entries{};
+    /// The bytes that are the neutral vowel (e, E), 0xFF for none.
+    std::uint8_t vowels[2] = {0xFF, 0xFF};
+    /// The neighbours are compared as the extended sets fold them: the capitals A to Z as
+    /// small letters, but for up to eight (the Kavro capitals), 0xFF for none.
+    bool foldCapitals = false;
+    std::uint8_t keptCapitals[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+};
+
 /// For each code point below `entries.size()`, what it becomes; beyond, every code point stays
 /// as it is. The extended sets compare neighbours through `fold`.
 struct Utf8Table {
     std::vector<std::uint32_t> entries;
     const UnitMap *fold = nullptr;
+    AsciiBlocks blocks;
 };
+
+// The block form of a table's ASCII entries, where the fold and the vowels allow it.
+AsciiBlocks BlocksOf(const std::vector<std::uint32_t> &entries, const UnitMap *fold) {
+    AsciiBlocks blocks;
+    std::size_t vowels = 0, kept = 0;
+    for (std::uint32_t c = 0; c < 128; ++c) {
+        std::uint32_t entry = entries[c];
+        const Kind kind = KindOf(entry);
+        if (kind == kNeutralVowel) {
+            if (vowels == 2)
+                return {};
+            blocks.vowels[vowels++] = static_cast<std::uint8_t>(c);
+        }
+        if (kind == kNeutralVowel || kind == kLookAhead)
+            entry &= ~kKindMask;
+        blocks.entries[c] = entry;
+        blocks.entries[128 + c] = entry & ((1u << kLengthShift) - 1);
+        if (fold) {
+            const char16_t f = (*fold)[c];
+            const bool capital = c >= u'A' && c <= u'Z';
+            if (f != c && !(capital && f == c + 0x20))
+                return {}; // a fold that the block cannot make
+            if (capital && f == c) {
+                if (kept == std::size(blocks.keptCapitals))
+                    return {};
+                blocks.keptCapitals[kept++] = static_cast<std::uint8_t>(c);
+            }
+        }
+    }
+    blocks.foldCapitals = fold != nullptr;
+    blocks.plain = true;
+    for (std::uint32_t c = 0; c < 128; ++c)
+        blocks.plain &= c == u'\n' || c == u'\r' || KindOf(blocks.entries[c]) == kPlain;
+    blocks.usable = true;
+    return blocks;
+}
 
 template <bool Kavro, LetterSet Letters> Utf8Table BuildTable() {
     constexpr bool Extended = Letters != LetterSet::Classic;
@@ -83,7 +146,9 @@ template <bool Kavro, LetterSet Letters> Utf8Table BuildTable() {
             last = c;
     }
     entries.resize(last + 1);
-    return {std::move(entries), Extended ? (Kavro ? &x->kavroFold : &x->latinFold) : nullptr};
+    const UnitMap *fold = Extended ? (Kavro ? &x->kavroFold : &x->latinFold) : nullptr;
+    AsciiBlocks blocks = BlocksOf(entries, fold);
+    return {std::move(entries), fold, blocks};
 }
 
 template <bool Kavro, LetterSet Letters> const Utf8Table &TableFor() {
@@ -93,7 +158,7 @@ template <bool Kavro, LetterSet Letters> const Utf8Table &TableFor() {
 
 [[gnu::always_inline]] inline void Put(unsigned char *&o, std::uint32_t entry) {
     std::memcpy(o, &entry, 4); // the fourth byte is overwritten by what follows, or spare room
-    o += entry >> kLengthShift & 7;
+    o += entry >> kLengthShift;
 }
 
 /// The first UTF-16 unit of the character at in[i, size), as the converter on UTF-16 would see
@@ -117,6 +182,104 @@ inline std::uint32_t NextUnit(const unsigned char *in, std::size_t i, std::size_
     return HighSurrogateOf((b0 & 0x07) << 18 | b1 << 12 | b2 << 6);
 }
 
+// A vector of W bytes (an alias template cannot carry the size itself).
+template <unsigned W> struct VectorOf;
+template <> struct VectorOf<16> { using Type = std::int8_t __attribute__((vector_size(16))); };
+template <> struct VectorOf<8> { using Type = std::int8_t __attribute__((vector_size(8))); };
+template <> struct VectorOf<4> { using Type = std::int8_t __attribute__((vector_size(4))); };
+template <unsigned W> using Bytes = typename VectorOf<W>::Type;
+
+template <unsigned W> inline Bytes<W> Load(const unsigned char *p) {
+    Bytes<W> v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+// A vector of one byte: clang 14 fails on a vector compared with a scalar.
+template <unsigned W> inline Bytes<W> All(int b) {
+    return Bytes<W>{} + static_cast<std::int8_t>(b);
+}
+template <unsigned W> inline bool Any(Bytes<W> v) {
+    std::uint64_t lanes[2] = {};
+    std::memcpy(lanes, &v, sizeof v);
+    return (lanes[0] | lanes[1]) != 0;
+}
+
+/// Where a block must stop, of sixteen bytes: the offset of the first one that is no ASCII or
+/// is a CR or an LF, or 16 for none.
+inline unsigned FirstStop(Bytes<16> v) {
+    const Bytes<16> stop = v | (v == All<16>('\n')) | (v == All<16>('\r'));
+    std::uint64_t lanes[2];
+    std::memcpy(lanes, &stop, sizeof lanes);
+    const std::uint64_t low = lanes[0] & 0x8080808080808080u, high = lanes[1] & 0x8080808080808080u;
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    if (low)
+        return static_cast<unsigned>(__builtin_ctzll(low)) / 8;
+    if (high)
+        return 8 + static_cast<unsigned>(__builtin_ctzll(high)) / 8;
+    return 16;
+#else
+    for (unsigned k = 0; k < 16; ++k)
+        if (stop[k] < 0)
+            return k;
+    return 16;
+#endif
+}
+
+/// Converts the W ASCII bytes at in, none of them a CR or an LF, into o; false, with o where it
+/// was, when one of them needs the way of one character at a time. The neighbours in[-1] and
+/// in[W] are read: without a fold they may be of any kind (a byte of a longer character is no
+/// ASCII byte, as the unit it stands for is no ASCII unit); with one, they must be ASCII.
+template <unsigned W, bool Extended>
+[[gnu::always_inline]] inline bool ConvertBlock(const AsciiBlocks &blocks, const unsigned char *in,
+                                                unsigned char *&o) {
+    using V = Bytes<W>;
+    const V v = Load<W>(in), next = Load<W>(in + 1);
+    V p = Load<W>(in - 1), n = next;
+    if (Extended && blocks.foldCapitals) {
+        auto fold = [&blocks](V x) {
+            V capital = (x >= All<W>('A')) & (x <= All<W>('Z'));
+            for (std::uint8_t kept : blocks.keptCapitals)
+                capital &= ~(x == All<W>(kept));
+            return x + (capital & All<W>(0x20));
+        };
+        p = fold(p);
+        n = fold(n);
+    }
+    // The units before the line's first character and after its last are U+0000.
+    auto breaksAsZero = [](V x) { return x & ~((x == All<W>('\n')) | (x == All<W>('\r'))); };
+    p = breaksAsZero(p);
+    n = breaksAsZero(n);
+    const V vowel = (v == All<W>(blocks.vowels[0])) | (v == All<W>(blocks.vowels[1]));
+    if (Extended) {
+        // ":/" and "w." are where an address may begin, which the careful way keeps.
+        const V address = ((v == All<W>(':')) & (next == All<W>('/'))) |
+                          (((v | All<W>(0x20)) == All<W>('w')) & (next == All<W>('.')));
+        if (Any<W>(address))
+            return false;
+    }
+    const V index = v | (vowel & (p != n) & All<W>(0x80));
+    unsigned char bytes[W];
+    std::memcpy(bytes, &index, sizeof bytes);
+    if (blocks.plain) {
+        unsigned char *w = o; // not o itself, which the bytes written might alias
+        for (unsigned char b : bytes)
+            Put(w, blocks.entries[b]);
+        o = w;
+        return true;
+    }
+    std::uint32_t kinds = 0;
+    unsigned char *w = o;
+    for (unsigned char b : bytes) {
+        const std::uint32_t entry = blocks.entries[b];
+        kinds |= entry;
+        Put(w, entry);
+    }
+    if (kinds & kKindMask)
+        return false; // a character the block does not know
+    o = w;
+    return true;
+}
+
 template <bool Kavro, LetterSet Letters>
 Utf8Converted ToTifinaghUtf8(const unsigned char *in, std::size_t size, unsigned char *out) {
     constexpr bool Extended = Letters != LetterSet::Classic;
@@ -124,6 +287,7 @@ Utf8Converted ToTifinaghUtf8(const unsigned char *in, std::size_t size, unsigned
     const std::uint32_t *const entries = table.entries.data();
     const std::size_t limit = table.entries.size();
     const UnitMap *fold = table.fold;
+    const AsciiBlocks &blocks = table.blocks;
     auto same = [fold](std::uint32_t a, std::uint32_t b) {
         return Extended ? (*fold)[a] == (*fold)[b] : a == b;
     };
@@ -133,7 +297,34 @@ Utf8Converted ToTifinaghUtf8(const unsigned char *in, std::size_t size, unsigned
     unsigned char *lineOut = out; // where its output begins
     std::uint32_t prev = 0;       // the unit before, as UTF-16 holds the line
     auto leave = [&] { return Utf8Converted{lineStart, std::size_t(lineOut - out), lineFeeds}; };
+    std::size_t oneByOne = 0; // up to here, a character at a time
     while (i < size) {
+        if (i >= oneByOne && blocks.usable && i > 0 && i + 17 <= size) {
+            // Sixteen, eight or four bytes at a time, up to a character of more than one byte or a
+            // line break. With a fold the neighbours must be ASCII too.
+            unsigned stop = FirstStop(Load<16>(in + i));
+            if (Extended && in[i - 1] >= 0x80)
+                stop = 0;
+            auto fits = [&](unsigned width) {
+                return stop > width || (stop == width && !Extended);
+            };
+            const unsigned width = stop == 16 && (!Extended || in[i + 16] < 0x80) ? 16
+                                   : fits(8)                                      ? 8
+                                   : fits(4)                                      ? 4
+                                                                                  : 0;
+            const bool done = width == 16 ? ConvertBlock<16, Extended>(blocks, in + i, o)
+                              : width == 8
+                                  ? ConvertBlock<8, Extended>(blocks, in + i, o)
+                                  : width == 4 && ConvertBlock<4, Extended>(blocks, in + i, o);
+            if (done) {
+                i += width;
+                prev = in[i - 1];
+                continue;
+            }
+            // Up to and through the character that stopped the block, or through the block.
+            oneByOne = i + (width != 0 ? width : stop + 1);
+        }
+        // One character.
         const std::uint32_t b0 = in[i];
         std::uint32_t cp, n, entry;
         if (b0 < 0x80) {
@@ -166,8 +357,8 @@ Utf8Converted ToTifinaghUtf8(const unsigned char *in, std::size_t size, unsigned
             if (cp < 0x10000 || cp > 0x10FFFF)
                 return leave();
             const std::uint32_t high = HighSurrogateOf(cp), low = LowSurrogateOf(cp);
-            if ((high < limit && entries[high] >> kKindShift == kLeave) ||
-                (low < limit && entries[low] >> kKindShift == kLeave))
+            if ((high < limit && KindOf(entries[high]) == kLeave) ||
+                (low < limit && KindOf(entries[low]) == kLeave))
                 return leave();
             std::memcpy(o, in + i, 4);
             o += 4;
@@ -175,7 +366,7 @@ Utf8Converted ToTifinaghUtf8(const unsigned char *in, std::size_t size, unsigned
             prev = low;
             continue;
         }
-        switch (entry >> kKindShift) {
+        switch (KindOf(entry)) {
         case kPlain:
             Put(o, entry);
             break;
@@ -200,6 +391,7 @@ Utf8Converted ToTifinaghUtf8(const unsigned char *in, std::size_t size, unsigned
             lineOut = o;
             prev = 0;
             i = lineStart;
+            oneByOne = 0; // the blocks again from a new line
             continue;
         case kCarriageReturn:
             if (i + 1 >= size || in[i + 1] != '\n')
@@ -212,6 +404,7 @@ Utf8Converted ToTifinaghUtf8(const unsigned char *in, std::size_t size, unsigned
             lineOut = o;
             prev = 0;
             i = lineStart;
+            oneByOne = 0; // the blocks again from a new line
             continue;
         case kLookAhead:
             // ":/" and "w." are where an address may begin, which the careful way keeps.

@@ -177,6 +177,11 @@ TEST(Utf8Converters, CasesOfTheRules) {
         u"www.example.org w.e http://a/e e:/e wee :e", // where an address may begin
         u"e\u0301 é cafe\u0301 a@b",                   // for the careful way
         u"a\rb e\re",                                  // lone CRs
+        // Long runs of ASCII, with the rules at either end of sixteen bytes.
+        u"abcdefghijklmn\0e\nabcdefghijklmn\0e\r\nabcdefghijklmnoe\nabcdefghijklmnoe"sv,
+        u"ezzzzzzzzzzzzzzzzzzzzze\0ezzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzeDeDdeDDedDeD TeTTetteT ZezzzzzzzzzzzzzzzzzzzzzzzzeZ zzzzzzzzzzzzzzzzzzAeazzzzzzzzzzzzzzzzzzzzzzzzzzZez"sv,
+        u"İeiiiiiiiiiiiiiiiiiiiiii ḍeḍḍḍḍḍḍḍḍḍḍḍḍḍḍḍḍ ɣeaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+        u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa http://a.ma www.b.ma :/ w.",
     };
     for (const Way &way : kWays) {
         for (std::u16string_view text : cases)
@@ -216,23 +221,26 @@ TEST(Utf8Converters, EveryCodePoint) {
 // Random lines of Latin-ish text, some with an ill-formed byte.
 TEST(Utf8Converters, RandomText) {
     const std::u16string_view alphabet = u"aeEeeitTdDzZsSoOpPvVrwWcgkl  .:/-@\0\r"
-                                         u"čČžŽḍḌḥṣṭẓɛƐɣƔγΓεΣσʷîëşţçṛɡǧԑ\u0301\u0323ⴰⵜ"sv;
+                                         u"čČžŽḍḌḥṣṭẓɛƐɣƔγΓεΣσʷîëşţçṛɡǧԑİ\u0301\u0323ⴰⵜ"sv;
+    // Mostly ASCII, in long runs, as most Latin text is.
+    const std::u16string_view ascii = u"aeEeeeetTtdDzZsSoOpPvVrRwWcgkl   .:/-@\0\rɣİ"sv;
     std::mt19937 rng(20270104);
     for (const Way &way : kWays) {
         std::vector<Line> lines;
         for (int n = 0; n < 4000; ++n) {
             Line line;
-            const std::size_t length = rng() % 24;
+            const std::u16string_view letters = n % 2 ? alphabet : ascii;
+            const std::size_t length = rng() % (n % 2 ? 24 : 80);
             for (std::size_t i = 0; i < length; ++i) {
                 if (rng() % 40 == 0) {
                     line.units += u"😀";
                     continue;
                 }
-                line.units += alphabet[rng() % alphabet.size()];
+                line.units += letters[rng() % letters.size()];
             }
             if (rng() % 50 == 0)
                 line.bad = kIllFormed[rng() % std::size(kIllFormed)];
-            line.badAt = rng() % 24;
+            line.badAt = rng() % 80;
             line.breakBytes = rng() % 3 == 0 ? "\r\n" : "\n";
             // A CR at the end of the units would join the break's LF.
             if (!line.units.empty() && line.units.back() == u'\r')
