@@ -50,8 +50,11 @@ constexpr std::uint32_t kYat = BytesOf(0x2D5C), kYad = BytesOf(0x2D37);
 /// all of them at once, then each byte's entry written without a branch.
 struct AsciiBlocks {
     bool usable = false;
-    /// No byte but CR and LF (which end a block) needs more than its entry.
+    /// No byte but CR, LF and the stops (which end a block) needs more than its entry.
     bool plain = false;
+    /// Up to two more bytes that end a block, as CR and LF do (in the extended sets the @ of a
+    /// mail address), 0xFF for none.
+    std::uint8_t stops[2] = {0xFF, 0xFF};
     /// By byte, the entry with the neutral vowel written and with an address's ':' and w as
     /// plain letters (the block looks at what follows them itself); from 128 on, the same
     /// bytes' entries with nothing written, for a neutral vowel between unequal neighbours.
@@ -59,9 +62,10 @@ struct AsciiBlocks {
     /// The bytes that are the neutral vowel (e, E), 0xFF for none.
     std::uint8_t vowels[2] = {0xFF, 0xFF};
     /// The neighbours are compared as the extended sets fold them: the capitals A to Z as
-    /// small letters, but for up to eight (the Kavro capitals), 0xFF for none.
+    /// small letters, but for up to eight (the Kavro capitals).
     bool foldCapitals = false;
-    std::uint8_t keptCapitals[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    std::uint8_t keptCapitals[8] = {};
+    unsigned keptCount = 0;
 };
 
 /// For each code point below `entries.size()`, what it becomes; beyond, every code point stays
@@ -75,7 +79,7 @@ struct Utf8Table {
 // The block form of a table's ASCII entries, where the fold and the vowels allow it.
 AsciiBlocks BlocksOf(const std::vector<std::uint32_t> &entries, const UnitMap *fold) {
     AsciiBlocks blocks;
-    std::size_t vowels = 0, kept = 0;
+    std::size_t vowels = 0, stops = 0;
     for (std::uint32_t c = 0; c < 128; ++c) {
         std::uint32_t entry = entries[c];
         const Kind kind = KindOf(entry);
@@ -94,16 +98,22 @@ AsciiBlocks BlocksOf(const std::vector<std::uint32_t> &entries, const UnitMap *f
             if (f != c && !(capital && f == c + 0x20))
                 return {}; // a fold that the block cannot make
             if (capital && f == c) {
-                if (kept == std::size(blocks.keptCapitals))
+                if (blocks.keptCount == std::size(blocks.keptCapitals))
                     return {};
-                blocks.keptCapitals[kept++] = static_cast<std::uint8_t>(c);
+                blocks.keptCapitals[blocks.keptCount++] = static_cast<std::uint8_t>(c);
             }
         }
     }
     blocks.foldCapitals = fold != nullptr;
     blocks.plain = true;
-    for (std::uint32_t c = 0; c < 128; ++c)
-        blocks.plain &= c == u'\n' || c == u'\r' || KindOf(blocks.entries[c]) == kPlain;
+    for (std::uint32_t c = 0; c < 128; ++c) {
+        if (c == u'\n' || c == u'\r' || KindOf(blocks.entries[c]) == kPlain)
+            continue;
+        if (stops < 2)
+            blocks.stops[stops++] = static_cast<std::uint8_t>(c);
+        else
+            blocks.plain = false;
+    }
     blocks.usable = true;
     return blocks;
 }
@@ -204,10 +214,12 @@ template <unsigned W> inline bool Any(Bytes<W> v) {
     return (lanes[0] | lanes[1]) != 0;
 }
 
-/// Where a block must stop, of sixteen bytes: the offset of the first one that is no ASCII or
-/// is a CR or an LF, or 16 for none.
-inline unsigned FirstStop(Bytes<16> v) {
-    const Bytes<16> stop = v | (v == All<16>('\n')) | (v == All<16>('\r'));
+/// Where a block must stop, of sixteen bytes: the offset of the first one that is no ASCII, a
+/// CR, an LF or one of the stops, or 16 for none.
+inline unsigned FirstStop(const AsciiBlocks &blocks, Bytes<16> v) {
+    Bytes<16> stop = v | (v == All<16>('\n')) | (v == All<16>('\r'));
+    if (blocks.stops[0] != 0xFF)
+        stop |= (v == All<16>(blocks.stops[0])) | (v == All<16>(blocks.stops[1]));
     std::uint64_t lanes[2];
     std::memcpy(lanes, &stop, sizeof lanes);
     const std::uint64_t low = lanes[0] & 0x8080808080808080u, high = lanes[1] & 0x8080808080808080u;
@@ -238,8 +250,8 @@ template <unsigned W, bool Extended>
     if (Extended && blocks.foldCapitals) {
         auto fold = [&blocks](V x) {
             V capital = (x >= All<W>('A')) & (x <= All<W>('Z'));
-            for (std::uint8_t kept : blocks.keptCapitals)
-                capital &= ~(x == All<W>(kept));
+            for (unsigned k = 0; k < blocks.keptCount; ++k)
+                capital &= ~(x == All<W>(blocks.keptCapitals[k]));
             return x + (capital & All<W>(0x20));
         };
         p = fold(p);
@@ -301,17 +313,14 @@ Utf8Converted ToTifinaghUtf8(const unsigned char *in, std::size_t size, unsigned
     while (i < size) {
         if (i >= oneByOne && blocks.usable && i > 0 && i + 17 <= size) {
             // Sixteen, eight or four bytes at a time, up to a character of more than one byte or a
-            // line break. With a fold the neighbours must be ASCII too.
-            unsigned stop = FirstStop(Load<16>(in + i));
-            if (Extended && in[i - 1] >= 0x80)
+            // line break. With a fold the neighbours must be ASCII too, or fold to no ASCII.
+            unsigned stop = FirstStop(blocks, Load<16>(in + i));
+            if (Extended && in[i - 1] >= 0x80 && (*fold)[prev] < 0x80)
                 stop = 0;
             auto fits = [&](unsigned width) {
-                return stop > width || (stop == width && !Extended);
+                return stop > width || (stop == width && (!Extended || in[i + width] < 0x80));
             };
-            const unsigned width = stop == 16 && (!Extended || in[i + 16] < 0x80) ? 16
-                                   : fits(8)                                      ? 8
-                                   : fits(4)                                      ? 4
-                                                                                  : 0;
+            const unsigned width = fits(16) ? 16 : fits(8) ? 8 : fits(4) ? 4 : 0;
             const bool done = width == 16 ? ConvertBlock<16, Extended>(blocks, in + i, o)
                               : width == 8
                                   ? ConvertBlock<8, Extended>(blocks, in + i, o)

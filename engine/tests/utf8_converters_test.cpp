@@ -160,10 +160,7 @@ std::vector<Line> LinesOf(std::u16string_view text) {
 // The rules' edges, each a text of lines.
 TEST(Utf8Converters, CasesOfTheRules) {
     const std::u16string_view cases[] = {
-        u"",
-        u"e",
-        u" e ",
-        u"tet tEt Tet tey ee eee",
+        u"", u"e", u" e ", u"tet tEt Tet tey ee eee",
         u"e\ne\r\ne",                   // the neighbours across a break are U+0000
         u"\0e\0 a\0e \0"sv,             // and U+0000 in a line is the same as the edge
         u"č čč ččč Čč ž žž Žž tc dz",   // the repeat is exact
@@ -182,6 +179,8 @@ TEST(Utf8Converters, CasesOfTheRules) {
         u"ezzzzzzzzzzzzzzzzzzzzze\0ezzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzeDeDdeDDedDeD TeTTetteT ZezzzzzzzzzzzzzzzzzzzzzzzzeZ zzzzzzzzzzzzzzzzzzAeazzzzzzzzzzzzzzzzzzzzzzzzzzZez"sv,
         u"İeiiiiiiiiiiiiiiiiiiiiii ḍeḍḍḍḍḍḍḍḍḍḍḍḍḍḍḍḍ ɣeaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
         u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa http://a.ma www.b.ma :/ w.",
+        u"azul fellawen, aru-yi-d ɣer amaziɣ@tamurt.ma neɣ ɣer azul@tamaziɣt.example.org",
+        u"iiiiiiiiiiiiiiieİ\niiiiiiieİ\niiieİ\nİeiiiiiiiiiiiiiiiiiiiiii", // İ folds to i
     };
     for (const Way &way : kWays) {
         for (std::u16string_view text : cases)
