@@ -25,5 +25,8 @@ char16_t *WriteTifinaghToArabic(std::u16string_view text, char16_t *out);
 char16_t *WriteArabicToTifinagh(std::u16string_view text, char16_t *out);
 char16_t *WriteArabicToLatin(std::u16string_view text, char16_t *out);
 char16_t *WriteArabicToKavro(std::u16string_view text, char16_t *out);
+// The classic Arabic reading as it was before it read the words in place: each word copied,
+// then its letters read, then the doubled-letter rule over them. The reference of the tests.
+char16_t *WriteArabicToTifinaghByWordCopies(std::u16string_view text, char16_t *out);
 
 } // namespace lumaret::engine::detail

@@ -311,6 +311,189 @@ char16_t *ArabicToTifinaghTo(std::u16string_view text, char16_t *const result, c
     return o;
 }
 
+// ---- The classic set, read where it stands ----
+// The rules of ArabicToTifinaghTo and ArabicWordToTifinagh in one pass over the line: a word is
+// read from the text itself, as the word rules see it, and every unit that its letters give goes
+// straight through the doubled-letter rule into the output. No word is copied.
+
+// Appends c to a word's output [base, o) by the doubled-letter rule, as ResolveDoubledLetters
+// does it for each unit in turn. Returns the new end.
+[[gnu::always_inline]] inline char16_t *PutResolved(char16_t c, char16_t *const base, char16_t *o) {
+    for (;;) {
+        if (o != base) [[likely]] {
+            const char16_t before = o[-1];
+            const char16_t prev = (before == kMarker && o - base >= 2) ? o[-2] : before;
+            if (c == prev && IsTifinaghBlock(c) && c != kYay && c != kYaw) [[unlikely]] {
+                if (c == kYey)
+                    return o; // a pair of yey loses its second yey
+                if (before == kYa || before == kYi || before == kYu) {
+                    --o; // a pair of full vowels loses its first vowel; look again
+                    continue;
+                }
+                *o++ = kYey; // between the two consonants
+            }
+        }
+        *o++ = c;
+        return o;
+    }
+}
+
+// Converts the word [w, w + n) of a line (no space, CR or LF; n > 0) to Tifinagh at o, as
+// ArabicWordToTifinagh does with the word that ArabicToTifinaghTo gives it. scratch has room
+// for 3 n units. Returns the new end of the output.
+[[gnu::always_inline]] inline char16_t *WordInPlace(const char16_t *w, std::size_t n,
+                                                    char16_t *scratch, char16_t *o,
+                                                    const UnitMap &charMap) {
+    // A word whose last letter reads as alef is read from a copy that says so. A first hamza
+    // or alef with madda reads as alef with hamza above, which is no long vowel (every other
+    // one reads as alef).
+    if (const char16_t last = w[n - 1];
+        last == kTehMarbuta || last == kHeh || last == kAlefMaksura) {
+        std::copy(w, w + n - 1, scratch);
+        scratch[n - 1] = kAlef;
+        w = scratch;
+        scratch += n;
+    }
+    auto read = [w](std::size_t k) { return w[k] == kAlefHamzaAbove ? kAlef : w[k]; };
+    char16_t *const runs = scratch;
+
+    char16_t *const base = o;
+    char16_t staged = 0; // the last unit the letters gave, before the doubled-letter rule
+    bool shaddaMet = false, markers = false;
+    auto stage = [&](char16_t cur) {
+        if (cur == 0)
+            return; // dropped
+        // Before any shadda, a vowel that repeats the last unit is dropped.
+        if (!shaddaMet && staged == cur && fast::IsTifinaghVowel(cur))
+            return;
+        markers |= cur == kMarker;
+        o = PutResolved(cur, base, o);
+        staged = cur;
+    };
+
+    std::size_t i = 0;
+    if (w[0] == kAlefMadda || w[0] == kHamza) {
+        stage(charMap[kAlefHamzaAbove]);
+        i = 1;
+    }
+    while (i < n) {
+        const char16_t c = read(i);
+        if (fast::IsArabicLongVowel(c)) {
+            std::size_t end = i + 1;
+            char16_t piece;
+            if (end == n || !fast::IsArabicLongVowel(read(end))) {
+                // A run of one letter: its main form first in the word, its vowel form inside.
+                piece = i == 0 ? MainOf(c) : VowelOf(c);
+            } else {
+                bool hasAlef = c == kAlef;
+                runs[0] = c;
+                for (char16_t d; end < n && fast::IsArabicLongVowel(d = read(end)); ++end) {
+                    hasAlef |= d == kAlef;
+                    runs[end - i] = d;
+                }
+                const std::u16string_view run(runs, end - i);
+                char16_t *const pieceBegin = runs + run.size();
+                char16_t *const pieceEnd = hasAlef ? AlefRunToTifinagh(run, i == 0, pieceBegin)
+                                                   : WawYehRunToTifinagh(run, i == 0, pieceBegin);
+                for (const char16_t *p = pieceBegin; p + 1 < pieceEnd; ++p)
+                    o = PutResolved(*p, base, o);
+                piece = pieceEnd[-1];
+            }
+            i = end;
+            // A vowel mark after the run makes its final vowel a semivowel, and is consumed.
+            if (i < n && fast::IsShortVowelMark(read(i)) && (piece == kYu || piece == kYi)) {
+                piece = piece == kYu ? kYaw : kYay;
+                ++i;
+            }
+            o = PutResolved(piece, base, o);
+            staged = piece;
+            continue;
+        }
+        char16_t cur;
+        if (c == kShadda) {
+            cur = i > 0 ? kMarker : kShadda;
+            shaddaMet = true;
+        } else {
+            cur = charMap[c];
+        }
+        ++i;
+        stage(cur);
+    }
+
+    // A marker copies the letter before it; one that begins the word stays as the user's "*".
+    if (markers) {
+        for (char16_t *p = base + 1; p < o; ++p) {
+            if (*p != kMarker)
+                continue;
+            if (p[-1] == kYu)
+                p[-1] = kYaw;
+            else if (p[-1] == kYi)
+                p[-1] = kYay;
+            *p = p[-1];
+        }
+    }
+    return o;
+}
+
+// ArabicToTifinaghTo of the classic set on text without addresses, by WordInPlace.
+char16_t *ArabicInPlaceTo(std::u16string_view text, char16_t *const result, const UnitMap *after) {
+    const std::size_t n = text.size();
+    const char16_t *const t = text.data();
+    std::size_t lead = 0;
+    while (lead < n && t[lead] < u' ')
+        ++lead;
+    char16_t *const rest = std::copy(t, t + lead, result);
+    if (lead == n)
+        return rest;
+    const UnitMap &charMap = Idx().arabicChar.Get();
+    thread_local ArabicScratch scratch;
+    char16_t *const words = scratch.Reserve(3 * n);
+    char16_t *o = rest;
+    auto convert = [&](std::size_t from, std::size_t to) {
+        char16_t *const begin = o;
+        o = WordInPlace(t + from, to - from, words, o, charMap);
+        if (after)
+            for (char16_t *p = begin; p < o; ++p)
+                *p = (*after)[*p];
+    };
+    for (std::size_t i = lead; i < n;) {
+        const char16_t c = t[i];
+        if (fast::IsWordBreak(c)) {
+            if (c == u' ')
+                *o++ = u' ';
+            ++i;
+            continue;
+        }
+        // A word; one of controls only is none, but at the end of the line.
+        std::size_t end = i;
+        bool visible = false;
+        for (;;) {
+            const std::size_t from = end;
+            while (end < n && t[end] > u' ')
+                ++end;
+            visible |= end != from;
+            if (end == n || fast::IsWordBreak(t[end]))
+                break;
+            ++end; // a control inside the word
+        }
+        // The space that ends a word is written before it, and the last word has one of its own.
+        if (end == n || t[end] == u' ')
+            *o++ = u' ';
+        if (visible || end == n)
+            convert(i, end);
+        i = end + 1;
+    }
+    scratch.Trim();
+    if (t[lead] != u' ') {
+        const char16_t *first = std::find_if(rest, o, [](char16_t c) { return c > u' '; });
+        if (first != rest) {
+            std::copy(first, static_cast<const char16_t *>(o), rest);
+            o -= first - rest;
+        }
+    }
+    return o;
+}
+
 template <LetterSet Letters = LetterSet::Classic, bool Normalised = false>
 std::u16string ArabicToTifinaghImpl(std::u16string_view text, const UnitMap *after,
                                     std::span<const detail::Span> addresses = {}) {
@@ -344,9 +527,12 @@ std::u16string ArabicToTifinaghImpl(std::u16string_view text, const UnitMap *aft
         }
     }
     std::u16string result = Sized(MaxLength(text.size()));
-    result.resize(static_cast<std::size_t>(
-        ArabicToTifinaghTo<Letters, Normalised>(text, result.data(), after, addresses) -
-        result.data()));
+    char16_t *end;
+    if constexpr (Letters == LetterSet::Classic)
+        end = ArabicInPlaceTo(text, result.data(), after);
+    else
+        end = ArabicToTifinaghTo<Letters, Normalised>(text, result.data(), after, addresses);
+    result.resize(static_cast<std::size_t>(end - result.data()));
     return result;
 }
 
@@ -354,7 +540,7 @@ std::u16string ArabicToTifinaghImpl(std::u16string_view text, const UnitMap *aft
 template <Lazy<UnitMap> Indexes::*Map>
 char16_t *ArabicToLatinTo(std::u16string_view text, char16_t *o) {
     char16_t *const begin = o;
-    o = ArabicToTifinaghTo(text, o, nullptr);
+    o = ArabicInPlaceTo(text, o, nullptr);
     const UnitMap &map = Idx().*Map;
     for (char16_t *p = begin; p != o; ++p)
         *p = map[*p];
@@ -396,6 +582,9 @@ std::u16string ArabicToKavro(std::u16string_view text, LetterSet letters) {
 }
 
 char16_t *detail::WriteArabicToTifinagh(std::u16string_view text, char16_t *out) {
+    return ArabicInPlaceTo(text, out, nullptr);
+}
+char16_t *detail::WriteArabicToTifinaghByWordCopies(std::u16string_view text, char16_t *out) {
     return ArabicToTifinaghTo(text, out, nullptr);
 }
 char16_t *detail::WriteArabicToLatin(std::u16string_view text, char16_t *out) {
