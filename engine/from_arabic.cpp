@@ -313,81 +313,83 @@ char16_t *ArabicToTifinaghTo(std::u16string_view text, char16_t *const result, c
 
 // ---- The classic set, read where it stands ----
 // The rules of ArabicToTifinaghTo and ArabicWordToTifinagh in one pass over the line: a word is
-// read from the text itself, as the word rules see it, and every unit that its letters give goes
-// straight through the doubled-letter rule into the output. No word is copied.
+// read from the text itself, as the word rules see it, while its end is found, and every unit
+// that its letters give goes straight through the doubled-letter rule into the output.
 
-// Appends c to a word's output [base, o) by the doubled-letter rule, as ResolveDoubledLetters
-// does it for each unit in turn. Returns the new end.
-[[gnu::always_inline]] inline char16_t *PutResolved(char16_t c, char16_t *const base, char16_t *o) {
-    for (;;) {
-        if (o != base) [[likely]] {
-            const char16_t before = o[-1];
-            const char16_t prev = (before == kMarker && o - base >= 2) ? o[-2] : before;
-            if (c == prev && IsTifinaghBlock(c) && c != kYay && c != kYaw) [[unlikely]] {
-                if (c == kYey)
-                    return o; // a pair of yey loses its second yey
-                if (before == kYa || before == kYi || before == kYu) {
-                    --o; // a pair of full vowels loses its first vowel; look again
-                    continue;
-                }
-                *o++ = kYey; // between the two consonants
+// A word's output under the doubled-letter rule, as ResolveDoubledLetters gives it one unit at
+// a time. Its last two units are kept at hand, so that a unit need not wait for the one before
+// it to be stored and loaded again.
+struct ResolvedOutput {
+    char16_t *const base;
+    char16_t *o;
+    char16_t last = 0, beforeLast = 0; // 0 where the word has none yet
+
+    [[gnu::always_inline]] void Put(char16_t c) {
+        for (;;) {
+            const char16_t prev = last == kMarker ? beforeLast : last;
+            if (c != prev || !IsTifinaghBlock(c) || c == kYay || c == kYaw) [[likely]] {
+                *o++ = c;
+                beforeLast = last;
+                last = c;
+                return;
             }
+            if (c == kYey)
+                return; // a pair of yey loses its second yey
+            if (last != kYa && last != kYi && last != kYu) {
+                *o++ = kYey; // between the two consonants
+                *o++ = c;
+                beforeLast = kYey;
+                last = c;
+                return;
+            }
+            --o; // a pair of full vowels loses its first vowel; look again
+            last = o != base ? o[-1] : 0;
+            beforeLast = o - base >= 2 ? o[-2] : 0;
         }
-        *o++ = c;
-        return o;
     }
-}
+};
 
-// Converts the word [w, w + n) of a line (no space, CR or LF; n > 0) to Tifinagh at o, as
-// ArabicWordToTifinagh does with the word that ArabicToTifinaghTo gives it. scratch has room
-// for 3 n units. Returns the new end of the output.
-[[gnu::always_inline]] inline char16_t *WordInPlace(const char16_t *w, std::size_t n,
-                                                    char16_t *scratch, char16_t *o,
-                                                    const UnitMap &charMap) {
-    // A word whose last letter reads as alef is read from a copy that says so. A first hamza
-    // or alef with madda reads as alef with hamza above, which is no long vowel (every other
-    // one reads as alef).
-    if (const char16_t last = w[n - 1];
-        last == kTehMarbuta || last == kHeh || last == kAlefMaksura) {
-        std::copy(w, w + n - 1, scratch);
-        scratch[n - 1] = kAlef;
-        w = scratch;
-        scratch += n;
-    }
-    auto read = [w](std::size_t k) { return w[k] == kAlefHamzaAbove ? kAlef : w[k]; };
-    char16_t *const runs = scratch;
-
-    char16_t *const base = o;
-    char16_t staged = 0; // the last unit the letters gave, before the doubled-letter rule
-    bool shaddaMet = false, markers = false;
-    auto stage = [&](char16_t cur) {
-        if (cur == 0)
-            return; // dropped
-        // Before any shadda, a vowel that repeats the last unit is dropped.
-        if (!shaddaMet && staged == cur && fast::IsTifinaghVowel(cur))
-            return;
-        markers |= cur == kMarker;
-        o = PutResolved(cur, base, o);
-        staged = cur;
+// Converts the word that begins at w (with a unit other than a space, CR or LF, and ends before
+// the first of them or at w + limit) to Tifinagh at o, as ArabicWordToTifinagh does with the
+// word that ArabicToTifinaghTo gives it, and sets length to its length. runs has room for
+// 2 limit units. Returns the new end of the output.
+[[gnu::always_inline]] inline char16_t *WordInPlace(const char16_t *w, std::size_t limit,
+                                                    char16_t *runs, char16_t *o,
+                                                    const UnitMap &charMap, std::size_t &length) {
+    auto ends = [&](std::size_t k) { return k == limit || fast::IsWordBreak(w[k]); };
+    // A unit of the word as the word rules read it: alef with hamza above as alef, and so a last
+    // teh marbuta, heh or alef maksura. Past the word's end, the break itself.
+    auto read = [&](std::size_t k) {
+        const char16_t c = w[k];
+        if (c == kAlefHamzaAbove)
+            return kAlef;
+        if ((c == kTehMarbuta || c == kHeh || c == kAlefMaksura) && ends(k + 1)) [[unlikely]]
+            return kAlef;
+        return c;
     };
 
+    ResolvedOutput out{o, o};
+    char16_t staged = 0; // the last unit the letters gave, before the doubled-letter rule
+    bool shaddaMet = false, markers = false;
     std::size_t i = 0;
+    // A first hamza or alef with madda reads as alef with hamza above, which is no long vowel.
     if (w[0] == kAlefMadda || w[0] == kHamza) {
-        stage(charMap[kAlefHamzaAbove]);
+        staged = charMap[kAlefHamzaAbove];
+        out.Put(staged);
         i = 1;
     }
-    while (i < n) {
+    while (!ends(i)) {
         const char16_t c = read(i);
         if (fast::IsArabicLongVowel(c)) {
             std::size_t end = i + 1;
             char16_t piece;
-            if (end == n || !fast::IsArabicLongVowel(read(end))) {
+            if (end == limit || !fast::IsArabicLongVowel(read(end))) {
                 // A run of one letter: its main form first in the word, its vowel form inside.
                 piece = i == 0 ? MainOf(c) : VowelOf(c);
             } else {
                 bool hasAlef = c == kAlef;
                 runs[0] = c;
-                for (char16_t d; end < n && fast::IsArabicLongVowel(d = read(end)); ++end) {
+                for (char16_t d; end < limit && fast::IsArabicLongVowel(d = read(end)); ++end) {
                     hasAlef |= d == kAlef;
                     runs[end - i] = d;
                 }
@@ -396,16 +398,16 @@ char16_t *ArabicToTifinaghTo(std::u16string_view text, char16_t *const result, c
                 char16_t *const pieceEnd = hasAlef ? AlefRunToTifinagh(run, i == 0, pieceBegin)
                                                    : WawYehRunToTifinagh(run, i == 0, pieceBegin);
                 for (const char16_t *p = pieceBegin; p + 1 < pieceEnd; ++p)
-                    o = PutResolved(*p, base, o);
+                    out.Put(*p);
                 piece = pieceEnd[-1];
             }
             i = end;
             // A vowel mark after the run makes its final vowel a semivowel, and is consumed.
-            if (i < n && fast::IsShortVowelMark(read(i)) && (piece == kYu || piece == kYi)) {
+            if (i < limit && fast::IsShortVowelMark(w[i]) && (piece == kYu || piece == kYi)) {
                 piece = piece == kYu ? kYaw : kYay;
                 ++i;
             }
-            o = PutResolved(piece, base, o);
+            out.Put(piece);
             staged = piece;
             continue;
         }
@@ -417,12 +419,20 @@ char16_t *ArabicToTifinaghTo(std::u16string_view text, char16_t *const result, c
             cur = charMap[c];
         }
         ++i;
-        stage(cur);
+        if (cur == 0)
+            continue; // dropped
+        // Before any shadda, a vowel that repeats the last unit is dropped.
+        if (!shaddaMet && staged == cur && fast::IsTifinaghVowel(cur))
+            continue;
+        markers |= cur == kMarker;
+        out.Put(cur);
+        staged = cur;
     }
+    length = i;
 
     // A marker copies the letter before it; one that begins the word stays as the user's "*".
     if (markers) {
-        for (char16_t *p = base + 1; p < o; ++p) {
+        for (char16_t *p = o + 1; p < out.o; ++p) {
             if (*p != kMarker)
                 continue;
             if (p[-1] == kYu)
@@ -432,7 +442,7 @@ char16_t *ArabicToTifinaghTo(std::u16string_view text, char16_t *const result, c
             *p = p[-1];
         }
     }
-    return o;
+    return out.o;
 }
 
 // ArabicToTifinaghTo of the classic set on text without addresses, by WordInPlace.
@@ -447,15 +457,8 @@ char16_t *ArabicInPlaceTo(std::u16string_view text, char16_t *const result, cons
         return rest;
     const UnitMap &charMap = Idx().arabicChar.Get();
     thread_local ArabicScratch scratch;
-    char16_t *const words = scratch.Reserve(3 * n);
+    char16_t *const runs = scratch.Reserve(2 * n);
     char16_t *o = rest;
-    auto convert = [&](std::size_t from, std::size_t to) {
-        char16_t *const begin = o;
-        o = WordInPlace(t + from, to - from, words, o, charMap);
-        if (after)
-            for (char16_t *p = begin; p < o; ++p)
-                *p = (*after)[*p];
-    };
     for (std::size_t i = lead; i < n;) {
         const char16_t c = t[i];
         if (fast::IsWordBreak(c)) {
@@ -464,24 +467,35 @@ char16_t *ArabicInPlaceTo(std::u16string_view text, char16_t *const result, cons
             ++i;
             continue;
         }
-        // A word; one of controls only is none, but at the end of the line.
-        std::size_t end = i;
-        bool visible = false;
-        for (;;) {
-            const std::size_t from = end;
-            while (end < n && t[end] > u' ')
+        if (c < u' ') {
+            // A word of controls only is none, but at the end of the line.
+            std::size_t end = i;
+            while (end < n && t[end] < u' ' && !fast::IsWordBreak(t[end]))
                 ++end;
-            visible |= end != from;
-            if (end == n || fast::IsWordBreak(t[end]))
-                break;
-            ++end; // a control inside the word
+            if (end < n && fast::IsWordBreak(t[end])) {
+                if (t[end] == u' ')
+                    *o++ = u' ';
+                i = end + 1;
+                continue;
+            }
         }
-        // The space that ends a word is written before it, and the last word has one of its own.
-        if (end == n || t[end] == u' ')
-            *o++ = u' ';
-        if (visible || end == n)
-            convert(i, end);
-        i = end + 1;
+        // The space that ends a word is written before it, and the last word has one of its
+        // own: the word goes one place further on, where a CR or LF that ends it takes it back.
+        std::size_t length;
+        char16_t *const begin = o + 1;
+        char16_t *const end = WordInPlace(t + i, n - i, runs, begin, charMap, length);
+        if (after)
+            for (char16_t *p = begin; p < end; ++p)
+                *p = (*after)[*p];
+        i += length;
+        if (i == n || t[i] == u' ') {
+            *o = u' ';
+            o = end;
+        } else {
+            o = std::copy(static_cast<const char16_t *>(begin), static_cast<const char16_t *>(end),
+                          o);
+        }
+        ++i;
     }
     scratch.Trim();
     if (t[lead] != u' ') {
