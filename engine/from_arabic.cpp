@@ -7,6 +7,7 @@
 #include "engine/unicode_p.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <span>
 #include <vector>
@@ -349,6 +350,23 @@ struct ResolvedOutput {
     }
 };
 
+// What the word rules see in a unit besides its letter; most units have none, and take the
+// short way through the word's loop.
+enum UnitRole : unsigned char {
+    kRoleBreak = 1,  // space, CR, LF
+    kRoleVowel = 2,  // alef, waw, yeh, and alef with hamza above, which every rule reads as alef
+    kRoleLast = 4,   // teh marbuta, heh, alef maksura, which end a word as alef
+    kRoleMarker = 8, // shadda, and the "*" that stands for it
+};
+constexpr std::array<unsigned char, kUnits> kRoles = [] {
+    std::array<unsigned char, kUnits> roles{};
+    roles[u' '] = roles[u'\r'] = roles[u'\n'] = kRoleBreak;
+    roles[kAlef] = roles[kWaw] = roles[kYeh] = roles[kAlefHamzaAbove] = kRoleVowel;
+    roles[kTehMarbuta] = roles[kHeh] = roles[kAlefMaksura] = kRoleLast;
+    roles[kShadda] = roles[kMarker] = kRoleMarker;
+    return roles;
+}();
+
 // Converts the word that begins at w (with a unit other than a space, CR or LF, and ends before
 // the first of them or at w + limit) to Tifinagh at o, as ArabicWordToTifinagh does with the
 // word that ArabicToTifinaghTo gives it, and sets length to its length. runs has room for
@@ -356,14 +374,12 @@ struct ResolvedOutput {
 [[gnu::always_inline]] inline char16_t *WordInPlace(const char16_t *w, std::size_t limit,
                                                     char16_t *runs, char16_t *o,
                                                     const UnitMap &charMap, std::size_t &length) {
-    auto ends = [&](std::size_t k) { return k == limit || fast::IsWordBreak(w[k]); };
+    auto ends = [&](std::size_t k) { return k == limit || (kRoles[w[k]] & kRoleBreak) != 0; };
     // A unit of the word as the word rules read it: alef with hamza above as alef, and so a last
     // teh marbuta, heh or alef maksura. Past the word's end, the break itself.
     auto read = [&](std::size_t k) {
         const char16_t c = w[k];
-        if (c == kAlefHamzaAbove)
-            return kAlef;
-        if ((c == kTehMarbuta || c == kHeh || c == kAlefMaksura) && ends(k + 1)) [[unlikely]]
+        if (c == kAlefHamzaAbove || ((kRoles[c] & kRoleLast) && ends(k + 1)))
             return kAlef;
         return c;
     };
@@ -378,45 +394,55 @@ struct ResolvedOutput {
         out.Put(staged);
         i = 1;
     }
-    while (!ends(i)) {
-        const char16_t c = read(i);
-        if (fast::IsArabicLongVowel(c)) {
-            std::size_t end = i + 1;
-            char16_t piece;
-            if (end == limit || !fast::IsArabicLongVowel(read(end))) {
-                // A run of one letter: its main form first in the word, its vowel form inside.
-                piece = i == 0 ? MainOf(c) : VowelOf(c);
-            } else {
-                bool hasAlef = c == kAlef;
-                runs[0] = c;
-                for (char16_t d; end < limit && fast::IsArabicLongVowel(d = read(end)); ++end) {
-                    hasAlef |= d == kAlef;
-                    runs[end - i] = d;
-                }
-                const std::u16string_view run(runs, end - i);
-                char16_t *const pieceBegin = runs + run.size();
-                char16_t *const pieceEnd = hasAlef ? AlefRunToTifinagh(run, i == 0, pieceBegin)
-                                                   : WawYehRunToTifinagh(run, i == 0, pieceBegin);
-                for (const char16_t *p = pieceBegin; p + 1 < pieceEnd; ++p)
-                    out.Put(*p);
-                piece = pieceEnd[-1];
-            }
-            i = end;
-            // A vowel mark after the run makes its final vowel a semivowel, and is consumed.
-            if (i < limit && fast::IsShortVowelMark(w[i]) && (piece == kYu || piece == kYi)) {
-                piece = piece == kYu ? kYaw : kYay;
-                ++i;
-            }
-            out.Put(piece);
-            staged = piece;
-            continue;
-        }
+    while (i < limit) {
+        const char16_t unit = w[i];
         char16_t cur;
-        if (c == kShadda) {
-            cur = i > 0 ? kMarker : kShadda;
-            shaddaMet = true;
+        if (kRoles[unit] == 0) [[likely]] {
+            cur = charMap[unit];
         } else {
-            cur = charMap[c];
+            if (kRoles[unit] & kRoleBreak)
+                break;
+            const char16_t c = read(i);
+            if (fast::IsArabicLongVowel(c)) {
+                std::size_t end = i + 1;
+                char16_t piece;
+                if (end == limit || !fast::IsArabicLongVowel(read(end))) {
+                    // A run of one letter: its main form first in the word, its vowel form
+                    // inside.
+                    piece = i == 0 ? MainOf(c) : VowelOf(c);
+                } else {
+                    bool hasAlef = c == kAlef;
+                    runs[0] = c;
+                    for (char16_t d; end < limit && fast::IsArabicLongVowel(d = read(end)); ++end) {
+                        hasAlef |= d == kAlef;
+                        runs[end - i] = d;
+                    }
+                    const std::u16string_view run(runs, end - i);
+                    char16_t *const pieceBegin = runs + run.size();
+                    char16_t *const pieceEnd = hasAlef
+                                                   ? AlefRunToTifinagh(run, i == 0, pieceBegin)
+                                                   : WawYehRunToTifinagh(run, i == 0, pieceBegin);
+                    for (const char16_t *p = pieceBegin; p + 1 < pieceEnd; ++p)
+                        out.Put(*p);
+                    piece = pieceEnd[-1];
+                }
+                i = end;
+                // A vowel mark after the run makes its final vowel a semivowel, and is consumed.
+                if (i < limit && fast::IsShortVowelMark(w[i]) && (piece == kYu || piece == kYi)) {
+                    piece = piece == kYu ? kYaw : kYay;
+                    ++i;
+                }
+                out.Put(piece);
+                staged = piece;
+                continue;
+            }
+            if (c == kShadda) {
+                cur = i > 0 ? kMarker : kShadda;
+                shaddaMet = true;
+            } else {
+                cur = charMap[c];
+            }
+            markers |= cur == kMarker;
         }
         ++i;
         if (cur == 0)
@@ -424,7 +450,6 @@ struct ResolvedOutput {
         // Before any shadda, a vowel that repeats the last unit is dropped.
         if (!shaddaMet && staged == cur && fast::IsTifinaghVowel(cur))
             continue;
-        markers |= cur == kMarker;
         out.Put(cur);
         staged = cur;
     }
