@@ -358,12 +358,15 @@ enum UnitRole : unsigned char {
     kRoleLast = 4,   // teh marbuta, heh, alef maksura, which end a word as alef
     kRoleMarker = 8, // shadda, and the "*" that stands for it
 };
+template <bool Extended>
 constexpr std::array<unsigned char, kUnits> kRoles = [] {
     std::array<unsigned char, kUnits> roles{};
     roles[u' '] = roles[u'\r'] = roles[u'\n'] = kRoleBreak;
     roles[kAlef] = roles[kWaw] = roles[kYeh] = roles[kAlefHamzaAbove] = kRoleVowel;
     roles[kTehMarbuta] = roles[kHeh] = roles[kAlefMaksura] = kRoleLast;
     roles[kShadda] = roles[kMarker] = kRoleMarker;
+    if (Extended)
+        roles[kFarsiYeh] = kRoleVowel; // read as yeh
     return roles;
 }();
 
@@ -371,17 +374,20 @@ constexpr std::array<unsigned char, kUnits> kRoles = [] {
 // the first of them or at w + limit) to Tifinagh at o, as ArabicWordToTifinagh does with the
 // word that ArabicToTifinaghTo gives it, and sets length to its length. runs has room for
 // 2 limit units. Returns the new end of the output.
+template <bool Extended>
 [[gnu::always_inline]] inline char16_t *WordInPlace(const char16_t *w, std::size_t limit,
                                                     char16_t *runs, char16_t *o,
                                                     const UnitMap &charMap, std::size_t &length) {
-    auto ends = [&](std::size_t k) { return k == limit || (kRoles[w[k]] & kRoleBreak) != 0; };
+    constexpr const std::array<unsigned char, kUnits> &roles = kRoles<Extended>;
+    auto ends = [&](std::size_t k) { return k == limit || (roles[w[k]] & kRoleBreak) != 0; };
     // A unit of the word as the word rules read it: alef with hamza above as alef, and so a last
-    // teh marbuta, heh or alef maksura. Past the word's end, the break itself.
+    // teh marbuta, heh or alef maksura; the extended sets' Farsi yeh as yeh. Past the word's
+    // end, the break itself.
     auto read = [&](std::size_t k) {
         const char16_t c = w[k];
-        if (c == kAlefHamzaAbove || ((kRoles[c] & kRoleLast) && ends(k + 1)))
+        if (c == kAlefHamzaAbove || ((roles[c] & kRoleLast) && ends(k + 1)))
             return kAlef;
-        return c;
+        return Extended && c == kFarsiYeh ? kYeh : c;
     };
 
     ResolvedOutput out{o, o};
@@ -397,10 +403,10 @@ constexpr std::array<unsigned char, kUnits> kRoles = [] {
     while (i < limit) {
         const char16_t unit = w[i];
         char16_t cur;
-        if (kRoles[unit] == 0) [[likely]] {
+        if (roles[unit] == 0) [[likely]] {
             cur = charMap[unit];
         } else {
-            if (kRoles[unit] & kRoleBreak)
+            if (roles[unit] & kRoleBreak)
                 break;
             const char16_t c = read(i);
             if (fast::IsArabicLongVowel(c)) {
@@ -470,8 +476,10 @@ constexpr std::array<unsigned char, kUnits> kRoles = [] {
     return out.o;
 }
 
-// ArabicToTifinaghTo of the classic set on text without addresses, by WordInPlace.
+// ArabicToTifinaghTo on text without addresses, by WordInPlace.
+template <LetterSet Letters = LetterSet::Classic>
 char16_t *ArabicInPlaceTo(std::u16string_view text, char16_t *const result, const UnitMap *after) {
+    constexpr bool Extended = Letters != LetterSet::Classic;
     const std::size_t n = text.size();
     const char16_t *const t = text.data();
     std::size_t lead = 0;
@@ -480,7 +488,7 @@ char16_t *ArabicInPlaceTo(std::u16string_view text, char16_t *const result, cons
     char16_t *const rest = std::copy(t, t + lead, result);
     if (lead == n)
         return rest;
-    const UnitMap &charMap = Idx().arabicChar.Get();
+    const UnitMap &charMap = Extended ? Ext(Letters).arabicChar : Idx().arabicChar.Get();
     thread_local ArabicScratch scratch;
     char16_t *const runs = scratch.Reserve(2 * n);
     char16_t *o = rest;
@@ -508,7 +516,7 @@ char16_t *ArabicInPlaceTo(std::u16string_view text, char16_t *const result, cons
         // own: the word goes one place further on, where a CR or LF that ends it takes it back.
         std::size_t length;
         char16_t *const begin = o + 1;
-        char16_t *const end = WordInPlace(t + i, n - i, runs, begin, charMap, length);
+        char16_t *const end = WordInPlace<Extended>(t + i, n - i, runs, begin, charMap, length);
         if (after)
             for (char16_t *p = begin; p < end; ++p)
                 *p = (*after)[*p];
@@ -533,7 +541,8 @@ char16_t *ArabicInPlaceTo(std::u16string_view text, char16_t *const result, cons
     return o;
 }
 
-template <LetterSet Letters = LetterSet::Classic, bool Normalised = false>
+// InPlace: by ArabicInPlaceTo where there is no address, else by ArabicToTifinaghTo alone.
+template <LetterSet Letters = LetterSet::Classic, bool Normalised = false, bool InPlace = true>
 std::u16string ArabicToTifinaghImpl(std::u16string_view text, const UnitMap *after,
                                     std::span<const detail::Span> addresses = {}) {
     if (text.empty())
@@ -545,7 +554,7 @@ std::u16string ArabicToTifinaghImpl(std::u16string_view text, const UnitMap *aft
             while (lead < text.size() && text[lead] < u' ')
                 ++lead;
             return std::u16string(text.substr(0, lead)) +
-                   ArabicToTifinaghImpl<Letters>(text.substr(lead), after);
+                   ArabicToTifinaghImpl<Letters, false, InPlace>(text.substr(lead), after);
         }
         const ExtendedIndexes &x = Ext(Letters);
         CareScan scan;
@@ -562,15 +571,14 @@ std::u16string ArabicToTifinaghImpl(std::u16string_view text, const UnitMap *aft
                 pos = end;
             }
             normalised += unicode::NormalizeForExtended(text.substr(pos));
-            return ArabicToTifinaghImpl<Letters, true>(normalised, after, spans);
+            return ArabicToTifinaghImpl<Letters, true, InPlace>(normalised, after, spans);
         }
     }
     std::u16string result = Sized(MaxLength(text.size()));
-    char16_t *end;
-    if constexpr (Letters == LetterSet::Classic)
-        end = ArabicInPlaceTo(text, result.data(), after);
-    else
-        end = ArabicToTifinaghTo<Letters, Normalised>(text, result.data(), after, addresses);
+    char16_t *const end =
+        InPlace && addresses.empty()
+            ? ArabicInPlaceTo<Letters>(text, result.data(), after)
+            : ArabicToTifinaghTo<Letters, Normalised>(text, result.data(), after, addresses);
     result.resize(static_cast<std::size_t>(end - result.data()));
     return result;
 }
@@ -623,8 +631,15 @@ std::u16string ArabicToKavro(std::u16string_view text, LetterSet letters) {
 char16_t *detail::WriteArabicToTifinagh(std::u16string_view text, char16_t *out) {
     return ArabicInPlaceTo(text, out, nullptr);
 }
-char16_t *detail::WriteArabicToTifinaghByWordCopies(std::u16string_view text, char16_t *out) {
-    return ArabicToTifinaghTo(text, out, nullptr);
+std::u16string detail::ArabicToTifinaghByWordCopies(std::u16string_view text, LetterSet letters) {
+    switch (letters) {
+    case LetterSet::Extended:
+        return ArabicToTifinaghImpl<LetterSet::Extended, false, false>(text, nullptr);
+    case LetterSet::Kabyle:
+        return ArabicToTifinaghImpl<LetterSet::Kabyle, false, false>(text, nullptr);
+    default:
+        return ArabicToTifinaghImpl<LetterSet::Classic, false, false>(text, nullptr);
+    }
 }
 char16_t *detail::WriteArabicToLatin(std::u16string_view text, char16_t *out) {
     return ArabicToLatinTo<&Indexes::tifinaghLatin>(text, out);

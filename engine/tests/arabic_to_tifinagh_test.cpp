@@ -139,14 +139,10 @@ TEST(ArabicToTifinagh, MatchesTheRuleAsWrittenOnRandomText) {
     }
 }
 
-// The line read in place against the reading that copies each word first, on every code unit
-// in the places where the word rules look at it, and on random lines of many words.
-std::u16string ByWordCopies(std::u16string_view text) {
-    std::u16string out(2 * text.size() + 1, u'\0');
-    out.resize(static_cast<std::size_t>(
-        lumaret::engine::detail::WriteArabicToTifinaghByWordCopies(text, out.data()) - out.data()));
-    return out;
-}
+// The line read in place against the reading that copies each word first, in every letter
+// set, on every code unit in the places where the word rules look at it, and on random lines of
+// many words.
+constexpr LetterSet kLetterSets[] = {LetterSet::Classic, LetterSet::Extended, LetterSet::Kabyle};
 
 TEST(ArabicToTifinagh, InPlaceReadingMatchesTheWordCopiesOnEveryUnit) {
     // Before and after the unit: word edges, long-vowel runs, shadda, marks, equal letters.
@@ -156,25 +152,33 @@ TEST(ArabicToTifinagh, InPlaceReadingMatchesTheWordCopiesOnEveryUnit) {
         {u"ي", u"\u064E"}, {u"ⴰ", u"ⴰ"},  {u"\t", u" ب"}, {u"ب ", u"  "}, {u"*", u"*"},
     };
     std::u16string text;
-    for (char32_t u = 0; u <= 0xFFFF; ++u) {
-        for (const auto &[before, after] : contexts) {
-            text.assign(before).push_back(static_cast<char16_t>(u));
-            text.append(after);
-            ASSERT_EQ(ArabicToTifinagh(text), ByWordCopies(text)) << lumaret::testing::Show(text);
+    for (const LetterSet letters : kLetterSets) {
+        for (char32_t u = 0; u <= 0xFFFF; ++u) {
+            for (const auto &[before, after] : contexts) {
+                text.assign(before).push_back(static_cast<char16_t>(u));
+                text.append(after);
+                ASSERT_EQ(ArabicToTifinagh(text, letters),
+                          detail::ArabicToTifinaghByWordCopies(text, letters))
+                    << lumaret::testing::Show(text) << " in letter set " << int(letters);
+            }
         }
     }
 }
 
 TEST(ArabicToTifinagh, InPlaceReadingMatchesTheWordCopiesOnRandomLines) {
-    const std::u16string alphabet = u"اويأآءةهىّ*ُ َِْبدمتكک١ثًⴻⵓⵉⴰⵢⵡ ab/\\\t\r\n\u0001\u0000"s;
+    const std::u16string alphabet = u"اويیأآءةهىّ*ُ َِْبدمتكکڤ١ثًⴻⵓⵉⴰⵢⵡ ab/\\\t\r\n\u0001\u0000"s;
     std::mt19937 rng(20270104);
     std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
     std::uniform_int_distribution<int> length(0, 80);
-    for (int n = 0; n < 40000; ++n) {
-        std::u16string text;
-        for (int len = length(rng); len > 0; --len)
-            text += rng() % 16 == 0 ? static_cast<char16_t>(rng()) : alphabet[pick(rng)];
-        ASSERT_EQ(ArabicToTifinagh(text), ByWordCopies(text)) << lumaret::testing::Show(text);
+    for (const LetterSet letters : kLetterSets) {
+        for (int n = 0; n < 20000; ++n) {
+            std::u16string text;
+            for (int len = length(rng); len > 0; --len)
+                text += rng() % 16 == 0 ? static_cast<char16_t>(rng()) : alphabet[pick(rng)];
+            ASSERT_EQ(ArabicToTifinagh(text, letters),
+                      detail::ArabicToTifinaghByWordCopies(text, letters))
+                << lumaret::testing::Show(text) << " in letter set " << int(letters);
+        }
     }
 }
 
