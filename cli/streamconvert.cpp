@@ -273,6 +273,7 @@ class ParallelRun {
     ~ParallelRun() { close(stopEvent_); }
 
     void Run(const std::vector<std::shared_ptr<const InputFile>> &files) {
+        Provide();
         std::vector<std::thread> threads;
         try {
             for (unsigned i = 0; i < threads_; ++i)
@@ -345,6 +346,23 @@ class ParallelRun {
         [[maybe_unused]] const ssize_t ignored = write(stopEvent_, &one, sizeof one);
         workReady_.notify_all();
         slotFree_.notify_all();
+    }
+
+    /// Every chunk the run may have in flight, with the buffers a block takes, made before
+    /// any converter starts: made by the converters, the buffers would each come from their
+    /// thread's own heap, which the allocator grows a few pages at a time while the others
+    /// wait for it. Only the pages used are ever touched.
+    void Provide() {
+        const std::size_t block = BlockSizeOf(options_);
+        const std::size_t raw = kPage + block + std::max<std::size_t>(options_.readSize, 16 * 1024) +
+                                2 * kCutLookAhead;
+        for (std::size_t i = 0; i < maxInFlight_; ++i) {
+            auto chunk = std::make_unique<Chunk>();
+            chunk->raw.Reserve(raw, 0);
+            chunk->out.Reserve(block + kPage, 0);
+            idle_.push_back(chunk.get());
+            pool_.push_back(std::move(chunk));
+        }
     }
 
     /// A free chunk, under the lock; the caller has checked MayAcquire.
