@@ -11,12 +11,12 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <sys/eventfd.h>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <unistd.h>
 
 namespace lumaret::cliio {
@@ -264,7 +264,7 @@ class ParallelRun {
         : options_(options), threads_(threads), writer_(files, fd, name, options),
           maxInFlight_(2 * static_cast<std::size_t>(threads) + 4),
           resumeAt_(maxInFlight_ - std::max<std::size_t>(1, maxInFlight_ / 4)),
-          stopEvent_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+          stopEvent_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), ready_(maxInFlight_, nullptr) {
         if (stopEvent_ < 0)
             throw std::system_error(errno, std::generic_category(), "eventfd");
     }
@@ -485,7 +485,7 @@ class ParallelRun {
             const std::size_t held = chunk->raw.Capacity() + chunk->out.Capacity();
             inFlightBytes_ = inFlightBytes_ - chunk->budgeted + held;
             chunk->budgeted = held;
-            done_.emplace(chunk->sequence, chunk);
+            ready_[chunk->sequence % ready_.size()] = chunk;
             WriteReady(lock);
         }
     }
@@ -497,9 +497,8 @@ class ParallelRun {
             return;
         writing_ = true;
         bool freed = false;
-        while (!stop_ && !done_.empty() && done_.begin()->first == written_) {
-            Chunk *chunk = done_.begin()->second;
-            done_.erase(done_.begin());
+        while (!stop_ && ready_[written_ % ready_.size()] != nullptr) {
+            Chunk *chunk = std::exchange(ready_[written_ % ready_.size()], nullptr);
             lock.unlock();
             try {
                 writer_.Write(*chunk);
@@ -539,7 +538,9 @@ class ParallelRun {
     std::vector<Chunk *> idle_;
     std::deque<Chunk *> work_;
     BlockRange *range_ = nullptr; // the file whose blocks the converters take, if any
-    std::map<std::uint64_t, Chunk *> done_;
+    // The converted chunks not yet written, by their place in the text: no more than the
+    // chunks in flight, so a ring (which allocates nothing as chunks come and go).
+    std::vector<Chunk *> ready_;
     std::size_t inFlight_ = 0;
     std::size_t inFlightBytes_ = 0;
     std::size_t waiting_ = 0; // converters waiting for work
