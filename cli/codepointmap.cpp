@@ -119,8 +119,8 @@ bool CodePointMap::HavePath(MapPath path) noexcept {
     }();
     static const bool avx512 = [] {
         __builtin_cpu_init();
-        return avx2 && __builtin_cpu_supports("avx512bw") &&
-               __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2");
+        return avx2 && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi") &&
+               __builtin_cpu_supports("avx512vbmi2");
     }();
     return path == MapPath::Avx512 ? avx512 : path == MapPath::Avx2 ? avx2 : sse41;
 #else

@@ -175,7 +175,8 @@ struct Avx512Blocks : Avx2Blocks {
             const __m512i v = _mm512_loadu_si512(p);
             const __m512i s1 = _mm512_loadu_si512(p + 1);
             const __m512i s2 = _mm512_loadu_si512(p + 2);
-            const __mmask64 lead = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(static_cast<char>(0xE2)));
+            const __mmask64 lead =
+                _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(static_cast<char>(0xE2)));
             const __mmask64 second = _mm512_cmpeq_epi8_mask(
                 _mm512_and_si512(s1, _mm512_set1_epi8(static_cast<char>(0xFE))),
                 _mm512_set1_epi8(static_cast<char>(0xB4)));
@@ -183,9 +184,8 @@ struct Avx512Blocks : Avx2Blocks {
                 _mm512_and_si512(s2, _mm512_set1_epi8(static_cast<char>(0xC0))),
                 _mm512_set1_epi8(static_cast<char>(0x80)));
             const __m512i number = _mm512_sub_epi8(
-                _mm512_or_si512(
-                    _mm512_and_si512(_mm512_slli_epi16(s1, 6), _mm512_set1_epi8(0x40)),
-                    _mm512_and_si512(s2, _mm512_set1_epi8(0x3F))),
+                _mm512_or_si512(_mm512_and_si512(_mm512_slli_epi16(s1, 6), _mm512_set1_epi8(0x40)),
+                                _mm512_and_si512(s2, _mm512_set1_epi8(0x3F))),
                 _mm512_set1_epi8(0x30));
             const __mmask64 inRange =
                 _mm512_cmple_epu8_mask(number, _mm512_set1_epi8(LetterPlanes::kCount - 1));
@@ -197,8 +197,9 @@ struct Avx512Blocks : Avx2Blocks {
             const auto leads = static_cast<std::uint64_t>(lead);
             // A lead at byte 62 cuts the vector there even when byte 63 is one too.
             const unsigned whole = (leads >> 62 & 1) != 0 ? 62u : 64u - unsigned(leads >> 63);
-            const unsigned stop =
-                covered == ~std::uint64_t{0} ? 64u : static_cast<unsigned>(__builtin_ctzll(~covered));
+            const unsigned stop = covered == ~std::uint64_t{0}
+                                      ? 64u
+                                      : static_cast<unsigned>(__builtin_ctzll(~covered));
             const unsigned here = stop < whole ? stop : whole;
             const __m512i b0 = _mm512_permutex2var_epi8(t0lo, number, t0hi);
             // (The masked forms of the moves: the plain one trips a false warning of GCC 12.)
@@ -210,15 +211,16 @@ struct Avx512Blocks : Avx2Blocks {
             bytes = _mm512_mask_mov_epi8(bytes, found << 1, b1);
             bytes = _mm512_mask_mov_epi8(bytes, found << 2, b2);
             // A letter's second and third bytes are kept where its output has them.
-            const std::uint64_t within = here == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << here) - 1;
+            const std::uint64_t within =
+                here == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << here) - 1;
             const std::uint64_t keep =
                 (ascii | found | (found << 1 & _mm512_test_epi8_mask(b1, b1)) |
                  (found << 2 & _mm512_test_epi8_mask(b2, b2))) &
                 within;
             _mm512_storeu_si512(o, _mm512_maskz_compress_epi8(keep, bytes));
             o += __builtin_popcountll(keep);
-            lf += static_cast<std::size_t>(__builtin_popcountll(
-                _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\n')) & within));
+            lf += static_cast<std::size_t>(
+                __builtin_popcountll(_mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\n')) & within));
             if (here != whole) {
                 taken += here;
                 stopped = true;

@@ -16,8 +16,8 @@
 #include <sys/eventfd.h>
 #include <system_error>
 #include <thread>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 
 namespace lumaret::cliio {
 
@@ -354,8 +354,8 @@ class ParallelRun {
     /// wait for it. Only the pages used are ever touched.
     void Provide() {
         const std::size_t block = BlockSizeOf(options_);
-        const std::size_t raw = kPage + block + std::max<std::size_t>(options_.readSize, 16 * 1024) +
-                                2 * kCutLookAhead;
+        const std::size_t raw =
+            kPage + block + std::max<std::size_t>(options_.readSize, 16 * 1024) + 2 * kCutLookAhead;
         for (std::size_t i = 0; i < maxInFlight_; ++i) {
             auto chunk = std::make_unique<Chunk>();
             chunk->raw.Reserve(raw, 0);
