@@ -145,13 +145,12 @@ bool StartsABlock(QChar c) noexcept {
     return c == u'\n' || c == QChar::ParagraphSeparator || c == QChar(0xFDD0) || c == QChar(0xFDD1);
 }
 
-bool PreparedTarget::matches(const QTextDocument &source) const {
+bool PreparedTarget::holds(const QTextDocument &source, const QString &text) {
     const QString raw = source.toRawText(); // its blocks joined by U+2029
-    if (raw.size() != sourceText.size())
+    if (raw.size() != text.size())
         return false;
     for (qsizetype i = 0; i < raw.size(); ++i)
-        if (raw[i] != sourceText[i] &&
-            !(raw[i] == QChar::ParagraphSeparator && StartsABlock(sourceText[i])))
+        if (raw[i] != text[i] && !(raw[i] == QChar::ParagraphSeparator && StartsABlock(text[i])))
             return false;
     return true;
 }

@@ -29,8 +29,8 @@ struct PreparedTarget {
     /// Markup was kept (engine/markup.h).
     bool keepMarkup = false;
 
-    /// Whether source holds exactly the text the target was built for.
-    [[nodiscard]] bool matches(const QTextDocument &source) const;
+    /// Whether source holds exactly text, given in the document's line breaks.
+    [[nodiscard]] static bool holds(const QTextDocument &source, const QString &text);
 };
 
 /// The conversion of a paste as a target built ahead holds it: pieces that end just after a
