@@ -70,7 +70,7 @@ Piece ConvertLines(QStringView text, engine::ScriptKind source, engine::ScriptKi
 PreparedTarget Build(const QString &text, engine::ScriptKind source, engine::ScriptKind target,
                      engine::LetterSet letters, bool keepMarkup, QThread *home,
                      std::promise<TargetText> conversion) {
-    PreparedTarget prepared{source, target, letters, {}, nullptr, keepMarkup};
+    PreparedTarget prepared{source, target, letters, nullptr, keepMarkup};
     // Many short lines are what building the blocks here saves. A few long lines cost their
     // layout instead, which only the pane itself can do, and adopting a document would lay a
     // long line out once more. Text of many lines shows as many soon.
@@ -134,7 +134,6 @@ PreparedTarget Build(const QString &text, engine::ScriptKind source, engine::Scr
     if (holdsCr)
         return prepared;
     document->moveToThread(home);
-    prepared.sourceText = text;
     prepared.document = std::move(document);
     return prepared;
 }

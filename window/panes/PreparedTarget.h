@@ -21,8 +21,6 @@ struct PreparedTarget {
     engine::ScriptKind source = engine::ScriptKind::skArabic;
     engine::ScriptKind target = engine::ScriptKind::skArabic;
     engine::LetterSet letterSet = engine::LetterSet::Classic;
-    /// The text of the source it was built for, in the document's line breaks.
-    QString sourceText;
     /// One block per line of the source, each its conversion; null when the text has few
     /// lines, or a CR, which the source's document would join with a following LF.
     std::unique_ptr<QTextDocument> document;
