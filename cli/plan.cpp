@@ -219,6 +219,8 @@ void ChooseConversion(Plan &plan) {
         if (!plan.keepMarkup && first != plan.target &&
             engine::UnitForUnitChanges(first, plan.target, plan.letters))
             plan.fastPath = FastPath::CodePoints;
+        else if (!plan.keepMarkup && engine::Utf8LineWriterFor(first, plan.target, plan.letters))
+            plan.fastPath = FastPath::Utf8Lines;
         return;
     }
     plan.fastPath = FastPath::Writer;
@@ -228,6 +230,9 @@ void ChooseConversion(Plan &plan) {
                                [](const auto &change) { return change.KeyChar < 0x80; });
     plan.fastPath =
         changes && !(plan.keepMarkup && changesAscii) ? FastPath::CodePoints : FastPath::Writer;
+    if (plan.fastPath == FastPath::Writer && !plan.keepMarkup &&
+        engine::Utf8LineWriterFor(first, plan.target, plan.letters))
+        plan.fastPath = FastPath::Utf8Lines;
 }
 
 } // namespace

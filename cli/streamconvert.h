@@ -45,6 +45,24 @@ struct LineConverter {
     char16_t *(*convertPart)(std::u16string_view part, char16_t *out) = nullptr;
 };
 
+/// What a converter of whole UTF-8 lines took and wrote.
+struct Utf8LinesTaken {
+    std::size_t consumed;  ///< bytes read: whole lines, up to the first one it left
+    std::size_t written;   ///< bytes written
+    std::size_t lineFeeds; ///< LFs among the bytes read
+};
+
+/// A pair's converter of UTF-8 into UTF-8, line by line on the bytes themselves, which may leave
+/// a line (with its break) to the way through UTF-16: it then stops at that line's start.
+struct Utf8LineConverter {
+    /// Converts the lines of in[0, size) into out, which has room for room(size) bytes; a line
+    /// ends at an LF or a CR LF, and the last one may have no break. Gets the context.
+    Utf8LinesTaken (*convert)(const void *context, const unsigned char *in, std::size_t size,
+                              unsigned char *out) = nullptr;
+    std::size_t (*room)(std::size_t bytes) = nullptr;
+    const void *context = nullptr;
+};
+
 /// Something a run notes about a line: a column (from 0, in characters) and a value that only
 /// the caller reads.
 struct LineNote {
@@ -86,6 +104,9 @@ struct Conversion {
     /// With `codePoints`: the code points that a line may hold only on the way through UTF-16,
     /// which then takes it (by the transform); a stretch of lines without any keeps to the map.
     const CodePointSet *mapScreen = nullptr;
+    /// Without `codePoints`: where input and output are UTF-8, the lines are converted on the
+    /// bytes by this, but for those it leaves to the transform.
+    Utf8LineConverter utf8Lines;
     /// When set, the map serves only the chunks (whole lines of UTF-8) that this accepts.
     bool (*mayMapChunk)(const unsigned char *in, std::size_t size) noexcept = nullptr;
     /// The transforms map each UTF-16 code unit on its own, so that a line may be cut between
