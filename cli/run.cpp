@@ -2,6 +2,7 @@
 #include "cli/run.h"
 
 #include "cli/displayname.h"
+#include "cli/formats/documentfile.h"
 #include "cli/lossreport.h"
 #include "cli/outputfile.h"
 #include "cli/progress.h"

@@ -8,7 +8,9 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -156,6 +158,35 @@ TEST(DocumentUsage, FormatOptionsAreChecked) {
         const Finished run = Shell(dir, kProgram + " -f l -t t " + options + " </dev/null");
         EXPECT_EQ(run.exitCode, 64) << options << ": " << run.err;
     }
+}
+
+// The formats are a module that the program loads for a document only: a program without it
+// still converts text, and refuses a document with a clear message, every file left as it was.
+TEST(FormatsModule, AProgramWithoutItConvertsTextAndRefusesDocuments) {
+    TempDir dir;
+    const std::string lone = dir.File("lone-convert");
+    ASSERT_EQ(Shell(dir, "cp " + kProgram + ' ' + lone).exitCode, 0);
+    const Finished text = Shell(dir, "printf 'azul\\n' | " + lone + " -f l -t t");
+    EXPECT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_EQ(text.out, "ⴰⵣⵓⵍ\n");
+
+    const std::string catalogue = ReadFile(kData + "/catalogue.po");
+    WriteFile(dir.File("in.po"), catalogue);
+    WriteFile(dir.File("target"), "as it was\n");
+    for (const char *output : {"-o target", "--in-place"}) {
+        const Finished run = Shell(dir, "cd " + dir.Path().string() + " && " + lone +
+                                            " -f l -t t --format po " + output + " in.po");
+        EXPECT_EQ(run.exitCode, 70) << output;
+        EXPECT_NE(run.err.find("document formats cannot be loaded"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("/formats.so"), std::string::npos) << run.err;
+        EXPECT_EQ(ReadFile(dir.File("target")), "as it was\n") << output;
+        EXPECT_EQ(ReadFile(dir.File("in.po")), catalogue) << output;
+    }
+    std::set<std::string> names; // no temporary file is left behind
+    for (const auto &entry : std::filesystem::directory_iterator(dir.Path()))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names,
+              (std::set<std::string>{"in.po", "lone-convert", "run.err", "run.out", "target"}));
 }
 
 // On plain text: the markup is kept, the loss report looks only at the text, and a round trip
