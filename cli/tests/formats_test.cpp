@@ -189,6 +189,36 @@ TEST(FormatsModule, AProgramWithoutItConvertsTextAndRefusesDocuments) {
               (std::set<std::string>{"in.po", "lone-convert", "run.err", "run.out", "target"}));
 }
 
+// A run loads only the libraries it needs (the dynamic loader names each one it loads): plain
+// text neither the formats' parsers nor ICU, which the loss report, the extended letters'
+// normalisation and the documents bring in.
+TEST(FormatsModule, EachRunLoadsOnlyTheLibrariesItNeeds) {
+    TempDir dir;
+    WriteFile(dir.File("in.txt"), "azul \xEF\xBB\xBB\n"); // a presentation form of lam-alef
+    struct Case {
+        std::string options;
+        bool icu, parsers;
+    };
+    const Case cases[] = {
+        {"-f l -t t in.txt", false, false},
+        {"-f t -t l -j 1 in.txt", false, false},
+        {"-f a -t t in.txt", false, false},
+        {"-f l -t t --report in.txt", true, false},
+        {"-f a -t l --letters extended in.txt", true, false},
+        {"-f l -t t --format po " + kData + "/catalogue.po", true, true},
+    };
+    for (const Case &c : cases) {
+        const Finished run = Shell(dir, "cd " + dir.Path().string() + " && LD_DEBUG=files " +
+                                            kProgram + ' ' + c.options);
+        EXPECT_EQ(run.exitCode, 0) << c.options << ": " << run.err;
+        EXPECT_NE(run.err.find("file=libc.so.6"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("file=libicuuc.so") != std::string::npos, c.icu) << c.options;
+        for (const char *parser : {"file=libxml2.so", "file=libgettextpo.so", "/formats.so"})
+            EXPECT_EQ(run.err.find(parser) != std::string::npos, c.parsers)
+                << c.options << ": " << parser;
+    }
+}
+
 // On plain text: the markup is kept, the loss report looks only at the text, and a round trip
 // compares the stretches as they are.
 TEST(KeepMarkupOption, KeepsMarkupReportsAndRoundTripsOnlyTheText) {
