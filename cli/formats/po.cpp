@@ -14,15 +14,6 @@
 #include <string>
 #include <unistd.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-// gettext's own catalogue parser keeps a few strings of the lines it reads (0.21's
-// string_list_append under po_gram_parse) that nothing frees: not a leak of this program's.
-// The sanitizer's quick unwinding stops at the library's allocator, so that is what is named.
-extern "C" const char *__lsan_default_suppressions() {
-    return "leak:libgettextpo_xmalloc\n";
-}
-#endif
-
 namespace lumaret::formats::detail {
 namespace {
 
