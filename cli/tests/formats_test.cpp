@@ -212,7 +212,9 @@ TEST(FormatsModule, EachRunLoadsOnlyTheLibrariesItNeeds) {
                                             kProgram + ' ' + c.options);
         EXPECT_EQ(run.exitCode, 0) << c.options << ": " << run.err;
         EXPECT_NE(run.err.find("file=libc.so.6"), std::string::npos) << run.err;
-        EXPECT_EQ(run.err.find("file=libicuuc.so") != std::string::npos, c.icu) << c.options;
+        EXPECT_EQ(run.err.find("file=libicuuc.so") != std::string::npos,
+                  c.icu || !LUMARET_ICU_ON_DEMAND)
+            << c.options;
         for (const char *parser : {"file=libxml2.so", "file=libgettextpo.so", "/formats.so"})
             EXPECT_EQ(run.err.find(parser) != std::string::npos, c.parsers)
                 << c.options << ": " << parser;
