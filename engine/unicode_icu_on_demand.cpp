@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <stdexcept>
+#include <string>
 
 namespace lumaret::engine::unicode {
 namespace {
@@ -34,9 +36,7 @@ struct Icu {
 };
 
 [[noreturn]] void Fail(const char *what) {
-    std::fprintf(stderr, "%s: ICU cannot be loaded: %s\n", program_invocation_short_name, what);
-    std::fflush(stderr);
-    std::_Exit(70); // an internal error: the installation lacks a library it depends on
+    throw std::runtime_error(std::string("ICU cannot be loaded: ") + what);
 }
 
 template <typename Function> void Find(void *library, const char *name, Function &function) {
@@ -45,7 +45,8 @@ template <typename Function> void Find(void *library, const char *name, Function
         Fail(dlerror());
 }
 
-// Loaded once, under the lock of a local static, whichever thread comes first.
+// Loaded once, under the lock of a local static, whichever thread comes first; throws
+// std::runtime_error when the library is missing (an installation without it).
 const Icu &TheIcu() {
     static const Icu icu = [] {
         void *library = dlopen(LUMARET_ICU_LIBRARY(U_ICU_VERSION_MAJOR_NUM), RTLD_NOW | RTLD_LOCAL);
@@ -108,9 +109,24 @@ std::u16string NormalizeForExtended(std::u16string_view text) {
     return normalized;
 }
 
+namespace {
+
+/// For the functions that may not throw. Their first calls come while a run is planned (the
+/// script of an input, the characters a report looks for), before any output exists.
+const Icu &TheIcuOrExit() noexcept {
+    try {
+        return TheIcu();
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, error.what());
+        std::_Exit(70); // an internal error, as the converter's other ones
+    }
+}
+
+} // namespace
+
 Script ScriptOf(char32_t c) noexcept {
     UErrorCode status = U_ZERO_ERROR;
-    switch (TheIcu().script(static_cast<UChar32>(c), &status)) {
+    switch (TheIcuOrExit().script(static_cast<UChar32>(c), &status)) {
     case USCRIPT_COMMON:
     case USCRIPT_INHERITED:
         return Script::Common;
