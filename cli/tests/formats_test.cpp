@@ -120,6 +120,8 @@ const InvalidCase kInvalid[] = {
      "bad.po:5:1: end-of-line within string"},
     {"PoBadUtf8", "po", "bad.po", "msgid \"a\"\nmsgstr \"\xC3\x28\"\n",
      "bad.po:2:9: invalid UTF-8"},
+    {"PoAsciiCannotHoldTifinagh", "po", "bad.po", "msgid \"azul\"\nmsgstr \"azul\"\n",
+     "bad.po:1:1: the catalogue declares no UTF-8"},
     {"XliffTagMismatch", "xliff", "bad.xlf",
      "<xliff version=\"1.2\">\n<file><body>\n<trans-unit id=\"a\"><target>x</tagret>\n",
      "bad.xlf:3:38: Opening and ending tag mismatch"},
