@@ -216,12 +216,16 @@ void ChooseConversion(Plan &plan) {
     if (plan.letters != LetterSet::Classic) {
         // Tifinagh to Latin and to Kavro by the map, but for the lines that need the careful
         // way; the other pairs keep a string for each line.
-        if (plan.keepMarkup || first == plan.target)
+        if (plan.keepMarkup)
             return;
-        if (auto changes = engine::UnitForUnitChanges(first, plan.target, plan.letters)) {
-            plan.fastPath = FastPath::CodePoints;
-            plan.unitChanges = std::move(*changes);
-        }
+        if (first != plan.target)
+            if (auto changes = engine::UnitForUnitChanges(first, plan.target, plan.letters)) {
+                plan.fastPath = FastPath::CodePoints;
+                plan.unitChanges = std::move(*changes);
+                return;
+            }
+        if (engine::Utf8LineWriterFor(first, plan.target, plan.letters))
+            plan.fastPath = FastPath::Utf8Lines;
         return;
     }
     plan.fastPath = FastPath::Writer;
@@ -232,6 +236,8 @@ void ChooseConversion(Plan &plan) {
     if (changes && !(plan.keepMarkup && changesAscii)) {
         plan.fastPath = FastPath::CodePoints;
         plan.unitChanges = std::move(*changes);
+    } else if (!plan.keepMarkup && engine::Utf8LineWriterFor(first, plan.target, plan.letters)) {
+        plan.fastPath = FastPath::Utf8Lines;
     }
 }
 

@@ -63,7 +63,14 @@ const WayCase kWays[] = {
     {"StrictBesideTheMap", With(Line("t", "l"), &CommandLine::strict), FastPath::CodePoints, true},
     {"RoundTripNeedsWholeLines", With(Line("t", "l"), &CommandLine::roundTrip), FastPath::None,
      false},
-    {"ExtendedSetByLine", Letters(Line("l", "t"), "extended"), FastPath::None, false},
+    // Latin and Kavro to Tifinagh on the UTF-8 bytes, in every letter set.
+    {"LatinToTifinaghOnUtf8", Line("l", "t"), FastPath::Utf8Lines, false},
+    {"KavroToTifinaghOnUtf8", Line("k", "t"), FastPath::Utf8Lines, false},
+    {"ExtendedLatinToTifinaghOnUtf8", Letters(Line("l", "t"), "extended"), FastPath::Utf8Lines,
+     false},
+    {"KeptMarkupNotOnUtf8", With(Line("l", "t"), &CommandLine::keepMarkup), FastPath::Writer,
+     false},
+    {"ExtendedSetByLine", Letters(Line("l", "a"), "extended"), FastPath::None, false},
     // The map, but for the lines that need the careful way; there is no writer to fall back on.
     {"ExtendedLetterForLetterByTheMap", Letters(Line("t", "l"), "extended"), FastPath::CodePoints,
      false},
@@ -73,7 +80,8 @@ const WayCase kWays[] = {
      FastPath::CodePoints, false},
     {"KeptMarkupByItsOwnWriter", With(Line("a", "t"), &CommandLine::keepMarkup), FastPath::Writer,
      false},
-    {"KabyleSetByLine", Letters(Line("l", "t"), "kabyle"), FastPath::None, false},
+    {"KabyleLatinToTifinaghOnUtf8", Letters(Line("l", "t"), "kabyle"), FastPath::Utf8Lines, false},
+    {"KabyleSetByLine", Letters(Line("t", "a"), "kabyle"), FastPath::None, false},
     {"ExtendedLatinNormalisesWholeLines", Letters(Line("l", "l"), "extended"), FastPath::None,
      false},
 };
@@ -91,6 +99,7 @@ TEST_P(PlanWays, FastestWayThatGivesTheSameText) {
     EXPECT_EQ(conversion.Get().writer.convert != nullptr,
               c.fastPath != FastPath::None && plan.letters == engine::LetterSet::Classic);
     EXPECT_EQ(conversion.Get().codePoints != nullptr, c.fastPath == FastPath::CodePoints);
+    EXPECT_EQ(conversion.Get().utf8Lines.convert != nullptr, c.fastPath == FastPath::Utf8Lines);
     EXPECT_EQ(conversion.Get().mapScreen != nullptr,
               c.fastPath == FastPath::CodePoints && plan.letters != engine::LetterSet::Classic);
     EXPECT_EQ(conversion.Get().piecewise, c.piecewise);
