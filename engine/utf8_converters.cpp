@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Latin and Kavro to Tifinagh straight on UTF-8: the same rules as to_tifinagh.cpp, read from the
-// same indexes, with each character's UTF-8 output taken from a table made from them. A line
-// with anything the table does not cover is left to the caller, who converts it through UTF-16.
+// Latin and Kavro to Tifinagh, and Latin to Kavro, straight on UTF-8: the same rules as
+// to_tifinagh.cpp and to_latin.cpp, read from the same indexes, with each character's UTF-8
+// output taken from a table made from them. A line with anything the table does not cover is
+// left to the caller, who converts it through UTF-16.
 #include "engine/careful_p.h"
 #include "engine/utf16.h"
 
@@ -45,6 +46,9 @@ constexpr std::uint32_t BytesOf(std::uint32_t u) {
 }
 
 constexpr std::uint32_t kYat = BytesOf(0x2D5C), kYad = BytesOf(0x2D37);
+
+// The pairs converted here.
+enum class Pair { LatinTifinagh, KavroTifinagh, LatinKavro };
 
 /// How a run of ASCII is converted sixteen bytes at a time: the neutral vowel's test done on
 /// all of them at once, then each byte's entry written without a branch.
@@ -118,24 +122,58 @@ AsciiBlocks BlocksOf(const std::vector<std::uint32_t> &entries, const UnitMap *f
     return blocks;
 }
 
-template <bool Kavro, LetterSet Letters> Utf8Table BuildTable() {
+// What Latin to Kavro writes for c: its Kavro letter or standard letter, or a variant's two
+// units; as an entry, or 0 where its UTF-8 bytes do not fit in one.
+template <LetterSet Letters> std::uint32_t KavroEntryOf(std::uint32_t c) {
     constexpr bool Extended = Letters != LetterSet::Classic;
+    const char16_t v = Extended ? Ext(Letters).latinKavro.full[c] : Idx().latinKavro[c];
+    if (v != 0 || c == 0)
+        return BytesOf(v);
+    const std::uint16_t row = Extended ? Ext(Letters).variantRow[c] : Idx().variantRow[c];
+    if (row == 0)
+        return 0;
+    const std::u16string_view standard = Extended ? ExtendedLatinVariantPairs()[row - 1].Standard
+                                                  : LatinVariantPairs()[row - 1].Standard;
+    std::uint32_t bytes = 0, length = 0;
+    for (const char16_t unit : standard) {
+        const std::uint32_t entry = BytesOf(unit);
+        const std::uint32_t n = entry >> kLengthShift;
+        if (length + n > 3)
+            return 0;
+        bytes |= (entry & 0xFFFFFF) << (8 * length);
+        length += n;
+    }
+    return bytes | length << kLengthShift;
+}
+
+template <Pair P, LetterSet Letters> Utf8Table BuildTable() {
+    constexpr bool Extended = Letters != LetterSet::Classic;
+    constexpr bool Kavro = P == Pair::KavroTifinagh;
     const ExtendedIndexes *x = Extended ? &Ext(Letters) : nullptr;
-    const UnitMap &map = !Extended ? (Kavro ? Idx().kavroTifinagh.Get() : Idx().latinTifinagh.Get())
-                         : Kavro   ? x->kavroTifinagh.full
-                                   : x->latinTifinagh.full;
+    const UnitMap *map = P == Pair::LatinKavro ? nullptr
+                         : !Extended
+                             ? (Kavro ? &Idx().kavroTifinagh.Get() : &Idx().latinTifinagh.Get())
+                         : Kavro ? &x->kavroTifinagh.full
+                                 : &x->latinTifinagh.full;
     constexpr std::uint32_t kCare = std::uint32_t{kCareMark | kCareAlways} << 16;
     std::vector<std::uint32_t> entries(kUnits);
     std::size_t last = 0x7FF; // the one and two byte characters are always looked up
     for (std::uint32_t c = 0; c < kUnits; ++c) {
-        const char16_t v = map[c];
-        Kind kind = v == kRuleE ? kNeutralVowel : v == kRuleTc ? kTc : v == kRuleDz ? kDz : kPlain;
-        const std::uint32_t out = kind == kNeutralVowel ? kYey
-                                  : kind == kTc         ? 0x2D5B
-                                  : kind == kDz         ? 0x2D63
-                                  : v == 0              ? c
-                                                        : v;
-        std::uint32_t entry = BytesOf(out);
+        Kind kind = kPlain;
+        std::uint32_t entry;
+        if (P == Pair::LatinKavro) {
+            entry = KavroEntryOf<Letters>(c);
+            if (entry == 0 && !IsSurrogate(c))
+                kind = kLeave;
+        } else {
+            const char16_t v = (*map)[c];
+            kind = v == kRuleE ? kNeutralVowel : v == kRuleTc ? kTc : v == kRuleDz ? kDz : kPlain;
+            entry = BytesOf(kind == kNeutralVowel ? kYey
+                            : kind == kTc         ? 0x2D5B
+                            : kind == kDz         ? 0x2D63
+                            : v == 0              ? c
+                                                  : v);
+        }
         if (c == u'\n')
             kind = kLineFeed;
         else if (c == u'\r')
@@ -156,13 +194,16 @@ template <bool Kavro, LetterSet Letters> Utf8Table BuildTable() {
             last = c;
     }
     entries.resize(last + 1);
-    const UnitMap *fold = Extended ? (Kavro ? &x->kavroFold : &x->latinFold) : nullptr;
+    // Only the neutral vowel compares neighbours, through the fold.
+    const UnitMap *fold = !Extended || P == Pair::LatinKavro ? nullptr
+                          : Kavro                            ? &x->kavroFold
+                                                             : &x->latinFold;
     AsciiBlocks blocks = BlocksOf(entries, fold);
     return {std::move(entries), fold, blocks};
 }
 
-template <bool Kavro, LetterSet Letters> const Utf8Table &TableFor() {
-    static const Utf8Table table = BuildTable<Kavro, Letters>();
+template <Pair P, LetterSet Letters> const Utf8Table &TableFor() {
+    static const Utf8Table table = BuildTable<P, Letters>();
     return table;
 }
 
@@ -292,10 +333,10 @@ template <unsigned W, bool Extended>
     return true;
 }
 
-template <bool Kavro, LetterSet Letters>
-Utf8Converted ToTifinaghUtf8(const unsigned char *in, std::size_t size, unsigned char *out) {
+template <Pair P, LetterSet Letters>
+Utf8Converted ConvertUtf8(const unsigned char *in, std::size_t size, unsigned char *out) {
     constexpr bool Extended = Letters != LetterSet::Classic;
-    const Utf8Table &table = TableFor<Kavro, Letters>();
+    const Utf8Table &table = TableFor<P, Letters>();
     const std::uint32_t *const entries = table.entries.data();
     const std::size_t limit = table.entries.size();
     const UnitMap *fold = table.fold;
@@ -315,10 +356,10 @@ Utf8Converted ToTifinaghUtf8(const unsigned char *in, std::size_t size, unsigned
             // Sixteen, eight or four bytes at a time, up to a character of more than one byte or a
             // line break. With a fold the neighbours must be ASCII too, or fold to no ASCII.
             unsigned stop = FirstStop(blocks, Load<16>(in + i));
-            if (Extended && in[i - 1] >= 0x80 && (*fold)[prev] < 0x80)
+            if (fold && in[i - 1] >= 0x80 && (*fold)[prev] < 0x80)
                 stop = 0;
             auto fits = [&](unsigned width) {
-                return stop > width || (stop == width && (!Extended || in[i + width] < 0x80));
+                return stop > width || (stop == width && (!fold || in[i + width] < 0x80));
             };
             const unsigned width = fits(16) ? 16 : fits(8) ? 8 : fits(4) ? 4 : 0;
             const bool done = width == 16 ? ConvertBlock<16, Extended>(blocks, in + i, o)
@@ -430,17 +471,12 @@ Utf8Converted ToTifinaghUtf8(const unsigned char *in, std::size_t size, unsigned
     return {size, std::size_t(o - out), lineFeeds};
 }
 
-template <bool Kavro>
-Utf8Converted ToTifinaghUtf8In(LetterSet letters, const unsigned char *in, std::size_t size,
-                               unsigned char *out) {
-    switch (letters) {
-    case LetterSet::Extended:
-        return ToTifinaghUtf8<Kavro, LetterSet::Extended>(in, size, out);
-    case LetterSet::Kabyle:
-        return ToTifinaghUtf8<Kavro, LetterSet::Kabyle>(in, size, out);
-    default:
-        return ToTifinaghUtf8<Kavro, LetterSet::Classic>(in, size, out);
-    }
+template <Pair P>
+Utf8Converted ConvertUtf8In(LetterSet letters, const unsigned char *in, std::size_t size,
+                            unsigned char *out) {
+    return Utf8LineWriterFor(P == Pair::KavroTifinagh ? ScriptKind::skKavro : ScriptKind::skLatin,
+                             P == Pair::LatinKavro ? ScriptKind::skKavro : ScriptKind::skTifinagh,
+                             letters)(in, size, out);
 }
 
 } // namespace
@@ -451,29 +487,36 @@ std::size_t MaxUtf8ConvertedSize(std::size_t bytes) noexcept {
 
 Utf8Converted LatinToTifinaghUtf8(const unsigned char *in, std::size_t size, unsigned char *out,
                                   LetterSet letters) {
-    return ToTifinaghUtf8In<false>(letters, in, size, out);
+    return ConvertUtf8In<Pair::LatinTifinagh>(letters, in, size, out);
 }
 Utf8Converted KavroToTifinaghUtf8(const unsigned char *in, std::size_t size, unsigned char *out,
                                   LetterSet letters) {
-    return ToTifinaghUtf8In<true>(letters, in, size, out);
+    return ConvertUtf8In<Pair::KavroTifinagh>(letters, in, size, out);
+}
+Utf8Converted LatinToKavroUtf8(const unsigned char *in, std::size_t size, unsigned char *out,
+                               LetterSet letters) {
+    return ConvertUtf8In<Pair::LatinKavro>(letters, in, size, out);
 }
 
 Utf8LineWriter Utf8LineWriterFor(ScriptKind source, ScriptKind target, LetterSet letters) noexcept {
     using enum ScriptKind;
-    if (target != skTifinagh || (source != skLatin && source != skKavro))
-        return nullptr;
-    const bool kavro = source == skKavro;
-    switch (letters) {
-    case LetterSet::Extended:
-        return kavro ? ToTifinaghUtf8<true, LetterSet::Extended>
-                     : ToTifinaghUtf8<false, LetterSet::Extended>;
-    case LetterSet::Kabyle:
-        return kavro ? ToTifinaghUtf8<true, LetterSet::Kabyle>
-                     : ToTifinaghUtf8<false, LetterSet::Kabyle>;
-    default:
-        return kavro ? ToTifinaghUtf8<true, LetterSet::Classic>
-                     : ToTifinaghUtf8<false, LetterSet::Classic>;
-    }
+    auto in = [letters]<Pair P>() -> Utf8LineWriter {
+        switch (letters) {
+        case LetterSet::Extended:
+            return ConvertUtf8<P, LetterSet::Extended>;
+        case LetterSet::Kabyle:
+            return ConvertUtf8<P, LetterSet::Kabyle>;
+        default:
+            return ConvertUtf8<P, LetterSet::Classic>;
+        }
+    };
+    if (source == skLatin && target == skTifinagh)
+        return in.template operator()<Pair::LatinTifinagh>();
+    if (source == skKavro && target == skTifinagh)
+        return in.template operator()<Pair::KavroTifinagh>();
+    if (source == skLatin && target == skKavro)
+        return in.template operator()<Pair::LatinKavro>();
+    return nullptr;
 }
 
 } // namespace lumaret::engine
