@@ -278,6 +278,26 @@ inline unsigned FirstStop(const AsciiBlocks &blocks, Bytes<16> v) {
 #endif
 }
 
+/// The offset of the first ASCII byte of sixteen after the first, or 16 for none.
+inline unsigned NextAscii(Bytes<16> v) {
+    std::uint64_t lanes[2];
+    std::memcpy(lanes, &v, sizeof lanes);
+    const std::uint64_t low = ~lanes[0] & 0x8080808080808000u,
+                        high = ~lanes[1] & 0x8080808080808080u;
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    if (low)
+        return static_cast<unsigned>(__builtin_ctzll(low)) / 8;
+    if (high)
+        return 8 + static_cast<unsigned>(__builtin_ctzll(high)) / 8;
+    return 16;
+#else
+    for (unsigned k = 1; k < 16; ++k)
+        if (v[k] >= 0)
+            return k;
+    return 16;
+#endif
+}
+
 /// Converts the W ASCII bytes at in, none of them a CR or an LF, into o; false, with o where it
 /// was, when one of them needs the way of one character at a time. The neighbours in[-1] and
 /// in[W] are read: without a fold they may be of any kind (a byte of a longer character is no
@@ -350,7 +370,8 @@ Utf8Converted ConvertUtf8(const unsigned char *in, std::size_t size, unsigned ch
     unsigned char *lineOut = out; // where its output begins
     std::uint32_t prev = 0;       // the unit before, as UTF-16 holds the line
     auto leave = [&] { return Utf8Converted{lineStart, std::size_t(lineOut - out), lineFeeds}; };
-    std::size_t oneByOne = 0; // up to here, a character at a time
+    std::size_t oneByOne = 0;           // up to here, a character at a time
+    std::size_t stoppedAt = ~size_t{0}; // where a character of more bytes last stopped a block
     while (i < size) {
         if (i >= oneByOne && blocks.usable && i > 0 && i + 17 <= size) {
             // Sixteen, eight or four bytes at a time, up to a character of more than one byte or a
@@ -371,8 +392,15 @@ Utf8Converted ConvertUtf8(const unsigned char *in, std::size_t size, unsigned ch
                 prev = in[i - 1];
                 continue;
             }
-            // Up to and through the character that stopped the block, or through the block.
-            oneByOne = i + (width != 0 ? width : stop + 1);
+            // Up to and through the character that stopped the block, or through the block;
+            // from the second of two characters of more bytes, through those that follow up to
+            // the next ASCII.
+            if (width != 0 || stop != 0) {
+                oneByOne = i + (width != 0 ? width : stop + 1);
+            } else {
+                oneByOne = i + (i - stoppedAt <= 4 ? NextAscii(Load<16>(in + i)) : 1);
+                stoppedAt = i;
+            }
         }
         // One character.
         const std::uint32_t b0 = in[i];
