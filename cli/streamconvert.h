@@ -82,7 +82,7 @@ using LineInspector =
 using NoteSink = std::function<void(const LineNote &note)>;
 using SourceInspector =
     std::function<void(std::size_t input, std::u16string_view text, const NoteSink &note)>;
-/// Receives the notes in the order of the text, on one thread, with the input's name, the
+/// Receives the notes in the order of the text, one call at a time, with the input's name, the
 /// line and the column (both from 1), and the number of notes of that value it stands for
 /// (see StreamOptions::placesPerNote). It may throw RunError to stop the run: nothing of the
 /// chunk of lines that holds the note is then written.
@@ -144,8 +144,9 @@ struct StreamOptions {
     /// any two characters (never inside a CR LF) and converted in pieces: memory then stays
     /// the same whatever the length of the lines, and so does the output.
     bool piecewise = false;
-    /// Threads that convert, besides one that reads and one that writes; 0 does everything on
-    /// the calling thread.
+    /// Threads that convert; the calling thread reads streamed input, and whichever converter
+    /// finishes the next chunk in the text writes it. 0 or 1, or input of a single block, does
+    /// everything on the calling thread.
     unsigned jobs = 1;
     /// Replace invalid input with U+FFFD instead of stopping.
     bool lossy = false;

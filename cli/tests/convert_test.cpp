@@ -1091,7 +1091,11 @@ TEST(CliErrors, ThreadsThatCannotStartAreAnInternalError) {
 #endif
     TempDir dir;
     chmod(dir.Path().c_str(), 0777); // the run may be another user's
-    WriteFile(dir.File("in.txt"), "ⵜ\n");
+    // More than one block: a smaller input is converted on the calling thread alone.
+    std::string text;
+    for (int i = 0; i < 100000; ++i)
+        text += "ⵜ\n";
+    WriteFile(dir.File("in.txt"), text);
     WriteFile(dir.File("out.txt"), "precious");
     for (const char *name : {"in.txt", "out.txt"}) {
         chmod(dir.File(name).c_str(), 0666);
