@@ -298,6 +298,11 @@ inline unsigned NextAscii(Bytes<16> v) {
 #endif
 }
 
+/// Where byte k of eight copied into a 64-bit integer stands in it.
+constexpr unsigned ShiftOfByte(unsigned k) {
+    return __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? 8 * k : 8 * (7 - k);
+}
+
 /// Converts the W ASCII bytes at in, none of them a CR or an LF, into o; false, with o where it
 /// was, when one of them needs the way of one character at a time. The neighbours in[-1] and
 /// in[W] are read: without a fold they may be of any kind (a byte of a longer character is no
@@ -335,18 +340,27 @@ template <unsigned W, bool Extended>
     std::memcpy(bytes, &index, sizeof bytes);
     if (blocks.plain) {
         unsigned char *w = o; // not o itself, which the bytes written might alias
-        for (unsigned char b : bytes)
-            Put(w, blocks.entries[b]);
+        // Eight entries read before any is written (a byte written may alias the table, which
+        // would then be read again after each), their indexes taken from a register.
+        constexpr unsigned kRun = W < 8 ? W : 8;
+        for (unsigned from = 0; from < W; from += kRun) {
+            std::uint64_t lanes = 0;
+            std::memcpy(&lanes, bytes + from, kRun);
+            std::uint32_t entries[kRun];
+            for (unsigned k = 0; k < kRun; ++k)
+                entries[k] = blocks.entries[lanes >> ShiftOfByte(k) & 0xFF];
+            for (std::uint32_t entry : entries)
+                Put(w, entry);
+        }
         o = w;
         return true;
     }
-    std::uint32_t kinds = 0;
+    std::uint32_t kinds = 0, entries[W];
     unsigned char *w = o;
-    for (unsigned char b : bytes) {
-        const std::uint32_t entry = blocks.entries[b];
-        kinds |= entry;
+    for (unsigned k = 0; k < W; ++k)
+        kinds |= entries[k] = blocks.entries[bytes[k]];
+    for (std::uint32_t entry : entries)
         Put(w, entry);
-    }
     if (kinds & kKindMask)
         return false; // a character the block does not know
     o = w;
