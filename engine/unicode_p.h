@@ -2,7 +2,8 @@
 // The engine's few Unicode properties, behind one seam: the native build reads them from ICU
 // (unicode_icu.cpp, unicode_normalize_icu.cpp); a build without ICU supplies the same functions
 // from tables made at build time from ICU (unicode_tables.cpp) and, in WebAssembly, normalises
-// with the browser's String.prototype.normalize (unicode_normalize_web.cpp).
+// with the browser's String.prototype.normalize (unicode_normalize_web.cpp). A program that
+// rarely needs ICU takes the tables and loads ICU on first use (unicode_icu_on_demand.cpp).
 #pragma once
 
 #include <string>

@@ -595,12 +595,12 @@ TEST(CliLetters, LatinToTifinaghOnUtf8GivesWhatTheEngineGives) {
         text += rng() % 5 == 0 ? u"\r\n" : u"\n";
     }
     // Under --lossy a bad byte reads as U+FFFD, which the last of the lines holds.
-    const Bytes utf8 = IcuUtf8(text);
+    const Bytes encoded = IcuUtf8(text);
     Bytes input;
-    for (std::size_t at = 0; at < utf8.size();) {
-        const bool replacement = utf8.compare(at, 3, "\xEF\xBF\xBD") == 0;
-        input += replacement ? '\xFF' : utf8[at];
-        at += replacement ? 3 : 1;
+    for (std::size_t i = 0; i < encoded.size(); ++i) {
+        const bool replacement = encoded.compare(i, 3, "\xEF\xBF\xBD") == 0;
+        input += replacement ? '\xFF' : encoded[i];
+        i += replacement ? 2 : 0;
     }
     WriteFile(dir.File("in.txt"), input);
     using lumaret::engine::LetterSet;
