@@ -262,7 +262,7 @@ PlannedConversion::PlannedConversion(const Plan &plan, std::size_t first, std::s
     conversion_.piecewise = plan.piecewise;
     if (plan.fastPath != FastPath::None && plan.letters == engine::LetterSet::Classic)
         SetUpWriter(plan);
-    // Latin and Kavro to Tifinagh convert UTF-8 on the bytes themselves, line by line.
+    // Latin and Kavro to Tifinagh, and Latin to Kavro, convert UTF-8 on the bytes, line by line.
     if (plan.fastPath == FastPath::Utf8Lines) {
         utf8Writer_ = engine::Utf8LineWriterFor(pair_.source, pair_.target, plan.letters);
         conversion_.utf8Lines = {

@@ -198,11 +198,14 @@ struct Utf8Converted {
 [[nodiscard]] Utf8Converted KavroToTifinaghUtf8(const unsigned char *in, std::size_t size,
                                                 unsigned char *out,
                                                 LetterSet letters = LetterSet::Classic);
+[[nodiscard]] Utf8Converted LatinToKavroUtf8(const unsigned char *in, std::size_t size,
+                                             unsigned char *out,
+                                             LetterSet letters = LetterSet::Classic);
 /// A converter of UTF-8 for one pair and letter set.
 using Utf8LineWriter = Utf8Converted (*)(const unsigned char *in, std::size_t size,
                                          unsigned char *out);
 /// The pair's converter of UTF-8 in the letter set; nullptr for a pair that has none (all but
-/// Latin and Kavro to Tifinagh).
+/// Latin and Kavro to Tifinagh, and Latin to Kavro).
 [[nodiscard]] Utf8LineWriter Utf8LineWriterFor(ScriptKind source, ScriptKind target,
                                                LetterSet letters) noexcept;
 

@@ -573,9 +573,10 @@ TEST(CliLetters, TheExtendedSetTakesOnlyTheLinesThatNeedItThroughUtf16) {
     }
 }
 
-// Latin and Kavro to Tifinagh convert UTF-8 on the bytes, but for the lines that the engine's
-// converter of UTF-8 leaves (a lone CR, ill-formed bytes under --lossy, and in the extended
-// sets what may need the careful way): each line must come out as the engine converts it.
+// Latin and Kavro to Tifinagh, and Latin to Kavro, convert UTF-8 on the bytes, but for the lines
+// that the engine's converter of UTF-8 leaves (a lone CR, ill-formed bytes under --lossy, and in
+// the extended sets what may need the careful way): each line must come out as the engine converts
+// it.
 TEST(CliLetters, LatinToTifinaghOnUtf8GivesWhatTheEngineGives) {
     TempDir dir;
     const std::u16string kLines[] = {u"Azul fellawen, ansuf yiswen ɣer Lumaret.",
@@ -603,18 +604,25 @@ TEST(CliLetters, LatinToTifinaghOnUtf8GivesWhatTheEngineGives) {
     }
     WriteFile(dir.File("in.txt"), input);
     using lumaret::engine::LetterSet;
-    for (const auto &[from, source] :
-         {std::pair{"latin", ScriptKind::skLatin}, std::pair{"kavro", ScriptKind::skKavro}}) {
+    const struct {
+        const char *from, *to;
+        ScriptKind source, target;
+    } kPairs[] = {{"l", "t", ScriptKind::skLatin, ScriptKind::skTifinagh},
+                  {"k", "t", ScriptKind::skKavro, ScriptKind::skTifinagh},
+                  {"l", "k", ScriptKind::skLatin, ScriptKind::skKavro}};
+    for (const auto &pair : kPairs) {
         for (const auto &[set, letters] :
              {std::pair{"classic", LetterSet::Classic}, std::pair{"extended", LetterSet::Extended},
               std::pair{"kabyle", LetterSet::Kabyle}}) {
             const std::u16string expected =
-                lumaret::engine::ConvertWholeText(text, source, ScriptKind::skTifinagh, letters);
+                lumaret::engine::ConvertWholeText(text, pair.source, pair.target, letters);
             for (const char *jobs : {"1", "4"}) {
-                const Finished f = RunProgram(dir, {"-f", from, "-t", "t", "--letters", set, "-j",
-                                                    jobs, "--lossy", dir.File("in.txt")});
+                const Finished f =
+                    RunProgram(dir, {"-f", pair.from, "-t", pair.to, "--letters", set, "-j", jobs,
+                                     "--lossy", dir.File("in.txt")});
                 EXPECT_EQ(f.exitCode, 0) << f.err;
-                EXPECT_TRUE(IcuUtf16(f.out) == expected) << from << " " << set << " -j " << jobs;
+                EXPECT_TRUE(IcuUtf16(f.out) == expected)
+                    << pair.from << " to " << pair.to << " " << set << " -j " << jobs;
             }
         }
     }

@@ -63,9 +63,11 @@ const WayCase kWays[] = {
     {"StrictBesideTheMap", With(Line("t", "l"), &CommandLine::strict), FastPath::CodePoints, true},
     {"RoundTripNeedsWholeLines", With(Line("t", "l"), &CommandLine::roundTrip), FastPath::None,
      false},
-    // Latin and Kavro to Tifinagh on the UTF-8 bytes, in every letter set.
+    // Latin and Kavro to Tifinagh, and Latin to Kavro, on the UTF-8 bytes, in every letter set.
     {"LatinToTifinaghOnUtf8", Line("l", "t"), FastPath::Utf8Lines, false},
     {"KavroToTifinaghOnUtf8", Line("k", "t"), FastPath::Utf8Lines, false},
+    {"LatinToKavroOnUtf8InPieces", Line("l", "k"), FastPath::Utf8Lines, true},
+    {"ExtendedLatinToKavroOnUtf8", Letters(Line("l", "k"), "extended"), FastPath::Utf8Lines, false},
     {"ExtendedLatinToTifinaghOnUtf8", Letters(Line("l", "t"), "extended"), FastPath::Utf8Lines,
      false},
     {"KeptMarkupNotOnUtf8", With(Line("l", "t"), &CommandLine::keepMarkup), FastPath::Writer,

@@ -46,16 +46,21 @@ std::string ToUtf8(std::u16string_view s) {
 
 struct Way {
     const char *name;
-    ScriptKind source;
+    ScriptKind source, target;
     LetterSet letters;
 };
+constexpr auto kLatin = ScriptKind::skLatin, kKavro = ScriptKind::skKavro,
+               kTifinagh = ScriptKind::skTifinagh;
 const Way kWays[] = {
-    {"Latin classic", ScriptKind::skLatin, LetterSet::Classic},
-    {"Latin extended", ScriptKind::skLatin, LetterSet::Extended},
-    {"Latin Kabyle", ScriptKind::skLatin, LetterSet::Kabyle},
-    {"Kavro classic", ScriptKind::skKavro, LetterSet::Classic},
-    {"Kavro extended", ScriptKind::skKavro, LetterSet::Extended},
-    {"Kavro Kabyle", ScriptKind::skKavro, LetterSet::Kabyle},
+    {"Latin to Tifinagh, classic", kLatin, kTifinagh, LetterSet::Classic},
+    {"Latin to Tifinagh, extended", kLatin, kTifinagh, LetterSet::Extended},
+    {"Latin to Tifinagh, Kabyle", kLatin, kTifinagh, LetterSet::Kabyle},
+    {"Kavro to Tifinagh, classic", kKavro, kTifinagh, LetterSet::Classic},
+    {"Kavro to Tifinagh, extended", kKavro, kTifinagh, LetterSet::Extended},
+    {"Kavro to Tifinagh, Kabyle", kKavro, kTifinagh, LetterSet::Kabyle},
+    {"Latin to Kavro, classic", kLatin, kKavro, LetterSet::Classic},
+    {"Latin to Kavro, extended", kLatin, kKavro, LetterSet::Extended},
+    {"Latin to Kavro, Kabyle", kLatin, kKavro, LetterSet::Kabyle},
 };
 
 // Ill-formed UTF-8: a lead byte without its continuation, overlong forms, a surrogate, beyond
@@ -97,8 +102,7 @@ bool MustTake(const Line &line, LetterSet letters) {
 // Runs the UTF-8 converter over the lines as a caller would, converting a line it leaves the
 // UTF-16 way, and holds each line it takes against the UTF-16 converter.
 void ExpectSameAsUtf16(const Way &way, const std::vector<Line> &lines) {
-    const Utf8LineWriter convert =
-        Utf8LineWriterFor(way.source, ScriptKind::skTifinagh, way.letters);
+    const Utf8LineWriter convert = Utf8LineWriterFor(way.source, way.target, way.letters);
     ASSERT_NE(convert, nullptr) << way.name;
     std::string in;
     std::vector<std::size_t> starts;
@@ -119,8 +123,7 @@ void ExpectSameAsUtf16(const Way &way, const std::vector<Line> &lines) {
             // for a break), and its break.
             const Line &line = lines[k];
             const std::string expected =
-                ToUtf8(
-                    ConvertWholeText(line.units, way.source, ScriptKind::skTifinagh, way.letters)) +
+                ToUtf8(ConvertWholeText(line.units, way.source, way.target, way.letters)) +
                 line.breakBytes;
             EXPECT_EQ(out.substr(written, expected.size()), expected)
                 << way.name << ", line " << k << ": " << Show(line.units);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Latin and Kavro to Tifinagh straight on UTF-8: the same rules as to_tifinagh.cpp, read from the
-// same indexes, with each character's UTF-8 output taken from a table made from them. A line
-// with anything the table does not cover is left to the caller, who converts it through UTF-16.
+// Latin and Kavro to Tifinagh, and Latin to Kavro, straight on UTF-8: the same rules as
+// to_tifinagh.cpp and to_latin.cpp, read from the same indexes, with each character's UTF-8
+// output taken from a table made from them. A line with anything the table does not cover is
+// left to the caller, who converts it through UTF-16.
 #include "engine/careful_p.h"
 #include "engine/utf16.h"
 
@@ -45,6 +46,9 @@ constexpr std::uint32_t BytesOf(std::uint32_t u) {
 }
 
 constexpr std::uint32_t kYat = BytesOf(0x2D5C), kYad = BytesOf(0x2D37);
+
+// The pairs converted here.
+enum class Pair { LatinTifinagh, KavroTifinagh, LatinKavro };
 
 /// How a run of ASCII is converted sixteen bytes at a time: the neutral vowel's test done on
 /// all of them at once, then each byte's entry written without a branch.
@@ -118,24 +122,58 @@ AsciiBlocks BlocksOf(const std::vector<std::uint32_t> &entries, const UnitMap *f
     return blocks;
 }
 
-template <bool Kavro, LetterSet Letters> Utf8Table BuildTable() {
+// What Latin to Kavro writes for c: its Kavro letter or standard letter, or a variant's two
+// units; as an entry, or 0 where its UTF-8 bytes do not fit in one.
+template <LetterSet Letters> std::uint32_t KavroEntryOf(std::uint32_t c) {
     constexpr bool Extended = Letters != LetterSet::Classic;
+    const char16_t v = Extended ? Ext(Letters).latinKavro.full[c] : Idx().latinKavro[c];
+    if (v != 0 || c == 0)
+        return BytesOf(v);
+    const std::uint16_t row = Extended ? Ext(Letters).variantRow[c] : Idx().variantRow[c];
+    if (row == 0)
+        return 0;
+    const std::u16string_view standard = Extended ? ExtendedLatinVariantPairs()[row - 1].Standard
+                                                  : LatinVariantPairs()[row - 1].Standard;
+    std::uint32_t bytes = 0, length = 0;
+    for (const char16_t unit : standard) {
+        const std::uint32_t entry = BytesOf(unit);
+        const std::uint32_t n = entry >> kLengthShift;
+        if (length + n > 3)
+            return 0;
+        bytes |= (entry & 0xFFFFFF) << (8 * length);
+        length += n;
+    }
+    return bytes | length << kLengthShift;
+}
+
+template <Pair P, LetterSet Letters> Utf8Table BuildTable() {
+    constexpr bool Extended = Letters != LetterSet::Classic;
+    constexpr bool Kavro = P == Pair::KavroTifinagh;
     const ExtendedIndexes *x = Extended ? &Ext(Letters) : nullptr;
-    const UnitMap &map = !Extended ? (Kavro ? Idx().kavroTifinagh.Get() : Idx().latinTifinagh.Get())
-                         : Kavro   ? x->kavroTifinagh.full
-                                   : x->latinTifinagh.full;
+    const UnitMap *map = P == Pair::LatinKavro ? nullptr
+                         : !Extended
+                             ? (Kavro ? &Idx().kavroTifinagh.Get() : &Idx().latinTifinagh.Get())
+                         : Kavro ? &x->kavroTifinagh.full
+                                 : &x->latinTifinagh.full;
     constexpr std::uint32_t kCare = std::uint32_t{kCareMark | kCareAlways} << 16;
     std::vector<std::uint32_t> entries(kUnits);
     std::size_t last = 0x7FF; // the one and two byte characters are always looked up
     for (std::uint32_t c = 0; c < kUnits; ++c) {
-        const char16_t v = map[c];
-        Kind kind = v == kRuleE ? kNeutralVowel : v == kRuleTc ? kTc : v == kRuleDz ? kDz : kPlain;
-        const std::uint32_t out = kind == kNeutralVowel ? kYey
-                                  : kind == kTc         ? 0x2D5B
-                                  : kind == kDz         ? 0x2D63
-                                  : v == 0              ? c
-                                                        : v;
-        std::uint32_t entry = BytesOf(out);
+        Kind kind = kPlain;
+        std::uint32_t entry;
+        if (P == Pair::LatinKavro) {
+            entry = KavroEntryOf<Letters>(c);
+            if (entry == 0 && !IsSurrogate(c))
+                kind = kLeave;
+        } else {
+            const char16_t v = (*map)[c];
+            kind = v == kRuleE ? kNeutralVowel : v == kRuleTc ? kTc : v == kRuleDz ? kDz : kPlain;
+            entry = BytesOf(kind == kNeutralVowel ? kYey
+                            : kind == kTc         ? 0x2D5B
+                            : kind == kDz         ? 0x2D63
+                            : v == 0              ? c
+                                                  : v);
+        }
         if (c == u'\n')
             kind = kLineFeed;
         else if (c == u'\r')
@@ -156,13 +194,16 @@ template <bool Kavro, LetterSet Letters> Utf8Table BuildTable() {
             last = c;
     }
     entries.resize(last + 1);
-    const UnitMap *fold = Extended ? (Kavro ? &x->kavroFold : &x->latinFold) : nullptr;
+    // Only the neutral vowel compares neighbours, through the fold.
+    const UnitMap *fold = !Extended || P == Pair::LatinKavro ? nullptr
+                          : Kavro                            ? &x->kavroFold
+                                                             : &x->latinFold;
     AsciiBlocks blocks = BlocksOf(entries, fold);
     return {std::move(entries), fold, blocks};
 }
 
-template <bool Kavro, LetterSet Letters> const Utf8Table &TableFor() {
-    static const Utf8Table table = BuildTable<Kavro, Letters>();
+template <Pair P, LetterSet Letters> const Utf8Table &TableFor() {
+    static const Utf8Table table = BuildTable<P, Letters>();
     return table;
 }
 
@@ -237,6 +278,31 @@ inline unsigned FirstStop(const AsciiBlocks &blocks, Bytes<16> v) {
 #endif
 }
 
+/// The offset of the first ASCII byte of sixteen after the first, or 16 for none.
+inline unsigned NextAscii(Bytes<16> v) {
+    std::uint64_t lanes[2];
+    std::memcpy(lanes, &v, sizeof lanes);
+    const std::uint64_t low = ~lanes[0] & 0x8080808080808000u,
+                        high = ~lanes[1] & 0x8080808080808080u;
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    if (low)
+        return static_cast<unsigned>(__builtin_ctzll(low)) / 8;
+    if (high)
+        return 8 + static_cast<unsigned>(__builtin_ctzll(high)) / 8;
+    return 16;
+#else
+    for (unsigned k = 1; k < 16; ++k)
+        if (v[k] >= 0)
+            return k;
+    return 16;
+#endif
+}
+
+/// Where byte k of eight copied into a 64-bit integer stands in it.
+constexpr unsigned ShiftOfByte(unsigned k) {
+    return __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? 8 * k : 8 * (7 - k);
+}
+
 /// Converts the W ASCII bytes at in, none of them a CR or an LF, into o; false, with o where it
 /// was, when one of them needs the way of one character at a time. The neighbours in[-1] and
 /// in[W] are read: without a fold they may be of any kind (a byte of a longer character is no
@@ -274,28 +340,37 @@ template <unsigned W, bool Extended>
     std::memcpy(bytes, &index, sizeof bytes);
     if (blocks.plain) {
         unsigned char *w = o; // not o itself, which the bytes written might alias
-        for (unsigned char b : bytes)
-            Put(w, blocks.entries[b]);
+        // Eight entries read before any is written (a byte written may alias the table, which
+        // would then be read again after each), their indexes taken from a register.
+        constexpr unsigned kRun = W < 8 ? W : 8;
+        for (unsigned from = 0; from < W; from += kRun) {
+            std::uint64_t lanes = 0;
+            std::memcpy(&lanes, bytes + from, kRun);
+            std::uint32_t entries[kRun];
+            for (unsigned k = 0; k < kRun; ++k)
+                entries[k] = blocks.entries[lanes >> ShiftOfByte(k) & 0xFF];
+            for (std::uint32_t entry : entries)
+                Put(w, entry);
+        }
         o = w;
         return true;
     }
-    std::uint32_t kinds = 0;
+    std::uint32_t kinds = 0, entries[W];
     unsigned char *w = o;
-    for (unsigned char b : bytes) {
-        const std::uint32_t entry = blocks.entries[b];
-        kinds |= entry;
+    for (unsigned k = 0; k < W; ++k)
+        kinds |= entries[k] = blocks.entries[bytes[k]];
+    for (std::uint32_t entry : entries)
         Put(w, entry);
-    }
     if (kinds & kKindMask)
         return false; // a character the block does not know
     o = w;
     return true;
 }
 
-template <bool Kavro, LetterSet Letters>
-Utf8Converted ToTifinaghUtf8(const unsigned char *in, std::size_t size, unsigned char *out) {
+template <Pair P, LetterSet Letters>
+Utf8Converted ConvertUtf8(const unsigned char *in, std::size_t size, unsigned char *out) {
     constexpr bool Extended = Letters != LetterSet::Classic;
-    const Utf8Table &table = TableFor<Kavro, Letters>();
+    const Utf8Table &table = TableFor<P, Letters>();
     const std::uint32_t *const entries = table.entries.data();
     const std::size_t limit = table.entries.size();
     const UnitMap *fold = table.fold;
@@ -309,16 +384,17 @@ Utf8Converted ToTifinaghUtf8(const unsigned char *in, std::size_t size, unsigned
     unsigned char *lineOut = out; // where its output begins
     std::uint32_t prev = 0;       // the unit before, as UTF-16 holds the line
     auto leave = [&] { return Utf8Converted{lineStart, std::size_t(lineOut - out), lineFeeds}; };
-    std::size_t oneByOne = 0; // up to here, a character at a time
+    std::size_t oneByOne = 0;           // up to here, a character at a time
+    std::size_t stoppedAt = ~size_t{0}; // where a character of more bytes last stopped a block
     while (i < size) {
         if (i >= oneByOne && blocks.usable && i > 0 && i + 17 <= size) {
             // Sixteen, eight or four bytes at a time, up to a character of more than one byte or a
             // line break. With a fold the neighbours must be ASCII too, or fold to no ASCII.
             unsigned stop = FirstStop(blocks, Load<16>(in + i));
-            if (Extended && in[i - 1] >= 0x80 && (*fold)[prev] < 0x80)
+            if (fold && in[i - 1] >= 0x80 && (*fold)[prev] < 0x80)
                 stop = 0;
             auto fits = [&](unsigned width) {
-                return stop > width || (stop == width && (!Extended || in[i + width] < 0x80));
+                return stop > width || (stop == width && (!fold || in[i + width] < 0x80));
             };
             const unsigned width = fits(16) ? 16 : fits(8) ? 8 : fits(4) ? 4 : 0;
             const bool done = width == 16 ? ConvertBlock<16, Extended>(blocks, in + i, o)
@@ -330,8 +406,15 @@ Utf8Converted ToTifinaghUtf8(const unsigned char *in, std::size_t size, unsigned
                 prev = in[i - 1];
                 continue;
             }
-            // Up to and through the character that stopped the block, or through the block.
-            oneByOne = i + (width != 0 ? width : stop + 1);
+            // Up to and through the character that stopped the block, or through the block;
+            // from the second of two characters of more bytes, through those that follow up to
+            // the next ASCII.
+            if (width != 0 || stop != 0) {
+                oneByOne = i + (width != 0 ? width : stop + 1);
+            } else {
+                oneByOne = i + (i - stoppedAt <= 4 ? NextAscii(Load<16>(in + i)) : 1);
+                stoppedAt = i;
+            }
         }
         // One character.
         const std::uint32_t b0 = in[i];
@@ -430,17 +513,12 @@ Utf8Converted ToTifinaghUtf8(const unsigned char *in, std::size_t size, unsigned
     return {size, std::size_t(o - out), lineFeeds};
 }
 
-template <bool Kavro>
-Utf8Converted ToTifinaghUtf8In(LetterSet letters, const unsigned char *in, std::size_t size,
-                               unsigned char *out) {
-    switch (letters) {
-    case LetterSet::Extended:
-        return ToTifinaghUtf8<Kavro, LetterSet::Extended>(in, size, out);
-    case LetterSet::Kabyle:
-        return ToTifinaghUtf8<Kavro, LetterSet::Kabyle>(in, size, out);
-    default:
-        return ToTifinaghUtf8<Kavro, LetterSet::Classic>(in, size, out);
-    }
+template <Pair P>
+Utf8Converted ConvertUtf8In(LetterSet letters, const unsigned char *in, std::size_t size,
+                            unsigned char *out) {
+    return Utf8LineWriterFor(P == Pair::KavroTifinagh ? ScriptKind::skKavro : ScriptKind::skLatin,
+                             P == Pair::LatinKavro ? ScriptKind::skKavro : ScriptKind::skTifinagh,
+                             letters)(in, size, out);
 }
 
 } // namespace
@@ -451,29 +529,36 @@ std::size_t MaxUtf8ConvertedSize(std::size_t bytes) noexcept {
 
 Utf8Converted LatinToTifinaghUtf8(const unsigned char *in, std::size_t size, unsigned char *out,
                                   LetterSet letters) {
-    return ToTifinaghUtf8In<false>(letters, in, size, out);
+    return ConvertUtf8In<Pair::LatinTifinagh>(letters, in, size, out);
 }
 Utf8Converted KavroToTifinaghUtf8(const unsigned char *in, std::size_t size, unsigned char *out,
                                   LetterSet letters) {
-    return ToTifinaghUtf8In<true>(letters, in, size, out);
+    return ConvertUtf8In<Pair::KavroTifinagh>(letters, in, size, out);
+}
+Utf8Converted LatinToKavroUtf8(const unsigned char *in, std::size_t size, unsigned char *out,
+                               LetterSet letters) {
+    return ConvertUtf8In<Pair::LatinKavro>(letters, in, size, out);
 }
 
 Utf8LineWriter Utf8LineWriterFor(ScriptKind source, ScriptKind target, LetterSet letters) noexcept {
     using enum ScriptKind;
-    if (target != skTifinagh || (source != skLatin && source != skKavro))
-        return nullptr;
-    const bool kavro = source == skKavro;
-    switch (letters) {
-    case LetterSet::Extended:
-        return kavro ? ToTifinaghUtf8<true, LetterSet::Extended>
-                     : ToTifinaghUtf8<false, LetterSet::Extended>;
-    case LetterSet::Kabyle:
-        return kavro ? ToTifinaghUtf8<true, LetterSet::Kabyle>
-                     : ToTifinaghUtf8<false, LetterSet::Kabyle>;
-    default:
-        return kavro ? ToTifinaghUtf8<true, LetterSet::Classic>
-                     : ToTifinaghUtf8<false, LetterSet::Classic>;
-    }
+    auto in = [letters]<Pair P>() -> Utf8LineWriter {
+        switch (letters) {
+        case LetterSet::Extended:
+            return ConvertUtf8<P, LetterSet::Extended>;
+        case LetterSet::Kabyle:
+            return ConvertUtf8<P, LetterSet::Kabyle>;
+        default:
+            return ConvertUtf8<P, LetterSet::Classic>;
+        }
+    };
+    if (source == skLatin && target == skTifinagh)
+        return in.template operator()<Pair::LatinTifinagh>();
+    if (source == skKavro && target == skTifinagh)
+        return in.template operator()<Pair::KavroTifinagh>();
+    if (source == skLatin && target == skKavro)
+        return in.template operator()<Pair::LatinKavro>();
+    return nullptr;
 }
 
 } // namespace lumaret::engine
