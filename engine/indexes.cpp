@@ -202,6 +202,15 @@ void Indexes::BuildKavroArabic(std::array<char16_t, 128> &m) {
     for (const auto &k : KavroLetters(LetterSet::Classic))
         m[k.Kavro] = k.Arabic;
 }
+void Indexes::BuildCare(std::array<unsigned char, kUnits> &care) {
+    for (std::size_t c = 0; c < kUnits; ++c) {
+        const auto unit = static_cast<char16_t>(c);
+        const unicode::NormalForm form = unicode::NormalFormOf(unit);
+        care[c] = form == unicode::NormalForm::StableAlone                 ? kCareMark
+                  : form == unicode::NormalForm::MayChange || unit == u'@' ? kCareAlways
+                                                                           : 0;
+    }
+}
 void Indexes::BuildTifinaghLetters(std::uint64_t &bits) {
     bits = 0;
     const auto rows = TifinaghArabicMap();
@@ -280,12 +289,9 @@ ExtendedIndexes::ExtendedIndexes(LetterSet letters) {
                 return true;
         return false;
     };
+    care = ix.care;
     for (std::size_t c = 0; c < kUnits; ++c) {
         const auto unit = static_cast<char16_t>(c);
-        const unicode::NormalForm form = unicode::NormalFormOf(unit);
-        care[c] = form == unicode::NormalForm::StableAlone                 ? kCareMark
-                  : form == unicode::NormalForm::MayChange || unit == u'@' ? kCareAlways
-                                                                           : 0;
         flags[c] = Flags(unit, care[c]);
         latinFold[c] = lower[c];
         kavroFold[c] = isKavroCapital(unit) ? unit : lower[c];

@@ -526,6 +526,7 @@ TEST(CliLetters, TheExtendedSetTakesOnlyTheLinesThatNeedItThroughUtf16) {
     TempDir dir;
     const std::u16string kLines[] = {u"ⴰⵣⵓⵍ ⴼⵍⵍⴰⵡⵏ, ⴰⵏⵙⵓⴼ ⵢⵉⵙⵡⵏ.",
                                      u"ⴰ www.ⵜⴰⵎⴰⵣⵉⵖⵜ.ma ⵜ",
+                                     u"ⴰ WWW.ⵜⴰⵎⴰⵣⵉⵖⵜ.MA ⵜ",
                                      u"ⵙ https://ⵜ.ma/ⴰ?ⵓ ⵏ",
                                      u"ⴰⵢⵓⵏ ⴰ@ⵜⵉ.ma",
                                      u"d\u0323ⴰ ⵜ",
