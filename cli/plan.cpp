@@ -193,7 +193,8 @@ std::optional<PlanRefusal> ChooseFormats(const CommandLine &line, Plan &plan) {
 /// How the lines are converted. The extended letter set reads a line as a whole
 /// (normalisation, addresses), which can lengthen it without a bound known beforehand: only
 /// its copies may be cut, and it keeps a string for each line, but for Tifinagh to Latin and
-/// to Kavro, which take the code point map on the lines that need no careful way. A round trip
+/// to Kavro, which take the code point map, and Latin and Kavro to Tifinagh, which take the
+/// writer, on the lines that need no careful way. A round trip
 /// needs the whole line, and a kept stretch of markup may not be cut. The pair's writer serves
 /// every input in one script, in the classic set, without a round trip (losses are read beside
 /// it); the code point map, a pair that changes each character on its own (with the markup
@@ -214,11 +215,15 @@ void ChooseConversion(Plan &plan) {
     if (plan.roundTrip || !oneScript)
         return;
     if (plan.letters != LetterSet::Classic) {
-        // Tifinagh to Latin and to Kavro by the map, but for the lines that need the careful
-        // way; the other pairs keep a string for each line.
+        // Tifinagh to Latin and to Kavro by the map, Latin and Kavro to Tifinagh by the
+        // writer, but for the lines that need the careful way; the other pairs keep a string
+        // for each line.
         if (!plan.keepMarkup && first != plan.target &&
             engine::UnitForUnitChanges(first, plan.target, plan.letters))
             plan.fastPath = FastPath::CodePoints;
+        else if (!plan.keepMarkup &&
+                 engine::ExtendedLineWriterFor(first, plan.target, plan.letters) != nullptr)
+            plan.fastPath = FastPath::Writer;
         return;
     }
     plan.fastPath = FastPath::Writer;

@@ -259,7 +259,8 @@ PlannedConversion::PlannedConversion(const Plan &plan, std::size_t first, std::s
             [direction](std::u16string_view line) { return direction.Convert(line); });
     }
     conversion_.piecewise = plan.piecewise;
-    if (plan.fastPath != FastPath::None && plan.letters == engine::LetterSet::Classic)
+    if (plan.fastPath == FastPath::Writer ||
+        (plan.fastPath != FastPath::None && plan.letters == engine::LetterSet::Classic))
         SetUpWriter(plan);
     // A pair that changes each character on its own converts UTF-8 on the bytes themselves,
     // by a map made from the engine's own (where the map can hold it).
@@ -304,6 +305,18 @@ void PlannedConversion::SetUpWriter(const Plan &plan) {
         writer.context = &direction_;
         writer.convert = engine::KeepMarkupLineWriterFor(pair_.source, pair_.target);
         writer.room = engine::MaxKeepingMarkupLength;
+        writer.convertAroundCarriageReturns = [](const void *context, std::u16string_view line) {
+            return static_cast<const Direction *>(context)->Convert(line);
+        };
+        return;
+    }
+    if (plan.letters != engine::LetterSet::Classic) {
+        // Not cut: the careful way reads the line as a whole. It takes the lines for which
+        // the writer gives nothing, by the transform.
+        direction_ = {pair_.source, pair_.target, plan.letters, false};
+        writer.context = &direction_;
+        writer.convert = engine::ExtendedLineWriterFor(pair_.source, pair_.target, plan.letters);
+        writer.room = engine::MaxConvertedLength;
         writer.convertAroundCarriageReturns = [](const void *context, std::u16string_view line) {
             return static_cast<const Direction *>(context)->Convert(line);
         };

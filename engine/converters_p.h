@@ -10,6 +10,11 @@ namespace lumaret::engine::detail {
 // to_tifinagh.cpp
 char16_t *WriteLatinToTifinagh(std::u16string_view text, char16_t *out);
 char16_t *WriteKavroToTifinagh(std::u16string_view text, char16_t *out);
+// The extended and Kabyle sets' forms, nullptr for a line that needs the careful way.
+char16_t *WriteLatinToTifinaghExtended(std::u16string_view text, char16_t *out);
+char16_t *WriteLatinToTifinaghKabyle(std::u16string_view text, char16_t *out);
+char16_t *WriteKavroToTifinaghExtended(std::u16string_view text, char16_t *out);
+char16_t *WriteKavroToTifinaghKabyle(std::u16string_view text, char16_t *out);
 // to_latin.cpp
 char16_t *WriteLatinToLatin(std::u16string_view text, char16_t *out);
 char16_t *WriteLatinToKavro(std::u16string_view text, char16_t *out);

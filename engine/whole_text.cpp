@@ -87,6 +87,21 @@ LineWriter LineWriterFor(ScriptKind source, ScriptKind target) noexcept {
     return s > 3 || t > 3 ? WriteCopy : kClassicWriters[s][t];
 }
 
+LineWriter ExtendedLineWriterFor(ScriptKind source, ScriptKind target, LetterSet letters) noexcept {
+    using enum ScriptKind;
+    if (letters == LetterSet::Classic || target != skTifinagh)
+        return nullptr;
+    const bool kabyle = letters == LetterSet::Kabyle;
+    switch (source) {
+    case skLatin:
+        return kabyle ? WriteLatinToTifinaghKabyle : WriteLatinToTifinaghExtended;
+    case skKavro:
+        return kabyle ? WriteKavroToTifinaghKabyle : WriteKavroToTifinaghExtended;
+    default:
+        return nullptr;
+    }
+}
+
 std::optional<std::vector<LetterPair>> UnitForUnitChanges(ScriptKind source, ScriptKind target,
                                                           LetterSet letters) {
     using enum ScriptKind;

@@ -63,7 +63,9 @@ const WayCase kWays[] = {
     {"StrictBesideTheMap", With(Line("t", "l"), &CommandLine::strict), FastPath::CodePoints, true},
     {"RoundTripNeedsWholeLines", With(Line("t", "l"), &CommandLine::roundTrip), FastPath::None,
      false},
-    {"ExtendedSetByLine", Letters(Line("l", "t"), "extended"), FastPath::None, false},
+    // The writer, but for the lines that need the careful way.
+    {"ExtendedSetByTheWriter", Letters(Line("l", "t"), "extended"), FastPath::Writer, false},
+    {"ExtendedSetFromArabicByLine", Letters(Line("a", "t"), "extended"), FastPath::None, false},
     // The map, but for the lines that need the careful way; there is no writer to fall back on.
     {"ExtendedLetterForLetterByTheMap", Letters(Line("t", "l"), "extended"), FastPath::CodePoints,
      false},
@@ -73,7 +75,9 @@ const WayCase kWays[] = {
      FastPath::CodePoints, false},
     {"KeptMarkupByItsOwnWriter", With(Line("a", "t"), &CommandLine::keepMarkup), FastPath::Writer,
      false},
-    {"KabyleSetByLine", Letters(Line("l", "t"), "kabyle"), FastPath::None, false},
+    {"KabyleSetByTheWriter", Letters(Line("k", "t"), "kabyle"), FastPath::Writer, false},
+    {"KabyleSetKeepingMarkupByLine",
+     With(Letters(Line("l", "t"), "kabyle"), &CommandLine::keepMarkup), FastPath::None, false},
     {"ExtendedLatinNormalisesWholeLines", Letters(Line("l", "l"), "extended"), FastPath::None,
      false},
 };
@@ -89,7 +93,8 @@ TEST_P(PlanWays, FastestWayThatGivesTheSameText) {
     const PlannedConversion conversion(plan, 0, plan.files.size());
     EXPECT_EQ(conversion.Get().transforms.size(), 1u);
     EXPECT_EQ(conversion.Get().writer.convert != nullptr,
-              c.fastPath != FastPath::None && plan.letters == engine::LetterSet::Classic);
+              c.fastPath == FastPath::Writer ||
+                  (c.fastPath != FastPath::None && plan.letters == engine::LetterSet::Classic));
     EXPECT_EQ(conversion.Get().codePoints != nullptr, c.fastPath == FastPath::CodePoints);
     EXPECT_EQ(conversion.Get().mapScreen != nullptr,
               c.fastPath == FastPath::CodePoints && plan.letters != engine::LetterSet::Classic);

@@ -200,6 +200,56 @@ TEST(ConvertLineTo, SameTextAsConvertLineWithinTheRoomItPromises) {
     }
 }
 
+// The extended and Kabyle sets' writers give what ConvertLine gives, within the same room, or
+// leave the line to it: always for a line that needs the careful way, never for plain letters.
+TEST(ExtendedLineWriterFor, SameTextAsConvertLineOrNothing) {
+    std::mt19937 rng(23);
+    const std::u16string careful[] = {u"d\u0323a", u"ar www.tamazight.ma", u"a@b.ma",
+                                      u"ﷺ",        u"x http://a.b",        u"a\u0301\u0323"};
+    for (const LetterSet letters : {LetterSet::Extended, LetterSet::Kabyle}) {
+        for (int s = 0; s < 4; ++s) {
+            for (int t = 0; t < 4; ++t) {
+                const auto source = static_cast<ScriptKind>(s), target = static_cast<ScriptKind>(t);
+                const LineWriter write = ExtendedLineWriterFor(source, target, letters);
+                const bool hasOne =
+                    target == skTifinagh && (source == skLatin || source == skKavro);
+                ASSERT_EQ(write != nullptr, hasOne) << s << "," << t;
+                if (!write)
+                    continue;
+                auto check = [&](const std::u16string &line, bool mayLeaveIt) {
+                    const std::size_t room = MaxConvertedLength(line.size());
+                    std::u16string buffer(room + 1, u'#');
+                    const char16_t *const begin = buffer.data();
+                    const char16_t *end = write(line, buffer.data());
+                    const std::string what = std::to_string(s) + " " + lumaret::testing::Show(line);
+                    if (!end) {
+                        EXPECT_TRUE(mayLeaveIt) << what;
+                        return;
+                    }
+                    ASSERT_LE(end, buffer.data() + room) << what;
+                    EXPECT_EQ(buffer.back(), u'#');
+                    EXPECT_U16_EQ(std::u16string(begin, end),
+                                  ConvertLine(line, source, target, letters), what);
+                };
+                for (int round = 0; round < 3000; ++round)
+                    check(RandomText(rng, 60), true);
+                for (const auto &line : careful) {
+                    check(line, true);
+                    std::u16string buffer(MaxConvertedLength(line.size()), u'#');
+                    EXPECT_EQ(write(line, buffer.data()), nullptr) << lumaret::testing::Show(line);
+                }
+                static const std::u16string plain = u"abcdeɛfgɣhḥijklmnopqrsṣtṭuvxyzẓḍčžǧṛ .,-ʷ";
+                for (int round = 0; round < 300; ++round) {
+                    std::u16string line;
+                    for (std::size_t i = rng() % 50; i > 0; --i)
+                        line += plain[rng() % plain.size()];
+                    check(line, false);
+                }
+            }
+        }
+    }
+}
+
 // The changes listed for a unit-for-unit pair are what its converter does to each unit alone
 // and among others; the pairs with rules over neighbours have no such list. In the extended and
 // Kabyle sets this holds for every unit that does not send its line the careful way.
