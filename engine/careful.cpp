@@ -12,10 +12,15 @@ bool CareScan::Needed(std::u16string_view text, const ExtendedIndexes &x) const 
     if (bits & kCareAlways)
         return true;
     if (bits & kCareMark) {
+        // Two marks side by side; one lookup per unit.
         const auto &care = x.care;
-        for (std::size_t i = 1; i < text.size(); ++i)
-            if (care[text[i - 1]] & care[text[i]] & kCareMark)
+        unsigned before = 0;
+        for (char16_t c : text) {
+            const unsigned mark = care[c] & kCareMark;
+            if (before & mark)
                 return true;
+            before = mark;
+        }
     }
     // A map that changes no unit of the line leaves any address in it as it is.
     const bool colon = bits_ & kHasColon, www = (bits_ & (kHasW | kHasDot)) == (kHasW | kHasDot);

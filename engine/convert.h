@@ -165,9 +165,9 @@ char16_t *ConvertLineTo(std::u16string_view line, ScriptKind source, ScriptKind 
 using LineWriter = char16_t *(*)(std::u16string_view line, char16_t *out);
 /// The pair's LineWriter, for callers that convert many lines by the same pair.
 [[nodiscard]] LineWriter LineWriterFor(ScriptKind source, ScriptKind target) noexcept;
-/// In the extended or Kabyle set, the pair's LineWriter where it has one (Latin and Kavro to
-/// Tifinagh), else nullptr. It writes what ConvertLine gives, within MaxConvertedLength, or
-/// returns nullptr for a line that needs the careful way (normalising, an address kept as it
+/// In the extended or Kabyle set, the pair's LineWriter where it has one (Latin, Kavro and
+/// Arabic to Tifinagh), else nullptr. It writes what ConvertLine gives, within MaxConvertedLength,
+/// or returns nullptr for a line that needs the careful way (normalising, an address kept as it
 /// is); ConvertLine converts that one.
 [[nodiscard]] LineWriter ExtendedLineWriterFor(ScriptKind source, ScriptKind target,
                                                LetterSet letters) noexcept;

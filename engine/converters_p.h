@@ -30,5 +30,7 @@ char16_t *WriteTifinaghToArabic(std::u16string_view text, char16_t *out);
 char16_t *WriteArabicToTifinagh(std::u16string_view text, char16_t *out);
 char16_t *WriteArabicToLatin(std::u16string_view text, char16_t *out);
 char16_t *WriteArabicToKavro(std::u16string_view text, char16_t *out);
+char16_t *WriteArabicToTifinaghExtended(std::u16string_view text, char16_t *out);
+char16_t *WriteArabicToTifinaghKabyle(std::u16string_view text, char16_t *out);
 
 } // namespace lumaret::engine::detail

@@ -97,6 +97,8 @@ LineWriter ExtendedLineWriterFor(ScriptKind source, ScriptKind target, LetterSet
         return kabyle ? WriteLatinToTifinaghKabyle : WriteLatinToTifinaghExtended;
     case skKavro:
         return kabyle ? WriteKavroToTifinaghKabyle : WriteKavroToTifinaghExtended;
+    case skArabic:
+        return kabyle ? WriteArabicToTifinaghKabyle : WriteArabicToTifinaghExtended;
     default:
         return nullptr;
     }

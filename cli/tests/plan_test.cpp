@@ -65,7 +65,9 @@ const WayCase kWays[] = {
      false},
     // The writer, but for the lines that need the careful way.
     {"ExtendedSetByTheWriter", Letters(Line("l", "t"), "extended"), FastPath::Writer, false},
-    {"ExtendedSetFromArabicByLine", Letters(Line("a", "t"), "extended"), FastPath::None, false},
+    {"ExtendedSetFromArabicByTheWriter", Letters(Line("a", "t"), "extended"), FastPath::Writer,
+     false},
+    {"ExtendedSetToArabicByLine", Letters(Line("t", "a"), "extended"), FastPath::None, false},
     // The map, but for the lines that need the careful way; there is no writer to fall back on.
     {"ExtendedLetterForLetterByTheMap", Letters(Line("t", "l"), "extended"), FastPath::CodePoints,
      false},

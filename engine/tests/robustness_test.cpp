@@ -204,15 +204,14 @@ TEST(ConvertLineTo, SameTextAsConvertLineWithinTheRoomItPromises) {
 // leave the line to it: always for a line that needs the careful way, never for plain letters.
 TEST(ExtendedLineWriterFor, SameTextAsConvertLineOrNothing) {
     std::mt19937 rng(23);
-    const std::u16string careful[] = {u"d\u0323a", u"ar www.tamazight.ma", u"a@b.ma",
-                                      u"ﷺ",        u"x http://a.b",        u"a\u0301\u0323"};
+    const std::u16string careful[] = {u"d\u0323a",     u"ar www.tamazight.ma", u"a@b.ma", u"ﷺ",
+                                      u"x http://a.b", u"a\u0301\u0323",       u"\tسّّ",    u"ﻻ"};
     for (const LetterSet letters : {LetterSet::Extended, LetterSet::Kabyle}) {
         for (int s = 0; s < 4; ++s) {
             for (int t = 0; t < 4; ++t) {
                 const auto source = static_cast<ScriptKind>(s), target = static_cast<ScriptKind>(t);
                 const LineWriter write = ExtendedLineWriterFor(source, target, letters);
-                const bool hasOne =
-                    target == skTifinagh && (source == skLatin || source == skKavro);
+                const bool hasOne = target == skTifinagh && source != skTifinagh;
                 ASSERT_EQ(write != nullptr, hasOne) << s << "," << t;
                 if (!write)
                     continue;
@@ -238,7 +237,9 @@ TEST(ExtendedLineWriterFor, SameTextAsConvertLineOrNothing) {
                     std::u16string buffer(MaxConvertedLength(line.size()), u'#');
                     EXPECT_EQ(write(line, buffer.data()), nullptr) << lumaret::testing::Show(line);
                 }
-                static const std::u16string plain = u"abcdeɛfgɣhḥijklmnopqrsṣtṭuvxyzẓḍčžǧṛ .,-ʷ";
+                static const std::u16string plain =
+                    u"abcdeɛfgɣhḥijklmnopqrsṣtṭuvxyzẓḍčžǧṛ "
+                    u".,-ʷءآأؤإئابةتثجحخدذرزسشصضطظعغفقكلمنهوىيپچژکگڤڭ٠١";
                 for (int round = 0; round < 300; ++round) {
                     std::u16string line;
                     for (std::size_t i = rng() % 50; i > 0; --i)
