@@ -4,6 +4,8 @@
 #include "engine/lookup_p.h"
 #include "engine/unicode_p.h"
 
+#include <bitset>
+
 namespace lumaret::engine {
 namespace detail {
 namespace {
@@ -272,7 +274,7 @@ char16_t KavroLetterOf(char16_t c, char16_t KavroLetter::*field) {
 
 } // namespace
 
-ExtendedIndexes::ExtendedIndexes(LetterSet letters) {
+ExtendedIndexes::ExtendedIndexes(LetterSet letters, bool everyUnitByTheRules) {
     const bool kabyle = letters == LetterSet::Kabyle;
     auto keptByKabyle = [kabyle](char16_t c) {
         return kabyle && KabyleKeptLetters().find(c) != std::u16string_view::npos;
@@ -283,19 +285,16 @@ ExtendedIndexes::ExtendedIndexes(LetterSet letters) {
     const UnitMap &classicTifinaghLatin = ix.tifinaghLatin;
     const UnitMap &classicTifinaghArabic = ix.tifinaghArabic;
     const UnitMap &classicArabicChar = ix.arabicChar;
-    auto isKavroCapital = [](char16_t c) {
-        for (const auto &k : KavroLetters(LetterSet::Extended))
-            if (k.Kavro == c && c >= u'A' && c <= u'Z')
-                return true;
-        return false;
-    };
+    const UnitMap &classicLatinTifinagh = ix.latinTifinagh, &classicLatinArabic = ix.latinArabic;
+    const auto &classicLatinClass = ix.latinClass.Get();
     care = ix.care;
-    for (std::size_t c = 0; c < kUnits; ++c) {
-        const auto unit = static_cast<char16_t>(c);
-        flags[c] = Flags(unit, care[c]);
-        latinFold[c] = lower[c];
-        kavroFold[c] = isKavroCapital(unit) ? unit : lower[c];
-    }
+    for (std::size_t c = 0; c < kUnits; ++c)
+        flags[c] = Flags(static_cast<char16_t>(c), care[c]);
+    latinFold = lower;
+    kavroFold = lower;
+    for (const auto &k : KavroLetters(LetterSet::Extended))
+        if (k.Kavro >= u'A' && k.Kavro <= u'Z') // Kavro keeps its capital letters
+            kavroFold[k.Kavro] = k.Kavro;
     const auto variants = ExtendedLatinVariantPairs();
     for (std::size_t r = variants.size(); r-- > 0;)
         if (!keptByKabyle(variants[r].Variant[0]))
@@ -304,18 +303,20 @@ ExtendedIndexes::ExtendedIndexes(LetterSet letters) {
         tifinaghLetters |= std::uint64_t{1} << (row.KeyChar - 0x2D30);
     tifinaghLetters |= ix.tifinaghLetters;
 
-    for (std::size_t c = 0; c < kUnits; ++c) {
+    // Every unit's entries by the rules: its own rules first, then the extended rows, then the
+    // classic maps.
+    auto byTheRules = [&](std::size_t c) {
         const auto unit = static_cast<char16_t>(c);
         const char16_t latin = latinFold[c], kavro = kavroFold[c];
         latinTifinagh.full[c] =
-            LatinValue(latin, ExtendedLatinTifinaghRows(), ix.latinTifinagh, false, kabyle);
+            LatinValue(latin, ExtendedLatinTifinaghRows(), classicLatinTifinagh, false, kabyle);
         // No Kavro letter has a rule of its own, so they can come first.
         kavroTifinagh.full[c] = KavroLetterOf(kavro, &KavroLetter::Tifinagh);
         if (!kavroTifinagh.full[c])
             kavroTifinagh.full[c] =
-                LatinValue(kavro, ExtendedLatinTifinaghRows(), ix.latinTifinagh, false, kabyle);
+                LatinValue(kavro, ExtendedLatinTifinaghRows(), classicLatinTifinagh, false, kabyle);
         latinArabic.full[c] =
-            LatinValue(latin, ExtendedLatinArabicRows(), ix.latinArabic, true, kabyle);
+            LatinValue(latin, ExtendedLatinArabicRows(), classicLatinArabic, true, kabyle);
         if (c < 128)
             kavroArabic[c] = KavroLetterOf(kavro, &KavroLetter::Arabic);
 
@@ -333,6 +334,7 @@ ExtendedIndexes::ExtendedIndexes(LetterSet letters) {
         if (keptByKabyle(unit)) // copied, so that the loss report names them
             latinTifinagh.full[c] = kavroTifinagh.full[c] = latinArabic.full[c] = 0;
 
+        latinHamza[c] = kavroHamza[c] = 0;
         switch (upper[latinFold[c]]) {
         case u'A':
             latinHamza[c] = kavroHamza[c] = kAlefHamzaAbove;
@@ -349,9 +351,46 @@ ExtendedIndexes::ExtendedIndexes(LetterSet letters) {
         default:
             break;
         }
-        const unsigned char classicClass = ix.latinClass[c];
-        latinClass[c] = upper[c] == u'E' ? 0 : classicClass;
+        latinClass[c] = upper[c] == u'E' ? 0 : classicLatinClass[c];
         kavroClass[c] = upper[c] == u'O' ? 0 : latinClass[c];
+    };
+
+    // What the rules give for most units, at a glance: a unit whose case partners are neither
+    // ASCII nor a letter with a rule or a row of its own, and that no row names, takes the
+    // classic maps' entries as they stand (and no hamza, no variant, no Kavro letter). The
+    // others are read by the rules.
+    std::bitset<kUnits> special, named;
+    for (char16_t u : {u'A', u'E', u'I', u'O', u'U', u'\u010C', u'\u017D'})
+        special.set(u);
+    for (auto rows : {ExtendedLatinTifinaghRows(), ExtendedLatinArabicRows()})
+        for (const auto &row : rows)
+            special.set(upper[row.KeyChar]);
+    for (auto rows :
+         {ExtendedTifinaghLatinRows(), ExtendedTifinaghArabicRows(), ExtendedArabicTifinaghRows()})
+        for (const auto &row : rows)
+            named.set(row.KeyChar);
+    named.set(kYach);
+    for (char16_t u : KabyleKeptLetters())
+        named.set(u);
+    for (std::size_t c = 0; c < kUnits; ++c) {
+        const char16_t l = lower[c], k = kavroFold[c];
+        const bool rare = everyUnitByTheRules || c < 128 || l < 128 || k < 128 || named[c] ||
+                          variantRow[c] != 0 || special[upper[c]] || special[upper[l]] ||
+                          special[upper[k]];
+        if (rare) {
+            byTheRules(c);
+            continue;
+        }
+        const auto unit = static_cast<char16_t>(c);
+        latinTifinagh.full[c] = classicLatinTifinagh[l];
+        kavroTifinagh.full[c] = classicLatinTifinagh[k];
+        latinArabic.full[c] = classicLatinArabic[l];
+        tifinaghLatin.full[c] = tifinaghKavro.full[c] = classicTifinaghLatin[c];
+        tifinaghArabic.full[c] = classicTifinaghArabic[c];
+        arabicChar[c] = classicArabicChar[c];
+        latinLatin.full[c] = unit;
+        latinHamza[c] = kavroHamza[c] = 0;
+        latinClass[c] = kavroClass[c] = classicLatinClass[c];
     }
     latinKavro.full = latinLatin.full;
     kavroLatin.full = latinLatin.full;

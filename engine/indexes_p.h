@@ -143,30 +143,34 @@ constexpr std::uint32_t kTwoUnits = 1u << 28;
 // A map of the extended set: full gives every unit's value; in flagged, the low 16 bits of an
 // entry are the value and the high bits the unit's Care, so that one lookup gives both.
 struct CarefulMap {
-    UnitMap full{};
-    std::array<std::uint32_t, kUnits> flagged{};
+    UnitMap full;
+    std::array<std::uint32_t, kUnits> flagged;
 };
 
-// The extended set's indexes, built from its rows and the classic indexes on first use.
+// The extended set's indexes, built from its rows and the classic indexes on first use. The
+// constructor writes every entry of the tables that have no initialiser here (megabytes that
+// need not be cleared first).
 struct ExtendedIndexes {
-    std::array<unsigned char, kUnits> care{};
-    std::array<std::uint32_t, kUnits> flags{}; // the high halves of the flagged maps
+    std::array<unsigned char, kUnits> care;
+    std::array<std::uint32_t, kUnits> flags; // the high halves of the flagged maps
     // Capitals read as small letters; Kavro keeps its capital letters.
-    UnitMap latinFold{}, kavroFold{};
+    UnitMap latinFold, kavroFold;
     CarefulMap latinTifinagh, kavroTifinagh, latinArabic, tifinaghArabic;
     CarefulMap tifinaghLatin, tifinaghKavro, latinLatin, latinKavro, kavroLatin;
-    UnitMap arabicChar{};
+    UnitMap arabicChar;
     RowIndex variantRow{};
     std::array<char16_t, 128> kavroArabic{};
     std::uint64_t tifinaghLetters = 0;
     // kLatinVowel and kLatinSemivowel as the Arabic rules read them: e is no vowel, since
     // Arabic does not write it, and in Kavro o is ɛ.
-    std::array<unsigned char, kUnits> latinClass{}, kavroClass{};
+    std::array<unsigned char, kUnits> latinClass, kavroClass;
     // The hamza form that a unit takes to Arabic at the start of a word, or 0: a i u, and o,
     // which Kavro reads as ɛ.
-    UnitMap latinHamza{}, kavroHamza{};
+    UnitMap latinHamza, kavroHamza;
 
-    explicit ExtendedIndexes(LetterSet letters);
+    /// everyUnitByTheRules reads each unit by the rules alone, without the shortcut that
+    /// most units take, to check it.
+    explicit ExtendedIndexes(LetterSet letters, bool everyUnitByTheRules = false);
 };
 
 const ExtendedIndexes *BuildExtended(LetterSet letters);
