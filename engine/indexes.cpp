@@ -38,12 +38,10 @@ void IndexCaseless(std::span<const LetterPair> table, RowIndex &index) {
 } // namespace
 
 void Indexes::BuildUpper(UnitMap &m) {
-    for (std::size_t c = 0; c < kUnits; ++c)
-        m[c] = unicode::SimpleUpper(static_cast<char16_t>(c));
+    unicode::AllSimpleUpper(m);
 }
 void Indexes::BuildLower(UnitMap &m) {
-    for (std::size_t c = 0; c < kUnits; ++c)
-        m[c] = unicode::SimpleLower(static_cast<char16_t>(c));
+    unicode::AllSimpleLower(m);
 }
 void Indexes::BuildTifinaghLatinRow(RowIndex &i) {
     IndexExact(TifinaghLatinMap(), i);
@@ -205,9 +203,11 @@ void Indexes::BuildKavroArabic(std::array<char16_t, 128> &m) {
         m[k.Kavro] = k.Arabic;
 }
 void Indexes::BuildCare(std::array<unsigned char, kUnits> &care) {
+    auto forms = std::make_unique<std::array<unicode::NormalForm, kUnits>>();
+    unicode::AllNormalForms(*forms);
     for (std::size_t c = 0; c < kUnits; ++c) {
         const auto unit = static_cast<char16_t>(c);
-        const unicode::NormalForm form = unicode::NormalFormOf(unit);
+        const unicode::NormalForm form = (*forms)[c];
         care[c] = form == unicode::NormalForm::StableAlone                 ? kCareMark
                   : form == unicode::NormalForm::MayChange || unit == u'@' ? kCareAlways
                                                                            : 0;
