@@ -410,8 +410,7 @@ char16_t *ArabicToTifinaghExtendedTo(std::u16string_view text, char16_t *out) {
     const std::u16string_view rest = text.substr(lead);
     const ExtendedIndexes &x = Ext(Letters);
     CareScan scan;
-    for (char16_t c : rest)
-        scan.Add(x.flags[c] | kChanges);
+    scan.AddEach(rest, x.flags, kChanges); // it reads every word
     if (scan.Needed(rest, x))
         return nullptr;
     return ArabicToTifinaghTo<Letters>(text, out, nullptr);

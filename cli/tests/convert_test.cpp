@@ -549,16 +549,17 @@ TEST(CliLetters, TheExtendedSetTakesOnlyTheLinesThatNeedItThroughUtf16) {
                                                 u"ṛa\rta www.t.ma",
                                                 u"",
                                                 u"a\U0001F600t"};
-    const std::vector<std::u16string> kArabic = {u"أزول فلّاون, أنسوف ييسون غر لومارت.",
-                                                 u"\tدي تمورت-نّغ, ڤ ڭ پ",
-                                                 u"ar www.tamaziɣt.ma د",
-                                                 u"أ https://تالا.ma/ا?و ن",
-                                                 u"أيون ا@تي.ma",
-                                                 u"سّّ ت",
-                                                 u"ﻻ ﷺ ت",
-                                                 u"تا\rتا www.ت.ma",
-                                                 u"",
-                                                 u"ا\U0001F600ت"};
+    const std::vector<std::u16string> kArabic = {
+        u"أزول فلّاون, أنسوف ييسون غر لومارت.",
+        u"\tدي تمورت-نّغ, ڤ ڭ پ",
+        u"ar www.tamaziɣt.ma د",
+        u"أ https://تالا.ma/ا?و ن",
+        u"أيون ا@تي.ma",
+        u"سَّ ت", // shadda before fatha, which NFC puts first
+        u"ﻻ ﷺ ت",
+        u"تا\rتا www.ت.ma",
+        u"",
+        u"ا\U0001F600ت"};
     const struct {
         const char *from;
         ScriptKind source;
