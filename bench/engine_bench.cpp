@@ -2,7 +2,8 @@
 // Throughput of each converter, called once per line as the conversion pass calls them, on a
 // corpus of about 16 MiB of UTF-16 built from the sample texts; and the same converters on
 // one 1 MiB line that is a single word. Each in the classic letter set and in the extended one
-// (named .../Extended). Losses/ is the loss report on the lines of a pass.
+// (named .../Extended). Losses/ is the loss report on the lines of a pass; Utf8/ the converters
+// of UTF-8 on the lines in UTF-8.
 #include "engine/convert.h"
 #include "engine/losses.h"
 
@@ -116,6 +117,29 @@ void RunLosses(benchmark::State &state, ScriptKind source, ScriptKind target, Le
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 
+// The converters of UTF-8 on the same lines, joined by LF, in UTF-8: to be set beside Lines/ of
+// the same converter, but counting bytes of UTF-8.
+void RunUtf8(benchmark::State &state, ScriptKind source, LetterSet letters) {
+    const Corpus &c = CorpusOf(source);
+    std::string text;
+    for (const auto &l : c.lines) {
+        icu::UnicodeString(l.data(), static_cast<std::int32_t>(l.size())).toUTF8String(text);
+        text += '\n';
+    }
+    std::vector<unsigned char> out(MaxUtf8ConvertedSize(text.size()));
+    const Utf8LineWriter convert = Utf8LineWriterFor(source, ScriptKind::skTifinagh, letters);
+    const auto *in = reinterpret_cast<const unsigned char *>(text.data());
+    for (auto _ : state) {
+        const Utf8Converted done = convert(in, text.size(), out.data());
+        if (done.consumed != text.size()) {
+            state.SkipWithError("a line was left to the UTF-16 way");
+            break;
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
 using enum ScriptKind;
 struct Entry {
     const char *name;
@@ -151,6 +175,15 @@ const int kRegistered = [] {
                 ->Unit(benchmark::kMillisecond);
         }
     }
+    for (const auto source : {skLatin, skKavro})
+        for (const auto &[suffix, letters] :
+             {std::pair{"", LetterSet::Classic}, std::pair{"/Extended", LetterSet::Extended}})
+            benchmark::RegisterBenchmark((std::string("Utf8/") +
+                                          (source == skLatin ? "Latin" : "Kavro") + "ToTifinagh" +
+                                          suffix)
+                                             .c_str(),
+                                         RunUtf8, source, letters)
+                ->Unit(benchmark::kMillisecond);
     const std::pair<ScriptKind, ScriptKind> passes[] = {{skTifinagh, skLatin},
                                                         {skLatin, skTifinagh},
                                                         {skArabic, skTifinagh},

@@ -79,7 +79,7 @@ CodePointMap::FromChanges(std::span<const std::pair<char16_t, char16_t>> changes
         if (blockOf[b] >= 0)
             map.table_.blocks[b] = map.blocks_[static_cast<std::size_t>(blockOf[b])].data();
     if (map.table_.asciiUnchanged) {
-        LetterPlanes &letters = map.letters_.emplace_back();
+        LetterPlanes &letters = map.letters_.emplace_back(); // all zero
         for (unsigned n = 0; n < LetterPlanes::kCount; ++n) {
             const std::uint32_t cp = LetterPlanes::kFirst + n;
             const std::uint32_t entry = Lookup(map.table_, cp, EntryOf(cp));
@@ -87,6 +87,7 @@ CodePointMap::FromChanges(std::span<const std::pair<char16_t, char16_t>> changes
                 const auto byte =
                     static_cast<std::uint8_t>(k < (entry >> 24) ? entry >> (8 * k) : 0);
                 letters.planes[k][n / 16][n % 16] = byte;
+                letters.direct[k][n] = byte;
             }
         }
         for (auto &plane : letters.planes)
@@ -116,14 +117,20 @@ bool CodePointMap::HavePath(MapPath path) noexcept {
         __builtin_cpu_init();
         return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
     }();
-    return path == MapPath::Avx2 ? avx2 : sse41;
+    static const bool avx512 = [] {
+        __builtin_cpu_init();
+        return avx2 && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi") &&
+               __builtin_cpu_supports("avx512vbmi2");
+    }();
+    return path == MapPath::Avx512 ? avx512 : path == MapPath::Avx2 ? avx2 : sse41;
 #else
     return false;
 #endif
 }
 
 MapPath CodePointMap::BestPath() noexcept {
-    static const MapPath best = HavePath(MapPath::Avx2)    ? MapPath::Avx2
+    static const MapPath best = HavePath(MapPath::Avx512)  ? MapPath::Avx512
+                                : HavePath(MapPath::Avx2)  ? MapPath::Avx2
                                 : HavePath(MapPath::Sse41) ? MapPath::Sse41
                                                            : MapPath::Plain;
     return best;
@@ -138,6 +145,8 @@ MapResult CodePointMap::Convert(const unsigned char *in, std::size_t size, unsig
                                 bool lossy, MapPath path) const noexcept {
     switch (path) {
 #if defined(LUMARET_MAP_VECTOR_LOOPS)
+    case MapPath::Avx512:
+        return detail::MapAvx512(table_, in, size, out, lossy);
     case MapPath::Avx2:
         return detail::MapAvx2(table_, in, size, out, lossy);
     case MapPath::Sse41:
@@ -180,7 +189,8 @@ std::size_t CodePointSet::Find(const unsigned char *in, std::size_t size) const 
 std::size_t CodePointSet::Find(const unsigned char *in, std::size_t size,
                                MapPath path) const noexcept {
 #if defined(LUMARET_MAP_VECTOR_LOOPS)
-    if (path == MapPath::Avx2)
+    // The scan has no loop of its own for AVX-512.
+    if (path == MapPath::Avx2 || path == MapPath::Avx512)
         return detail::FindAvx2(table_, in, size);
     if (path == MapPath::Sse41)
         return detail::FindSse41(table_, in, size);

@@ -35,6 +35,9 @@ struct LetterPlanes {
     static constexpr unsigned kFirst = 0x2D30;
     static constexpr unsigned kCount = 80; // to U+2D7F
     alignas(16) std::uint8_t planes[3][kCount / 16][16];
+    /// The same bytes plainly, for lookups of 128 entries at once: direct[k][n] is byte k of
+    /// what letter U+2D30 + n becomes (0 where it has none, and past the letters).
+    alignas(64) std::uint8_t direct[3][128];
 };
 
 /// How a conversion ended.
@@ -48,7 +51,7 @@ struct MapResult {
 /// The conversion loops: one in plain C++, and vector ones for the processors that have them.
 /// (This header has no inline functions: the vector loops' files, built for other processors,
 /// include it.)
-enum class MapPath { Plain, Sse41, Avx2 };
+enum class MapPath { Plain, Sse41, Avx2, Avx512 };
 
 class CodePointMap {
   public:
@@ -137,6 +140,9 @@ MapResult MapSse41(const CodePointTable &table, const unsigned char *in, std::si
                    unsigned char *out, bool lossy) noexcept;
 MapResult MapAvx2(const CodePointTable &table, const unsigned char *in, std::size_t size,
                   unsigned char *out, bool lossy) noexcept;
+/// The AVX2 loop with the letter runs taken 64 bytes at a time by AVX-512 (BW, VBMI, VBMI2).
+MapResult MapAvx512(const CodePointTable &table, const unsigned char *in, std::size_t size,
+                    unsigned char *out, bool lossy) noexcept;
 std::size_t FindPlain(const CodePointSetTable &table, const unsigned char *in,
                       std::size_t size) noexcept;
 std::size_t FindSse41(const CodePointSetTable &table, const unsigned char *in,

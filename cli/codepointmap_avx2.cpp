@@ -142,6 +142,101 @@ struct Avx2Blocks {
     }
 };
 
+// The letter runs 64 bytes at a time, for the processors with AVX-512's byte shuffles (VBMI)
+// and byte compression (VBMI2): one lookup of 128 entries per output byte of a letter, and one
+// instruction that packs what is kept.
+#define LUMARET_AVX512 [[gnu::target("avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2,bmi,bmi2")]]
+
+struct Avx512Blocks : Avx2Blocks {
+    LUMARET_AVX512 static std::size_t MapLetters(const LetterPlanes &letters,
+                                                 const unsigned char *in, std::size_t left,
+                                                 unsigned char *&out,
+                                                 std::size_t &lineFeeds) noexcept {
+        const __m512i t0lo = _mm512_load_si512(letters.direct[0]),
+                      t0hi = _mm512_load_si512(letters.direct[0] + 64),
+                      t1lo = _mm512_load_si512(letters.direct[1]),
+                      t1hi = _mm512_load_si512(letters.direct[1] + 64),
+                      t2lo = _mm512_load_si512(letters.direct[2]),
+                      t2hi = _mm512_load_si512(letters.direct[2] + 64);
+        // Each byte's index less one, and less two: a letter's numbers moved onto its second
+        // and third bytes.
+        const __m512i places = _mm512_set_epi8(
+            63, 62, 61, 60, 59, 58, 57, 56, 55, 54, 53, 52, 51, 50, 49, 48, 47, 46, 45, 44, 43, 42,
+            41, 40, 39, 38, 37, 36, 35, 34, 33, 32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20,
+            19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+        const __m512i back1 = _mm512_sub_epi8(places, _mm512_set1_epi8(1));
+        const __m512i back2 = _mm512_sub_epi8(places, _mm512_set1_epi8(2));
+        // In registers: the output bytes could alias the caller's variables.
+        unsigned char *o = out;
+        std::size_t taken = 0, lf = 0;
+        bool stopped = false;
+        while (left - taken >= 66) {
+            const unsigned char *p = in + taken;
+            const __m512i v = _mm512_loadu_si512(p);
+            const __m512i s1 = _mm512_loadu_si512(p + 1);
+            const __m512i s2 = _mm512_loadu_si512(p + 2);
+            const __mmask64 lead =
+                _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(static_cast<char>(0xE2)));
+            const __mmask64 second = _mm512_cmpeq_epi8_mask(
+                _mm512_and_si512(s1, _mm512_set1_epi8(static_cast<char>(0xFE))),
+                _mm512_set1_epi8(static_cast<char>(0xB4)));
+            const __mmask64 third = _mm512_cmpeq_epi8_mask(
+                _mm512_and_si512(s2, _mm512_set1_epi8(static_cast<char>(0xC0))),
+                _mm512_set1_epi8(static_cast<char>(0x80)));
+            const __m512i number = _mm512_sub_epi8(
+                _mm512_or_si512(_mm512_and_si512(_mm512_slli_epi16(s1, 6), _mm512_set1_epi8(0x40)),
+                                _mm512_and_si512(s2, _mm512_set1_epi8(0x3F))),
+                _mm512_set1_epi8(0x30));
+            const __mmask64 inRange =
+                _mm512_cmple_epu8_mask(number, _mm512_set1_epi8(LetterPlanes::kCount - 1));
+            // A letter at byte 62 or 63 would reach past the vector: it ends the run.
+            const std::uint64_t found =
+                static_cast<std::uint64_t>(lead & second & third & inRange) & 0x3FFFFFFFFFFFFFFFu;
+            const std::uint64_t ascii = ~static_cast<std::uint64_t>(_mm512_movepi8_mask(v));
+            const std::uint64_t covered = ascii | found | found << 1 | found << 2;
+            const auto leads = static_cast<std::uint64_t>(lead);
+            // A lead at byte 62 cuts the vector there even when byte 63 is one too.
+            const unsigned whole = (leads >> 62 & 1) != 0 ? 62u : 64u - unsigned(leads >> 63);
+            const unsigned stop = covered == ~std::uint64_t{0}
+                                      ? 64u
+                                      : static_cast<unsigned>(__builtin_ctzll(~covered));
+            const unsigned here = stop < whole ? stop : whole;
+            const __m512i b0 = _mm512_permutex2var_epi8(t0lo, number, t0hi);
+            // (The masked forms of the moves: the plain one trips a false warning of GCC 12.)
+            const __m512i b1 = _mm512_permutex2var_epi8(
+                t1lo, _mm512_maskz_permutexvar_epi8(~__mmask64{0}, back1, number), t1hi);
+            const __m512i b2 = _mm512_permutex2var_epi8(
+                t2lo, _mm512_maskz_permutexvar_epi8(~__mmask64{0}, back2, number), t2hi);
+            __m512i bytes = _mm512_mask_mov_epi8(v, found, b0);
+            bytes = _mm512_mask_mov_epi8(bytes, found << 1, b1);
+            bytes = _mm512_mask_mov_epi8(bytes, found << 2, b2);
+            // A letter's second and third bytes are kept where its output has them.
+            const std::uint64_t within =
+                here == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << here) - 1;
+            const std::uint64_t keep =
+                (ascii | found | (found << 1 & _mm512_test_epi8_mask(b1, b1)) |
+                 (found << 2 & _mm512_test_epi8_mask(b2, b2))) &
+                within;
+            _mm512_storeu_si512(o, _mm512_maskz_compress_epi8(keep, bytes));
+            o += __builtin_popcountll(keep);
+            lf += static_cast<std::size_t>(
+                __builtin_popcountll(_mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\n')) & within));
+            if (here != whole) {
+                taken += here;
+                stopped = true;
+                break;
+            }
+            taken += StepOf({here, whole});
+        }
+        out = o;
+        lineFeeds += lf;
+        // The last bytes by 32 and 16 at a time.
+        if (!stopped)
+            taken += Avx2Blocks::MapLetters(letters, in + taken, left - taken, out, lineFeeds);
+        return taken;
+    }
+};
+
 /// Whether the 32 bytes at in (which has 34) are letters and ASCII outside the set, all of
 /// them: `carry` holds the bytes at the start that belong to a letter of the 32 before, and
 /// gets those of the 32 after.
@@ -217,6 +312,12 @@ std::size_t detail::FindAvx2(const CodePointSetTable &table, const unsigned char
 MapResult detail::MapAvx2(const CodePointTable &table, const unsigned char *in, std::size_t size,
                           unsigned char *out, bool lossy) noexcept {
     return MapLoop<Avx2Blocks>(table, in, size, out, lossy);
+}
+
+LUMARET_AVX512 MapResult detail::MapAvx512(const CodePointTable &table, const unsigned char *in,
+                                           std::size_t size, unsigned char *out,
+                                           bool lossy) noexcept {
+    return MapLoop<Avx512Blocks>(table, in, size, out, lossy);
 }
 
 } // namespace lumaret::cliio

@@ -102,7 +102,7 @@ void AddOptions(CLI::App &app, CommandLine &line) {
                    "target script's direction")
         ->type_name("CODE");
     app.add_option("-j,--jobs", line.jobs,
-                   "Convert on N threads, besides one that reads and one that writes (default: "
+                   "Convert on N threads (default: "
                    "the usable processors less one, at most 8)")
         ->type_name("N");
     app.add_flag("--report", line.report,

@@ -26,6 +26,9 @@ enum class FastPath {
     /// UTF-8 converted on the bytes by a map of code points, else the writer (in the extended
     /// and Kabyle sets: else the transform, and for the lines that need the careful way)
     CodePoints,
+    /// UTF-8 converted on the bytes, line by line, by the pair's converter of UTF-8, but for the
+    /// lines it leaves; else the writer (in the extended and Kabyle sets: else the transform)
+    Utf8Lines,
 };
 
 enum class ProgressBar { WhenLarge, Always, Never };

@@ -259,9 +259,22 @@ PlannedConversion::PlannedConversion(const Plan &plan, std::size_t first, std::s
             [direction](std::u16string_view line) { return direction.Convert(line); });
     }
     conversion_.piecewise = plan.piecewise;
-    if (plan.fastPath == FastPath::Writer ||
-        (plan.fastPath != FastPath::None && plan.letters == engine::LetterSet::Classic))
+    // In the extended and Kabyle sets, for the pairs that have a writer.
+    if (plan.fastPath != FastPath::None &&
+        (plan.letters == engine::LetterSet::Classic ||
+         engine::ExtendedLineWriterFor(pair_.source, pair_.target, plan.letters) != nullptr))
         SetUpWriter(plan);
+    // Latin and Kavro to Tifinagh convert UTF-8 on the bytes themselves, line by line.
+    if (plan.fastPath == FastPath::Utf8Lines) {
+        utf8Writer_ = engine::Utf8LineWriterFor(pair_.source, pair_.target, plan.letters);
+        conversion_.utf8Lines = {
+            [](const void *context, const unsigned char *in, std::size_t size, unsigned char *out) {
+                const engine::Utf8Converted done =
+                    (*static_cast<const engine::Utf8LineWriter *>(context))(in, size, out);
+                return cliio::Utf8LinesTaken{done.consumed, done.written, done.lineFeeds};
+            },
+            engine::MaxUtf8ConvertedSize, &utf8Writer_};
+    }
     // A pair that changes each character on its own converts UTF-8 on the bytes themselves,
     // by a map made from the engine's own (where the map can hold it).
     if (plan.fastPath == FastPath::CodePoints) {

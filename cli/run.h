@@ -32,6 +32,7 @@ class PlannedConversion {
     Direction direction_{}; // what the markup-keeping writer converts around a lone CR
     std::optional<cliio::CodePointMap> codePoints_;
     std::optional<cliio::CodePointSet> carefulLines_; // the lines the map leaves to the transform
+    engine::Utf8LineWriter utf8Writer_ = nullptr;     // behind conversion_.utf8Lines
     cliio::Conversion conversion_;
 };
 

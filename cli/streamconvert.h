@@ -46,6 +46,24 @@ struct LineConverter {
     char16_t *(*convertPart)(std::u16string_view part, char16_t *out) = nullptr;
 };
 
+/// What a converter of whole UTF-8 lines took and wrote.
+struct Utf8LinesTaken {
+    std::size_t consumed;  ///< bytes read: whole lines, up to the first one it left
+    std::size_t written;   ///< bytes written
+    std::size_t lineFeeds; ///< LFs among the bytes read
+};
+
+/// A pair's converter of UTF-8 into UTF-8, line by line on the bytes themselves, which may leave
+/// a line (with its break) to the way through UTF-16: it then stops at that line's start.
+struct Utf8LineConverter {
+    /// Converts the lines of in[0, size) into out, which has room for room(size) bytes; a line
+    /// ends at an LF or a CR LF, and the last one may have no break. Gets the context.
+    Utf8LinesTaken (*convert)(const void *context, const unsigned char *in, std::size_t size,
+                              unsigned char *out) = nullptr;
+    std::size_t (*room)(std::size_t bytes) = nullptr;
+    const void *context = nullptr;
+};
+
 /// Something a run notes about a line: a column (from 0, in characters) and a value that only
 /// the caller reads.
 struct LineNote {
@@ -65,7 +83,7 @@ using LineInspector =
 using NoteSink = std::function<void(const LineNote &note)>;
 using SourceInspector =
     std::function<void(std::size_t input, std::u16string_view text, const NoteSink &note)>;
-/// Receives the notes in the order of the text, on one thread, with the input's name, the
+/// Receives the notes in the order of the text, one call at a time, with the input's name, the
 /// line and the column (both from 1), and the number of notes of that value it stands for
 /// (see StreamOptions::placesPerNote). It may throw RunError to stop the run: nothing of the
 /// chunk of lines that holds the note is then written.
@@ -87,6 +105,9 @@ struct Conversion {
     /// With `codePoints`: the code points that a line may hold only on the way through UTF-16,
     /// which then takes it (by the transform); a stretch of lines without any keeps to the map.
     const CodePointSet *mapScreen = nullptr;
+    /// Without `codePoints`: where input and output are UTF-8, the lines are converted on the
+    /// bytes by this, but for those it leaves to the transform.
+    Utf8LineConverter utf8Lines;
     /// When set, the map serves only the chunks (whole lines of UTF-8) that this accepts.
     bool (*mayMapChunk)(const unsigned char *in, std::size_t size) noexcept = nullptr;
     /// The transforms map each UTF-16 code unit on its own, so that a line may be cut between
@@ -124,8 +145,9 @@ struct StreamOptions {
     /// any two characters (never inside a CR LF) and converted in pieces: memory then stays
     /// the same whatever the length of the lines, and so does the output.
     bool piecewise = false;
-    /// Threads that convert, besides one that reads and one that writes; 0 does everything on
-    /// the calling thread.
+    /// Threads that convert; the calling thread reads streamed input, and whichever converter
+    /// finishes the next chunk in the text writes it. 0 or 1, or input of a single block, does
+    /// everything on the calling thread.
     unsigned jobs = 1;
     /// Replace invalid input with U+FFFD instead of stopping.
     bool lossy = false;

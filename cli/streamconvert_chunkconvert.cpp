@@ -55,23 +55,26 @@ void NoteScreenedLines(Chunk &chunk, const StreamOptions &options, const unsigne
     }
 }
 
-/// Converts a UTF-8 chunk straight into UTF-8 by the code point map, with the same lines,
-/// columns and error as the way through UTF-16.
-void MapChunk(Chunk &chunk, const CodePointMap &map, const StreamOptions &options,
+/// Converts a UTF-8 chunk straight into UTF-8 by the code point map (or, without one, by the
+/// converter of UTF-8 lines), with the same lines, columns and error as the way through UTF-16.
+void MapChunk(Chunk &chunk, const CodePointMap *codePoints, const StreamOptions &options,
               std::string_view mark) {
     const unsigned char *in = chunk.raw.Data() + chunk.begin;
     const std::size_t size = chunk.end - chunk.begin;
     const Conversion &conversion = options.conversion;
-    chunk.out.Reserve(mark.size() + map.MaxOutput(size, options.lossy), 0);
+    const Utf8LineConverter &utf8Lines = conversion.utf8Lines;
+    chunk.out.Reserve(mark.size() + (codePoints ? codePoints->MaxOutput(size, options.lossy)
+                                                : utf8Lines.room(size)),
+                      0);
     if (!mark.empty())
         std::memcpy(chunk.out.Data(), mark.data(), mark.size());
     std::size_t written = mark.size();
     chunk.lines = 0;
     // Whole lines from `from` to `to` by the map; false when it stops at bad input.
     auto mapLines = [&](std::size_t from, std::size_t to) {
-        chunk.out.Reserve(written + map.MaxOutput(to - from, options.lossy), written);
+        chunk.out.Reserve(written + codePoints->MaxOutput(to - from, options.lossy), written);
         unsigned char *const out = chunk.out.Data() + written;
-        const MapResult result = map.Convert(in + from, to - from, out, options.lossy);
+        const MapResult result = codePoints->Convert(in + from, to - from, out, options.lossy);
         chunk.lines += result.lineFeeds;
         if (!result.invalid) {
             written += result.written;
@@ -84,25 +87,37 @@ void MapChunk(Chunk &chunk, const CodePointMap &map, const StreamOptions &option
         const void *lf = memrchr(in + from, '\n', result.consumed);
         const std::size_t lineStart =
             lf ? static_cast<std::size_t>(static_cast<const unsigned char *>(lf) - in) + 1 : from;
-        written += map.Convert(in + from, lineStart - from, out, false).written;
+        written += codePoints->Convert(in + from, lineStart - from, out, false).written;
         chunk.errorColumn = CountUtf8CodePoints(in + lineStart, in + bad) + 1;
         return false;
     };
-    // A line that holds a code point of the conversion's mapScreen goes through UTF-16 and the
-    // transform instead.
+    // The lines from `at` on by the converter of UTF-8 lines, up to the first it leaves.
+    auto convertLines = [&](std::size_t at) {
+        chunk.out.Reserve(written + utf8Lines.room(size - at), written);
+        const Utf8LinesTaken taken =
+            utf8Lines.convert(utf8Lines.context, in + at, size - at, chunk.out.Data() + written);
+        written += taken.written;
+        chunk.lines += taken.lineFeeds;
+        return at + taken.consumed;
+    };
+    // A line that holds a code point of the conversion's mapScreen, or that the converter of
+    // UTF-8 lines leaves, goes through UTF-16 and the transform instead.
     std::u16string units;
     for (std::size_t at = 0; at < size;) {
-        const std::size_t hit =
-            conversion.mapScreen ? at + conversion.mapScreen->Find(in + at, size - at) : size;
+        const std::size_t hit = !codePoints ? convertLines(at)
+                                : conversion.mapScreen
+                                    ? at + conversion.mapScreen->Find(in + at, size - at)
+                                    : size;
         if (hit == size) {
-            mapLines(at, size);
+            if (codePoints)
+                mapLines(at, size);
             break;
         }
         const void *before = memrchr(in + at, '\n', hit - at);
         const std::size_t lineStart =
             before ? static_cast<std::size_t>(static_cast<const unsigned char *>(before) - in) + 1
                    : at;
-        if (!mapLines(at, lineStart))
+        if (codePoints && !mapLines(at, lineStart))
             break;
         const void *after = std::memchr(in + hit, '\n', size - hit);
         const std::size_t lf =
@@ -295,7 +310,8 @@ void ConvertChunk(Chunk &chunk, const StreamOptions &options, Scratch &scratch) 
     chunk.ClearNotes();
     const std::string_view mark = chunk.withByteOrderMark ? ByteOrderMarkBytes(outEncoding) : "";
     const Conversion &conversion = options.conversion;
-    if (!options.inspect && conversion.codePoints != nullptr &&
+    if (!options.inspect &&
+        (conversion.codePoints != nullptr || conversion.utf8Lines.convert != nullptr) &&
         chunk.encoding == TextEncoding::Utf8 && outEncoding == TextEncoding::Utf8 &&
         (!options.inspectSource || options.noteScreen != nullptr) &&
         (conversion.mayMapChunk == nullptr ||
@@ -303,7 +319,7 @@ void ConvertChunk(Chunk &chunk, const StreamOptions &options, Scratch &scratch) 
         if (options.inspectSource)
             NoteScreenedLines(chunk, options, chunk.raw.Data() + chunk.begin,
                               chunk.end - chunk.begin);
-        MapChunk(chunk, *options.conversion.codePoints, options, mark);
+        MapChunk(chunk, options.conversion.codePoints, options, mark);
         return;
     }
     const bool mayHoldCr =

@@ -100,6 +100,9 @@ void ScriptMemoBase::adoptDocument(std::unique_ptr<QTextDocument> document) {
     // Rows as high as the old ones, so that they still stand level with another pane's.
     m_layout->setRowMetrics(rowAscent, rowHeight);
     m_pasteRevision = -1;
+    // The extra selections are cursors in the old document, which the pane would still
+    // repaint them in once that document is gone.
+    setExtraSelections({});
     setDocument(adopted);
     delete old;
 }

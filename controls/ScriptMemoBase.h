@@ -294,6 +294,7 @@ class ScriptMemoBase : public QPlainTextEdit {
     int m_pasteStart = 0;
     int m_pasteRevision = -1; // the document's revision right after the last paste's insertion
     QString m_pasteInserted;  // what that insertion put in, in the document's line breaks
+    QString m_pasteSource;    // the text a paste from the clipboard brought, while it goes in
     qreal m_documentWidth = 0;
     QString m_textHint;
     KeyboardLanguageNameProvider m_keyboardLanguageName;

@@ -76,10 +76,12 @@ void ScriptMemoBase::insertFromMimeData(const QMimeData *source) {
     // The paste() slot comes here in a read-only memo too, where Qt's own insertion refuses.
     if (source->hasText() && (textInteractionFlags() & Qt::TextEditable)) {
         // Only the text goes in, whatever else (HTML, Markdown) the source also offers.
-        insertPastedText(ToDocumentText(adjustIncomingText(source->text())));
+        m_pasteSource = source->text();
+        insertPastedText(ToDocumentText(adjustIncomingText(m_pasteSource)));
     }
     if (fromClipboard)
         handlePaste();
+    m_pasteSource.clear();
 }
 
 void ScriptMemoBase::insertPastedText(const QString &text) {
@@ -109,7 +111,11 @@ void ScriptMemoBase::handlePaste() {
     if (!data || !data->hasText())
         return;
     m_pastedText = GetClipboardUnicodeText();
-    const QString wanted = ToDocumentText(adjustIncomingText(m_pastedText));
+    // The clipboard's text is, as a rule, what the insertion has just adapted: comparing the
+    // two costs far less than adapting a large paste once more.
+    const QString wanted = !m_pasteInserted.isEmpty() && m_pastedText == m_pasteSource
+                               ? m_pasteInserted
+                               : ToDocumentText(adjustIncomingText(m_pastedText));
     QTextCursor inserted = textCursor();
     const int end = inserted.position();
     // Mostly the paste has just put this very text before the caret and nothing has changed

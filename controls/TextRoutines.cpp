@@ -42,11 +42,22 @@ constexpr char16_t kInText[] = {u'\u2029', u'\uFDD0', u'\uFDD1'};
 constexpr char16_t kInDocument[] = {0xDFFD, 0xDFFE, 0xDFFF};
 
 QString Swap(QString text, const char16_t (&from)[3], const char16_t (&to)[3]) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
+    // Mostly there is nothing to swap: a read-only look finds that without a copy of shared
+    // text, and the writes below touch only what follows the first find.
+    const char16_t *const units = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    while (i < size && units[i] != from[0] && units[i] != from[1] && units[i] != from[2])
+        ++i;
+    if (i == size)
+        return text;
+    char16_t *const out = reinterpret_cast<char16_t *>(text.data());
+    for (; i < size; ++i) {
         for (std::size_t k = 0; k < 3; ++k)
-            if (c == from[k])
-                text[i] = QChar(to[k]);
+            if (out[i] == from[k]) {
+                out[i] = to[k];
+                break;
+            }
     }
     return text;
 }

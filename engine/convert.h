@@ -183,6 +183,36 @@ using LineCutTest = bool (*)(char16_t before, char16_t after) noexcept;
 /// allows a cut, in the form of ConvertLineTo.
 [[nodiscard]] LineWriter PartWriterFor(ScriptKind source, ScriptKind target) noexcept;
 
+// Straight on UTF-8, for callers that hold their text as UTF-8: each line gives the bytes of
+// what the pair's converter gives for its UTF-16 form. A line ends at an LF or a CR LF, which is
+// kept; the text's last line may have no break.
+
+/// What a converter of UTF-8 took and wrote: whole lines with their breaks, up to the first
+/// line that it leaves to the caller (one with ill-formed UTF-8 or a lone CR, or, in the
+/// extended and Kabyle sets, one that may need the careful way), of which nothing is written.
+struct Utf8Converted {
+    std::size_t consumed;  ///< bytes read: the start of the line left, or all of them
+    std::size_t written;   ///< bytes written
+    std::size_t lineFeeds; ///< LFs among the bytes read
+};
+/// The most bytes that a converter of UTF-8 writes for this many bytes.
+[[nodiscard]] std::size_t MaxUtf8ConvertedSize(std::size_t bytes) noexcept;
+/// Converts the UTF-8 lines at in[0, size) into out, which has room for
+/// MaxUtf8ConvertedSize(size) bytes and does not overlap them.
+[[nodiscard]] Utf8Converted LatinToTifinaghUtf8(const unsigned char *in, std::size_t size,
+                                                unsigned char *out,
+                                                LetterSet letters = LetterSet::Classic);
+[[nodiscard]] Utf8Converted KavroToTifinaghUtf8(const unsigned char *in, std::size_t size,
+                                                unsigned char *out,
+                                                LetterSet letters = LetterSet::Classic);
+/// A converter of UTF-8 for one pair and letter set.
+using Utf8LineWriter = Utf8Converted (*)(const unsigned char *in, std::size_t size,
+                                         unsigned char *out);
+/// The pair's converter of UTF-8 in the letter set; nullptr for a pair that has none (all but
+/// Latin and Kavro to Tifinagh).
+[[nodiscard]] Utf8LineWriter Utf8LineWriterFor(ScriptKind source, ScriptKind target,
+                                               LetterSet letters) noexcept;
+
 /// For a pair whose converter maps every UTF-16 code unit on its own, whatever stands around it
 /// (Tifinagh to Latin and to Kavro, and the copies of Arabic, Tifinagh and Kavro): the units it
 /// changes, in order, each with what it becomes; every other unit stays as it is (so a copy has

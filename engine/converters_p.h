@@ -3,6 +3,9 @@
 // files of their families, for the whole-text pass and the line cuts.
 #pragma once
 
+#include "engine/convert.h"
+
+#include <string>
 #include <string_view>
 
 namespace lumaret::engine::detail {
@@ -32,5 +35,8 @@ char16_t *WriteArabicToLatin(std::u16string_view text, char16_t *out);
 char16_t *WriteArabicToKavro(std::u16string_view text, char16_t *out);
 char16_t *WriteArabicToTifinaghExtended(std::u16string_view text, char16_t *out);
 char16_t *WriteArabicToTifinaghKabyle(std::u16string_view text, char16_t *out);
+// ArabicToTifinagh as it was before it read the words in place: each word copied, then its
+// letters read, then the doubled-letter rule over them. The reference of the tests.
+std::u16string ArabicToTifinaghByWordCopies(std::u16string_view text, LetterSet letters);
 
 } // namespace lumaret::engine::detail

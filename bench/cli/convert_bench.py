@@ -20,6 +20,7 @@ import os
 import shutil
 import sys
 import tempfile
+import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -98,27 +99,35 @@ def peak_kib(pid):
 def run(argv, stdout_path=None):
     """Runs argv; returns (seconds, peak resident KiB, exit status).
 
-    The peak is read from /proc while the child runs: the rusage of a child counts the memory
-    of the process that started it as well.
+    The main thread waits for the child in one blocking call, so that the time is not rounded
+    up to a polling step; another thread reads the peak from /proc meanwhile (the rusage of a
+    child counts the memory of the process that started it as well). cat and lumaret-convert
+    are timed alike.
     """
     out_fd = os.open(stdout_path or os.devnull, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
-    start = time.perf_counter()
     # The report and the round trip write to standard error; their messages are not wanted.
     err_fd = os.open(os.devnull, os.O_WRONLY)
+    peak = [0]
+    finished = threading.Event()
+    start = time.perf_counter()
     pid = os.posix_spawn(argv[0], argv, os.environ,
                          file_actions=[(os.POSIX_SPAWN_DUP2, out_fd, 1),
                                        (os.POSIX_SPAWN_DUP2, err_fd, 2)])
+
+    def sample():
+        while not finished.is_set():
+            peak[0] = max(peak[0], peak_kib(pid))
+            finished.wait(0.001)
+
+    sampler = threading.Thread(target=sample)
+    sampler.start()
+    _, status = os.waitpid(pid, 0)
+    seconds = time.perf_counter() - start
+    finished.set()
+    sampler.join()
     os.close(out_fd)
     os.close(err_fd)
-    peak = 0
-    while True:
-        done, status = os.waitpid(pid, os.WNOHANG)
-        if done:
-            break
-        peak = max(peak, peak_kib(pid))
-        time.sleep(0.001)
-    seconds = time.perf_counter() - start
-    return seconds, peak, os.waitstatus_to_exitcode(status)
+    return seconds, peak[0], os.waitstatus_to_exitcode(status)
 
 
 def best_of(repeat, argv, output, stdout=False, statuses=(0,)):

@@ -123,8 +123,8 @@ void MapCodePoints(benchmark::State &state, lumaret::engine::ScriptKind target, 
 void Register() {
     using lumaret::engine::ScriptKind;
     for (const auto &[name, path] :
-         {std::pair{"Avx2", MapPath::Avx2}, std::pair{"Sse41", MapPath::Sse41},
-          std::pair{"Plain", MapPath::Plain}}) {
+         {std::pair{"Avx512", MapPath::Avx512}, std::pair{"Avx2", MapPath::Avx2},
+          std::pair{"Sse41", MapPath::Sse41}, std::pair{"Plain", MapPath::Plain}}) {
         if (!CodePointMap::HavePath(path))
             continue;
         benchmark::RegisterBenchmark((std::string("MapUtf8/tifinagh-latin/") + name).c_str(),

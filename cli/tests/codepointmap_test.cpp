@@ -80,14 +80,17 @@ Converted ThroughUtf16(const Pair &pair, const Bytes &in, bool lossy) {
 
 std::vector<MapPath> Paths() {
     std::vector<MapPath> paths;
-    for (MapPath p : {MapPath::Plain, MapPath::Sse41, MapPath::Avx2})
+    for (MapPath p : {MapPath::Plain, MapPath::Sse41, MapPath::Avx2, MapPath::Avx512})
         if (CodePointMap::HavePath(p))
             paths.push_back(p);
     return paths;
 }
 
 const char *PathName(MapPath p) {
-    return p == MapPath::Plain ? "plain" : p == MapPath::Sse41 ? "sse4.1" : "avx2";
+    return p == MapPath::Plain   ? "plain"
+           : p == MapPath::Sse41 ? "sse4.1"
+           : p == MapPath::Avx2  ? "avx2"
+                                 : "avx512";
 }
 
 void ExpectSameAsThroughUtf16(const Pair &pair, const CodePointMap &map, const Bytes &in,

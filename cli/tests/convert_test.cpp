@@ -275,9 +275,9 @@ TEST(CliErrors, InvalidUtf8StopsWithPlaceAndStatus65) {
 }
 
 // A bad byte far into a line longer than a block is placed by the characters before it, whether
-// the line is converted on UTF-8 itself (Tifinagh to Latin), in pieces through UTF-16 (Latin to
-// Latin) or in parts cut where the pair's rules allow (Tifinagh to Arabic, Arabic to Latin),
-// and whether it is read in blocks or from a pipe.
+// the line is converted on UTF-8 itself (Tifinagh to Latin, and in parts Latin to Tifinagh), in
+// pieces through UTF-16 (Latin to Latin) or in parts cut where the pair's rules allow (Tifinagh to
+// Arabic, Arabic to Latin), and whether it is read in blocks or from a pipe.
 TEST(CliErrors, BadByteFarIntoALongLineIsPlacedByItsCharacters) {
     TempDir dir;
     Bytes line;
@@ -290,6 +290,7 @@ TEST(CliErrors, BadByteFarIntoALongLineIsPlacedByItsCharacters) {
         ScriptKind source, target;
     } kPairs[] = {{"t", "l", ScriptKind::skTifinagh, ScriptKind::skLatin},
                   {"l", "l", ScriptKind::skLatin, ScriptKind::skLatin},
+                  {"l", "t", ScriptKind::skLatin, ScriptKind::skTifinagh},
                   {"t", "a", ScriptKind::skTifinagh, ScriptKind::skArabic},
                   {"a", "l", ScriptKind::skArabic, ScriptKind::skLatin}};
     for (const auto &pair : kPairs) {
@@ -610,6 +611,49 @@ TEST(CliLetters, TheExtendedSetTakesOnlyTheLinesThatNeedItThroughUtf16) {
         EXPECT_EQ(mapped.exitCode, 65);
         EXPECT_EQ(mapped.err, utf16.err);
         EXPECT_EQ(mapped.out, "azul\n");
+    }
+}
+
+// Latin and Kavro to Tifinagh convert UTF-8 on the bytes, but for the lines that the engine's
+// converter of UTF-8 leaves (a lone CR, ill-formed bytes under --lossy, and in the extended
+// sets what may need the careful way): each line must come out as the engine converts it.
+TEST(CliLetters, LatinToTifinaghOnUtf8GivesWhatTheEngineGives) {
+    TempDir dir;
+    const std::u16string kLines[] = {u"Azul fellawen, ansuf yiswen ɣer Lumaret.",
+                                     u"tet ee eee čč Čč žž ḍeḍ ɣeɣ 😀e😀 e",
+                                     u"a\rb e\re",
+                                     u"ssiwel s www.tamaziɣt.ma d http://a.ma/e",
+                                     u"d\u0323 ṭṭ e\u0301 a@b.ma",
+                                     u"DSTZopv ToT eDe V O ṛ ɡ ǧ ţ ç",
+                                     u"",
+                                     u"\uFFFDe\uFFFD"};
+    std::mt19937 rng(31);
+    std::u16string text;
+    for (int i = 0; i < 20000; ++i) {
+        const std::size_t pick = rng() % 24;
+        text += kLines[pick < std::size(kLines) ? pick : 0];
+        text += rng() % 5 == 0 ? u"\r\n" : u"\n";
+    }
+    // Under --lossy a bad byte reads as U+FFFD, which the last of the lines holds.
+    Bytes input = IcuUtf8(text);
+    for (std::size_t at = 0; (at = input.find("\xEF\xBF\xBD", at)) != Bytes::npos;)
+        input.replace(at, 3, "\xFF");
+    WriteFile(dir.File("in.txt"), input);
+    using lumaret::engine::LetterSet;
+    for (const auto &[from, source] :
+         {std::pair{"latin", ScriptKind::skLatin}, std::pair{"kavro", ScriptKind::skKavro}}) {
+        for (const auto &[set, letters] :
+             {std::pair{"classic", LetterSet::Classic}, std::pair{"extended", LetterSet::Extended},
+              std::pair{"kabyle", LetterSet::Kabyle}}) {
+            const std::u16string expected =
+                lumaret::engine::ConvertWholeText(text, source, ScriptKind::skTifinagh, letters);
+            for (const char *jobs : {"1", "4"}) {
+                const Finished f = RunProgram(dir, {"-f", from, "-t", "t", "--letters", set, "-j",
+                                                    jobs, "--lossy", dir.File("in.txt")});
+                EXPECT_EQ(f.exitCode, 0) << f.err;
+                EXPECT_TRUE(IcuUtf16(f.out) == expected) << from << " " << set << " -j " << jobs;
+            }
+        }
     }
 }
 
@@ -1076,7 +1120,11 @@ TEST(CliErrors, ThreadsThatCannotStartAreAnInternalError) {
 #endif
     TempDir dir;
     chmod(dir.Path().c_str(), 0777); // the run may be another user's
-    WriteFile(dir.File("in.txt"), "ⵜ\n");
+    // More than one block: a smaller input is converted on the calling thread alone.
+    std::string text;
+    for (int i = 0; i < 100000; ++i)
+        text += "ⵜ\n";
+    WriteFile(dir.File("in.txt"), text);
     WriteFile(dir.File("out.txt"), "precious");
     for (const char *name : {"in.txt", "out.txt"}) {
         chmod(dir.File(name).c_str(), 0666);

@@ -63,11 +63,17 @@ const WayCase kWays[] = {
     {"StrictBesideTheMap", With(Line("t", "l"), &CommandLine::strict), FastPath::CodePoints, true},
     {"RoundTripNeedsWholeLines", With(Line("t", "l"), &CommandLine::roundTrip), FastPath::None,
      false},
+    // Latin and Kavro to Tifinagh on the UTF-8 bytes, in every letter set.
+    {"LatinToTifinaghOnUtf8", Line("l", "t"), FastPath::Utf8Lines, false},
+    {"KavroToTifinaghOnUtf8", Line("k", "t"), FastPath::Utf8Lines, false},
+    {"ExtendedLatinToTifinaghOnUtf8", Letters(Line("l", "t"), "extended"), FastPath::Utf8Lines,
+     false},
+    {"KeptMarkupNotOnUtf8", With(Line("l", "t"), &CommandLine::keepMarkup), FastPath::Writer,
+     false},
+    {"ExtendedSetByLine", Letters(Line("l", "a"), "extended"), FastPath::None, false},
     // The writer, but for the lines that need the careful way.
-    {"ExtendedSetByTheWriter", Letters(Line("l", "t"), "extended"), FastPath::Writer, false},
     {"ExtendedSetFromArabicByTheWriter", Letters(Line("a", "t"), "extended"), FastPath::Writer,
      false},
-    {"ExtendedSetToArabicByLine", Letters(Line("t", "a"), "extended"), FastPath::None, false},
     // The map, but for the lines that need the careful way; there is no writer to fall back on.
     {"ExtendedLetterForLetterByTheMap", Letters(Line("t", "l"), "extended"), FastPath::CodePoints,
      false},
@@ -77,7 +83,8 @@ const WayCase kWays[] = {
      FastPath::CodePoints, false},
     {"KeptMarkupByItsOwnWriter", With(Line("a", "t"), &CommandLine::keepMarkup), FastPath::Writer,
      false},
-    {"KabyleSetByTheWriter", Letters(Line("k", "t"), "kabyle"), FastPath::Writer, false},
+    {"KabyleLatinToTifinaghOnUtf8", Letters(Line("l", "t"), "kabyle"), FastPath::Utf8Lines, false},
+    {"KabyleSetByLine", Letters(Line("t", "a"), "kabyle"), FastPath::None, false},
     {"KabyleSetKeepingMarkupByLine",
      With(Letters(Line("l", "t"), "kabyle"), &CommandLine::keepMarkup), FastPath::None, false},
     {"ExtendedLatinNormalisesWholeLines", Letters(Line("l", "l"), "extended"), FastPath::None,
@@ -94,10 +101,14 @@ TEST_P(PlanWays, FastestWayThatGivesTheSameText) {
     // What the run is given: the transform always, the writer and map only on the fast path.
     const PlannedConversion conversion(plan, 0, plan.files.size());
     EXPECT_EQ(conversion.Get().transforms.size(), 1u);
+    // In the extended and Kabyle sets, the writer serves the pairs that have one.
+    const bool hasWriter =
+        plan.letters == engine::LetterSet::Classic ||
+        engine::ExtendedLineWriterFor(plan.sources[0], plan.target, plan.letters) != nullptr;
     EXPECT_EQ(conversion.Get().writer.convert != nullptr,
-              c.fastPath == FastPath::Writer ||
-                  (c.fastPath != FastPath::None && plan.letters == engine::LetterSet::Classic));
+              c.fastPath != FastPath::None && hasWriter);
     EXPECT_EQ(conversion.Get().codePoints != nullptr, c.fastPath == FastPath::CodePoints);
+    EXPECT_EQ(conversion.Get().utf8Lines.convert != nullptr, c.fastPath == FastPath::Utf8Lines);
     EXPECT_EQ(conversion.Get().mapScreen != nullptr,
               c.fastPath == FastPath::CodePoints && plan.letters != engine::LetterSet::Classic);
     EXPECT_EQ(conversion.Get().piecewise, c.piecewise);

@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/convert.h"
+#include "engine/converters_p.h"
 #include "engine/tests/literal_rules.h"
 #include "text.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
 using namespace lumaret::engine;
+using namespace std::string_literals;
 
 struct Case {
     std::u16string_view in, out;
@@ -133,6 +136,49 @@ TEST(ArabicToTifinagh, MatchesTheRuleAsWrittenOnRandomText) {
             text += alphabet[pick(rng)];
         ASSERT_EQ(ArabicToTifinagh(text), lumaret::literal::ArabicToTifinagh(text))
             << lumaret::testing::Show(text);
+    }
+}
+
+// The line read in place against the reading that copies each word first, in every letter
+// set, on every code unit in the places where the word rules look at it, and on random lines of
+// many words.
+constexpr LetterSet kLetterSets[] = {LetterSet::Classic, LetterSet::Extended, LetterSet::Kabyle};
+
+TEST(ArabicToTifinagh, InPlaceReadingMatchesTheWordCopiesOnEveryUnit) {
+    // Before and after the unit: word edges, long-vowel runs, shadda, marks, equal letters.
+    const std::u16string_view contexts[][2] = {
+        {u"", u""},        {u"ب", u""},   {u"", u"ب"},    {u"ب", u"ب"},   {u"ا", u""},
+        {u"", u"ا"},       {u"بي", u"و"}, {u"و", u"ي"},   {u"بّ", u""},    {u"ب", u"\u0651ا"},
+        {u"ي", u"\u064E"}, {u"ⴰ", u"ⴰ"},  {u"\t", u" ب"}, {u"ب ", u"  "}, {u"*", u"*"},
+    };
+    std::u16string text;
+    for (const LetterSet letters : kLetterSets) {
+        for (char32_t u = 0; u <= 0xFFFF; ++u) {
+            for (const auto &[before, after] : contexts) {
+                text.assign(before).push_back(static_cast<char16_t>(u));
+                text.append(after);
+                ASSERT_EQ(ArabicToTifinagh(text, letters),
+                          detail::ArabicToTifinaghByWordCopies(text, letters))
+                    << lumaret::testing::Show(text) << " in letter set " << int(letters);
+            }
+        }
+    }
+}
+
+TEST(ArabicToTifinagh, InPlaceReadingMatchesTheWordCopiesOnRandomLines) {
+    const std::u16string alphabet = u"اويیأآءةهىّ*ُ َِْبدمتكکڤ١ثًⴻⵓⵉⴰⵢⵡ ab/\\\t\r\n\u0001\u0000"s;
+    std::mt19937 rng(20270104);
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    std::uniform_int_distribution<int> length(0, 80);
+    for (const LetterSet letters : kLetterSets) {
+        for (int n = 0; n < 20000; ++n) {
+            std::u16string text;
+            for (int len = length(rng); len > 0; --len)
+                text += rng() % 16 == 0 ? static_cast<char16_t>(rng()) : alphabet[pick(rng)];
+            ASSERT_EQ(ArabicToTifinagh(text, letters),
+                      detail::ArabicToTifinaghByWordCopies(text, letters))
+                << lumaret::testing::Show(text) << " in letter set " << int(letters);
+        }
     }
 }
 

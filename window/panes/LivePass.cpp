@@ -82,13 +82,16 @@ void LivePass::run(const ScriptMemo &sourceMemo, ScriptKind sourceScript, Script
         }
         m_fillingTarget = true;
         std::optional<Replaced> replaced;
+        QString adoptedPaste;
         if (prepared) {
             const int lines = prepared->blockCount();
+            adoptedPaste = std::exchange(m_preparedText, QString());
             adoptTarget(std::move(prepared));
             replaced = Replaced{0, m_targetLines, lines};
         } else if (known) {
             replaced = patchTarget(sourceScript, targetScript);
         }
+        m_preparedText = QString();
         if (!replaced) {
             fillWholeTarget(sourceMemo, sourceScript, targetScript, handEdits);
             replaced = Replaced{0, m_targetLines, m_target.document()->blockCount()};
@@ -100,7 +103,9 @@ void LivePass::run(const ScriptMemo &sourceMemo, ScriptKind sourceScript, Script
         m_targetEdited = false;
         m_targetLines = m_target.document()->blockCount();
         placeTargetCaret();
+        m_adoptedPaste = std::move(adoptedPaste);
         emit linesReplaced(replaced->first, replaced->oldCount, replaced->newCount);
+        m_adoptedPaste = QString();
         if (handEdits && edited != m_target.text())
             emit targetEditsReplaced(edited);
         return;
@@ -153,12 +158,16 @@ void LivePass::prepareForInsertion(int from, int to, const QString &text) {
     if (!m_expected || from != 0 || to < m_source.document()->characterCount() - 1 ||
         text.size() < kPreparedMinimum)
         return;
+    std::promise<TargetText> conversion;
+    std::shared_future<TargetText> converted = conversion.get_future().share();
     try {
-        m_prepared = PrepareTarget(text, m_expected->source, m_expected->target,
-                                   m_expected->letterSet, m_expected->keepMarkup);
+        m_prepared =
+            PrepareTarget(text, m_expected->source, m_expected->target, m_expected->letterSet,
+                          m_expected->keepMarkup, std::move(conversion));
     } catch (const std::system_error &) {
-        // No thread to be had: the pass builds the target itself, as for a smaller paste.
+        return; // no thread to be had: the pass builds the target itself, as for a smaller paste
     }
+    emit pasteComing(text, *m_expected, converted);
 }
 
 std::unique_ptr<QTextDocument> LivePass::takePrepared(const ScriptMemo &sourceMemo,
@@ -180,6 +189,7 @@ std::unique_ptr<QTextDocument> LivePass::takePrepared(const ScriptMemo &sourceMe
         prepared.letterSet != m_letterSet || prepared.keepMarkup != m_keepMarkup ||
         prepared.document->blockCount() != source->blockCount() || !prepared.matches(*source))
         return nullptr;
+    m_preparedText = std::move(prepared.sourceText);
     return std::move(prepared.document);
 }
 

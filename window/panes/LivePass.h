@@ -63,7 +63,20 @@ class LivePass : public QObject {
     /// Whether the target holds typing of its own since the last pass.
     [[nodiscard]] bool targetEdited() const noexcept { return m_targetEdited; }
 
+    /// While linesReplaced of a pass that took a target built ahead (pasteComing) is
+    /// delivered: the text that target was built for, in the document's line breaks; null
+    /// otherwise.
+    [[nodiscard]] const QString *adoptedPaste() const noexcept {
+        return m_adoptedPaste.isNull() ? nullptr : &m_adoptedPaste;
+    }
+
   signals:
+    /// A paste of text (in the document's line breaks) is about to replace the whole source,
+    /// and its target is being built ahead under scripts, whose text comes in converted: what
+    /// follows the pass line by line may measure the lines ahead too, and use that if the pass
+    /// takes the target.
+    void pasteComing(const QString &text, const lumaret::window::LivePass::FilledScripts &scripts,
+                     const std::shared_future<lumaret::window::TargetText> &converted);
     /// A pass replaced oldCount lines of the target from line first on with newCount
     /// freshly converted ones; the lines after them only moved. A rebuild reports all lines.
     void linesReplaced(int first, int oldCount, int newCount);
@@ -111,6 +124,8 @@ class LivePass : public QObject {
     bool m_fillingTarget = false;
     // The target for a paste that replaces the whole source, built while the paste goes in.
     std::future<PreparedTarget> m_prepared;
+    QString m_preparedText; // the text of the prepared target the pass is taking
+    QString m_adoptedPaste; // see adoptedPaste()
 };
 
 } // namespace lumaret::window

@@ -4,6 +4,7 @@
 #include "controls/TextRoutines.h"
 #include "window/panes/LivePass.h"
 #include "window/panes/Utf16.h"
+#include "window/report/LineTexts.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -15,6 +16,11 @@ using engine::ExtendedLettersHint;
 LettersAdvice::LettersAdvice(LivePass &pass, const controls::ScriptMemo &source, QObject *parent)
     : QObject(parent), m_pass(pass), m_source(source) {
     connect(&m_pass, &LivePass::linesReplaced, this, &LettersAdvice::replace);
+    connect(&m_pass, &LivePass::pasteComing, this,
+            [this](const QString &text, const LivePass::FilledScripts &scripts,
+                   const std::shared_future<TargetText> &) {
+                m_ahead.start(text, scripts, &LettersAdvice::measure);
+            });
 }
 
 ExtendedLettersHint LettersAdvice::hint() const noexcept {
@@ -32,14 +38,13 @@ void LettersAdvice::count(ExtendedLettersHint line, int sign) {
         m_capitalLines += sign;
 }
 
-ExtendedLettersHint LettersAdvice::measure(int number) const {
-    const auto &filled = m_pass.filled();
-    const QTextBlock block = m_source.document()->findBlockByNumber(number);
-    if (!filled || filled->letterSet != engine::LetterSet::Classic || !block.isValid())
+ExtendedLettersHint LettersAdvice::measure(QStringView line, QStringView, int,
+                                           const LivePass::FilledScripts &scripts) {
+    if (scripts.letterSet != engine::LetterSet::Classic)
         return ExtendedLettersHint::None;
     // A line break begins a sentence, so each line is judged as it would be in the whole text.
-    const QString text = controls::FromDocumentCharacters(block.text());
-    return engine::ExtendedLettersWouldServe(Utf16(text), filled->source, filled->target);
+    const QString text = controls::FromDocumentCharacters(line.toString());
+    return engine::ExtendedLettersWouldServe(Utf16(text), scripts.source, scripts.target);
 }
 
 void LettersAdvice::replace(int first, int oldCount, int newCount) {
@@ -60,10 +65,28 @@ void LettersAdvice::replace(int first, int oldCount, int newCount) {
     for (auto it = at; it != at + oldCount; ++it)
         count(*it, -1);
     std::vector<ExtendedLettersHint> fresh(static_cast<std::size_t>(newCount));
-    for (int i = 0; i < newCount; ++i) {
-        fresh[static_cast<std::size_t>(i)] = measure(first + i);
-        count(fresh[static_cast<std::size_t>(i)], +1);
+    const auto &filled = m_pass.filled();
+    const auto ahead = m_ahead.take(m_pass);
+    if (ahead && first == 0 && ahead->measured.size() == fresh.size()) {
+        fresh = std::move(ahead->measured); // the paste's lines, measured while it went in
+    } else if (filled && filled->letterSet == engine::LetterSet::Classic) {
+        // A change of many lines reads the texts of all at once, and measures them on threads.
+        const std::unique_ptr<BlockTexts> texts =
+            whole || newCount > blocks / 4 ? ReadBlockTexts(*m_source.document()) : nullptr;
+        if (texts) {
+            MeasureLines(newCount, [&](int from, int to) {
+                for (int i = from; i < to; ++i)
+                    fresh[static_cast<std::size_t>(i)] = measure(
+                        texts->lines[static_cast<std::size_t>(first + i)], {}, first + i, *filled);
+            });
+        } else {
+            QTextBlock block = m_source.document()->findBlockByNumber(first);
+            for (int i = 0; i < newCount && block.isValid(); ++i, block = block.next())
+                fresh[static_cast<std::size_t>(i)] = measure(block.text(), {}, first + i, *filled);
+        }
     }
+    for (const ExtendedLettersHint line : fresh)
+        count(line, +1);
     m_lines.erase(at, at + oldCount);
     m_lines.insert(m_lines.begin() + first, fresh.begin(), fresh.end());
     if (hint() != before)

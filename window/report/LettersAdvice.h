@@ -3,14 +3,14 @@
 
 #include "controls/ScriptMemo.h"
 #include "engine/letter_hint.h"
+#include "window/panes/LivePass.h"
+#include "window/report/LineTexts.h"
 
 #include <QObject>
 
 #include <vector>
 
 namespace lumaret::window {
-
-class LivePass;
 
 /// Whether the extended letters would serve the source better than the classic ones it is
 /// converted with: it holds letters that only the extended set converts, or a Latin text going
@@ -33,7 +33,9 @@ class LettersAdvice : public QObject {
 
   private:
     void replace(int first, int oldCount, int newCount);
-    [[nodiscard]] engine::ExtendedLettersHint measure(int line) const;
+    // From the line's text in the document (its conversion is of no use); any thread.
+    [[nodiscard]] static engine::ExtendedLettersHint
+    measure(QStringView line, QStringView, int number, const LivePass::FilledScripts &scripts);
     void count(engine::ExtendedLettersHint line, int sign);
 
     LivePass &m_pass;
@@ -41,6 +43,7 @@ class LettersAdvice : public QObject {
     std::vector<engine::ExtendedLettersHint> m_lines; // one per line of the source
     int m_letterLines = 0;
     int m_capitalLines = 0;
+    MeasuredAhead<engine::ExtendedLettersHint> m_ahead;
 };
 
 } // namespace lumaret::window

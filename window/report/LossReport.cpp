@@ -55,6 +55,11 @@ LossReport::LossReport(LivePass &pass, controls::ScriptMemo &source, controls::S
                        QObject *parent)
     : QObject(parent), m_pass(pass), m_source(source), m_target(target) {
     connect(&m_pass, &LivePass::linesReplaced, this, &LossReport::replace);
+    connect(&m_pass, &LivePass::pasteComing, this,
+            [this](const QString &text, const LivePass::FilledScripts &scripts,
+                   const std::shared_future<TargetText> &converted) {
+                m_ahead.start(text, scripts, &LossReport::measureAhead, converted);
+            });
     // The pane gets the marks of the lines in view and around them only: it looks at every
     // mark it holds whenever it paints or the marks change. They are set once the event at
     // hand is done: a pass may run inside an edit of the source, whose document must not
@@ -201,21 +206,49 @@ void LossReport::selectNextNotReturning() {
 
 std::unique_ptr<LossReport::Blocks> LossReport::readBlocks() const {
     auto blocks = std::make_unique<Blocks>();
-    const auto split = [](const QTextDocument &document, QString &text,
-                          std::vector<QStringView> &lines) {
-        text = document.toRawText();
-        lines.reserve(static_cast<std::size_t>(document.blockCount()));
-        qsizetype start = 0;
-        for (qsizetype end; (end = text.indexOf(QChar::ParagraphSeparator, start)) >= 0;
-             start = end + 1)
-            lines.push_back(QStringView(text).sliced(start, end - start));
-        lines.push_back(QStringView(text).sliced(start));
-        return static_cast<int>(lines.size()) == document.blockCount();
-    };
-    if (!split(*m_source.document(), blocks->source, blocks->sourceLines) ||
-        !split(*m_target.document(), blocks->target, blocks->targetLines))
+    blocks->source = ReadBlockTexts(*m_source.document());
+    blocks->target = ReadBlockTexts(*m_target.document());
+    if (!blocks->source || !blocks->target)
         return nullptr;
     return blocks;
+}
+
+LossReport::LinePtr LossReport::lossesOf(QStringView line, int number,
+                                         const LivePass::FilledScripts &scripts) {
+    const QString text = controls::FromDocumentCharacters(line.toString());
+    const std::u16string_view units = Utf16(text);
+    thread_local std::vector<engine::LossPlace> losses;
+    losses.clear();
+    (scripts.keepMarkup ? engine::AppendLineLossesKeepingMarkup : engine::AppendLineLosses)(
+        units, scripts.source, scripts.target, scripts.letterSet, static_cast<std::size_t>(number),
+        losses);
+    if (losses.empty())
+        return nullptr;
+    auto lost = std::make_unique<LineLosses>();
+    // Columns count characters; the pane counts code units.
+    std::size_t unit = 0, column = 0;
+    for (const auto &loss : losses) {
+        for (; column < loss.column && unit < units.size(); ++column)
+            unit += QChar::isHighSurrogate(units[unit]) && unit + 1 < units.size() ? 2 : 1;
+        lost->characters.push_back(loss.character);
+        lost->offsets.push_back(static_cast<int>(unit));
+    }
+    return lost;
+}
+
+void LossReport::checkReturn(LinePtr &line, QStringView source, QStringView target,
+                             const LivePass::FilledScripts &scripts) {
+    const QString back = controls::FromDocumentCharacters(target.toString());
+    const std::u16string converted =
+        scripts.keepMarkup
+            ? engine::ConvertLineKeepingMarkup(Utf16(back), scripts.target, scripts.source,
+                                               scripts.letterSet)
+            : engine::ConvertLine(Utf16(back), scripts.target, scripts.source, scripts.letterSet);
+    if (converted == Utf16(controls::FromDocumentCharacters(source.toString())))
+        return;
+    if (!line)
+        line = std::make_unique<LineLosses>();
+    line->returns = false;
 }
 
 LossReport::LinePtr LossReport::measure(int number, const Blocks *blocks) const {
@@ -223,48 +256,43 @@ LossReport::LinePtr LossReport::measure(int number, const Blocks *blocks) const 
     if (!filled)
         return nullptr;
     const auto at = static_cast<std::size_t>(number);
-    QString text;
     if (blocks) {
-        if (at >= blocks->sourceLines.size())
+        if (at >= blocks->source->lines.size())
             return nullptr;
-        text = controls::FromDocumentCharacters(blocks->sourceLines[at].toString());
-    } else {
-        const QTextBlock block = m_source.document()->findBlockByNumber(number);
-        if (!block.isValid())
-            return nullptr;
-        text = controls::FromDocumentCharacters(block.text());
+        LinePtr line = lossesOf(blocks->source->lines[at], number, *filled);
+        if (at < blocks->target->lines.size())
+            checkReturn(line, blocks->source->lines[at], blocks->target->lines[at], *filled);
+        return line;
     }
-    const std::u16string_view units = Utf16(text);
-    thread_local std::vector<engine::LossPlace> losses;
-    losses.clear();
-    (filled->keepMarkup ? engine::AppendLineLossesKeepingMarkup : engine::AppendLineLosses)(
-        units, filled->source, filled->target, filled->letterSet, static_cast<std::size_t>(number),
-        losses);
-    bool returns = true;
-    const QTextBlock converted =
-        blocks ? QTextBlock() : m_target.document()->findBlockByNumber(number);
-    if (blocks ? at < blocks->targetLines.size() : converted.isValid()) {
-        const QString target = controls::FromDocumentCharacters(
-            blocks ? blocks->targetLines[at].toString() : converted.text());
-        returns = (filled->keepMarkup
-                       ? engine::ConvertLineKeepingMarkup(Utf16(target), filled->target,
-                                                          filled->source, filled->letterSet)
-                       : engine::ConvertLine(Utf16(target), filled->target, filled->source,
-                                             filled->letterSet)) == units;
-    }
-    if (losses.empty() && returns)
+    const QTextBlock block = m_source.document()->findBlockByNumber(number);
+    if (!block.isValid())
         return nullptr;
-    auto line = std::make_unique<LineLosses>();
-    line->returns = returns;
-    // Columns count characters; the pane counts code units.
-    std::size_t unit = 0, column = 0;
-    for (const auto &loss : losses) {
-        for (; column < loss.column && unit < units.size(); ++column)
-            unit += QChar::isHighSurrogate(units[unit]) && unit + 1 < units.size() ? 2 : 1;
-        line->characters.push_back(loss.character);
-        line->offsets.push_back(static_cast<int>(unit));
-    }
+    const QString text = block.text();
+    LinePtr line = lossesOf(text, number, *filled);
+    const QTextBlock converted = m_target.document()->findBlockByNumber(number);
+    if (converted.isValid())
+        checkReturn(line, text, converted.text(), *filled);
     return line;
+}
+
+LossReport::LinePtr LossReport::measureAhead(QStringView source, QStringView target, int number,
+                                             const LivePass::FilledScripts &scripts) {
+    LinePtr line = lossesOf(source, number, scripts);
+    checkReturn(line, source, target, scripts);
+    return line;
+}
+
+bool LossReport::replaceWithLinesAhead() {
+    const std::unique_ptr<MeasuredAhead<LinePtr>::Lines> ahead = m_ahead.take(m_pass);
+    if (!ahead || static_cast<int>(ahead->measured.size()) != m_source.document()->blockCount())
+        return false;
+    m_lines = std::move(ahead->measured);
+    m_byCharacter.clear();
+    m_lost = 0;
+    m_notReturning = 0;
+    for (const LinePtr &line : m_lines)
+        count(line.get(), +1);
+    return true;
 }
 
 void LossReport::count(const LineLosses *line, int sign) {
@@ -281,6 +309,11 @@ void LossReport::count(const LineLosses *line, int sign) {
 }
 
 void LossReport::replace(int first, int oldCount, int newCount) {
+    if (replaceWithLinesAhead()) {
+        m_marksLater.start();
+        emit changed();
+        return;
+    }
     const int blocks = m_source.document()->blockCount();
     const bool whole = first < 0 || oldCount < 0 ||
                        static_cast<std::size_t>(first + oldCount) > m_lines.size() ||
@@ -294,15 +327,23 @@ void LossReport::replace(int first, int oldCount, int newCount) {
         oldCount = 0;
         newCount = blocks;
     }
-    // A change of many lines reads the texts of all at once.
+    // A change of many lines reads the texts of all at once, and measures them on threads.
     const std::unique_ptr<Blocks> read = whole || newCount > blocks / 4 ? readBlocks() : nullptr;
-    const Blocks *texts = read.get();
+    std::vector<LinePtr> fresh(static_cast<std::size_t>(newCount));
+    const auto measureStretch = [&](int from, int to) {
+        for (int i = from; i < to; ++i)
+            fresh[static_cast<std::size_t>(i)] = measure(first + i, read.get());
+    };
+    if (read)
+        MeasureLines(newCount, measureStretch);
+    else
+        measureStretch(0, newCount);
     // Lines measured anew in place; only the difference in number moves the rest.
     const int kept = std::min(oldCount, newCount);
     for (int i = 0; i < kept; ++i) {
         LinePtr &line = m_lines[static_cast<std::size_t>(first + i)];
         count(line.get(), -1);
-        line = measure(first + i, texts);
+        line = std::move(fresh[static_cast<std::size_t>(i)]);
         count(line.get(), +1);
     }
     const auto at = m_lines.begin() + first + kept;
@@ -311,13 +352,9 @@ void LossReport::replace(int first, int oldCount, int newCount) {
             count(it->get(), -1);
         m_lines.erase(at, at + (oldCount - kept));
     } else if (newCount > kept) {
-        std::vector<LinePtr> fresh;
-        fresh.reserve(static_cast<std::size_t>(newCount - kept));
-        for (int i = kept; i < newCount; ++i) {
-            fresh.push_back(measure(first + i, texts));
-            count(fresh.back().get(), +1);
-        }
-        m_lines.insert(at, std::make_move_iterator(fresh.begin()),
+        for (auto it = fresh.begin() + kept; it != fresh.end(); ++it)
+            count(it->get(), +1);
+        m_lines.insert(at, std::make_move_iterator(fresh.begin() + kept),
                        std::make_move_iterator(fresh.end()));
     }
     m_marksLater.start();

@@ -3,6 +3,8 @@
 
 #include "controls/ScriptMemo.h"
 #include "engine/losses.h"
+#include "window/panes/LivePass.h"
+#include "window/report/LineTexts.h"
 
 #include <QObject>
 #include <QPlainTextEdit>
@@ -17,8 +19,6 @@
 #include <vector>
 
 namespace lumaret::window {
-
-class LivePass;
 
 /// What the live pass lost, line by line: the characters of the source that were dropped or
 /// left unconverted, marked in the source pane with a wavy underline, and the lines whose
@@ -65,14 +65,25 @@ class LossReport : public QObject {
     };
     using LinePtr = std::unique_ptr<LineLosses>;
     void replace(int first, int oldCount, int newCount);
-    // The texts of every block of the source and of the target, read at once: the lines of a
-    // large change would each walk the document's pieces to give their text.
+    // The texts of every block of the source and of the target, read at once for a large
+    // change; the lines are then measured on several threads.
     struct Blocks {
-        QString source, target;
-        std::vector<QStringView> sourceLines, targetLines;
+        std::unique_ptr<BlockTexts> source, target;
     };
     [[nodiscard]] std::unique_ptr<Blocks> readBlocks() const;
+    // Reads the documents when blocks is null, and is then for this thread only.
     LinePtr measure(int line, const Blocks *blocks) const;
+    // The losses of a line as the document holds it; null when it has none. Any thread.
+    static LinePtr lossesOf(QStringView line, int number, const LivePass::FilledScripts &scripts);
+    // Notes in line that target, the conversion of source, does not convert back to it.
+    static void checkReturn(LinePtr &line, QStringView source, QStringView target,
+                            const LivePass::FilledScripts &scripts);
+    // Both, for the lines of a paste measured ahead.
+    static LinePtr measureAhead(QStringView source, QStringView target, int number,
+                                const LivePass::FilledScripts &scripts);
+    // Takes the lines measured ahead of a paste whose target the pass took; false when
+    // there are none for this pass.
+    bool replaceWithLinesAhead();
     void showMarks();
     [[nodiscard]] QTextCharFormat markFormat() const;
     void count(const LineLosses *line, int sign);
@@ -90,6 +101,7 @@ class LossReport : public QObject {
     std::map<char32_t, int> m_byCharacter;
     int m_lost = 0;
     int m_notReturning = 0;
+    MeasuredAhead<LinePtr> m_ahead;
     QTimer m_marksLater;
     QTextCursor m_lastLoss, m_lastLine; // where the last click went, moving with the text
 };

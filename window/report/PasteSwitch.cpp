@@ -6,6 +6,11 @@
 
 #include <QTextDocument>
 
+#include <algorithm>
+#include <future>
+#include <system_error>
+#include <vector>
+
 namespace lumaret::window {
 
 namespace {
@@ -18,6 +23,50 @@ bool IsLatinAlphabet(engine::ScriptKind script) {
 }
 
 } // namespace
+
+engine::LetterCount CountLetters(std::u16string_view text) {
+    // Below this many code units a thread costs more than it saves.
+    constexpr std::size_t kPiece = 64 * 1024;
+    constexpr std::size_t kMostPieces = 8;
+    const std::size_t pieces = std::clamp<std::size_t>(text.size() / kPiece, 1, kMostPieces);
+    // Each piece but the last ends just after a line feed, which ends any word and any
+    // address: the counts of the pieces add up to the count of the whole.
+    std::vector<std::u16string_view> parts;
+    std::size_t start = 0;
+    for (std::size_t k = 1; k < pieces && start < text.size(); ++k) {
+        const std::size_t end = text.find(u'\n', std::max(start, text.size() * k / pieces));
+        if (end == std::u16string_view::npos)
+            break;
+        parts.push_back(text.substr(start, end + 1 - start));
+        start = end + 1;
+    }
+    parts.push_back(text.substr(start));
+    const auto count = [](std::u16string_view part) {
+        engine::LetterCount counted;
+        counted.Add(part);
+        return counted;
+    };
+    std::vector<std::future<engine::LetterCount>> others;
+    for (std::size_t k = 1; k < parts.size(); ++k) {
+        try {
+            others.push_back(std::async(std::launch::async, count, parts[k]));
+        } catch (const std::system_error &) {
+            others.push_back(std::async(std::launch::deferred, count, parts[k]));
+        }
+    }
+    engine::LetterCount total = count(parts.front());
+    for (std::future<engine::LetterCount> &other : others) {
+        const engine::LetterCount part = other.get();
+        total.arabic += part.arabic;
+        total.latin += part.latin;
+        total.tifinagh += part.tifinagh;
+        total.latinWords += part.latinWords;
+        total.diacriticWords += part.diacriticWords;
+        total.kavroWords += part.kavroWords;
+        total.word = part.word; // what the text ends in, not counted yet
+    }
+    return total;
+}
 
 PasteSwitch::PasteSwitch(controls::ScriptMemo &source, std::function<engine::ScriptKind()> current,
                          std::function<void(engine::ScriptKind)> switchTo, QObject *parent)
@@ -43,8 +92,7 @@ PasteSwitch::PasteSwitch(controls::ScriptMemo &source, std::function<engine::Scr
 }
 
 std::optional<engine::ScriptKind> PasteSwitch::otherScriptOf(const QString &text) const {
-    engine::LetterCount count;
-    count.Add(Utf16(text));
+    const engine::LetterCount count = CountLetters(Utf16(text));
     if (count.arabic + count.latin + count.tifinagh < kLettersToSwitch)
         return std::nullopt;
     const auto guess = engine::GuessScript(count);

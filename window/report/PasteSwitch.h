@@ -3,13 +3,19 @@
 
 #include "controls/ScriptMemo.h"
 #include "engine/convert.h"
+#include "engine/detect.h"
 
 #include <QObject>
 
 #include <functional>
 #include <optional>
+#include <string_view>
 
 namespace lumaret::window {
+
+/// The letters of text, counted as engine::LetterCount::Add counts them; a long text in
+/// pieces on several threads.
+[[nodiscard]] engine::LetterCount CountLetters(std::u16string_view text);
 
 /// Switches the source script when text pasted into an empty source (or over all of it), or a
 /// file opened into it, is plainly in another script than the source's: Arabic, Latin or

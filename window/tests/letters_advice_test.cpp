@@ -8,6 +8,8 @@
 #include "window/report/StatusLine.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QToolButton>
 
 namespace lumaret::window::testing {
@@ -97,6 +99,29 @@ TEST_F(LettersAdviceTyping, FollowsTheEditedLines) {
     EXPECT_TRUE(part->isVisibleTo(Form.get()));
     Form->sourcePane()->setText(Crlf("a "));
     EXPECT_FALSE(part->isVisibleTo(Form.get()));
+}
+
+// A paste of many lines is measured on several threads: the one line that tells counts
+// wherever it stands, and a paste over all of it that has none leaves nothing to advise.
+TEST_F(LettersAdviceTyping, ALargePasteIsMeasuredWhole) {
+    click(Form->sourceLatinButton());
+    click(Form->targetTifinaghButton());
+    controls::ScriptMemo *source = Form->sourcePane();
+    constexpr int kLines = 5000;
+    for (const int telling : {0, kLines / 2 + 1, kLines - 1, -1}) {
+        QString text;
+        for (int line = 0; line < kLines; ++line)
+            text += (line == telling ? QStringLiteral("bṛayṛ") : QStringLiteral("azul fellawen")) +
+                    u'\n';
+        QGuiApplication::clipboard()->setText(text);
+        source->setFocus();
+        source->selectAll();
+        Press(source, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(source->document()->blockCount(), kLines + 1);
+        EXPECT_EQ(Form->lettersAdvice()->hint(),
+                  telling < 0 ? ExtendedLettersHint::None : ExtendedLettersHint::Letters)
+            << "the telling line at " << telling;
+    }
 }
 
 } // namespace

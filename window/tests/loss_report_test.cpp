@@ -7,6 +7,7 @@
 #include "engine/losses.h"
 #include "window/panes/Utf16.h"
 #include "window/report/ElidedParts.h"
+#include "window/report/PasteSwitch.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -41,6 +42,46 @@ std::vector<std::pair<int, int>> MarkPlaces(const QList<QTextEdit::ExtraSelectio
 std::vector<std::pair<int, int>> MarkPlaces(const controls::ScriptMemo &memo) {
     QCoreApplication::processEvents();
     return MarkPlaces(memo.extraSelections());
+}
+
+// Random letters of the Arabic alphabet, some of which do not convert to Latin or come back
+// otherwise.
+QString RandomLetters(std::mt19937 &random, int n) {
+    const QString letters = QStringLiteral("أابتدرسكلمنوي ڭڤی ـّo");
+    QString text;
+    for (int i = 0; i < n; ++i)
+        text += letters[std::uniform_int_distribution<int>(0, int(letters.size()) - 1)(random)];
+    return text;
+}
+
+// The marks, counts and lines not converting back of an Arabic source converted to Latin are
+// those of a report made afresh of the whole source; and the pane shows some of the marks.
+void ExpectAFreshReport(const MainWindow &form) {
+    const controls::ScriptMemo *source = form.sourcePane();
+    const QString text = source->text();
+    const auto losses = engine::FindLosses(Utf16(text), ScriptKind::skArabic, ScriptKind::skLatin,
+                                           engine::LetterSet::Classic);
+    std::vector<std::pair<int, int>> expected;
+    const QTextDocument *document = source->document();
+    for (const auto &loss : losses) {
+        const QTextBlock block = document->findBlockByNumber(int(loss.line));
+        // The test's letters are all in the BMP: a column is a code unit.
+        expected.emplace_back(block.position() + int(loss.column), 1);
+    }
+    std::sort(expected.begin(), expected.end());
+    ASSERT_EQ(MarkPlaces(form.losses()->marks()), expected);
+    const auto shown = MarkPlaces(*source);
+    ASSERT_TRUE(std::includes(expected.begin(), expected.end(), shown.begin(), shown.end()));
+    ASSERT_EQ(form.losses()->lostCount(), int(losses.size()));
+    std::vector<int> notReturning;
+    const QTextDocument *target = form.targetPane()->document();
+    for (int i = 0; i < document->blockCount(); ++i) {
+        const QString back = ToQString(engine::ConvertLine(
+            Utf16(target->findBlockByNumber(i).text()), ScriptKind::skLatin, ScriptKind::skArabic));
+        if (back != document->findBlockByNumber(i).text())
+            notReturning.push_back(i);
+    }
+    ASSERT_EQ(form.losses()->linesNotReturning(), notReturning);
 }
 
 TEST_F(StatusLineTest, SaysWhatDidNotConvertAndWhetherItConvertsBack) {
@@ -107,13 +148,7 @@ TEST_F(StatusLineTest, EditsKeepItEqualToAFreshReport) {
     controls::ScriptMemo *source = Form->sourcePane();
     std::mt19937 random(13);
     auto between = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(random); };
-    const QString letters = QStringLiteral("أابتدرسكلمنوي ڭڤی ـّo");
-    auto someLetters = [&](int n) {
-        QString text;
-        for (int i = 0; i < n; ++i)
-            text += letters[between(0, int(letters.size()) - 1)];
-        return text;
-    };
+    auto someLetters = [&](int n) { return RandomLetters(random, n); };
     for (int step = 0; step < 150; ++step) {
         const int edit = between(0, 5);
         switch (edit) {
@@ -136,32 +171,27 @@ TEST_F(StatusLineTest, EditsKeepItEqualToAFreshReport) {
             Press(source, Qt::Key_V, Qt::ControlModifier);
             break;
         }
-        const QString text = source->text();
-        const auto losses = engine::FindLosses(Utf16(text), ScriptKind::skArabic,
-                                               ScriptKind::skLatin, engine::LetterSet::Classic);
-        std::vector<std::pair<int, int>> expected;
-        const QTextDocument *document = source->document();
-        for (const auto &loss : losses) {
-            const QTextBlock block = document->findBlockByNumber(int(loss.line));
-            // The test's letters are all in the BMP: a column is a code unit.
-            expected.emplace_back(block.position() + int(loss.column), 1);
-        }
-        std::sort(expected.begin(), expected.end());
-        ASSERT_EQ(MarkPlaces(Form->losses()->marks()), expected)
-            << "step " << step << ", edit " << edit;
-        const auto shown = MarkPlaces(*source);
-        ASSERT_TRUE(std::includes(expected.begin(), expected.end(), shown.begin(), shown.end()));
-        ASSERT_EQ(Form->losses()->lostCount(), int(losses.size()));
-        std::vector<int> notReturning;
-        const QTextDocument *target = Form->targetPane()->document();
-        for (int i = 0; i < document->blockCount(); ++i) {
-            const QString back =
-                ToQString(engine::ConvertLine(Utf16(target->findBlockByNumber(i).text()),
-                                              ScriptKind::skLatin, ScriptKind::skArabic));
-            if (back != document->findBlockByNumber(i).text())
-                notReturning.push_back(i);
-        }
-        ASSERT_EQ(Form->losses()->linesNotReturning(), notReturning) << "step " << step;
+        ASSERT_NO_FATAL_FAILURE(ExpectAFreshReport(*Form)) << "step " << step << ", edit " << edit;
+    }
+}
+
+// A paste of many lines is measured on several threads, into an empty source and over a
+// source of as many lines; the report is the same as one of the whole text.
+TEST_F(StatusLineTest, ALargePasteIsReportedAsTheWholeText) {
+    click(Form->sourceArabicButton());
+    click(Form->targetLatinButton());
+    controls::ScriptMemo *source = Form->sourcePane();
+    std::mt19937 random(31);
+    for (int paste = 0; paste < 2; ++paste) {
+        QString text;
+        for (int line = 0; line < 5000; ++line)
+            text += RandomLetters(random, 1 + line % 13) + u'\n';
+        QGuiApplication::clipboard()->setText(text);
+        source->setFocus();
+        source->selectAll();
+        Press(source, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(source->document()->blockCount(), 5001);
+        ASSERT_NO_FATAL_FAILURE(ExpectAFreshReport(*Form)) << "paste " << paste;
     }
 }
 
@@ -250,6 +280,43 @@ TEST_F(StatusLineTest, APasteInAnotherScriptSwitchesTheSource) {
     Press(Form->sourcePane(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_TRUE(Form->sourceArabicButton()->isOn());
     EXPECT_FALSE(status->switchNote()->isVisible());
+}
+
+// A long paste's letters are counted in pieces, on several threads: the sums are those of one
+// count over the whole text, wherever its words, addresses and lines end.
+TEST(PasteLetters, CountedInPiecesAsInOne) {
+    const QStringList words = {QStringLiteral("azul"),
+                               QStringLiteral("aDrar"),
+                               QStringLiteral("uSemmiD"),
+                               QStringLiteral("ɣer"),
+                               QStringLiteral("Ṭiṭ"),
+                               QStringLiteral("iPhone"),
+                               QStringLiteral("أزول"),
+                               QStringLiteral("ⴰⵣⵓⵍ"),
+                               QStringLiteral("https://tira.example/aDrar"),
+                               QStringLiteral("tira@example.org"),
+                               QStringLiteral("12,")};
+    const QStringList gaps = {QStringLiteral(" "), QStringLiteral("\n"), QStringLiteral("\r\n"),
+                              QStringLiteral("\t"), QString()};
+    std::mt19937 random(7);
+    for (const qsizetype size : {qsizetype(100), qsizetype(70000), qsizetype(600000)}) {
+        QString text;
+        while (text.size() < size) {
+            text += words[std::uniform_int_distribution<int>(0, int(words.size()) - 1)(random)];
+            text += gaps[std::uniform_int_distribution<int>(0, int(gaps.size()) - 1)(random)];
+        }
+        engine::LetterCount whole;
+        whole.Add(Utf16(text));
+        const engine::LetterCount pieces = CountLetters(Utf16(text));
+        EXPECT_EQ(pieces.arabic, whole.arabic) << size;
+        EXPECT_EQ(pieces.latin, whole.latin) << size;
+        EXPECT_EQ(pieces.tifinagh, whole.tifinagh) << size;
+        EXPECT_EQ(pieces.latinWords, whole.latinWords) << size;
+        EXPECT_EQ(pieces.diacriticWords, whole.diacriticWords) << size;
+        EXPECT_EQ(pieces.kavroWords, whole.kavroWords) << size;
+        EXPECT_EQ(pieces.word.letters, whole.word.letters) << size;
+        EXPECT_EQ(engine::GuessScript(pieces).script, engine::GuessScript(whole).script) << size;
+    }
 }
 
 TEST_F(StatusLineTest, LatinAndKavroOrAFewLettersDoNotSwitch) {
