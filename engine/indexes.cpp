@@ -5,6 +5,12 @@
 #include "engine/unicode_p.h"
 
 #include <bitset>
+#include <cstdlib>
+#include <new>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/mman.h>
+#endif
 
 namespace lumaret::engine {
 namespace detail {
@@ -417,6 +423,16 @@ ExtendedIndexes::ExtendedIndexes(LetterSet letters, bool everyUnitByTheRules) {
 }
 
 const ExtendedIndexes *BuildExtended(LetterSet letters) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__) && defined(MADV_HUGEPAGE)
+    // Some megabytes, every page of which the constructor writes: in huge pages where the
+    // system has them, a handful of page faults instead of a thousand.
+    constexpr std::size_t kHuge = std::size_t{2} << 20;
+    const std::size_t size = (sizeof(ExtendedIndexes) + kHuge - 1) / kHuge * kHuge;
+    if (void *p = std::aligned_alloc(kHuge, size)) {
+        madvise(p, size, MADV_HUGEPAGE);
+        return new (p) ExtendedIndexes(letters);
+    }
+#endif
     return new ExtendedIndexes(letters);
 }
 
