@@ -637,7 +637,7 @@ TEST(CliLetters, LatinToTifinaghOnUtf8GivesWhatTheEngineGives) {
     // Under --lossy a bad byte reads as U+FFFD, which the last of the lines holds.
     Bytes input = IcuUtf8(text);
     for (std::size_t at = 0; (at = input.find("\xEF\xBF\xBD", at)) != Bytes::npos;)
-        input.replace(at, 3, "\xFF");
+        input.replace(at, 3, 1, '\xFF');
     WriteFile(dir.File("in.txt"), input);
     using lumaret::engine::LetterSet;
     for (const auto &[from, source] :
