@@ -219,26 +219,31 @@ void ChooseConversion(Plan &plan) {
         // Tifinagh to Latin and to Kavro by the map, Latin and Kavro to Tifinagh on UTF-8,
         // Arabic to Tifinagh (and the lines that leave UTF-8) by the writer, but for the lines
         // that need the careful way; the other pairs keep a string for each line.
-        if (!plan.keepMarkup && first != plan.target &&
-            engine::UnitForUnitChanges(first, plan.target, plan.letters))
-            plan.fastPath = FastPath::CodePoints;
-        else if (!plan.keepMarkup && engine::Utf8LineWriterFor(first, plan.target, plan.letters))
+        if (plan.keepMarkup)
+            return;
+        if (first != plan.target)
+            if (auto changes = engine::UnitForUnitChanges(first, plan.target, plan.letters)) {
+                plan.fastPath = FastPath::CodePoints;
+                plan.unitChanges = std::move(*changes);
+                return;
+            }
+        if (engine::Utf8LineWriterFor(first, plan.target, plan.letters))
             plan.fastPath = FastPath::Utf8Lines;
-        else if (!plan.keepMarkup &&
-                 engine::ExtendedLineWriterFor(first, plan.target, plan.letters) != nullptr)
+        else if (engine::ExtendedLineWriterFor(first, plan.target, plan.letters) != nullptr)
             plan.fastPath = FastPath::Writer;
         return;
     }
     plan.fastPath = FastPath::Writer;
-    const auto changes = engine::UnitForUnitChanges(first, plan.target);
+    auto changes = engine::UnitForUnitChanges(first, plan.target);
     const bool changesAscii =
         changes && std::any_of(changes->begin(), changes->end(),
                                [](const auto &change) { return change.KeyChar < 0x80; });
-    plan.fastPath =
-        changes && !(plan.keepMarkup && changesAscii) ? FastPath::CodePoints : FastPath::Writer;
-    if (plan.fastPath == FastPath::Writer && !plan.keepMarkup &&
-        engine::Utf8LineWriterFor(first, plan.target, plan.letters))
+    if (changes && !(plan.keepMarkup && changesAscii)) {
+        plan.fastPath = FastPath::CodePoints;
+        plan.unitChanges = std::move(*changes);
+    } else if (!plan.keepMarkup && engine::Utf8LineWriterFor(first, plan.target, plan.letters)) {
         plan.fastPath = FastPath::Utf8Lines;
+    }
 }
 
 } // namespace

@@ -47,6 +47,8 @@ struct Plan {
     bool poFromMsgid = false;
     std::string setLang;
     FastPath fastPath = FastPath::None;
+    /// With FastPath::CodePoints: the units the pair changes, found once while planning.
+    std::vector<engine::LetterPair> unitChanges;
     /// Every file's pair maps each unit on its own, so lines may be cut anywhere.
     bool piecewise = false;
 

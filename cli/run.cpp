@@ -2,6 +2,7 @@
 #include "cli/run.h"
 
 #include "cli/displayname.h"
+#include "cli/formats/documentfile.h"
 #include "cli/lossreport.h"
 #include "cli/outputfile.h"
 #include "cli/progress.h"
@@ -278,31 +279,28 @@ PlannedConversion::PlannedConversion(const Plan &plan, std::size_t first, std::s
     // A pair that changes each character on its own converts UTF-8 on the bytes themselves,
     // by a map made from the engine's own (where the map can hold it).
     if (plan.fastPath == FastPath::CodePoints) {
-        if (const auto changes =
-                engine::UnitForUnitChanges(pair_.source, pair_.target, plan.letters)) {
-            std::vector<std::pair<char16_t, char16_t>> pairs;
-            pairs.reserve(changes->size());
-            for (const auto &change : *changes)
-                pairs.emplace_back(change.KeyChar, change.OutputChar);
-            codePoints_ = cliio::CodePointMap::FromChanges(pairs);
-            if (codePoints_)
-                conversion_.codePoints = &*codePoints_;
-            // With the markup kept, only where no kept stretch can hold a unit that the map
-            // changes.
-            if (plan.keepMarkup)
-                conversion_.mayMapChunk = [](const unsigned char *in, std::size_t size) noexcept {
-                    return !engine::MayKeepNonAscii(in, size);
-                };
-            // In the extended and Kabyle sets, but for the lines that may need normalising or
-            // hold an address: those go through UTF-16.
-            if (codePoints_ && plan.letters != engine::LetterSet::Classic) {
-                const auto careful = [&](char16_t unit) {
-                    return engine::MayNeedCarefulWay(unit, plan.letters);
-                };
-                carefulLines_.emplace(
-                    cliio::CodePointSet::Of(careful, careful(0xD800) || careful(0xDC00)));
-                conversion_.mapScreen = &*carefulLines_;
-            }
+        std::vector<std::pair<char16_t, char16_t>> pairs;
+        pairs.reserve(plan.unitChanges.size());
+        for (const auto &change : plan.unitChanges)
+            pairs.emplace_back(change.KeyChar, change.OutputChar);
+        codePoints_ = cliio::CodePointMap::FromChanges(pairs);
+        if (codePoints_)
+            conversion_.codePoints = &*codePoints_;
+        // With the markup kept, only where no kept stretch can hold a unit that the map
+        // changes.
+        if (plan.keepMarkup)
+            conversion_.mayMapChunk = [](const unsigned char *in, std::size_t size) noexcept {
+                return !engine::MayKeepNonAscii(in, size);
+            };
+        // In the extended and Kabyle sets, but for the lines that may need normalising or
+        // hold an address: those go through UTF-16.
+        if (codePoints_ && plan.letters != engine::LetterSet::Classic) {
+            const auto careful = [&](char16_t unit) {
+                return engine::MayNeedCarefulWay(unit, plan.letters);
+            };
+            carefulLines_.emplace(
+                cliio::CodePointSet::Of(careful, careful(0xD800) || careful(0xDC00)));
+            conversion_.mapScreen = &*carefulLines_;
         }
     }
 }

@@ -222,7 +222,7 @@ char16_t *ConvertWord(char16_t *word, std::size_t from, std::size_t n, const cha
     return o;
 }
 
-// Working memory of ArabicToTifinaghTo, kept from line to line on each thread; a long line's is
+// Working memory of the Arabic readers, kept from line to line on each thread; a long line's is
 // given back afterwards.
 struct ArabicScratch {
     static constexpr std::size_t kKeep = 1 << 16;
@@ -312,10 +312,11 @@ char16_t *ArabicToTifinaghTo(std::u16string_view text, char16_t *const result, c
     return o;
 }
 
-// ---- The classic set, read where it stands ----
-// The rules of ArabicToTifinaghTo and ArabicWordToTifinagh in one pass over the line: a word is
-// read from the text itself, as the word rules see it, while its end is found, and every unit
-// that its letters give goes straight through the doubled-letter rule into the output.
+// ---- Words read where they stand ----
+// The rules of ArabicToTifinaghTo and ArabicWordToTifinagh in one pass over a line without
+// addresses: a word is read from the text itself, as the word rules see it, while its end is
+// found, and every unit that its letters give goes straight through the doubled-letter rule
+// into the output.
 
 // A word's output under the doubled-letter rule, as ResolveDoubledLetters gives it one unit at
 // a time. Its last two units are kept at hand, so that a unit need not wait for the one before

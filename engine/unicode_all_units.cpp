@@ -1,35 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Unicode properties of every unit at once, from the tables that lumaret_unicode_tablegen
-// makes at build time: a block of 256 units at a time instead of 65536 calls into ICU. A build
-// that reads ICU at run time takes them only when the ICU it runs with is the one the tables
-// were made from; with any other, the properties are asked of ICU one unit at a time.
+// makes at build time: a block of 256 units at a time instead of 65536 calls into ICU. Where the
+// properties come from ICU at run time, the tables serve only when that ICU is the one they were
+// made from; with any other, the properties are asked of it one unit at a time.
 #include "engine/unicode_p.h"
 #include "engine/unicode_tables_p.h"
 
 #include "unicode_tables.inc" // generated
 
-#if LUMARET_UNICODE_FROM_ICU
-#include <unicode/uversion.h>
-
 #include <cstring>
-#endif
 
 namespace lumaret::engine::unicode {
 namespace {
 
 bool TablesAreOfThisIcu() noexcept {
-#if LUMARET_UNICODE_FROM_ICU
     static const bool same = [] {
-        UVersionInfo version;
-        u_getVersion(version);
-        char name[U_MAX_VERSION_STRING_LENGTH];
-        u_versionToString(version, name);
-        return std::strcmp(name, tables::kIcuVersion) == 0;
+        const char *icu = PropertiesIcuVersion();
+        return icu == nullptr || std::strcmp(icu, tables::kIcuVersion) == 0;
     }();
     return same;
-#else
-    return true;
-#endif
 }
 
 // Every unit's value of a two-level table, through `read` (a block of values and the unit's

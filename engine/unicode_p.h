@@ -2,7 +2,8 @@
 // The engine's few Unicode properties, behind one seam: the native build reads them from ICU
 // (unicode_icu.cpp, unicode_normalize_icu.cpp); a build without ICU supplies the same functions
 // from tables made at build time from ICU (unicode_tables.cpp) and, in WebAssembly, normalises
-// with the browser's String.prototype.normalize (unicode_normalize_web.cpp).
+// with the browser's String.prototype.normalize (unicode_normalize_web.cpp). A program that
+// rarely needs ICU takes the tables and loads ICU on first use (unicode_icu_on_demand.cpp).
 #pragma once
 
 #include <cstddef>
@@ -30,6 +31,10 @@ enum class NormalForm : unsigned char {
     MayChange,   ///< anything else: composing marks, presentation forms, surrogates, ...
 };
 [[nodiscard]] NormalForm NormalFormOf(char16_t c) noexcept;
+
+/// The version of the ICU that SimpleUpper, SimpleLower and NormalFormOf ask at run time, as
+/// u_versionToString writes it; nullptr where they read the tables made at build time.
+[[nodiscard]] const char *PropertiesIcuVersion() noexcept;
 
 /// SimpleUpper, SimpleLower and NormalFormOf of every unit at once (out[c] for unit c), for
 /// the lookup indexes: read from the tables made at build time where they come from the ICU

@@ -20,6 +20,12 @@ set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${LUMARET_WEB_ADDRESS}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# lumaret-convert opens ICU's library itself when a run needs it (dlopen), which
+# dpkg-shlibdeps does not see.
+find_package(ICU QUIET COMPONENTS uc)
+if(ICU_VERSION MATCHES "^([0-9]+)")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libicu${CMAKE_MATCH_1}")
+endif()
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-core, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)

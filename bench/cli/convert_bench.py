@@ -148,6 +148,26 @@ def best_of(repeat, argv, output, stdout=False, statuses=(0,)):
     return best, peak
 
 
+def startup(converter, work, runs=300):
+    """Median wall time of starting on an empty file, lumaret-convert beside cat, in turns."""
+    empty = os.path.join(work, "empty.txt")
+    open(empty, "wb").close()
+    commands = [["/bin/cat", empty], [converter, "-f", "t", "-t", "l", "-j", "1", empty]]
+    times = [[] for _ in commands]
+    null = os.open(os.devnull, os.O_WRONLY)
+    for _ in range(runs):
+        for argv, spent in zip(commands, times):
+            start = time.perf_counter()
+            pid = os.posix_spawn(argv[0], argv, os.environ,
+                                 file_actions=[(os.POSIX_SPAWN_DUP2, null, 1)])
+            os.waitpid(pid, 0)
+            spent.append(time.perf_counter() - start)
+    os.close(null)
+    cat, ours = (sorted(spent)[len(spent) // 2] * 1e3 for spent in times)
+    print("Start-up on an empty file, median of %d runs: lumaret-convert -f t -t l -j 1 %.2f ms, "
+          "cat %.2f ms\n" % (runs, ours, cat))
+
+
 def tifinagh_to_latin_table(converter, work):
     """The letter-for-letter table, taken from lumaret-convert itself."""
     probe, mapped = os.path.join(work, "probe.txt"), os.path.join(work, "probe.out")
@@ -251,7 +271,9 @@ def main():
                 cells.append("%.0f (%.1f MiB)" % (size / seconds / 1e6, kib / 1024))
             print("%-24s" % (source + " -> " + target) + "".join("%22s" % c for c in cells))
 
-        print("\nFlushing the replaced file and its folder to the disk (the default):")
+        print()
+        startup(converter, work)
+        print("Flushing the replaced file and its folder to the disk (the default):")
         for source, target in CONVERSIONS[:2]:
             path, size = inputs[source]
             base = [converter, "--from", source, "--to", target, "-o", output, path]

@@ -1,25 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/formats/formats.h"
-#include "cli/streamconvert.h"
 #include "text/codec.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cerrno>
-#include <fcntl.h>
-#include <optional>
-#include <unistd.h>
-#include <vector>
 
 namespace lumaret::formats {
 namespace {
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char &c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
 
 std::u16string Decode(std::string_view text) {
     std::u16string units(text.size(), u'\0');
@@ -36,73 +22,7 @@ std::string Encode(std::u16string_view units) {
     return bytes;
 }
 
-std::string ReadAll(const std::string &path, int openFd = -1) {
-    // An open descriptor (an --in-place file, opened through its folder's handle) stays open.
-    const bool standardInput = path == "-" || openFd >= 0;
-    const int fd = openFd >= 0   ? openFd
-                   : path == "-" ? STDIN_FILENO
-                                 : open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw cliio::RunError(cliio::exitcode::kNoInput,
-                              cliio::SystemErrorMessage(path, "cannot open", errno));
-    std::string bytes;
-    char block[1 << 16];
-    while (true) {
-        const ssize_t got = read(fd, block, sizeof block);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            const int error = errno;
-            if (!standardInput)
-                close(fd);
-            throw cliio::RunError(cliio::exitcode::kIoError,
-                                  cliio::SystemErrorMessage(path, "cannot read", error));
-        }
-        if (got == 0)
-            break;
-        bytes.append(block, static_cast<std::size_t>(got));
-    }
-    if (!standardInput)
-        close(fd);
-    return bytes;
-}
-
 } // namespace
-
-std::optional<DocumentFormat> ParseFormatName(std::string_view name) {
-    const std::string lower = Lower(name);
-    if (lower == "text")
-        return DocumentFormat::Text;
-    if (lower == "po")
-        return DocumentFormat::Po;
-    if (lower == "xliff")
-        return DocumentFormat::Xliff;
-    if (lower == "ts")
-        return DocumentFormat::Ts;
-    if (lower == "srt")
-        return DocumentFormat::Srt;
-    if (lower == "html")
-        return DocumentFormat::Html;
-    return std::nullopt;
-}
-
-DocumentFormat FormatOfPath(std::string_view path) {
-    const std::size_t dot = path.rfind('.');
-    if (dot == std::string_view::npos || path.find('/', dot) != std::string_view::npos)
-        return DocumentFormat::Text;
-    const std::string extension = Lower(path.substr(dot + 1));
-    if (extension == "po" || extension == "pot")
-        return DocumentFormat::Po;
-    if (extension == "xlf" || extension == "xliff")
-        return DocumentFormat::Xliff;
-    if (extension == "ts")
-        return DocumentFormat::Ts;
-    if (extension == "srt")
-        return DocumentFormat::Srt;
-    if (extension == "html" || extension == "htm" || extension == "xhtml")
-        return DocumentFormat::Html;
-    return DocumentFormat::Text;
-}
 
 namespace detail {
 
@@ -173,32 +93,6 @@ std::string ConvertDocument(DocumentFormat format, std::string_view bytes,
         break;
     }
     return detail::ConvertUtf8(bytes, options);
-}
-
-void ConvertDocumentFile(DocumentFormat format, const std::string &inputPath,
-                         const std::string &outputPath, const cliio::ReplaceOptions &replace,
-                         const DocumentOptions &options) {
-    const std::string name = cliio::InputDisplayName(inputPath);
-    // In place, the file is read through the replacement, which then knows what was read.
-    std::optional<cliio::OutputFile> inPlace;
-    if (replace.inPlace)
-        inPlace.emplace(cliio::OutputFile::Create(inputPath, replace));
-    const std::string bytes = ReadAll(inputPath, inPlace ? inPlace->InputFd() : -1);
-    std::string converted;
-    try {
-        converted = ConvertDocument(format, bytes, options);
-    } catch (const DocumentError &error) {
-        throw cliio::RunError(cliio::exitcode::kDataError,
-                              name + ':' + std::to_string(error.Line()) + ':' +
-                                  std::to_string(error.Column()) + ": " + error.what());
-    }
-    auto output = inPlace ? std::move(*inPlace)
-                  : outputPath.empty() || outputPath == "-"
-                      ? cliio::OutputFile::StandardOutput()
-                      : cliio::OutputFile::Create(outputPath, replace);
-    cliio::WriteAll(output.Fd(), reinterpret_cast<const unsigned char *>(converted.data()),
-                    converted.size(), output.Name());
-    output.Commit();
 }
 
 } // namespace lumaret::formats

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Documents whose format says which of their bytes are human text: translation catalogues
 // (gettext, XLIFF, Qt Linguist), subtitles and web pages. Only those texts are converted; every
-// other byte stays where the format lets it.
+// other byte stays where the format lets it. Their parsers (libxml2, gettext's library) make up
+// the formats module, which the converter loads only for a run that converts a document
+// (documentfile.h); the names of the formats are apart from it (names.cpp).
 #pragma once
-
-#include "cli/outputfile.h"
 
 #include <cstddef>
 #include <functional>
@@ -52,14 +52,6 @@ class DocumentError : public std::runtime_error {
 /// The document converted; throws DocumentError. `bytes` is UTF-8 (a byte-order mark is kept).
 [[nodiscard]] std::string ConvertDocument(DocumentFormat format, std::string_view bytes,
                                           const DocumentOptions &options);
-
-/// Converts the input file ("-": standard input) into `outputPath` ("" or "-": standard output;
-/// with replace.inPlace the input itself) through the converter's safe output, so that a target is
-/// only replaced by a complete result. Throws cliio::RunError: kDataError with
-/// "NAME:LINE:COLUMN: what" for an invalid document.
-void ConvertDocumentFile(DocumentFormat format, const std::string &inputPath,
-                         const std::string &outputPath, const cliio::ReplaceOptions &replace,
-                         const DocumentOptions &options);
 
 namespace detail {
 /// UTF-8 text converted line by line with options.convert; breaks stay as they are.

@@ -14,15 +14,6 @@
 #include <string>
 #include <unistd.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-// gettext's own catalogue parser keeps a few strings of the lines it reads (0.21's
-// string_list_append under po_gram_parse) that nothing frees: not a leak of this program's.
-// The sanitizer's quick unwinding stops at the library's allocator, so that is what is named.
-extern "C" const char *__lsan_default_suppressions() {
-    return "leak:libgettextpo_xmalloc\n";
-}
-#endif
-
 namespace lumaret::formats::detail {
 namespace {
 
@@ -130,30 +121,45 @@ struct IteratorCloser {
     void operator()(po_message_iterator_t iterator) const { po_message_iterator_free(iterator); }
 };
 
-// A catalogue in another character set would be read as if it were UTF-8.
-void RequireUtf8(po_file_t file, const char *domain) {
+// A catalogue in another character set would be read as if it were UTF-8. True when it
+// declares UTF-8; false for ASCII or no character set (none, or the template's CHARSET), which
+// hold ASCII only.
+bool RequireUtf8(po_file_t file, const char *domain) {
     // The library hands out a copy of the header, for the caller to free.
     const std::unique_ptr<char, decltype(&std::free)> header(
         const_cast<char *>(po_file_domain_header(file, domain)), &std::free);
     if (header == nullptr)
-        return;
+        return false;
     char *type = po_header_field(header.get(), "Content-Type");
     if (type == nullptr)
-        return;
+        return false;
     std::string value = type;
     std::free(type);
     for (char &c : value)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const std::size_t at = value.find("charset=");
     if (at == std::string::npos)
-        return;
+        return false;
     const std::string charset = value.substr(at + 8);
-    if (charset.rfind("utf-8", 0) != 0 && charset.rfind("utf8", 0) != 0 &&
-        charset.rfind("charset", 0) != 0 && charset.rfind("ascii", 0) != 0 &&
+    if (charset.rfind("utf-8", 0) == 0 || charset.rfind("utf8", 0) == 0)
+        return true;
+    if (charset.rfind("charset", 0) != 0 && charset.rfind("ascii", 0) != 0 &&
         charset.rfind("us-ascii", 0) != 0)
         throw DocumentError(1, 1,
                             "the catalogue is in " + charset +
                                 "; convert it to UTF-8 first (msgconv --to-code=UTF-8)");
+    return false;
+}
+
+// The converted text of a catalogue that declares no UTF-8, which may hold ASCII alone.
+std::string Checked(std::string converted, bool utf8) {
+    if (!utf8)
+        for (const char c : converted)
+            if (static_cast<unsigned char>(c) >= 0x80)
+                throw DocumentError(1, 1,
+                                    "the catalogue declares no UTF-8 (its header's Content-Type "
+                                    "has no charset=UTF-8), so it cannot hold the converted text");
+    return converted;
 }
 
 } // namespace
@@ -170,7 +176,7 @@ std::string ConvertPo(std::string_view bytes, const DocumentOptions &options) {
                             failure.failed ? failure.message : "not a catalogue");
 
     for (const char *const *domain = po_file_domains(file.get()); *domain != nullptr; ++domain) {
-        RequireUtf8(file.get(), *domain);
+        const bool utf8 = RequireUtf8(file.get(), *domain);
         std::unique_ptr<struct po_message_iterator, IteratorCloser> messages(
             po_message_iterator(file.get(), *domain));
         while (po_message_t message = po_next_message(messages.get())) {
@@ -180,12 +186,13 @@ std::string ConvertPo(std::string_view bytes, const DocumentOptions &options) {
             const char *plural = po_message_msgid_plural(message);
             if (plural == nullptr) {
                 const char *source = options.poFromMsgid ? msgid : po_message_msgstr(message);
-                po_message_set_msgstr(message, ConvertUtf8(source, options).c_str());
+                po_message_set_msgstr(message, Checked(ConvertUtf8(source, options), utf8).c_str());
                 continue;
             }
             for (int n = 0; const char *msgstr = po_message_msgstr_plural(message, n); ++n) {
                 const char *source = !options.poFromMsgid ? msgstr : n == 0 ? msgid : plural;
-                po_message_set_msgstr_plural(message, n, ConvertUtf8(source, options).c_str());
+                po_message_set_msgstr_plural(message, n,
+                                             Checked(ConvertUtf8(source, options), utf8).c_str());
             }
         }
     }

@@ -635,9 +635,13 @@ TEST(CliLetters, LatinToTifinaghOnUtf8GivesWhatTheEngineGives) {
         text += rng() % 5 == 0 ? u"\r\n" : u"\n";
     }
     // Under --lossy a bad byte reads as U+FFFD, which the last of the lines holds.
-    Bytes input = IcuUtf8(text);
-    for (std::size_t at = 0; (at = input.find("\xEF\xBF\xBD", at)) != Bytes::npos;)
-        input.replace(at, 3, 1, '\xFF');
+    const Bytes encoded = IcuUtf8(text);
+    Bytes input;
+    for (std::size_t i = 0; i < encoded.size(); ++i) {
+        const bool replacement = encoded.compare(i, 3, "\xEF\xBF\xBD") == 0;
+        input += replacement ? '\xFF' : encoded[i];
+        i += replacement ? 2 : 0;
+    }
     WriteFile(dir.File("in.txt"), input);
     using lumaret::engine::LetterSet;
     for (const auto &[from, source] :

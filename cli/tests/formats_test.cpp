@@ -8,7 +8,9 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -118,6 +120,8 @@ const InvalidCase kInvalid[] = {
      "bad.po:5:1: end-of-line within string"},
     {"PoBadUtf8", "po", "bad.po", "msgid \"a\"\nmsgstr \"\xC3\x28\"\n",
      "bad.po:2:9: invalid UTF-8"},
+    {"PoAsciiCannotHoldTifinagh", "po", "bad.po", "msgid \"azul\"\nmsgstr \"azul\"\n",
+     "bad.po:1:1: the catalogue declares no UTF-8"},
     {"XliffTagMismatch", "xliff", "bad.xlf",
      "<xliff version=\"1.2\">\n<file><body>\n<trans-unit id=\"a\"><target>x</tagret>\n",
      "bad.xlf:3:38: Opening and ending tag mismatch"},
@@ -155,6 +159,67 @@ TEST(DocumentUsage, FormatOptionsAreChecked) {
     for (const char *options : {"--format odt", "--format po --report", "--format po a.po b.po"}) {
         const Finished run = Shell(dir, kProgram + " -f l -t t " + options + " </dev/null");
         EXPECT_EQ(run.exitCode, 64) << options << ": " << run.err;
+    }
+}
+
+// The formats are a module that the program loads for a document only: a program without it
+// still converts text, and refuses a document with a clear message, every file left as it was.
+TEST(FormatsModule, AProgramWithoutItConvertsTextAndRefusesDocuments) {
+    TempDir dir;
+    const std::string lone = dir.File("lone-convert");
+    ASSERT_EQ(Shell(dir, "cp " + kProgram + ' ' + lone).exitCode, 0);
+    const Finished text = Shell(dir, "printf 'azul\\n' | " + lone + " -f l -t t");
+    EXPECT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_EQ(text.out, "ⴰⵣⵓⵍ\n");
+
+    const std::string catalogue = ReadFile(kData + "/catalogue.po");
+    WriteFile(dir.File("in.po"), catalogue);
+    WriteFile(dir.File("target"), "as it was\n");
+    for (const char *output : {"-o target", "--in-place"}) {
+        const Finished run = Shell(dir, "cd " + dir.Path().string() + " && " + lone +
+                                            " -f l -t t --format po " + output + " in.po");
+        EXPECT_EQ(run.exitCode, 70) << output;
+        EXPECT_NE(run.err.find("document formats cannot be loaded"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("/formats.so"), std::string::npos) << run.err;
+        EXPECT_EQ(ReadFile(dir.File("target")), "as it was\n") << output;
+        EXPECT_EQ(ReadFile(dir.File("in.po")), catalogue) << output;
+    }
+    std::set<std::string> names; // no temporary file is left behind
+    for (const auto &entry : std::filesystem::directory_iterator(dir.Path()))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names,
+              (std::set<std::string>{"in.po", "lone-convert", "run.err", "run.out", "target"}));
+}
+
+// A run loads only the libraries it needs (the dynamic loader names each one it loads): plain
+// text neither the formats' parsers nor ICU, which the loss report, the extended letters'
+// normalisation and the documents bring in.
+TEST(FormatsModule, EachRunLoadsOnlyTheLibrariesItNeeds) {
+    TempDir dir;
+    WriteFile(dir.File("in.txt"), "azul \xEF\xBB\xBB\n"); // a presentation form of lam-alef
+    struct Case {
+        std::string options;
+        bool icu, parsers;
+    };
+    const Case cases[] = {
+        {"-f l -t t in.txt", false, false},
+        {"-f t -t l -j 1 in.txt", false, false},
+        {"-f a -t t in.txt", false, false},
+        {"-f l -t t --report in.txt", true, false},
+        {"-f a -t l --letters extended in.txt", true, false},
+        {"-f l -t t --format po " + kData + "/catalogue.po", true, true},
+    };
+    for (const Case &c : cases) {
+        const Finished run = Shell(dir, "cd " + dir.Path().string() + " && LD_DEBUG=files " +
+                                            kProgram + ' ' + c.options);
+        EXPECT_EQ(run.exitCode, 0) << c.options << ": " << run.err;
+        EXPECT_NE(run.err.find("file=libc.so.6"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("file=libicuuc.so") != std::string::npos,
+                  c.icu || !LUMARET_ICU_ON_DEMAND)
+            << c.options;
+        for (const char *parser : {"file=libxml2.so", "file=libgettextpo.so", "/formats.so"})
+            EXPECT_EQ(run.err.find(parser) != std::string::npos, c.parsers)
+                << c.options << ": " << parser;
     }
 }
 
