@@ -189,8 +189,9 @@ std::size_t CodePointSet::Find(const unsigned char *in, std::size_t size) const 
 std::size_t CodePointSet::Find(const unsigned char *in, std::size_t size,
                                MapPath path) const noexcept {
 #if defined(LUMARET_MAP_VECTOR_LOOPS)
-    // The scan has no loop of its own for AVX-512.
-    if (path == MapPath::Avx2 || path == MapPath::Avx512)
+    if (path == MapPath::Avx512)
+        return detail::FindAvx512(table_, in, size);
+    if (path == MapPath::Avx2)
         return detail::FindAvx2(table_, in, size);
     if (path == MapPath::Sse41)
         return detail::FindSse41(table_, in, size);

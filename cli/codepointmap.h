@@ -149,6 +149,8 @@ std::size_t FindSse41(const CodePointSetTable &table, const unsigned char *in,
                       std::size_t size) noexcept;
 std::size_t FindAvx2(const CodePointSetTable &table, const unsigned char *in,
                      std::size_t size) noexcept;
+std::size_t FindAvx512(const CodePointSetTable &table, const unsigned char *in,
+                       std::size_t size) noexcept;
 } // namespace detail
 
 } // namespace lumaret::cliio

@@ -302,11 +302,95 @@ std::size_t FindInSet(const CodePointSetTable &table, const unsigned char *in,
     return i;
 }
 
+/// The 16 bytes in each quarter. (The masked form: the plain one trips a false warning of
+/// GCC 12.)
+LUMARET_AVX512 inline __m512i Broadcast16(__m128i bytes) noexcept {
+    return _mm512_maskz_broadcast_i32x4(0xFFFF, bytes);
+}
+
+/// BitsSet for 64 bytes.
+LUMARET_AVX512 inline std::uint64_t BitsSet64(__m512i bits, __m512i index) noexcept {
+    const __m512i bitOf =
+        Broadcast16(_mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128));
+    const __m512i row = _mm512_and_si512(_mm512_srli_epi16(index, 3), _mm512_set1_epi8(0x0F));
+    const __m512i bit = _mm512_shuffle_epi8(bitOf, _mm512_and_si512(index, _mm512_set1_epi8(7)));
+    const __m512i hit = _mm512_and_si512(_mm512_shuffle_epi8(bits, row), bit);
+    return static_cast<std::uint64_t>(_mm512_test_epi8_mask(hit, hit));
+}
+
+/// OutsideSet32 for the 64 bytes at in (which has 66), on AVX-512.
+template <bool kAnyLetter>
+LUMARET_AVX512 inline bool OutsideSet64(__m512i letterBits, __m512i asciiBits,
+                                        const unsigned char *in, std::uint64_t &carry) noexcept {
+    const __m512i v = _mm512_loadu_si512(in);
+    const __m512i s1 = _mm512_loadu_si512(in + 1);
+    const __m512i s2 = _mm512_loadu_si512(in + 2);
+    const __mmask64 lead = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(static_cast<char>(0xE2)));
+    const __mmask64 second =
+        _mm512_cmpeq_epi8_mask(_mm512_and_si512(s1, _mm512_set1_epi8(static_cast<char>(0xFE))),
+                               _mm512_set1_epi8(static_cast<char>(0xB4)));
+    const __mmask64 third =
+        _mm512_cmpeq_epi8_mask(_mm512_and_si512(s2, _mm512_set1_epi8(static_cast<char>(0xC0))),
+                               _mm512_set1_epi8(static_cast<char>(0x80)));
+    const __m512i number = _mm512_sub_epi8(
+        _mm512_or_si512(_mm512_and_si512(_mm512_slli_epi16(s1, 6), _mm512_set1_epi8(0x40)),
+                        _mm512_and_si512(s2, _mm512_set1_epi8(0x3F))),
+        _mm512_set1_epi8(0x30));
+    const __mmask64 inRange =
+        _mm512_cmple_epu8_mask(number, _mm512_set1_epi8(LetterPlanes::kCount - 1));
+    const auto letters = static_cast<std::uint64_t>(lead & second & third & inRange);
+    const std::uint64_t ascii = ~static_cast<std::uint64_t>(_mm512_movepi8_mask(v));
+    const std::uint64_t covered = ascii | letters | letters << 1 | letters << 2 | carry;
+    // The bytes of the letters at 62 and 63 that lie in the next 64.
+    carry = (letters >> 62 & 1) | (letters >> 63) * 3;
+    const std::uint64_t asciiIn = BitsSet64(asciiBits, v);
+    const std::uint64_t lettersIn = kAnyLetter ? BitsSet64(letterBits, number) : 0;
+    return covered == ~std::uint64_t{0} && (ascii & asciiIn) == 0 && (letters & lettersIn) == 0;
+}
+
+/// FindInSet 64 bytes at a time.
+template <bool kAnyLetter>
+LUMARET_AVX512 std::size_t FindInSet64(const CodePointSetTable &table, const unsigned char *in,
+                                       std::size_t size) noexcept {
+    const __m512i letterBits =
+        Broadcast16(_mm_load_si128(reinterpret_cast<const __m128i *>(table.letters)));
+    const __m512i asciiBits =
+        Broadcast16(_mm_load_si128(reinterpret_cast<const __m128i *>(table.ascii)));
+    std::size_t i = 0;
+    while (i < size) {
+        std::uint64_t carry = 0;
+        std::size_t at = i;
+        while (size - at >= 66) {
+            const std::uint64_t before = carry;
+            if (!OutsideSet64<kAnyLetter>(letterBits, asciiBits, in + at, carry)) {
+                carry = before;
+                break;
+            }
+            at += 64;
+        }
+        i = at + (carry & 2 ? 2 : carry & 1 ? 1 : 0);
+        const std::size_t resume = std::min(size, at + 64);
+        while (i < resume) {
+            const std::size_t n = CharacterOutsideSet(table, in + i, size - i);
+            if (n == 0)
+                return i;
+            i += n;
+        }
+    }
+    return i;
+}
+
 } // namespace
 
 std::size_t detail::FindAvx2(const CodePointSetTable &table, const unsigned char *in,
                              std::size_t size) noexcept {
     return table.anyLetter ? FindInSet<true>(table, in, size) : FindInSet<false>(table, in, size);
+}
+
+LUMARET_AVX512 std::size_t detail::FindAvx512(const CodePointSetTable &table,
+                                              const unsigned char *in, std::size_t size) noexcept {
+    return table.anyLetter ? FindInSet64<true>(table, in, size)
+                           : FindInSet64<false>(table, in, size);
 }
 
 MapResult detail::MapAvx2(const CodePointTable &table, const unsigned char *in, std::size_t size,

@@ -14,8 +14,11 @@ namespace lumaret::controls::detail {
 // The document breaks lines at LF; CR LF and a lone CR become one LF, and the characters that
 // would break it elsewhere take their stand-ins.
 inline QString ToDocumentText(QString text) {
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
+    // Looking for a CR costs a small part of replacing CR LF, which a text without one skips.
+    if (text.contains(u'\r')) {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(u'\r', u'\n');
+    }
     return ToDocumentCharacters(std::move(text));
 }
 

@@ -155,6 +155,7 @@ void LivePass::prepareForInsertion(int from, int to, const QString &text) {
     // Below this many characters the target takes the lines as fast as a thread starts.
     constexpr qsizetype kPreparedMinimum = 32 * 1024;
     m_prepared = {};
+    m_preparedText = QString();
     if (!m_expected || from != 0 || to < m_source.document()->characterCount() - 1 ||
         text.size() < kPreparedMinimum)
         return;
@@ -167,6 +168,7 @@ void LivePass::prepareForInsertion(int from, int to, const QString &text) {
     } catch (const std::system_error &) {
         return; // no thread to be had: the pass builds the target itself, as for a smaller paste
     }
+    m_preparedText = text;
     emit pasteComing(text, *m_expected, converted);
 }
 
@@ -175,21 +177,27 @@ std::unique_ptr<QTextDocument> LivePass::takePrepared(const ScriptMemo &sourceMe
                                                       ScriptKind targetScript) {
     if (!m_prepared.valid())
         return nullptr;
+    // Whether the source holds exactly the text the paste was about to insert is told from
+    // the source alone: while the target may still be going in.
+    const QTextDocument *source = m_source.document();
+    const bool holdsPaste = &sourceMemo == &m_source && m_changeStart >= 0 &&
+                            PreparedTarget::holds(*source, m_preparedText);
     PreparedTarget prepared;
     try {
         prepared = m_prepared.get();
     } catch (const std::exception &) {
+        m_preparedText = QString();
         return nullptr; // out of threads or memory there: the pass does the work itself
     }
     // Built for the text the paste was about to insert: it stands only if the source now
     // holds exactly that text and the scripts are still the same.
-    const QTextDocument *source = m_source.document();
-    if (!prepared.document || &sourceMemo != &m_source || m_changeStart < 0 ||
-        prepared.source != sourceScript || prepared.target != targetScript ||
-        prepared.letterSet != m_letterSet || prepared.keepMarkup != m_keepMarkup ||
-        prepared.document->blockCount() != source->blockCount() || !prepared.matches(*source))
+    if (!prepared.document || !holdsPaste || prepared.source != sourceScript ||
+        prepared.target != targetScript || prepared.letterSet != m_letterSet ||
+        prepared.keepMarkup != m_keepMarkup ||
+        prepared.document->blockCount() != source->blockCount()) {
+        m_preparedText = QString();
         return nullptr;
-    m_preparedText = std::move(prepared.sourceText);
+    }
     return std::move(prepared.document);
 }
 

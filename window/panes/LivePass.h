@@ -124,7 +124,7 @@ class LivePass : public QObject {
     bool m_fillingTarget = false;
     // The target for a paste that replaces the whole source, built while the paste goes in.
     std::future<PreparedTarget> m_prepared;
-    QString m_preparedText; // the text of the prepared target the pass is taking
+    QString m_preparedText; // the text m_prepared is built for
     QString m_adoptedPaste; // see adoptedPaste()
 };
 

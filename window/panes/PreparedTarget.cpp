@@ -70,7 +70,7 @@ Piece ConvertLines(QStringView text, engine::ScriptKind source, engine::ScriptKi
 PreparedTarget Build(const QString &text, engine::ScriptKind source, engine::ScriptKind target,
                      engine::LetterSet letters, bool keepMarkup, QThread *home,
                      std::promise<TargetText> conversion) {
-    PreparedTarget prepared{source, target, letters, {}, nullptr, keepMarkup};
+    PreparedTarget prepared{source, target, letters, nullptr, keepMarkup};
     // Many short lines are what building the blocks here saves. A few long lines cost their
     // layout instead, which only the pane itself can do, and adopting a document would lay a
     // long line out once more. Text of many lines shows as many soon.
@@ -134,7 +134,6 @@ PreparedTarget Build(const QString &text, engine::ScriptKind source, engine::Scr
     if (holdsCr)
         return prepared;
     document->moveToThread(home);
-    prepared.sourceText = text;
     prepared.document = std::move(document);
     return prepared;
 }
@@ -145,13 +144,12 @@ bool StartsABlock(QChar c) noexcept {
     return c == u'\n' || c == QChar::ParagraphSeparator || c == QChar(0xFDD0) || c == QChar(0xFDD1);
 }
 
-bool PreparedTarget::matches(const QTextDocument &source) const {
+bool PreparedTarget::holds(const QTextDocument &source, const QString &text) {
     const QString raw = source.toRawText(); // its blocks joined by U+2029
-    if (raw.size() != sourceText.size())
+    if (raw.size() != text.size())
         return false;
     for (qsizetype i = 0; i < raw.size(); ++i)
-        if (raw[i] != sourceText[i] &&
-            !(raw[i] == QChar::ParagraphSeparator && StartsABlock(sourceText[i])))
+        if (raw[i] != text[i] && !(raw[i] == QChar::ParagraphSeparator && StartsABlock(text[i])))
             return false;
     return true;
 }

@@ -21,16 +21,14 @@ struct PreparedTarget {
     engine::ScriptKind source = engine::ScriptKind::skArabic;
     engine::ScriptKind target = engine::ScriptKind::skArabic;
     engine::LetterSet letterSet = engine::LetterSet::Classic;
-    /// The text of the source it was built for, in the document's line breaks.
-    QString sourceText;
     /// One block per line of the source, each its conversion; null when the text has few
     /// lines, or a CR, which the source's document would join with a following LF.
     std::unique_ptr<QTextDocument> document;
     /// Markup was kept (engine/markup.h).
     bool keepMarkup = false;
 
-    /// Whether source holds exactly the text the target was built for.
-    [[nodiscard]] bool matches(const QTextDocument &source) const;
+    /// Whether source holds exactly text, given in the document's line breaks.
+    [[nodiscard]] static bool holds(const QTextDocument &source, const QString &text);
 };
 
 /// The conversion of a paste as a target built ahead holds it: pieces that end just after a
