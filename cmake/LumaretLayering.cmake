@@ -4,7 +4,7 @@
 #   engine <- text <- cli                 the engine links nothing of ours
 #   engine, text, controls, keyboard, output <- window
 #   output <- cli                         safe replacement of files
-#   engine, text <- python, web; cli <- python (the loss report, the formats)
+#   engine, text <- python, web; cli, output <- python (the loss report, the formats)
 #
 # Each part exports only its own include folder (lumaret_part_includes), so that
 # `#include "engine/convert.h"` compiles only where the engine is linked. The layering tests
@@ -22,8 +22,9 @@ set(LUMARET_LAYERS
   "window         : engine text output controls keyboard"
   # cli: the module builds in the converter's loss report (cli/lossreport.cpp), which
   # belongs below both, in the engine, and the corpus command converts documents with the
-  # converter's formats (lumaret::cliformats).
-  "python         : engine text cli"
+  # converter's formats (lumaret::cliformats). The report's scans come with the converter's
+  # input and output library (lumaret::cliio), and output with it.
+  "python         : engine text output cli"
   "web            : engine text"
   "tests/support  :"
   "bench          : engine text output cli controls keyboard window"
