@@ -193,11 +193,13 @@ std::optional<PlanRefusal> ChooseFormats(const CommandLine &line, Plan &plan) {
 /// How the lines are converted. The extended letter set reads a line as a whole
 /// (normalisation, addresses), which can lengthen it without a bound known beforehand: only
 /// its copies may be cut, and it keeps a string for each line, but for Tifinagh to Latin and
-/// to Kavro, which take the code point map on the lines that need no careful way. A round trip
-/// needs the whole line, and a kept stretch of markup may not be cut. The pair's writer serves
-/// every input in one script, in the classic set, without a round trip (losses are read beside
-/// it); the code point map, a pair that changes each character on its own (with the markup
-/// kept, only letters above U+007F, and only in chunks where no kept stretch can hold one).
+/// to Kavro, which take the code point map, Latin and Kavro to Tifinagh, which take their
+/// converter of UTF-8, and Arabic to Tifinagh, which takes the writer (as do the lines that
+/// leave UTF-8), on the lines that need no careful way. A round trip needs the whole line, and a
+/// kept stretch of markup may not be cut. The pair's writer serves every input in one script, in
+/// the classic set, without a round trip (losses are read beside it); the code point map, a pair
+/// that changes each character on its own (with the markup kept, only letters above U+007F, and
+/// only in chunks where no kept stretch can hold one).
 void ChooseConversion(Plan &plan) {
     plan.piecewise = !plan.roundTrip && !plan.keepMarkup &&
                      std::all_of(plan.sources.begin(), plan.sources.end(), [&](ScriptKind source) {
@@ -214,8 +216,9 @@ void ChooseConversion(Plan &plan) {
     if (plan.roundTrip || !oneScript)
         return;
     if (plan.letters != LetterSet::Classic) {
-        // Tifinagh to Latin and to Kavro by the map, but for the lines that need the careful
-        // way; the other pairs keep a string for each line.
+        // Tifinagh to Latin and to Kavro by the map, Latin and Kavro to Tifinagh on UTF-8,
+        // Arabic to Tifinagh (and the lines that leave UTF-8) by the writer, but for the lines
+        // that need the careful way; the other pairs keep a string for each line.
         if (plan.keepMarkup)
             return;
         if (first != plan.target)
@@ -226,6 +229,8 @@ void ChooseConversion(Plan &plan) {
             }
         if (engine::Utf8LineWriterFor(first, plan.target, plan.letters))
             plan.fastPath = FastPath::Utf8Lines;
+        else if (engine::ExtendedLineWriterFor(first, plan.target, plan.letters) != nullptr)
+            plan.fastPath = FastPath::Writer;
         return;
     }
     plan.fastPath = FastPath::Writer;

@@ -19,8 +19,10 @@ namespace lumaret::convert {
 
 /// The fastest way that gives the same text as converting each line by its transform.
 enum class FastPath {
-    None,   ///< each line through its input's transform (also for a round trip)
-    Writer, ///< the pair's converter writes each line into the stream's buffer
+    None, ///< each line through its input's transform (also for a round trip)
+    /// the pair's converter writes each line into the stream's buffer (in the extended and
+    /// Kabyle sets: but for the lines that need the careful way, which take the transform)
+    Writer,
     /// UTF-8 converted on the bytes by a map of code points, else the writer (in the extended
     /// and Kabyle sets: else the transform, and for the lines that need the careful way)
     CodePoints,

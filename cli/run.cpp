@@ -260,7 +260,10 @@ PlannedConversion::PlannedConversion(const Plan &plan, std::size_t first, std::s
             [direction](std::u16string_view line) { return direction.Convert(line); });
     }
     conversion_.piecewise = plan.piecewise;
-    if (plan.fastPath != FastPath::None && plan.letters == engine::LetterSet::Classic)
+    // In the extended and Kabyle sets, for the pairs that have a writer.
+    if (plan.fastPath != FastPath::None &&
+        (plan.letters == engine::LetterSet::Classic ||
+         engine::ExtendedLineWriterFor(pair_.source, pair_.target, plan.letters) != nullptr))
         SetUpWriter(plan);
     // Latin and Kavro to Tifinagh, and Latin to Kavro, convert UTF-8 on the bytes, line by line.
     if (plan.fastPath == FastPath::Utf8Lines) {
@@ -313,6 +316,18 @@ void PlannedConversion::SetUpWriter(const Plan &plan) {
         writer.context = &direction_;
         writer.convert = engine::KeepMarkupLineWriterFor(pair_.source, pair_.target);
         writer.room = engine::MaxKeepingMarkupLength;
+        writer.convertAroundCarriageReturns = [](const void *context, std::u16string_view line) {
+            return static_cast<const Direction *>(context)->Convert(line);
+        };
+        return;
+    }
+    if (plan.letters != engine::LetterSet::Classic) {
+        // Not cut: the careful way reads the line as a whole. It takes the lines for which
+        // the writer gives nothing, by the transform.
+        direction_ = {pair_.source, pair_.target, plan.letters, false};
+        writer.context = &direction_;
+        writer.convert = engine::ExtendedLineWriterFor(pair_.source, pair_.target, plan.letters);
+        writer.room = engine::MaxConvertedLength;
         writer.convertAroundCarriageReturns = [](const void *context, std::u16string_view line) {
             return static_cast<const Direction *>(context)->Convert(line);
         };

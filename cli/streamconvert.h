@@ -30,7 +30,8 @@ using LineTransform = std::function<std::u16string(std::u16string_view line)>;
 /// per line; the program's form of LineTransform.
 struct LineConverter {
     /// Writes the converted line, which holds neither LF nor CR, at out, which has room for
-    /// room(line.size()) units; returns the end of what it wrote.
+    /// room(line.size()) units; returns the end of what it wrote, or nullptr for a line that it
+    /// leaves to convertAroundCarriageReturns (never for a part of a line).
     char16_t *(*convert)(std::u16string_view line, char16_t *out) = nullptr;
     std::size_t (*room)(std::size_t units) = nullptr;
     /// Converts a line that holds a lone CR, which must stay where it is; gets the context.

@@ -272,7 +272,10 @@ class LineConverting {
 
     void Write(std::u16string_view text, bool part) {
         char16_t *const at = out_.Room(writer_.room(text.size()));
-        out_.Wrote((part ? writer_.convertPart : writer_.convert)(text, at));
+        if (char16_t *const end = (part ? writer_.convertPart : writer_.convert)(text, at))
+            out_.Wrote(end);
+        else
+            out_.Append(writer_.convertAroundCarriageReturns(writer_.context, text));
     }
 
     // A lone CR ends the part of a line that began in an earlier chunk.

@@ -7,15 +7,37 @@
 
 namespace lumaret::engine::detail {
 
+void CareScan::AddEach(std::u16string_view text, const std::array<std::uint32_t, kUnits> &flags,
+                       std::uint32_t also) {
+    std::uint32_t bits = also, before = 0, pairs = 0;
+    for (char16_t c : text) {
+        const std::uint32_t f = flags[c];
+        pairs |= before & f;
+        before = f;
+        bits |= f;
+    }
+    bits_ |= bits;
+    marksKnown_ = true;
+    marksSideBySide_ = (pairs & std::uint32_t{kCareMark} << 16) != 0;
+}
+
 bool CareScan::Needed(std::u16string_view text, const ExtendedIndexes &x) const {
     const unsigned bits = bits_ >> 16;
     if (bits & kCareAlways)
         return true;
-    if (bits & kCareMark) {
+    if (marksKnown_) {
+        if (marksSideBySide_)
+            return true;
+    } else if (bits & kCareMark) {
+        // Two marks side by side; one lookup per unit.
         const auto &care = x.care;
-        for (std::size_t i = 1; i < text.size(); ++i)
-            if (care[text[i - 1]] & care[text[i]] & kCareMark)
+        unsigned before = 0;
+        for (char16_t c : text) {
+            const unsigned mark = care[c] & kCareMark;
+            if (before & mark)
                 return true;
+            before = mark;
+        }
     }
     // A map that changes no unit of the line leaves any address in it as it is.
     const bool colon = bits_ & kHasColon, www = (bits_ & (kHasW | kHasDot)) == (kHasW | kHasDot);

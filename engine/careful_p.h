@@ -19,6 +19,10 @@ namespace lumaret::engine::detail {
 class CareScan {
   public:
     void Add(std::uint32_t entry) { bits_ |= entry; }
+    /// Adds each unit of text by its entry in flags (with `also`), and notes on the way
+    /// whether two marks stand side by side, so that Needed need not look again.
+    void AddEach(std::u16string_view text, const std::array<std::uint32_t, kUnits> &flags,
+                 std::uint32_t also);
     [[nodiscard]] bool Holds(std::uint32_t flag) const { return (bits_ & flag) != 0; }
     [[nodiscard]] bool Needed(std::u16string_view text, const ExtendedIndexes &x) const;
 
@@ -27,6 +31,7 @@ class CareScan {
     static bool MayHoldWebAddress(std::u16string_view text, bool colon, bool www);
 
     std::uint32_t bits_ = 0;
+    bool marksKnown_ = false, marksSideBySide_ = false;
 };
 
 /// A converter of one letter set: a line in, a new string out.

@@ -149,8 +149,9 @@ using Converter = std::u16string (*)(std::u16string_view text, LetterSet letters
 [[nodiscard]] std::u16string ConvertLine(std::u16string_view line, ScriptKind source,
                                          ScriptKind target, LetterSet letters = LetterSet::Classic);
 
-// Writing into the caller's buffer, in the classic letter set. The extended set has no such
-// form: normalising a line can lengthen it beyond any bound given beforehand.
+// Writing into the caller's buffer, in the classic letter set. The extended set has such a
+// form only for the lines that need no normalising (ExtendedLineWriterFor): normalising a line
+// can lengthen it beyond any bound given beforehand.
 
 /// The most units ConvertLineTo writes for a line of this many units.
 [[nodiscard]] std::size_t MaxConvertedLength(std::size_t units) noexcept;
@@ -164,6 +165,12 @@ char16_t *ConvertLineTo(std::u16string_view line, ScriptKind source, ScriptKind 
 using LineWriter = char16_t *(*)(std::u16string_view line, char16_t *out);
 /// The pair's LineWriter, for callers that convert many lines by the same pair.
 [[nodiscard]] LineWriter LineWriterFor(ScriptKind source, ScriptKind target) noexcept;
+/// In the extended or Kabyle set, the pair's LineWriter where it has one (Latin, Kavro and
+/// Arabic to Tifinagh), else nullptr. It writes what ConvertLine gives, within MaxConvertedLength,
+/// or returns nullptr for a line that needs the careful way (normalising, an address kept as it
+/// is); ConvertLine converts that one.
+[[nodiscard]] LineWriter ExtendedLineWriterFor(ScriptKind source, ScriptKind target,
+                                               LetterSet letters) noexcept;
 
 /// Tells from the units on either side of a place in a line whether the line may be cut there:
 /// the pair's LineWriter on the part before the first cut and its PartWriter on each part

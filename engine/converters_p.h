@@ -13,6 +13,11 @@ namespace lumaret::engine::detail {
 // to_tifinagh.cpp
 char16_t *WriteLatinToTifinagh(std::u16string_view text, char16_t *out);
 char16_t *WriteKavroToTifinagh(std::u16string_view text, char16_t *out);
+// The extended and Kabyle sets' forms, nullptr for a line that needs the careful way.
+char16_t *WriteLatinToTifinaghExtended(std::u16string_view text, char16_t *out);
+char16_t *WriteLatinToTifinaghKabyle(std::u16string_view text, char16_t *out);
+char16_t *WriteKavroToTifinaghExtended(std::u16string_view text, char16_t *out);
+char16_t *WriteKavroToTifinaghKabyle(std::u16string_view text, char16_t *out);
 // to_latin.cpp
 char16_t *WriteLatinToLatin(std::u16string_view text, char16_t *out);
 char16_t *WriteLatinToKavro(std::u16string_view text, char16_t *out);
@@ -28,6 +33,8 @@ char16_t *WriteTifinaghToArabic(std::u16string_view text, char16_t *out);
 char16_t *WriteArabicToTifinagh(std::u16string_view text, char16_t *out);
 char16_t *WriteArabicToLatin(std::u16string_view text, char16_t *out);
 char16_t *WriteArabicToKavro(std::u16string_view text, char16_t *out);
+char16_t *WriteArabicToTifinaghExtended(std::u16string_view text, char16_t *out);
+char16_t *WriteArabicToTifinaghKabyle(std::u16string_view text, char16_t *out);
 // ArabicToTifinagh as it was before it read the words in place: each word copied, then its
 // letters read, then the doubled-letter rule over them. The reference of the tests.
 std::u16string ArabicToTifinaghByWordCopies(std::u16string_view text, LetterSet letters);

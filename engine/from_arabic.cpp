@@ -642,6 +642,31 @@ std::u16string detail::ArabicToTifinaghByWordCopies(std::u16string_view text, Le
         return ArabicToTifinaghImpl<LetterSet::Classic, false, false>(text, nullptr);
     }
 }
+
+namespace {
+// The extended and Kabyle sets' form of ArabicToTifinaghImpl without its careful way: nullptr
+// for a line that needs it. The rest after the line's leading controls is what is looked at.
+template <LetterSet Letters>
+char16_t *ArabicToTifinaghExtendedTo(std::u16string_view text, char16_t *out) {
+    std::size_t lead = 0;
+    while (lead < text.size() && text[lead] < u' ')
+        ++lead;
+    const std::u16string_view rest = text.substr(lead);
+    const ExtendedIndexes &x = Ext(Letters);
+    CareScan scan;
+    scan.AddEach(rest, x.flags, kChanges); // it reads every word
+    if (scan.Needed(rest, x))
+        return nullptr;
+    return ArabicInPlaceTo<Letters>(text, out, nullptr);
+}
+} // namespace
+
+char16_t *detail::WriteArabicToTifinaghExtended(std::u16string_view text, char16_t *out) {
+    return ArabicToTifinaghExtendedTo<LetterSet::Extended>(text, out);
+}
+char16_t *detail::WriteArabicToTifinaghKabyle(std::u16string_view text, char16_t *out) {
+    return ArabicToTifinaghExtendedTo<LetterSet::Kabyle>(text, out);
+}
 char16_t *detail::WriteArabicToLatin(std::u16string_view text, char16_t *out) {
     return ArabicToLatinTo<&Indexes::tifinaghLatin>(text, out);
 }

@@ -4,6 +4,14 @@
 #include "engine/lookup_p.h"
 #include "engine/unicode_p.h"
 
+#include <bitset>
+#include <cstdlib>
+#include <new>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/mman.h>
+#endif
+
 namespace lumaret::engine {
 namespace detail {
 namespace {
@@ -36,12 +44,10 @@ void IndexCaseless(std::span<const LetterPair> table, RowIndex &index) {
 } // namespace
 
 void Indexes::BuildUpper(UnitMap &m) {
-    for (std::size_t c = 0; c < kUnits; ++c)
-        m[c] = unicode::SimpleUpper(static_cast<char16_t>(c));
+    unicode::AllSimpleUpper(m);
 }
 void Indexes::BuildLower(UnitMap &m) {
-    for (std::size_t c = 0; c < kUnits; ++c)
-        m[c] = unicode::SimpleLower(static_cast<char16_t>(c));
+    unicode::AllSimpleLower(m);
 }
 void Indexes::BuildTifinaghLatinRow(RowIndex &i) {
     IndexExact(TifinaghLatinMap(), i);
@@ -202,6 +208,17 @@ void Indexes::BuildKavroArabic(std::array<char16_t, 128> &m) {
     for (const auto &k : KavroLetters(LetterSet::Classic))
         m[k.Kavro] = k.Arabic;
 }
+void Indexes::BuildCare(std::array<unsigned char, kUnits> &care) {
+    auto forms = std::make_unique<std::array<unicode::NormalForm, kUnits>>();
+    unicode::AllNormalForms(*forms);
+    for (std::size_t c = 0; c < kUnits; ++c) {
+        const auto unit = static_cast<char16_t>(c);
+        const unicode::NormalForm form = (*forms)[c];
+        care[c] = form == unicode::NormalForm::StableAlone                 ? kCareMark
+                  : form == unicode::NormalForm::MayChange || unit == u'@' ? kCareAlways
+                                                                           : 0;
+    }
+}
 void Indexes::BuildTifinaghLetters(std::uint64_t &bits) {
     bits = 0;
     const auto rows = TifinaghArabicMap();
@@ -263,7 +280,7 @@ char16_t KavroLetterOf(char16_t c, char16_t KavroLetter::*field) {
 
 } // namespace
 
-ExtendedIndexes::ExtendedIndexes(LetterSet letters) {
+ExtendedIndexes::ExtendedIndexes(LetterSet letters, bool everyUnitByTheRules) {
     const bool kabyle = letters == LetterSet::Kabyle;
     auto keptByKabyle = [kabyle](char16_t c) {
         return kabyle && KabyleKeptLetters().find(c) != std::u16string_view::npos;
@@ -274,22 +291,16 @@ ExtendedIndexes::ExtendedIndexes(LetterSet letters) {
     const UnitMap &classicTifinaghLatin = ix.tifinaghLatin;
     const UnitMap &classicTifinaghArabic = ix.tifinaghArabic;
     const UnitMap &classicArabicChar = ix.arabicChar;
-    auto isKavroCapital = [](char16_t c) {
-        for (const auto &k : KavroLetters(LetterSet::Extended))
-            if (k.Kavro == c && c >= u'A' && c <= u'Z')
-                return true;
-        return false;
-    };
-    for (std::size_t c = 0; c < kUnits; ++c) {
-        const auto unit = static_cast<char16_t>(c);
-        const unicode::NormalForm form = unicode::NormalFormOf(unit);
-        care[c] = form == unicode::NormalForm::StableAlone                 ? kCareMark
-                  : form == unicode::NormalForm::MayChange || unit == u'@' ? kCareAlways
-                                                                           : 0;
-        flags[c] = Flags(unit, care[c]);
-        latinFold[c] = lower[c];
-        kavroFold[c] = isKavroCapital(unit) ? unit : lower[c];
-    }
+    const UnitMap &classicLatinTifinagh = ix.latinTifinagh, &classicLatinArabic = ix.latinArabic;
+    const auto &classicLatinClass = ix.latinClass.Get();
+    care = ix.care;
+    for (std::size_t c = 0; c < kUnits; ++c)
+        flags[c] = Flags(static_cast<char16_t>(c), care[c]);
+    latinFold = lower;
+    kavroFold = lower;
+    for (const auto &k : KavroLetters(LetterSet::Extended))
+        if (k.Kavro >= u'A' && k.Kavro <= u'Z') // Kavro keeps its capital letters
+            kavroFold[k.Kavro] = k.Kavro;
     const auto variants = ExtendedLatinVariantPairs();
     for (std::size_t r = variants.size(); r-- > 0;)
         if (!keptByKabyle(variants[r].Variant[0]))
@@ -298,18 +309,20 @@ ExtendedIndexes::ExtendedIndexes(LetterSet letters) {
         tifinaghLetters |= std::uint64_t{1} << (row.KeyChar - 0x2D30);
     tifinaghLetters |= ix.tifinaghLetters;
 
-    for (std::size_t c = 0; c < kUnits; ++c) {
+    // Every unit's entries by the rules: its own rules first, then the extended rows, then the
+    // classic maps.
+    auto byTheRules = [&](std::size_t c) {
         const auto unit = static_cast<char16_t>(c);
         const char16_t latin = latinFold[c], kavro = kavroFold[c];
         latinTifinagh.full[c] =
-            LatinValue(latin, ExtendedLatinTifinaghRows(), ix.latinTifinagh, false, kabyle);
+            LatinValue(latin, ExtendedLatinTifinaghRows(), classicLatinTifinagh, false, kabyle);
         // No Kavro letter has a rule of its own, so they can come first.
         kavroTifinagh.full[c] = KavroLetterOf(kavro, &KavroLetter::Tifinagh);
         if (!kavroTifinagh.full[c])
             kavroTifinagh.full[c] =
-                LatinValue(kavro, ExtendedLatinTifinaghRows(), ix.latinTifinagh, false, kabyle);
+                LatinValue(kavro, ExtendedLatinTifinaghRows(), classicLatinTifinagh, false, kabyle);
         latinArabic.full[c] =
-            LatinValue(latin, ExtendedLatinArabicRows(), ix.latinArabic, true, kabyle);
+            LatinValue(latin, ExtendedLatinArabicRows(), classicLatinArabic, true, kabyle);
         if (c < 128)
             kavroArabic[c] = KavroLetterOf(kavro, &KavroLetter::Arabic);
 
@@ -327,6 +340,7 @@ ExtendedIndexes::ExtendedIndexes(LetterSet letters) {
         if (keptByKabyle(unit)) // copied, so that the loss report names them
             latinTifinagh.full[c] = kavroTifinagh.full[c] = latinArabic.full[c] = 0;
 
+        latinHamza[c] = kavroHamza[c] = 0;
         switch (upper[latinFold[c]]) {
         case u'A':
             latinHamza[c] = kavroHamza[c] = kAlefHamzaAbove;
@@ -343,9 +357,46 @@ ExtendedIndexes::ExtendedIndexes(LetterSet letters) {
         default:
             break;
         }
-        const unsigned char classicClass = ix.latinClass[c];
-        latinClass[c] = upper[c] == u'E' ? 0 : classicClass;
+        latinClass[c] = upper[c] == u'E' ? 0 : classicLatinClass[c];
         kavroClass[c] = upper[c] == u'O' ? 0 : latinClass[c];
+    };
+
+    // What the rules give for most units, at a glance: a unit whose case partners are neither
+    // ASCII nor a letter with a rule or a row of its own, and that no row names, takes the
+    // classic maps' entries as they stand (and no hamza, no variant, no Kavro letter). The
+    // others are read by the rules.
+    std::bitset<kUnits> special, named;
+    for (char16_t u : {u'A', u'E', u'I', u'O', u'U', u'\u010C', u'\u017D'})
+        special.set(u);
+    for (auto rows : {ExtendedLatinTifinaghRows(), ExtendedLatinArabicRows()})
+        for (const auto &row : rows)
+            special.set(upper[row.KeyChar]);
+    for (auto rows :
+         {ExtendedTifinaghLatinRows(), ExtendedTifinaghArabicRows(), ExtendedArabicTifinaghRows()})
+        for (const auto &row : rows)
+            named.set(row.KeyChar);
+    named.set(kYach);
+    for (char16_t u : KabyleKeptLetters())
+        named.set(u);
+    for (std::size_t c = 0; c < kUnits; ++c) {
+        const char16_t l = lower[c], k = kavroFold[c];
+        const bool rare = everyUnitByTheRules || c < 128 || l < 128 || k < 128 || named[c] ||
+                          variantRow[c] != 0 || special[upper[c]] || special[upper[l]] ||
+                          special[upper[k]];
+        if (rare) {
+            byTheRules(c);
+            continue;
+        }
+        const auto unit = static_cast<char16_t>(c);
+        latinTifinagh.full[c] = classicLatinTifinagh[l];
+        kavroTifinagh.full[c] = classicLatinTifinagh[k];
+        latinArabic.full[c] = classicLatinArabic[l];
+        tifinaghLatin.full[c] = tifinaghKavro.full[c] = classicTifinaghLatin[c];
+        tifinaghArabic.full[c] = classicTifinaghArabic[c];
+        arabicChar[c] = classicArabicChar[c];
+        latinLatin.full[c] = unit;
+        latinHamza[c] = kavroHamza[c] = 0;
+        latinClass[c] = kavroClass[c] = classicLatinClass[c];
     }
     latinKavro.full = latinLatin.full;
     kavroLatin.full = latinLatin.full;
@@ -372,6 +423,16 @@ ExtendedIndexes::ExtendedIndexes(LetterSet letters) {
 }
 
 const ExtendedIndexes *BuildExtended(LetterSet letters) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__) && defined(MADV_HUGEPAGE)
+    // Some megabytes, every page of which the constructor writes: in huge pages where the
+    // system has them, a handful of page faults instead of a thousand.
+    constexpr std::size_t kHuge = std::size_t{2} << 20;
+    const std::size_t size = (sizeof(ExtendedIndexes) + kHuge - 1) / kHuge * kHuge;
+    if (void *p = std::aligned_alloc(kHuge, size)) {
+        madvise(p, size, MADV_HUGEPAGE);
+        return new (p) ExtendedIndexes(letters);
+    }
+#endif
     return new ExtendedIndexes(letters);
 }
 

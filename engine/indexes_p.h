@@ -34,6 +34,12 @@ constexpr bool IsDigit(char16_t c) {
     return (c >= u'0' && c <= u'9') || (c >= 0x0660 && c <= 0x0669) || (c >= 0x06F0 && c <= 0x06F9);
 }
 
+// What a converter of the extended set must do about a unit before converting it.
+enum Care : unsigned char {
+    kCareMark = 2,   // a mark that normalisation leaves alone unless another one is next to it
+    kCareAlways = 4, // normalisation may change it, or it may be part of a mail address
+};
+
 // One index, built on its first use (by whichever thread comes first) and kept for the run, so
 // that a conversion pays only for the tables it reads. Reads as the table itself.
 template <typename T> class Lazy {
@@ -91,6 +97,8 @@ struct Indexes {
     Lazy<std::array<char16_t, 128>> kavroArabic{BuildKavroArabic}; // the Kavro letters are ASCII
     Lazy<std::array<unsigned char, kUnits>> latinClass{BuildLatinClass};
     Lazy<std::uint64_t> tifinaghLetters{BuildTifinaghLetters}; // bit k: U+2D30 + k is a letter
+    // The Care of every unit in the extended and Kabyle sets, which share it.
+    Lazy<std::array<unsigned char, kUnits>> care{BuildCare};
 
     static void BuildUpper(UnitMap &m);
     static void BuildLower(UnitMap &m);
@@ -114,6 +122,7 @@ struct Indexes {
     static void BuildKavroArabic(std::array<char16_t, 128> &m);
     static void BuildLatinClass(std::array<unsigned char, kUnits> &m);
     static void BuildTifinaghLetters(std::uint64_t &bits);
+    static void BuildCare(std::array<unsigned char, kUnits> &care);
 };
 
 /// The classic set's indexes, each built on first use.
@@ -123,12 +132,6 @@ inline const Indexes &Idx() {
 }
 
 // ---- The extended letter set ----
-
-// What a converter of the extended set must do about a unit before converting it.
-enum Care : unsigned char {
-    kCareMark = 2,   // a mark that normalisation leaves alone unless another one is next to it
-    kCareAlways = 4, // normalisation may change it, or it may be part of a mail address
-};
 
 // Units that every web address holds one of: the colon of "://", or the w and the dot of
 // "www.". And, per map, a unit that the map changes.
@@ -140,30 +143,34 @@ constexpr std::uint32_t kTwoUnits = 1u << 28;
 // A map of the extended set: full gives every unit's value; in flagged, the low 16 bits of an
 // entry are the value and the high bits the unit's Care, so that one lookup gives both.
 struct CarefulMap {
-    UnitMap full{};
-    std::array<std::uint32_t, kUnits> flagged{};
+    UnitMap full;
+    std::array<std::uint32_t, kUnits> flagged;
 };
 
-// The extended set's indexes, built from its rows and the classic indexes on first use.
+// The extended set's indexes, built from its rows and the classic indexes on first use. The
+// constructor writes every entry of the tables that have no initialiser here (megabytes that
+// need not be cleared first).
 struct ExtendedIndexes {
-    std::array<unsigned char, kUnits> care{};
-    std::array<std::uint32_t, kUnits> flags{}; // the high halves of the flagged maps
+    std::array<unsigned char, kUnits> care;
+    std::array<std::uint32_t, kUnits> flags; // the high halves of the flagged maps
     // Capitals read as small letters; Kavro keeps its capital letters.
-    UnitMap latinFold{}, kavroFold{};
+    UnitMap latinFold, kavroFold;
     CarefulMap latinTifinagh, kavroTifinagh, latinArabic, tifinaghArabic;
     CarefulMap tifinaghLatin, tifinaghKavro, latinLatin, latinKavro, kavroLatin;
-    UnitMap arabicChar{};
+    UnitMap arabicChar;
     RowIndex variantRow{};
     std::array<char16_t, 128> kavroArabic{};
     std::uint64_t tifinaghLetters = 0;
     // kLatinVowel and kLatinSemivowel as the Arabic rules read them: e is no vowel, since
     // Arabic does not write it, and in Kavro o is ɛ.
-    std::array<unsigned char, kUnits> latinClass{}, kavroClass{};
+    std::array<unsigned char, kUnits> latinClass, kavroClass;
     // The hamza form that a unit takes to Arabic at the start of a word, or 0: a i u, and o,
     // which Kavro reads as ɛ.
-    UnitMap latinHamza{}, kavroHamza{};
+    UnitMap latinHamza, kavroHamza;
 
-    explicit ExtendedIndexes(LetterSet letters);
+    /// everyUnitByTheRules reads each unit by the rules alone, without the shortcut that
+    /// most units take, to check it.
+    explicit ExtendedIndexes(LetterSet letters, bool everyUnitByTheRules = false);
 };
 
 const ExtendedIndexes *BuildExtended(LetterSet letters);

@@ -104,5 +104,17 @@ char16_t *detail::WriteLatinToTifinagh(std::u16string_view text, char16_t *out) 
 char16_t *detail::WriteKavroToTifinagh(std::u16string_view text, char16_t *out) {
     return LatinToTifinaghTo<true>(text, out);
 }
+char16_t *detail::WriteLatinToTifinaghExtended(std::u16string_view text, char16_t *out) {
+    return LatinToTifinaghTo<false, LetterSet::Extended>(text, out);
+}
+char16_t *detail::WriteLatinToTifinaghKabyle(std::u16string_view text, char16_t *out) {
+    return LatinToTifinaghTo<false, LetterSet::Kabyle>(text, out);
+}
+char16_t *detail::WriteKavroToTifinaghExtended(std::u16string_view text, char16_t *out) {
+    return LatinToTifinaghTo<true, LetterSet::Extended>(text, out);
+}
+char16_t *detail::WriteKavroToTifinaghKabyle(std::u16string_view text, char16_t *out) {
+    return LatinToTifinaghTo<true, LetterSet::Kabyle>(text, out);
+}
 
 } // namespace lumaret::engine

@@ -5,6 +5,7 @@
 
 #include <unicode/uchar.h>
 #include <unicode/unorm2.h>
+#include <unicode/uversion.h>
 
 namespace lumaret::engine::unicode {
 namespace {
@@ -33,6 +34,18 @@ NormalForm NormalFormOf(char16_t c) noexcept {
     if (u_getIntPropertyValue(c, UCHAR_NFC_QUICK_CHECK) != UNORM_YES)
         return NormalForm::MayChange;
     return u_getCombiningClass(c) == 0 ? NormalForm::Stable : NormalForm::StableAlone;
+}
+
+const char *PropertiesIcuVersion() noexcept {
+    static const struct Version {
+        char name[U_MAX_VERSION_STRING_LENGTH];
+        Version() {
+            UVersionInfo version;
+            u_getVersion(version);
+            u_versionToString(version, name);
+        }
+    } version;
+    return version.name;
 }
 
 } // namespace lumaret::engine::unicode

@@ -6,6 +6,8 @@
 // rarely needs ICU takes the tables and loads ICU on first use (unicode_icu_on_demand.cpp).
 #pragma once
 
+#include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -23,12 +25,24 @@ namespace lumaret::engine::unicode {
 }
 
 /// How NormalizeForExtended can touch one code unit.
-enum class NormalForm {
+enum class NormalForm : unsigned char {
     Stable,      ///< a starter that nothing changes or reorders
     StableAlone, ///< a combining mark that never composes: unchanged unless next to another mark
     MayChange,   ///< anything else: composing marks, presentation forms, surrogates, ...
 };
 [[nodiscard]] NormalForm NormalFormOf(char16_t c) noexcept;
+
+/// The version of the ICU that SimpleUpper, SimpleLower and NormalFormOf ask at run time, as
+/// u_versionToString writes it; nullptr where they read the tables made at build time.
+[[nodiscard]] const char *PropertiesIcuVersion() noexcept;
+
+/// SimpleUpper, SimpleLower and NormalFormOf of every unit at once (out[c] for unit c), for
+/// the lookup indexes: read from the tables made at build time where they come from the ICU
+/// that the program runs with (or where the build reads them anyway), else unit by unit.
+constexpr std::size_t kAllUnits = 0x10000;
+void AllSimpleUpper(std::span<char16_t, kAllUnits> out) noexcept;
+void AllSimpleLower(std::span<char16_t, kAllUnits> out) noexcept;
+void AllNormalForms(std::span<NormalForm, kAllUnits> out) noexcept;
 
 /// Text as the extended letter set reads it: the Arabic presentation forms (U+FB50 to U+FDFF,
 /// U+FE70 to U+FEFF) replaced by their compatibility decompositions, then the whole in NFC.

@@ -71,7 +71,9 @@ int main(int argc, char **argv) {
         "* 256 + (c & 0xFF)].\n"
         "#pragma once\n#include <cstdint>\n\n"
         "namespace lumaret::engine::unicode::tables {\n\n"
-        "inline constexpr const char *kUnicodeVersion = \"" U_UNICODE_VERSION "\";\n\n"
+        "inline constexpr const char *kUnicodeVersion = \"" U_UNICODE_VERSION "\";\n"
+        "// The ICU they were read from, as u_versionToString writes it.\n"
+        "inline constexpr const char *kIcuVersion = \"" U_ICU_VERSION "\";\n\n"
         "// Simple case mappings as (mapped - c) modulo 2^16, added back the same way.\n";
     const auto delta = [](char16_t (*map)(char16_t) noexcept) {
         return

@@ -17,5 +17,8 @@ NormalForm NormalFormOf(char16_t c) noexcept {
     return static_cast<NormalForm>(
         tables::Lookup(tables::kNormalFormIndex, tables::kNormalFormValues, c));
 }
+const char *PropertiesIcuVersion() noexcept {
+    return nullptr;
+}
 
 } // namespace lumaret::engine::unicode

@@ -4,6 +4,8 @@
 #include "engine/careful_p.h"
 #include "engine/converters_p.h"
 
+#include <map>
+
 namespace lumaret::engine {
 using namespace detail;
 namespace {
@@ -85,6 +87,23 @@ LineWriter LineWriterFor(ScriptKind source, ScriptKind target) noexcept {
     return s > 3 || t > 3 ? WriteCopy : kClassicWriters[s][t];
 }
 
+LineWriter ExtendedLineWriterFor(ScriptKind source, ScriptKind target, LetterSet letters) noexcept {
+    using enum ScriptKind;
+    if (letters == LetterSet::Classic || target != skTifinagh)
+        return nullptr;
+    const bool kabyle = letters == LetterSet::Kabyle;
+    switch (source) {
+    case skLatin:
+        return kabyle ? WriteLatinToTifinaghKabyle : WriteLatinToTifinaghExtended;
+    case skKavro:
+        return kabyle ? WriteKavroToTifinaghKabyle : WriteKavroToTifinaghExtended;
+    case skArabic:
+        return kabyle ? WriteArabicToTifinaghKabyle : WriteArabicToTifinaghExtended;
+    default:
+        return nullptr;
+    }
+}
+
 std::optional<std::vector<LetterPair>> UnitForUnitChanges(ScriptKind source, ScriptKind target,
                                                           LetterSet letters) {
     using enum ScriptKind;
@@ -92,21 +111,36 @@ std::optional<std::vector<LetterPair>> UnitForUnitChanges(ScriptKind source, Scr
         return std::vector<LetterPair>{};
     if (source != skTifinagh || (target != skLatin && target != skKavro))
         return std::nullopt;
+    // Read from the rows as the maps are built from them (the first row of a letter wins, the
+    // extended set's rows before the classic ones, the Kavro letters last), so that a run that
+    // maps UTF-8 builds no map of 65536 units at start-up.
     const bool classic = letters == LetterSet::Classic;
-    const UnitMap &map =
-        target == skLatin ? (classic ? Idx().tifinaghLatin.Get() : Ext(letters).tifinaghLatin.full)
-                          : (classic ? Idx().tifinaghKavro.Get() : Ext(letters).tifinaghKavro.full);
+    std::map<char16_t, char16_t> value;
+    auto firstRowsOf = [](std::span<const LetterPair> rows) {
+        std::map<char16_t, char16_t> first;
+        for (const LetterPair &row : rows)
+            first.try_emplace(row.KeyChar, row.OutputChar);
+        return first;
+    };
+    value = firstRowsOf(TifinaghLatinMap());
+    if (!classic)
+        for (const auto &[unit, latin] : firstRowsOf(ExtendedTifinaghLatinRows()))
+            value[unit] = latin;
+    if (target == skKavro)
+        for (const auto &k : KavroLetters(classic ? LetterSet::Classic : LetterSet::Extended))
+            value[k.Tifinagh] = k.Kavro;
     std::vector<LetterPair> changes;
-    for (std::size_t c = 0; c < kUnits; ++c)
-        if (map[c] != c)
-            changes.push_back({static_cast<char16_t>(c), map[c]});
+    for (const auto &[unit, output] : value)
+        if (output != unit)
+            changes.push_back({unit, output});
     return changes;
 }
 
 bool MayNeedCarefulWay(char16_t unit, LetterSet letters) noexcept {
-    constexpr std::uint32_t kCare = std::uint32_t{kCareMark | kCareAlways} << 16;
+    // The care of every unit, and the units that begin a web address ("://", "www."); the rest
+    // of the extended indexes is not needed here.
     return letters != LetterSet::Classic &&
-           (Ext(letters).flags[unit] & (kCare | kHasColon | kHasW)) != 0;
+           (Idx().care[unit] != 0 || unit == u':' || unit == u'w' || unit == u'W');
 }
 
 } // namespace lumaret::engine

@@ -525,37 +525,78 @@ TEST(CliLetters, TheExtendedSetReadsALongLineWhole) {
 // must come out as the engine converts it, and bad bytes in either kind are told alike.
 TEST(CliLetters, TheExtendedSetTakesOnlyTheLinesThatNeedItThroughUtf16) {
     TempDir dir;
-    const std::u16string kLines[] = {u"ⴰⵣⵓⵍ ⴼⵍⵍⴰⵡⵏ, ⴰⵏⵙⵓⴼ ⵢⵉⵙⵡⵏ.",
-                                     u"ⴰ www.ⵜⴰⵎⴰⵣⵉⵖⵜ.ma ⵜ",
-                                     u"ⵙ https://ⵜ.ma/ⴰ?ⵓ ⵏ",
-                                     u"ⴰⵢⵓⵏ ⴰ@ⵜⵉ.ma",
-                                     u"d\u0323ⴰ ⵜ",
-                                     u"ⴰ\u0323\u0301ⵜ",
-                                     u"ⴰ:ⵜ ⵡw W.",
-                                     u"ⴰ ﷺ ⵜ",
-                                     u"ⵕⴰ\rⵜⴰ www.ⵜ.ma",
-                                     u"",
-                                     u"ⴰ\U0001F600ⵜ"};
-    std::mt19937 rng(8);
-    std::u16string text;
-    for (int i = 0; i < 30000; ++i) {
-        const std::size_t pick = rng() % 40;
-        text += kLines[pick < std::size(kLines) ? pick : 0];
-        text += rng() % 5 == 0 ? u"\r\n" : u"\n";
-    }
-    WriteFile(dir.File("in.txt"), IcuUtf8(text));
+    // Lines of each source script, mixed with those that need the careful way: addresses,
+    // mail, decomposed letters, marks side by side, presentation forms, lone CRs, astral.
+    const std::vector<std::u16string> kTifinagh = {u"ⴰⵣⵓⵍ ⴼⵍⵍⴰⵡⵏ, ⴰⵏⵙⵓⴼ ⵢⵉⵙⵡⵏ.",
+                                                   u"ⴰ www.ⵜⴰⵎⴰⵣⵉⵖⵜ.ma ⵜ",
+                                                   u"ⴰ WWW.ⵜⴰⵎⴰⵣⵉⵖⵜ.MA ⵜ",
+                                                   u"ⵙ https://ⵜ.ma/ⴰ?ⵓ ⵏ",
+                                                   u"ⴰⵢⵓⵏ ⴰ@ⵜⵉ.ma",
+                                                   u"d\u0323ⴰ ⵜ",
+                                                   u"ⴰ\u0323\u0301ⵜ",
+                                                   u"ⴰ:ⵜ ⵡw W.",
+                                                   u"ⴰ ﷺ ⵜ",
+                                                   u"ⵕⴰ\rⵜⴰ www.ⵜ.ma",
+                                                   u"",
+                                                   u"ⴰ\U0001F600ⵜ"};
+    const std::vector<std::u16string> kLatin = {u"Azul fellawen, ansuf yiswen ɣer Lumaret.",
+                                                u"ččeɣ eǧǧ ṛṛ veɣ oz ɛeẓẓ Ḍ",
+                                                u"ar www.tamaziɣt.ma d",
+                                                u"s https://tala.ma/a?u n",
+                                                u"ayun a@ti.ma",
+                                                u"d\u0323a t",
+                                                u"a\u0323\u0301t",
+                                                u"ẓe ﷺ t",
+                                                u"ṛa\rta www.t.ma",
+                                                u"",
+                                                u"a\U0001F600t"};
+    const std::vector<std::u16string> kArabic = {
+        u"أزول فلّاون, أنسوف ييسون غر لومارت.",
+        u"\tدي تمورت-نّغ, ڤ ڭ پ",
+        u"ar www.tamaziɣt.ma د",
+        u"أ https://تالا.ma/ا?و ن",
+        u"أيون ا@تي.ma",
+        u"سَّ ت", // shadda before fatha, which NFC puts first
+        u"ﻻ ﷺ ت",
+        u"تا\rتا www.ت.ma",
+        u"",
+        u"ا\U0001F600ت"};
+    const struct {
+        const char *from;
+        ScriptKind source;
+        const std::vector<std::u16string> &lines;
+        std::vector<std::pair<const char *, ScriptKind>> targets;
+    } kWays[] = {
+        {"tifinagh",
+         ScriptKind::skTifinagh,
+         kTifinagh,
+         {{"latin", ScriptKind::skLatin}, {"kavro", ScriptKind::skKavro}}},
+        {"latin", ScriptKind::skLatin, kLatin, {{"tifinagh", ScriptKind::skTifinagh}}},
+        {"kavro", ScriptKind::skKavro, kLatin, {{"tifinagh", ScriptKind::skTifinagh}}},
+        {"arabic", ScriptKind::skArabic, kArabic, {{"tifinagh", ScriptKind::skTifinagh}}},
+    };
     using lumaret::engine::LetterSet;
-    for (const auto &[to, kind] :
-         {std::pair{"latin", ScriptKind::skLatin}, std::pair{"kavro", ScriptKind::skKavro}}) {
-        for (const auto &[set, letters] :
-             {std::pair{"extended", LetterSet::Extended}, std::pair{"kabyle", LetterSet::Kabyle}}) {
-            const std::u16string expected =
-                lumaret::engine::ConvertWholeText(text, ScriptKind::skTifinagh, kind, letters);
-            for (const char *jobs : {"1", "4"}) {
-                const Finished f = RunProgram(
-                    dir, {"-f", "t", "-t", to, "--letters", set, "-j", jobs, dir.File("in.txt")});
-                EXPECT_EQ(f.exitCode, 0) << f.err;
-                EXPECT_TRUE(IcuUtf16(f.out) == expected) << to << " " << set << " -j " << jobs;
+    for (const auto &way : kWays) {
+        std::mt19937 rng(8);
+        std::u16string text;
+        for (int i = 0; i < 30000; ++i) {
+            const std::size_t pick = rng() % 40;
+            text += way.lines[pick < way.lines.size() ? pick : 0];
+            text += rng() % 5 == 0 ? u"\r\n" : u"\n";
+        }
+        WriteFile(dir.File("in.txt"), IcuUtf8(text));
+        for (const auto &[to, kind] : way.targets) {
+            for (const auto &[set, letters] : {std::pair{"extended", LetterSet::Extended},
+                                               std::pair{"kabyle", LetterSet::Kabyle}}) {
+                const std::u16string expected =
+                    lumaret::engine::ConvertWholeText(text, way.source, kind, letters);
+                for (const char *jobs : {"1", "4"}) {
+                    const Finished f = RunProgram(dir, {"-f", way.from, "-t", to, "--letters", set,
+                                                        "-j", jobs, dir.File("in.txt")});
+                    EXPECT_EQ(f.exitCode, 0) << f.err;
+                    EXPECT_TRUE(IcuUtf16(f.out) == expected)
+                        << way.from << " " << to << " " << set << " -j " << jobs;
+                }
             }
         }
     }

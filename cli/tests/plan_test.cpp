@@ -73,6 +73,9 @@ const WayCase kWays[] = {
     {"KeptMarkupNotOnUtf8", With(Line("l", "t"), &CommandLine::keepMarkup), FastPath::Writer,
      false},
     {"ExtendedSetByLine", Letters(Line("l", "a"), "extended"), FastPath::None, false},
+    // The writer, but for the lines that need the careful way.
+    {"ExtendedSetFromArabicByTheWriter", Letters(Line("a", "t"), "extended"), FastPath::Writer,
+     false},
     // The map, but for the lines that need the careful way; there is no writer to fall back on.
     {"ExtendedLetterForLetterByTheMap", Letters(Line("t", "l"), "extended"), FastPath::CodePoints,
      false},
@@ -84,6 +87,8 @@ const WayCase kWays[] = {
      false},
     {"KabyleLatinToTifinaghOnUtf8", Letters(Line("l", "t"), "kabyle"), FastPath::Utf8Lines, false},
     {"KabyleSetByLine", Letters(Line("t", "a"), "kabyle"), FastPath::None, false},
+    {"KabyleSetKeepingMarkupByLine",
+     With(Letters(Line("l", "t"), "kabyle"), &CommandLine::keepMarkup), FastPath::None, false},
     {"ExtendedLatinNormalisesWholeLines", Letters(Line("l", "l"), "extended"), FastPath::None,
      false},
 };
@@ -98,8 +103,12 @@ TEST_P(PlanWays, FastestWayThatGivesTheSameText) {
     // What the run is given: the transform always, the writer and map only on the fast path.
     const PlannedConversion conversion(plan, 0, plan.files.size());
     EXPECT_EQ(conversion.Get().transforms.size(), 1u);
+    // In the extended and Kabyle sets, the writer serves the pairs that have one.
+    const bool hasWriter =
+        plan.letters == engine::LetterSet::Classic ||
+        engine::ExtendedLineWriterFor(plan.sources[0], plan.target, plan.letters) != nullptr;
     EXPECT_EQ(conversion.Get().writer.convert != nullptr,
-              c.fastPath != FastPath::None && plan.letters == engine::LetterSet::Classic);
+              c.fastPath != FastPath::None && hasWriter);
     EXPECT_EQ(conversion.Get().codePoints != nullptr, c.fastPath == FastPath::CodePoints);
     EXPECT_EQ(conversion.Get().utf8Lines.convert != nullptr, c.fastPath == FastPath::Utf8Lines);
     EXPECT_EQ(conversion.Get().mapScreen != nullptr,

@@ -200,8 +200,60 @@ TEST(ConvertLineTo, SameTextAsConvertLineWithinTheRoomItPromises) {
     }
 }
 
+// The extended and Kabyle sets' writers give what ConvertLine gives, within the same room, or
+// leave the line to it: always for a line that needs the careful way, never for plain letters.
+TEST(ExtendedLineWriterFor, SameTextAsConvertLineOrNothing) {
+    std::mt19937 rng(23);
+    const std::u16string careful[] = {u"d\u0323a",     u"ar www.tamazight.ma", u"a@b.ma", u"ﷺ",
+                                      u"x http://a.b", u"a\u0301\u0323",       u"\tسّّ",    u"ﻻ"};
+    for (const LetterSet letters : {LetterSet::Extended, LetterSet::Kabyle}) {
+        for (int s = 0; s < 4; ++s) {
+            for (int t = 0; t < 4; ++t) {
+                const auto source = static_cast<ScriptKind>(s), target = static_cast<ScriptKind>(t);
+                const LineWriter write = ExtendedLineWriterFor(source, target, letters);
+                const bool hasOne = target == skTifinagh && source != skTifinagh;
+                ASSERT_EQ(write != nullptr, hasOne) << s << "," << t;
+                if (!write)
+                    continue;
+                auto check = [&](const std::u16string &line, bool mayLeaveIt) {
+                    const std::size_t room = MaxConvertedLength(line.size());
+                    std::u16string buffer(room + 1, u'#');
+                    const char16_t *const begin = buffer.data();
+                    const char16_t *end = write(line, buffer.data());
+                    const std::string what = std::to_string(s) + " " + lumaret::testing::Show(line);
+                    if (!end) {
+                        EXPECT_TRUE(mayLeaveIt) << what;
+                        return;
+                    }
+                    ASSERT_LE(end, buffer.data() + room) << what;
+                    EXPECT_EQ(buffer.back(), u'#');
+                    EXPECT_U16_EQ(std::u16string(begin, end),
+                                  ConvertLine(line, source, target, letters), what);
+                };
+                for (int round = 0; round < 3000; ++round)
+                    check(RandomText(rng, 60), true);
+                for (const auto &line : careful) {
+                    check(line, true);
+                    std::u16string buffer(MaxConvertedLength(line.size()), u'#');
+                    EXPECT_EQ(write(line, buffer.data()), nullptr) << lumaret::testing::Show(line);
+                }
+                static const std::u16string plain =
+                    u"abcdeɛfgɣhḥijklmnopqrsṣtṭuvxyzẓḍčžǧṛ "
+                    u".,-ʷءآأؤإئابةتثجحخدذرزسشصضطظعغفقكلمنهوىيپچژکگڤڭ٠١";
+                for (int round = 0; round < 300; ++round) {
+                    std::u16string line;
+                    for (std::size_t i = rng() % 50; i > 0; --i)
+                        line += plain[rng() % plain.size()];
+                    check(line, false);
+                }
+            }
+        }
+    }
+}
+
 // The changes listed for a unit-for-unit pair are what its converter does to each unit alone
-// and among others; the pairs with rules over neighbours have no such list.
+// and among others; the pairs with rules over neighbours have no such list. In the extended and
+// Kabyle sets this holds for every unit that does not send its line the careful way.
 TEST(UnitForUnitChanges, MatchTheConverterOnEveryUnit) {
     using enum ScriptKind;
     const struct {
@@ -212,24 +264,35 @@ TEST(UnitForUnitChanges, MatchTheConverterOnEveryUnit) {
                   {skKavro, skKavro, true},      {skLatin, skLatin, false},
                   {skLatin, skKavro, false},     {skLatin, skTifinagh, false},
                   {skTifinagh, skArabic, false}, {skArabic, skTifinagh, false}};
-    for (const auto &pair : kPairs) {
-        const auto changes = UnitForUnitChanges(pair.source, pair.target);
-        ASSERT_EQ(changes.has_value(), pair.unitForUnit)
-            << static_cast<int>(pair.source) << "," << static_cast<int>(pair.target);
-        if (!changes)
-            continue;
-        std::u16string every(0x10000, u'\0'), expected(0x10000, u'\0');
-        for (std::size_t c = 0; c < every.size(); ++c)
-            every[c] = expected[c] = static_cast<char16_t>(c);
-        for (const auto &change : *changes)
-            expected[change.KeyChar] = change.OutputChar;
-        EXPECT_TRUE(ConvertLine(every, pair.source, pair.target) == expected);
-        for (char16_t c : {char16_t{u'a'}, char16_t{0x2D30}, char16_t{0x2D39}, char16_t{0x2D6F},
-                           char16_t{0xD800}})
-            EXPECT_U16_EQ(ConvertLine(std::u16string(1, c), pair.source, pair.target),
-                          std::u16string(1, expected[c]),
-                          lumaret::testing::Show(std::u16string(1, c)));
-    }
+    for (const LetterSet letters : {LetterSet::Classic, LetterSet::Extended, LetterSet::Kabyle})
+        for (const auto &pair : kPairs) {
+            const std::string what = std::to_string(static_cast<int>(pair.source)) + "," +
+                                     std::to_string(static_cast<int>(pair.target)) + " set " +
+                                     std::to_string(static_cast<int>(letters));
+            const auto changes = UnitForUnitChanges(pair.source, pair.target, letters);
+            ASSERT_EQ(changes.has_value(), pair.unitForUnit) << what;
+            if (!changes)
+                continue;
+            std::u16string expected(0x10000, u'\0');
+            for (std::size_t c = 0; c < expected.size(); ++c)
+                expected[c] = static_cast<char16_t>(c);
+            for (const auto &change : *changes)
+                expected[change.KeyChar] = change.OutputChar;
+            std::u16string every, everyExpected;
+            for (std::size_t c = 0; c < expected.size(); ++c)
+                if (!MayNeedCarefulWay(static_cast<char16_t>(c), letters)) {
+                    every += static_cast<char16_t>(c);
+                    everyExpected += expected[c];
+                }
+            EXPECT_TRUE(ConvertLine(every, pair.source, pair.target, letters) == everyExpected)
+                << what;
+            for (char16_t c : {char16_t{u'a'}, char16_t{0x2D30}, char16_t{0x2D35}, char16_t{0x2D39},
+                               char16_t{0x2D55}, char16_t{0x2D5E}, char16_t{0x2D60},
+                               char16_t{0x2D6F}, char16_t{0xD800}})
+                EXPECT_U16_EQ(ConvertLine(std::u16string(1, c), pair.source, pair.target, letters),
+                              std::u16string(1, expected[c]),
+                              what + " " + lumaret::testing::Show(std::u16string(1, c)));
+        }
     EXPECT_FALSE(UnitForUnitChanges(skTifinagh, skLatin)->empty());
 }
 

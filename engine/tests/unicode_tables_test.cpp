@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unicode/uversion.h>
+
+#include <array>
+#include <memory>
+
 namespace {
 namespace unicode = lumaret::engine::unicode;
 namespace tables = unicode::tables;
@@ -36,6 +41,32 @@ TEST(UnicodeTables, EveryUnitAsIcuHasIt) {
                           << unsigned(unicode::SimpleUpper(c)) << "/"
                           << unsigned(unicode::SimpleLower(c)) << "/"
                           << int(unicode::NormalFormOf(c));
+        }
+    }
+}
+
+// The indexes read every unit's properties at once from the tables, which must be those of the
+// ICU this runs with (else they are read from ICU one by one, and slowly).
+TEST(UnicodeTables, EveryUnitAtOnceAsIcuHasIt) {
+    UVersionInfo version;
+    u_getVersion(version);
+    char name[U_MAX_VERSION_STRING_LENGTH];
+    u_versionToString(version, name);
+    EXPECT_STREQ(name, tables::kIcuVersion);
+    auto upper = std::make_unique<std::array<char16_t, unicode::kAllUnits>>();
+    auto lower = std::make_unique<std::array<char16_t, unicode::kAllUnits>>();
+    auto forms = std::make_unique<std::array<NormalForm, unicode::kAllUnits>>();
+    unicode::AllSimpleUpper(*upper);
+    unicode::AllSimpleLower(*lower);
+    unicode::AllNormalForms(*forms);
+    int mismatches = 0;
+    for (unsigned u = 0; u <= 0xFFFF && mismatches < 10; ++u) {
+        const auto c = static_cast<char16_t>(u);
+        if ((*upper)[u] != unicode::SimpleUpper(c) || (*lower)[u] != unicode::SimpleLower(c) ||
+            (*forms)[u] != unicode::NormalFormOf(c)) {
+            ++mismatches;
+            ADD_FAILURE() << "U+" << std::hex << u << ": at once " << unsigned((*upper)[u]) << "/"
+                          << unsigned((*lower)[u]) << "/" << int((*forms)[u]);
         }
     }
 }
