@@ -259,8 +259,10 @@ template <unsigned W> inline bool Any(Bytes<W> v) {
 /// CR, an LF or one of the stops, or 16 for none.
 inline unsigned FirstStop(const AsciiBlocks &blocks, Bytes<16> v) {
     Bytes<16> stop = v | (v == All<16>('\n')) | (v == All<16>('\r'));
-    if (blocks.stops[0] != 0xFF)
+    if (blocks.stops[1] != 0xFF)
         stop |= (v == All<16>(blocks.stops[0])) | (v == All<16>(blocks.stops[1]));
+    else if (blocks.stops[0] != 0xFF)
+        stop |= v == All<16>(blocks.stops[0]);
     std::uint64_t lanes[2];
     std::memcpy(lanes, &stop, sizeof lanes);
     const std::uint64_t low = lanes[0] & 0x8080808080808080u, high = lanes[1] & 0x8080808080808080u;
@@ -313,29 +315,31 @@ template <unsigned W, bool Extended>
     using V = Bytes<W>;
     const V v = Load<W>(in), next = Load<W>(in + 1);
     V p = Load<W>(in - 1), n = next;
-    if (Extended && blocks.foldCapitals) {
-        auto fold = [&blocks](V x) {
-            V capital = (x >= All<W>('A')) & (x <= All<W>('Z'));
-            for (unsigned k = 0; k < blocks.keptCount; ++k)
-                capital &= ~(x == All<W>(blocks.keptCapitals[k]));
-            return x + (capital & All<W>(0x20));
-        };
-        p = fold(p);
-        n = fold(n);
-    }
     // The units before the line's first character and after its last are U+0000.
     auto breaksAsZero = [](V x) { return x & ~((x == All<W>('\n')) | (x == All<W>('\r'))); };
     p = breaksAsZero(p);
     n = breaksAsZero(n);
+    V same = p == n;
+    if (Extended && blocks.foldCapitals) {
+        // Folded alike: the same byte, or a letter and its capital (unless the capital is kept).
+        const V small = p | All<W>(0x20);
+        V cased = ((p ^ n) == All<W>(0x20)) & (small >= All<W>('a')) & (small <= All<W>('z'));
+        for (unsigned k = 0; k < blocks.keptCount; ++k)
+            cased &=
+                ~((p == All<W>(blocks.keptCapitals[k])) | (n == All<W>(blocks.keptCapitals[k])));
+        same |= cased;
+    }
     const V vowel = (v == All<W>(blocks.vowels[0])) | (v == All<W>(blocks.vowels[1]));
     if (Extended) {
-        // ":/" and "w." are where an address may begin, which the careful way keeps.
-        const V address = ((v == All<W>(':')) & (next == All<W>('/'))) |
-                          (((v | All<W>(0x20)) == All<W>('w')) & (next == All<W>('.')));
-        if (Any<W>(address))
+        // ":/" and "w." are where an address may begin, which the careful way keeps: each byte's
+        // follower that would begin one (a NUL where none would, which at worst sends a block
+        // of NULs the slower way).
+        const V x = v | All<W>(0x20);
+        const V begins = ((x == All<W>('w')) & All<W>('.')) | ((x == All<W>(':')) & All<W>('/'));
+        if (Any<W>(begins == next))
             return false;
     }
-    const V index = v | (vowel & (p != n) & All<W>(0x80));
+    const V index = v | (vowel & ~same & All<W>(0x80));
     unsigned char bytes[W];
     std::memcpy(bytes, &index, sizeof bytes);
     if (blocks.plain) {
@@ -394,7 +398,9 @@ Utf8Converted ConvertUtf8(const unsigned char *in, std::size_t size, unsigned ch
             if (fold && in[i - 1] >= 0x80 && (*fold)[prev] < 0x80)
                 stop = 0;
             auto fits = [&](unsigned width) {
-                return stop > width || (stop == width && (!fold || in[i + width] < 0x80));
+                return stop > width ||
+                       (stop == width && (!fold || in[i + width] < 0x80 ||
+                                          (*fold)[NextUnit(in, i + width, size)] >= 0x80));
             };
             const unsigned width = fits(16) ? 16 : fits(8) ? 8 : fits(4) ? 4 : 0;
             const bool done = width == 16 ? ConvertBlock<16, Extended>(blocks, in + i, o)

@@ -182,6 +182,9 @@ TEST(Utf8Converters, CasesOfTheRules) {
         u"ezzzzzzzzzzzzzzzzzzzzze\0ezzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzeDeDdeDDedDeD TeTTetteT ZezzzzzzzzzzzzzzzzzzzzzzzzeZ zzzzzzzzzzzzzzzzzzAeazzzzzzzzzzzzzzzzzzzzzzzzzzZez"sv,
         u"İeiiiiiiiiiiiiiiiiiiiiii ḍeḍḍḍḍḍḍḍḍḍḍḍḍḍḍḍḍ ɣeaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
         u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa http://a.ma www.b.ma :/ w.",
+        // Each kind of address alone in a line, inside a run of sixteen bytes.
+        u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa http://tamurt.ma/e aaaaaaaaaaaaaaaaa",
+        u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa Www.tamurt.ma/e aaaaaaaaaaaaaaaaa",
         u"azul fellawen, aru-yi-d ɣer amaziɣ@tamurt.ma neɣ ɣer azul@tamaziɣt.example.org",
         u"iiiiiiiiiiiiiiieİ\niiiiiiieİ\niiieİ\nİeiiiiiiiiiiiiiiiiiiiiii", // İ folds to i
     };
