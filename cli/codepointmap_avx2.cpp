@@ -318,10 +318,20 @@ LUMARET_AVX512 inline std::uint64_t BitsSet64(__m512i bits, __m512i index) noexc
     return static_cast<std::uint64_t>(_mm512_test_epi8_mask(hit, hit));
 }
 
-/// OutsideSet32 for the 64 bytes at in (which has 66), on AVX-512.
+/// The bytes of v from `low` on.
+LUMARET_AVX512 inline std::uint64_t FromByte64(__m512i v, unsigned char low) noexcept {
+    return static_cast<std::uint64_t>(
+        _mm512_cmpge_epu8_mask(v, _mm512_set1_epi8(static_cast<char>(low))));
+}
+
+/// Whether the 64 bytes at in (which has 66; the text has `left` from in) are characters
+/// outside the set, all of them, well formed: the Tifinagh letters and ASCII by vector, the
+/// other characters by the bitmap, one by one from their first bytes. `carry` holds the bytes
+/// at the start that belong to a character of the 64 before, and gets those of the 64 after.
 template <bool kAnyLetter>
-LUMARET_AVX512 inline bool OutsideSet64(__m512i letterBits, __m512i asciiBits,
-                                        const unsigned char *in, std::uint64_t &carry) noexcept {
+LUMARET_AVX512 inline bool OutsideSet64(const CodePointSetTable &table, __m512i letterBits,
+                                        __m512i asciiBits, const unsigned char *in,
+                                        std::size_t left, std::uint64_t &carry) noexcept {
     const __m512i v = _mm512_loadu_si512(in);
     const __m512i s1 = _mm512_loadu_si512(in + 1);
     const __m512i s2 = _mm512_loadu_si512(in + 2);
@@ -340,12 +350,38 @@ LUMARET_AVX512 inline bool OutsideSet64(__m512i letterBits, __m512i asciiBits,
         _mm512_cmple_epu8_mask(number, _mm512_set1_epi8(LetterPlanes::kCount - 1));
     const auto letters = static_cast<std::uint64_t>(lead & second & third & inRange);
     const std::uint64_t ascii = ~static_cast<std::uint64_t>(_mm512_movepi8_mask(v));
-    const std::uint64_t covered = ascii | letters | letters << 1 | letters << 2 | carry;
-    // The bytes of the letters at 62 and 63 that lie in the next 64.
-    carry = (letters >> 62 & 1) | (letters >> 63) * 3;
     const std::uint64_t asciiIn = BitsSet64(asciiBits, v);
     const std::uint64_t lettersIn = kAnyLetter ? BitsSet64(letterBits, number) : 0;
-    return covered == ~std::uint64_t{0} && (ascii & asciiIn) == 0 && (letters & lettersIn) == 0;
+    if ((ascii & asciiIn) != 0 || (letters & lettersIn) != 0)
+        return false;
+    // Letters and ASCII alone, as in Tifinagh text.
+    if ((ascii | letters | letters << 1 | letters << 2 | carry) == ~std::uint64_t{0}) {
+        carry = (letters >> 62 & 1) | (letters >> 63) * 3;
+        return true;
+    }
+    // The bytes that continue a character, and the first bytes of those of two, three and four
+    // bytes that are not letters (anything else there is ill-formed).
+    const auto continuing = static_cast<std::uint64_t>(
+        _mm512_cmpeq_epi8_mask(_mm512_and_si512(v, _mm512_set1_epi8(static_cast<char>(0xC0))),
+                               _mm512_set1_epi8(static_cast<char>(0x80))));
+    const std::uint64_t others = ~(ascii | continuing | letters);
+    const std::uint64_t two = others & FromByte64(v, 0xC2), three = others & FromByte64(v, 0xE0),
+                        four = others & FromByte64(v, 0xF0);
+    if ((others & ~two) != 0)
+        return false;
+    // Each first byte's continuation bytes, here and in the 64 after; they must be the
+    // continuation bytes there are, no more and no fewer.
+    const std::uint64_t l1 = letters | two, l2 = letters | three, l3 = four;
+    const std::uint64_t tails = l1 << 1 | l2 << 2 | l3 << 3;
+    if (continuing != (tails | carry))
+        return false;
+    for (std::uint64_t each = two; each != 0; each &= each - 1) {
+        const auto at = static_cast<std::size_t>(__builtin_ctzll(each));
+        if (CharacterOutsideSet(table, in + at, left - at) == 0)
+            return false;
+    }
+    carry = l1 >> 63 | l2 >> 62 | l3 >> 61;
+    return true;
 }
 
 /// FindInSet 64 bytes at a time.
@@ -362,13 +398,15 @@ LUMARET_AVX512 std::size_t FindInSet64(const CodePointSetTable &table, const uns
         std::size_t at = i;
         while (size - at >= 66) {
             const std::uint64_t before = carry;
-            if (!OutsideSet64<kAnyLetter>(letterBits, asciiBits, in + at, carry)) {
+            if (!OutsideSet64<kAnyLetter>(table, letterBits, asciiBits, in + at, size - at,
+                                          carry)) {
                 carry = before;
                 break;
             }
             at += 64;
         }
-        i = at + (carry & 2 ? 2 : carry & 1 ? 1 : 0);
+        // Past the bytes of a character that began in the 64 before (checked there).
+        i = at + static_cast<std::size_t>(carry == 0 ? 0 : 64 - __builtin_clzll(carry));
         const std::size_t resume = std::min(size, at + 64);
         while (i < resume) {
             const std::size_t n = CharacterOutsideSet(table, in + i, size - i);

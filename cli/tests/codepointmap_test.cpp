@@ -340,16 +340,36 @@ TEST(CodePointSet, FindsEachMemberAndEachBadSequence) {
         std::vector<Bytes> texts{every};
         const Bytes kOthers[] = {"\xC3\xA9", "\xE2\x80\x99", "\xF0\x9F\x98\x80", "\xE2\xB4",
                                  "\xFF",     "\xE2\xB4\x41", "\xED\xA0\x80"};
-        for (int round = 0; round < 1500; ++round) {
+        // Mostly letters; then mostly ASCII outside the set with characters of every length
+        // among it, as Latin text has, which the scans take by vector too.
+        const Bytes kBad[] = {"\x80",         "\xC1\xBF", "\xE0\x80\x80", "\xF5\x80\x80\x80",
+                              "\xF0\x9F\x98", "\xC3",     "\xC0"};
+        auto other = [&] {
+            for (;;) {
+                const char32_t cp = 0x80 + rng() % (rng() % 4 == 0 ? 0x10FF80 : 0x2F80);
+                if ((cp < 0xD800 || cp > 0xDFFF) && (cp > 0xFFFF || !members[cp]))
+                    return Utf8Of(cp);
+            }
+        };
+        for (int round = 0; round < 3000; ++round) {
             Bytes text;
             for (std::size_t n = rng() % 150; n > 0; --n) {
                 const unsigned pick = rng() % 100;
-                if (pick < 70)
-                    text += Utf8Of(0x2D20 + rng() % 0x70);
-                else if (pick < 97)
-                    text += static_cast<char>(0x20 + rng() % 0x5F);
-                else
-                    text += kOthers[rng() % std::size(kOthers)];
+                if (round % 2 == 0) {
+                    if (pick < 70)
+                        text += Utf8Of(0x2D20 + rng() % 0x70);
+                    else if (pick < 97)
+                        text += static_cast<char>(0x20 + rng() % 0x5F);
+                    else
+                        text += kOthers[rng() % std::size(kOthers)];
+                } else if (pick < 75) {
+                    text += static_cast<char>('a' + rng() % 23); // not 'x'
+                } else if (pick < 99 || rng() % 2 == 0) {
+                    text += other();
+                } else {
+                    text += rng() % 2 ? kBad[rng() % std::size(kBad)]
+                                      : kOthers[rng() % std::size(kOthers)];
+                }
             }
             texts.push_back(text);
         }
