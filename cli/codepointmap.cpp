@@ -157,6 +157,24 @@ MapResult CodePointMap::Convert(const unsigned char *in, std::size_t size, unsig
     }
 }
 
+MapResult CodePointMap::ConvertUntil(const unsigned char *in, std::size_t size, unsigned char *out,
+                                     bool lossy, const CodePointSet &stops) const noexcept {
+    return ConvertUntil(in, size, out, lossy, stops, BestPath());
+}
+
+MapResult CodePointMap::ConvertUntil(const unsigned char *in, std::size_t size, unsigned char *out,
+                                     bool lossy, const CodePointSet &stops,
+                                     MapPath path) const noexcept {
+#if defined(LUMARET_MAP_VECTOR_LOOPS)
+    if (path == MapPath::Avx512)
+        return detail::MapAvx512Until(table_, stops.table_, in, size, out, lossy);
+#endif
+    const std::size_t end = stops.Find(in, size, path);
+    MapResult result = Convert(in, end, out, lossy, path);
+    result.stopped = end < size;
+    return result;
+}
+
 std::size_t detail::FindPlain(const CodePointSetTable &table, const unsigned char *in,
                               std::size_t size) noexcept {
     std::size_t i = 0;

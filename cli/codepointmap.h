@@ -46,6 +46,9 @@ struct MapResult {
     std::size_t written;   ///< bytes written
     std::size_t lineFeeds; ///< LF bytes among the bytes read
     bool invalid;          ///< stopped at ill-formed UTF-8 at in + consumed
+    /// ConvertUntil stopped at in + consumed, before a code point of the set or an ill-formed
+    /// sequence.
+    bool stopped;
 };
 
 /// The conversion loops: one in plain C++, and vector ones for the processors that have them.
@@ -75,6 +78,16 @@ class CodePointMap {
     /// The same on the given path, which the processor must have (see HavePath).
     MapResult Convert(const unsigned char *in, std::size_t size, unsigned char *out, bool lossy,
                       MapPath path) const noexcept;
+
+    /// Converts in[0, size) to out up to the first code point of `stops` or the first
+    /// ill-formed sequence, as Convert of the text before it; the AVX-512 loop looks for them
+    /// while it converts, the others scan for them first.
+    MapResult ConvertUntil(const unsigned char *in, std::size_t size, unsigned char *out,
+                           bool lossy, const class CodePointSet &stops) const noexcept;
+    /// The same on the given path, which the processor must have (see HavePath).
+    MapResult ConvertUntil(const unsigned char *in, std::size_t size, unsigned char *out,
+                           bool lossy, const class CodePointSet &stops,
+                           MapPath path) const noexcept;
 
     [[nodiscard]] static bool HavePath(MapPath path) noexcept;
     [[nodiscard]] static MapPath BestPath() noexcept;
@@ -123,6 +136,7 @@ class CodePointSet {
                                    MapPath path) const noexcept;
 
   private:
+    friend class CodePointMap;
     CodePointSet() = default;
     void Finish() noexcept;
 
@@ -143,6 +157,10 @@ MapResult MapAvx2(const CodePointTable &table, const unsigned char *in, std::siz
 /// The AVX2 loop with the letter runs taken 64 bytes at a time by AVX-512 (BW, VBMI, VBMI2).
 MapResult MapAvx512(const CodePointTable &table, const unsigned char *in, std::size_t size,
                     unsigned char *out, bool lossy) noexcept;
+/// MapAvx512 that stops before the first code point of `stops` or ill-formed sequence.
+MapResult MapAvx512Until(const CodePointTable &table, const CodePointSetTable &stops,
+                         const unsigned char *in, std::size_t size, unsigned char *out,
+                         bool lossy) noexcept;
 std::size_t FindPlain(const CodePointSetTable &table, const unsigned char *in,
                       std::size_t size) noexcept;
 std::size_t FindSse41(const CodePointSetTable &table, const unsigned char *in,

@@ -142,16 +142,81 @@ struct Avx2Blocks {
     }
 };
 
+/// The bytes whose bit is set in `bits` (a bitmap of up to 128 bits, 8 to a byte): of each
+/// byte of `index` below 128, bit index % 8 of byte index / 8.
+[[gnu::always_inline]] inline std::uint32_t BitsSet(__m256i bits, __m256i index) noexcept {
+    const __m256i row = _mm256_and_si256(_mm256_srli_epi16(index, 3), _mm256_set1_epi8(0x0F));
+    const __m256i bit = _mm256_shuffle_epi8(
+        _mm256_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16,
+                         32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128),
+        _mm256_and_si256(index, _mm256_set1_epi8(7)));
+    const __m256i hit = _mm256_and_si256(_mm256_shuffle_epi8(bits, row), bit);
+    return ~static_cast<std::uint32_t>(
+        _mm256_movemask_epi8(_mm256_cmpeq_epi8(hit, _mm256_setzero_si256())));
+}
+
+#define LUMARET_AVX512 [[gnu::target("avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2,bmi,bmi2")]]
+
+/// The 16 bytes in each quarter. (The masked form: the plain one trips a false warning of
+/// GCC 12.)
+LUMARET_AVX512 inline __m512i Broadcast16(__m128i bytes) noexcept {
+    return _mm512_maskz_broadcast_i32x4(0xFFFF, bytes);
+}
+
+/// BitsSet for 64 bytes.
+LUMARET_AVX512 inline std::uint64_t BitsSet64(__m512i bits, __m512i index) noexcept {
+    const __m512i bitOf =
+        Broadcast16(_mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128));
+    const __m512i row = _mm512_and_si512(_mm512_srli_epi16(index, 3), _mm512_set1_epi8(0x0F));
+    const __m512i bit = _mm512_shuffle_epi8(bitOf, _mm512_and_si512(index, _mm512_set1_epi8(7)));
+    const __m512i hit = _mm512_and_si512(_mm512_shuffle_epi8(bits, row), bit);
+    return static_cast<std::uint64_t>(_mm512_test_epi8_mask(hit, hit));
+}
+
 // The letter runs 64 bytes at a time, for the processors with AVX-512's byte shuffles (VBMI)
 // and byte compression (VBMI2): one lookup of 128 entries per output byte of a letter, and one
 // instruction that packs what is kept.
-#define LUMARET_AVX512 [[gnu::target("avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2,bmi,bmi2")]]
 
 struct Avx512Blocks : Avx2Blocks {
     LUMARET_AVX512 static std::size_t MapLetters(const LetterPlanes &letters,
                                                  const unsigned char *in, std::size_t left,
                                                  unsigned char *&out,
                                                  std::size_t &lineFeeds) noexcept {
+        return Letters64<false>(letters, nullptr, in, left, out, lineFeeds);
+    }
+    /// MapLetters that ends the run before a code point of `stops`, and leaves the last bytes
+    /// to the caller's loop.
+    LUMARET_AVX512 static std::size_t MapLettersScreened(const LetterPlanes &letters,
+                                                         const CodePointSetTable &stops,
+                                                         const unsigned char *in, std::size_t left,
+                                                         unsigned char *&out,
+                                                         std::size_t &lineFeeds) noexcept {
+        return Letters64<true>(letters, &stops, in, left, out, lineFeeds);
+    }
+    /// CopyAscii that ends the run before a character of `stops`.
+    [[gnu::always_inline]] static std::size_t CopyAsciiScreened(const CodePointSetTable &stops,
+                                                                const unsigned char *in,
+                                                                unsigned char *out,
+                                                                std::size_t &lineFeeds) noexcept {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(in));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(out), v);
+        const __m256i asciiBits = _mm256_broadcastsi128_si256(
+            _mm_load_si128(reinterpret_cast<const __m128i *>(stops.ascii)));
+        const std::uint32_t ends =
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(v)) | BitsSet(asciiBits, v);
+        const std::uint32_t run = ends ? static_cast<std::uint32_t>(__builtin_ctz(ends)) : 32u;
+        const auto lf = static_cast<std::uint32_t>(
+            _mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n'))));
+        const std::uint64_t before = (std::uint64_t{1} << run) - 1;
+        lineFeeds += static_cast<std::size_t>(__builtin_popcountll(lf & before));
+        return run;
+    }
+
+  private:
+    template <bool kScreened>
+    LUMARET_AVX512 static std::size_t
+    Letters64(const LetterPlanes &letters, const CodePointSetTable *stops, const unsigned char *in,
+              std::size_t left, unsigned char *&out, std::size_t &lineFeeds) noexcept {
         const __m512i t0lo = _mm512_load_si512(letters.direct[0]),
                       t0hi = _mm512_load_si512(letters.direct[0] + 64),
                       t1lo = _mm512_load_si512(letters.direct[1]),
@@ -166,6 +231,15 @@ struct Avx512Blocks : Avx2Blocks {
             19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
         const __m512i back1 = _mm512_sub_epi8(places, _mm512_set1_epi8(1));
         const __m512i back2 = _mm512_sub_epi8(places, _mm512_set1_epi8(2));
+        __m512i stopAscii = _mm512_setzero_si512(), stopLetters = _mm512_setzero_si512();
+        bool anyLetterStops = false;
+        if constexpr (kScreened) {
+            stopAscii =
+                Broadcast16(_mm_load_si128(reinterpret_cast<const __m128i *>(stops->ascii)));
+            stopLetters =
+                Broadcast16(_mm_load_si128(reinterpret_cast<const __m128i *>(stops->letters)));
+            anyLetterStops = stops->anyLetter;
+        }
         // In registers: the output bytes could alias the caller's variables.
         unsigned char *o = out;
         std::size_t taken = 0, lf = 0;
@@ -193,7 +267,15 @@ struct Avx512Blocks : Avx2Blocks {
             const std::uint64_t found =
                 static_cast<std::uint64_t>(lead & second & third & inRange) & 0x3FFFFFFFFFFFFFFFu;
             const std::uint64_t ascii = ~static_cast<std::uint64_t>(_mm512_movepi8_mask(v));
-            const std::uint64_t covered = ascii | found | found << 1 | found << 2;
+            // What the run may take: the letters and ASCII outside the set.
+            std::uint64_t takenAscii = ascii, takenLetters = found;
+            if constexpr (kScreened) {
+                takenAscii &= ~BitsSet64(stopAscii, v);
+                if (anyLetterStops)
+                    takenLetters &= ~BitsSet64(stopLetters, number);
+            }
+            const std::uint64_t covered =
+                takenAscii | takenLetters | takenLetters << 1 | takenLetters << 2;
             const auto leads = static_cast<std::uint64_t>(lead);
             // A lead at byte 62 cuts the vector there even when byte 63 is one too.
             const unsigned whole = (leads >> 62 & 1) != 0 ? 62u : 64u - unsigned(leads >> 63);
@@ -230,8 +312,8 @@ struct Avx512Blocks : Avx2Blocks {
         }
         out = o;
         lineFeeds += lf;
-        // The last bytes by 32 and 16 at a time.
-        if (!stopped)
+        // The last bytes by 32 and 16 at a time (with a set, by the caller's loop).
+        if (!kScreened && !stopped)
             taken += Avx2Blocks::MapLetters(letters, in + taken, left - taken, out, lineFeeds);
         return taken;
     }
@@ -240,19 +322,6 @@ struct Avx512Blocks : Avx2Blocks {
 /// Whether the 32 bytes at in (which has 34) are letters and ASCII outside the set, all of
 /// them: `carry` holds the bytes at the start that belong to a letter of the 32 before, and
 /// gets those of the 32 after.
-/// The bytes whose bit is set in `bits` (a bitmap of up to 128 bits, 8 to a byte): of each
-/// byte of `index` below 128, bit index % 8 of byte index / 8.
-[[gnu::always_inline]] inline std::uint32_t BitsSet(__m256i bits, __m256i index) noexcept {
-    const __m256i row = _mm256_and_si256(_mm256_srli_epi16(index, 3), _mm256_set1_epi8(0x0F));
-    const __m256i bit = _mm256_shuffle_epi8(
-        _mm256_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16,
-                         32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128),
-        _mm256_and_si256(index, _mm256_set1_epi8(7)));
-    const __m256i hit = _mm256_and_si256(_mm256_shuffle_epi8(bits, row), bit);
-    return ~static_cast<std::uint32_t>(
-        _mm256_movemask_epi8(_mm256_cmpeq_epi8(hit, _mm256_setzero_si256())));
-}
-
 template <bool kAnyLetter>
 [[gnu::always_inline]] inline bool OutsideSet32(__m256i letterBits, __m256i asciiBits,
                                                 const unsigned char *in,
@@ -302,26 +371,20 @@ std::size_t FindInSet(const CodePointSetTable &table, const unsigned char *in,
     return i;
 }
 
-/// The 16 bytes in each quarter. (The masked form: the plain one trips a false warning of
-/// GCC 12.)
-LUMARET_AVX512 inline __m512i Broadcast16(__m128i bytes) noexcept {
-    return _mm512_maskz_broadcast_i32x4(0xFFFF, bytes);
+/// The bytes of v from `low` on.
+LUMARET_AVX512 inline std::uint64_t FromByte64(__m512i v, unsigned char low) noexcept {
+    return static_cast<std::uint64_t>(
+        _mm512_cmpge_epu8_mask(v, _mm512_set1_epi8(static_cast<char>(low))));
 }
 
-/// BitsSet for 64 bytes.
-LUMARET_AVX512 inline std::uint64_t BitsSet64(__m512i bits, __m512i index) noexcept {
-    const __m512i bitOf =
-        Broadcast16(_mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128));
-    const __m512i row = _mm512_and_si512(_mm512_srli_epi16(index, 3), _mm512_set1_epi8(0x0F));
-    const __m512i bit = _mm512_shuffle_epi8(bitOf, _mm512_and_si512(index, _mm512_set1_epi8(7)));
-    const __m512i hit = _mm512_and_si512(_mm512_shuffle_epi8(bits, row), bit);
-    return static_cast<std::uint64_t>(_mm512_test_epi8_mask(hit, hit));
-}
-
-/// OutsideSet32 for the 64 bytes at in (which has 66), on AVX-512.
+/// Whether the 64 bytes at in (which has 66; the text has `left` from in) are characters
+/// outside the set, all of them, well formed: the Tifinagh letters and ASCII by vector, the
+/// other characters by the bitmap, one by one from their first bytes. `carry` holds the bytes
+/// at the start that belong to a character of the 64 before, and gets those of the 64 after.
 template <bool kAnyLetter>
-LUMARET_AVX512 inline bool OutsideSet64(__m512i letterBits, __m512i asciiBits,
-                                        const unsigned char *in, std::uint64_t &carry) noexcept {
+LUMARET_AVX512 inline bool OutsideSet64(const CodePointSetTable &table, __m512i letterBits,
+                                        __m512i asciiBits, const unsigned char *in,
+                                        std::size_t left, std::uint64_t &carry) noexcept {
     const __m512i v = _mm512_loadu_si512(in);
     const __m512i s1 = _mm512_loadu_si512(in + 1);
     const __m512i s2 = _mm512_loadu_si512(in + 2);
@@ -340,12 +403,38 @@ LUMARET_AVX512 inline bool OutsideSet64(__m512i letterBits, __m512i asciiBits,
         _mm512_cmple_epu8_mask(number, _mm512_set1_epi8(LetterPlanes::kCount - 1));
     const auto letters = static_cast<std::uint64_t>(lead & second & third & inRange);
     const std::uint64_t ascii = ~static_cast<std::uint64_t>(_mm512_movepi8_mask(v));
-    const std::uint64_t covered = ascii | letters | letters << 1 | letters << 2 | carry;
-    // The bytes of the letters at 62 and 63 that lie in the next 64.
-    carry = (letters >> 62 & 1) | (letters >> 63) * 3;
     const std::uint64_t asciiIn = BitsSet64(asciiBits, v);
     const std::uint64_t lettersIn = kAnyLetter ? BitsSet64(letterBits, number) : 0;
-    return covered == ~std::uint64_t{0} && (ascii & asciiIn) == 0 && (letters & lettersIn) == 0;
+    if ((ascii & asciiIn) != 0 || (letters & lettersIn) != 0)
+        return false;
+    // Letters and ASCII alone, as in Tifinagh text.
+    if ((ascii | letters | letters << 1 | letters << 2 | carry) == ~std::uint64_t{0}) {
+        carry = (letters >> 62 & 1) | (letters >> 63) * 3;
+        return true;
+    }
+    // The bytes that continue a character, and the first bytes of those of two, three and four
+    // bytes that are not letters (anything else there is ill-formed).
+    const auto continuing = static_cast<std::uint64_t>(
+        _mm512_cmpeq_epi8_mask(_mm512_and_si512(v, _mm512_set1_epi8(static_cast<char>(0xC0))),
+                               _mm512_set1_epi8(static_cast<char>(0x80))));
+    const std::uint64_t others = ~(ascii | continuing | letters);
+    const std::uint64_t two = others & FromByte64(v, 0xC2), three = others & FromByte64(v, 0xE0),
+                        four = others & FromByte64(v, 0xF0);
+    if ((others & ~two) != 0)
+        return false;
+    // Each first byte's continuation bytes, here and in the 64 after; they must be the
+    // continuation bytes there are, no more and no fewer.
+    const std::uint64_t l1 = letters | two, l2 = letters | three, l3 = four;
+    const std::uint64_t tails = l1 << 1 | l2 << 2 | l3 << 3;
+    if (continuing != (tails | carry))
+        return false;
+    for (std::uint64_t each = two; each != 0; each &= each - 1) {
+        const auto at = static_cast<std::size_t>(__builtin_ctzll(each));
+        if (CharacterOutsideSet(table, in + at, left - at) == 0)
+            return false;
+    }
+    carry = l1 >> 63 | l2 >> 62 | l3 >> 61;
+    return true;
 }
 
 /// FindInSet 64 bytes at a time.
@@ -362,13 +451,15 @@ LUMARET_AVX512 std::size_t FindInSet64(const CodePointSetTable &table, const uns
         std::size_t at = i;
         while (size - at >= 66) {
             const std::uint64_t before = carry;
-            if (!OutsideSet64<kAnyLetter>(letterBits, asciiBits, in + at, carry)) {
+            if (!OutsideSet64<kAnyLetter>(table, letterBits, asciiBits, in + at, size - at,
+                                          carry)) {
                 carry = before;
                 break;
             }
             at += 64;
         }
-        i = at + (carry & 2 ? 2 : carry & 1 ? 1 : 0);
+        // Past the bytes of a character that began in the 64 before (checked there).
+        i = at + static_cast<std::size_t>(carry == 0 ? 0 : 64 - __builtin_clzll(carry));
         const std::size_t resume = std::min(size, at + 64);
         while (i < resume) {
             const std::size_t n = CharacterOutsideSet(table, in + i, size - i);
@@ -402,6 +493,13 @@ LUMARET_AVX512 MapResult detail::MapAvx512(const CodePointTable &table, const un
                                            std::size_t size, unsigned char *out,
                                            bool lossy) noexcept {
     return MapLoop<Avx512Blocks>(table, in, size, out, lossy);
+}
+
+LUMARET_AVX512 MapResult detail::MapAvx512Until(const CodePointTable &table,
+                                                const CodePointSetTable &stops,
+                                                const unsigned char *in, std::size_t size,
+                                                unsigned char *out, bool lossy) noexcept {
+    return MapLoop<Avx512Blocks, true>(table, in, size, out, lossy, &stops);
 }
 
 } // namespace lumaret::cliio

@@ -56,6 +56,10 @@ constexpr PackTable MakePackTable() noexcept {
 }
 alignas(64) constexpr PackTable kPack = MakePackTable();
 
+[[gnu::always_inline]] inline bool InSet(const CodePointSetTable &set, std::uint32_t cp) noexcept {
+    return (set.bits[cp >> 6] >> (cp & 63) & 1) != 0;
+}
+
 /// Blocks: kWidth, and CopyAscii(in, out, lineFeeds), which copies kWidth bytes and returns how
 /// many of them, from the first, are ASCII, adding the LFs among those to lineFeeds. The input
 /// must have kWidth bytes left; the output, room for kWidth.
@@ -63,18 +67,29 @@ alignas(64) constexpr PackTable kPack = MakePackTable();
 /// converts the Tifinagh letters and ASCII from in on, a vector at a time, and returns how many
 /// bytes it took (whole characters, none at the first other one), setting out past what it
 /// wrote and adding the LFs it took to lineFeeds.
-template <class Blocks>
-[[gnu::always_inline]] inline MapResult MapLoop(const CodePointTable &table,
-                                                const unsigned char *in, std::size_t size,
-                                                unsigned char *out, bool lossy) noexcept {
+/// kScreened: the loop stops before the first code point of `stops` and the first ill-formed
+/// sequence; Blocks then also have CopyAsciiScreened and MapLettersScreened, which end their
+/// runs before the code points of the set.
+template <class Blocks, bool kScreened = false>
+[[gnu::always_inline]] inline MapResult
+MapLoop(const CodePointTable &table, const unsigned char *in, std::size_t size, unsigned char *out,
+        bool lossy, const CodePointSetTable *stops = nullptr) noexcept {
     std::size_t i = 0, lineFeeds = 0;
     unsigned char *o = out;
+#define LUMARET_MAP_STOP                                                                           \
+    if constexpr (kScreened)                                                                       \
+        return {                                                                                   \
+            i, static_cast<std::size_t>(o - out), lineFeeds, false, true                           \
+        }
     while (i < size) {
         const std::uint32_t first = in[i];
         if (first < 0x80) {
             if (i + 1 < size && in[i + 1] >= 0x80) {
                 // One ASCII character between others (a space between words) on its own, in
                 // the same loop as the letters, which keeps the branches predictable.
+                if (kScreened && InSet(*stops, first)) {
+                    LUMARET_MAP_STOP;
+                }
                 lineFeeds += first == '\n';
                 if (table.asciiUnchanged)
                     *o++ = static_cast<unsigned char>(first);
@@ -86,18 +101,28 @@ template <class Blocks>
             // A run of ASCII, a block at a time.
             if (table.asciiUnchanged) {
                 while (i + Blocks::kWidth <= size) {
-                    const std::size_t run = Blocks::CopyAscii(in + i, o, lineFeeds);
+                    std::size_t run;
+                    if constexpr (kScreened)
+                        run = Blocks::CopyAsciiScreened(*stops, in + i, o, lineFeeds);
+                    else
+                        run = Blocks::CopyAscii(in + i, o, lineFeeds);
                     i += run;
                     o += run;
                     if (run < Blocks::kWidth)
                         break;
                 }
                 while (i < size && in[i] < 0x80) {
+                    if (kScreened && InSet(*stops, in[i])) {
+                        LUMARET_MAP_STOP;
+                    }
                     lineFeeds += in[i] == '\n';
                     *o++ = in[i++];
                 }
             } else {
                 while (i < size && in[i] < 0x80) {
+                    if (kScreened && InSet(*stops, in[i])) {
+                        LUMARET_MAP_STOP;
+                    }
                     lineFeeds += in[i] == '\n';
                     PutEntry(o, Lookup(table, in[i], EntryOf(in[i])));
                     ++i;
@@ -108,8 +133,12 @@ template <class Blocks>
         // A character of two to four bytes.
         if constexpr (Blocks::kLetterRuns) {
             if (first == 0xE2 && table.letters != nullptr) {
-                const std::size_t taken =
-                    Blocks::MapLetters(*table.letters, in + i, size - i, o, lineFeeds);
+                std::size_t taken;
+                if constexpr (kScreened)
+                    taken = Blocks::MapLettersScreened(*table.letters, *stops, in + i, size - i, o,
+                                                       lineFeeds);
+                else
+                    taken = Blocks::MapLetters(*table.letters, in + i, size - i, o, lineFeeds);
                 if (taken != 0) {
                     i += taken;
                     continue;
@@ -132,7 +161,8 @@ template <class Blocks>
                     const auto b = static_cast<std::uint32_t>(
                         (word >> 12 & 0xF000) | (word >> 26 & 0xFC0) | (word >> 40 & 0x3F));
                     if (a >= 0x800 && (a & 0xF800) != 0xD800 && b >= 0x800 &&
-                        (b & 0xF800) != 0xD800) {
+                        (b & 0xF800) != 0xD800 &&
+                        (!kScreened || (!InSet(*stops, a) && !InSet(*stops, b)))) {
                         PutEntry(o, Lookup(table, a,
                                            static_cast<std::uint32_t>(word & 0xFFFFFF) | 3u << 24));
                         PutEntry(o, Lookup(table, b,
@@ -148,6 +178,9 @@ template <class Blocks>
                 const std::uint32_t cp = (b0 & 0x0F) << 12 | (b1 & 0x3F) << 6 | (b2 & 0x3F);
                 if ((b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80 && cp >= 0x800 &&
                     (cp & 0xF800) != 0xD800) {
+                    if (kScreened && InSet(*stops, cp)) {
+                        LUMARET_MAP_STOP;
+                    }
                     PutEntry(o, Lookup(table, cp, b0 | b1 << 8 | b2 << 16 | 3u << 24));
                     i += 3;
                     continue;
@@ -155,6 +188,9 @@ template <class Blocks>
             } else if (b0 >= 0xC2 && b0 <= 0xDF && left >= 2) {
                 const std::uint32_t b1 = in[i + 1];
                 if ((b1 & 0xC0) == 0x80) {
+                    if (kScreened && InSet(*stops, (b0 & 0x1F) << 6 | (b1 & 0x3F))) {
+                        LUMARET_MAP_STOP;
+                    }
                     PutEntry(
                         o, Lookup(table, (b0 & 0x1F) << 6 | (b1 & 0x3F), b0 | b1 << 8 | 2u << 24));
                     i += 2;
@@ -166,6 +202,9 @@ template <class Blocks>
                 const bool leadOk = b0 == 0xF0 ? b1 >= 0x90 : b0 == 0xF4 ? b1 <= 0x8F : true;
                 if (leadOk && (b1 & 0xC0) == 0x80 && (in[i + 2] & 0xC0) == 0x80 &&
                     (in[i + 3] & 0xC0) == 0x80) {
+                    if (kScreened && stops->beyondBmp) {
+                        LUMARET_MAP_STOP;
+                    }
                     std::memcpy(o, in + i, 4);
                     o += 4;
                     i += 4;
@@ -173,6 +212,7 @@ template <class Blocks>
                 }
             }
             // Ill-formed, or cut off at the end: the decoder's own reading of it.
+            LUMARET_MAP_STOP;
             char16_t units[2];
             const text::detail::SequenceStep step =
                 text::detail::DecodeOneSequence(in + i, left, units);
@@ -181,13 +221,14 @@ template <class Blocks>
                 o += step.bytes;
             } else {
                 if (!lossy)
-                    return {i, static_cast<std::size_t>(o - out), lineFeeds, true};
+                    return {i, static_cast<std::size_t>(o - out), lineFeeds, true, false};
                 PutEntry(o, Lookup(table, 0xFFFD, kReplacementEntry));
             }
             i += step.bytes;
         }
     }
-    return {i, static_cast<std::size_t>(o - out), lineFeeds, false};
+#undef LUMARET_MAP_STOP
+    return {i, static_cast<std::size_t>(o - out), lineFeeds, false, false};
 }
 
 /// The length of the well-formed character at in[0, left) when it is not in the set; 0 when

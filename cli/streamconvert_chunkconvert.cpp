@@ -100,16 +100,41 @@ void MapChunk(Chunk &chunk, const CodePointMap *codePoints, const StreamOptions 
         chunk.lines += taken.lineFeeds;
         return at + taken.consumed;
     };
+    // By the map up to the first code point of the conversion's mapScreen (or ill-formed
+    // sequence), which it returns; the lines before that one's are written.
+    auto mapUntilScreened = [&](std::size_t at) {
+        chunk.out.Reserve(written + codePoints->MaxOutput(size - at, options.lossy), written);
+        const MapResult result = codePoints->ConvertUntil(
+            in + at, size - at, chunk.out.Data() + written, options.lossy, *conversion.mapScreen);
+        chunk.lines += result.lineFeeds;
+        const std::size_t hit = at + result.consumed;
+        if (!result.stopped) {
+            written += result.written;
+            return hit;
+        }
+        // The start of the stopped line is taken back: what it became is what it becomes alone.
+        const void *before = memrchr(in + at, '\n', result.consumed);
+        const std::size_t lineStart =
+            before ? static_cast<std::size_t>(static_cast<const unsigned char *>(before) - in) + 1
+                   : at;
+        const std::size_t end = written + result.written;
+        chunk.out.Reserve(end + codePoints->MaxOutput(hit - lineStart, false), end);
+        written =
+            end -
+            codePoints->Convert(in + lineStart, hit - lineStart, chunk.out.Data() + end, false)
+                .written;
+        return hit;
+    };
     // A line that holds a code point of the conversion's mapScreen, or that the converter of
     // UTF-8 lines leaves, goes through UTF-16 and the transform instead.
     std::u16string units;
     for (std::size_t at = 0; at < size;) {
+        const bool screened = codePoints && conversion.mapScreen;
         const std::size_t hit = !codePoints ? convertLines(at)
-                                : conversion.mapScreen
-                                    ? at + conversion.mapScreen->Find(in + at, size - at)
-                                    : size;
+                                : screened  ? mapUntilScreened(at)
+                                            : size;
         if (hit == size) {
-            if (codePoints)
+            if (codePoints && !screened)
                 mapLines(at, size);
             break;
         }
@@ -117,8 +142,6 @@ void MapChunk(Chunk &chunk, const CodePointMap *codePoints, const StreamOptions 
         const std::size_t lineStart =
             before ? static_cast<std::size_t>(static_cast<const unsigned char *>(before) - in) + 1
                    : at;
-        if (codePoints && !mapLines(at, lineStart))
-            break;
         const void *after = std::memchr(in + hit, '\n', size - hit);
         const std::size_t lf =
             after ? static_cast<std::size_t>(static_cast<const unsigned char *>(after) - in) : size;

@@ -75,7 +75,7 @@ Converted ThroughUtf16(const Pair &pair, const Bytes &in, bool lossy) {
     std::size_t lineFeeds = 0;
     for (std::size_t k = 0; k < d.consumed; ++k)
         lineFeeds += in[k] == '\n';
-    return {out, {d.consumed, out.size(), lineFeeds, d.invalid}};
+    return {out, {d.consumed, out.size(), lineFeeds, d.invalid, false}};
 }
 
 std::vector<MapPath> Paths() {
@@ -301,9 +301,40 @@ std::vector<std::size_t> SetHits(const CodePointSet &set, const Bytes &text, Map
     return hits;
 }
 
+/// What ConvertUntil gives, from the start and again after each place it stops at: the
+/// output, and each stop with the LFs before it.
+std::pair<Bytes, std::vector<std::pair<std::size_t, std::size_t>>>
+ConvertedUntilEach(const CodePointMap &map, const CodePointSet &set, const Bytes &text,
+                   MapPath path) {
+    const auto *in = reinterpret_cast<const unsigned char *>(text.data());
+    Bytes out;
+    std::vector<std::pair<std::size_t, std::size_t>> stops;
+    for (std::size_t at = 0; at < text.size();) {
+        Bytes piece(map.MaxOutput(text.size() - at, false), '\0');
+        const MapResult r =
+            map.ConvertUntil(in + at, text.size() - at,
+                             reinterpret_cast<unsigned char *>(piece.data()), false, set, path);
+        out += piece.substr(0, r.written);
+        at += r.consumed;
+        if (!r.stopped)
+            break;
+        stops.emplace_back(at, r.lineFeeds);
+        out += text[at++]; // past one byte of what it stopped at
+    }
+    return {out, stops};
+}
+
 // A scan for a set stops at each of its code points and at each ill-formed sequence, on every
-// loop, in text where the vector loops' runs of letters and ASCII end at every place.
+// loop, in text where the vector loops' runs of letters and ASCII end at every place; and the
+// map's conversion up to the set does so too, with the map's output before each stop.
 TEST(CodePointSet, FindsEachMemberAndEachBadSequence) {
+    // Letters to one, two and three bytes, and another change (ASCII stays, for the vector
+    // loops).
+    std::vector<std::pair<char16_t, char16_t>> changes{{u'\u00E8', u'\u0255'}};
+    for (char16_t c = 0x2D30; c <= 0x2D7F; ++c)
+        changes.emplace_back(c, c % 3 == 0 ? u'a' + c % 26 : c % 3 == 1 ? 0x100 + c % 64 : c);
+    const auto map = CodePointMap::FromChanges(changes);
+    ASSERT_TRUE(map.has_value());
     std::mt19937 rng(24);
     std::vector<bool> members(0x10000);
     for (char16_t c :
@@ -340,23 +371,48 @@ TEST(CodePointSet, FindsEachMemberAndEachBadSequence) {
         std::vector<Bytes> texts{every};
         const Bytes kOthers[] = {"\xC3\xA9", "\xE2\x80\x99", "\xF0\x9F\x98\x80", "\xE2\xB4",
                                  "\xFF",     "\xE2\xB4\x41", "\xED\xA0\x80"};
-        for (int round = 0; round < 1500; ++round) {
+        // Mostly letters; then mostly ASCII outside the set with characters of every length
+        // among it, as Latin text has, which the scans take by vector too.
+        const Bytes kBad[] = {"\x80",         "\xC1\xBF", "\xE0\x80\x80", "\xF5\x80\x80\x80",
+                              "\xF0\x9F\x98", "\xC3",     "\xC0"};
+        auto other = [&] {
+            for (;;) {
+                const char32_t cp = 0x80 + rng() % (rng() % 4 == 0 ? 0x10FF80 : 0x2F80);
+                if ((cp < 0xD800 || cp > 0xDFFF) && (cp > 0xFFFF || !members[cp]))
+                    return Utf8Of(cp);
+            }
+        };
+        for (int round = 0; round < 3000; ++round) {
             Bytes text;
             for (std::size_t n = rng() % 150; n > 0; --n) {
                 const unsigned pick = rng() % 100;
-                if (pick < 70)
-                    text += Utf8Of(0x2D20 + rng() % 0x70);
-                else if (pick < 97)
-                    text += static_cast<char>(0x20 + rng() % 0x5F);
-                else
-                    text += kOthers[rng() % std::size(kOthers)];
+                if (round % 2 == 0) {
+                    if (pick < 70)
+                        text += Utf8Of(0x2D20 + rng() % 0x70);
+                    else if (pick < 97)
+                        text += static_cast<char>(0x20 + rng() % 0x5F);
+                    else
+                        text += kOthers[rng() % std::size(kOthers)];
+                } else if (pick < 75) {
+                    text += static_cast<char>('a' + rng() % 23); // not 'x'
+                } else if (pick < 99 || rng() % 2 == 0) {
+                    text += other();
+                } else {
+                    text += rng() % 2 ? kBad[rng() % std::size(kBad)]
+                                      : kOthers[rng() % std::size(kOthers)];
+                }
             }
             texts.push_back(text);
         }
         for (std::size_t t = 0; t < texts.size(); ++t)
-            for (MapPath path : Paths())
+            for (MapPath path : Paths()) {
                 EXPECT_EQ(SetHits(set, texts[t], path), expected(texts[t]))
                     << "text " << t << " on the " << PathName(path) << " loop";
+                // The reference: the plain scan, then the plain map of what is before the stop.
+                EXPECT_EQ(ConvertedUntilEach(*map, set, texts[t], path),
+                          ConvertedUntilEach(*map, set, texts[t], MapPath::Plain))
+                    << "text " << t << " converted on the " << PathName(path) << " loop";
+            }
     }
 }
 
