@@ -257,12 +257,13 @@ template <unsigned W> inline bool Any(Bytes<W> v) {
 
 /// Where a block must stop, of sixteen bytes: the offset of the first one that is no ASCII, a
 /// CR, an LF or one of the stops, or 16 for none.
-inline unsigned FirstStop(const AsciiBlocks &blocks, Bytes<16> v) {
+template <bool Extended> inline unsigned FirstStop(const AsciiBlocks &blocks, Bytes<16> v) {
     Bytes<16> stop = v | (v == All<16>('\n')) | (v == All<16>('\r'));
-    if (blocks.stops[1] != 0xFF)
-        stop |= (v == All<16>(blocks.stops[0])) | (v == All<16>(blocks.stops[1]));
-    else if (blocks.stops[0] != 0xFF)
+    // The extended sets have one stop (the @ of a mail address); the classic ones have none.
+    if (Extended && blocks.stops[1] == 0xFF)
         stop |= v == All<16>(blocks.stops[0]);
+    else if (blocks.stops[0] != 0xFF)
+        stop |= (v == All<16>(blocks.stops[0])) | (v == All<16>(blocks.stops[1]));
     std::uint64_t lanes[2];
     std::memcpy(lanes, &stop, sizeof lanes);
     const std::uint64_t low = lanes[0] & 0x8080808080808080u, high = lanes[1] & 0x8080808080808080u;
@@ -377,7 +378,7 @@ Utf8Converted ConvertUtf8(const unsigned char *in, std::size_t size, unsigned ch
     const Utf8Table &table = TableFor<P, Letters>();
     const std::uint32_t *const entries = table.entries.data();
     const std::size_t limit = table.entries.size();
-    const UnitMap *fold = table.fold;
+    const UnitMap *const fold = Extended ? table.fold : nullptr; // none in the classic set
     const AsciiBlocks &blocks = table.blocks;
     auto same = [fold](std::uint32_t a, std::uint32_t b) {
         return Extended ? (*fold)[a] == (*fold)[b] : a == b;
@@ -394,7 +395,7 @@ Utf8Converted ConvertUtf8(const unsigned char *in, std::size_t size, unsigned ch
         if (i >= oneByOne && blocks.usable && i > 0 && i + 17 <= size) {
             // Sixteen, eight or four bytes at a time, up to a character of more than one byte or a
             // line break. With a fold the neighbours must be ASCII too, or fold to no ASCII.
-            unsigned stop = FirstStop(blocks, Load<16>(in + i));
+            unsigned stop = FirstStop<Extended>(blocks, Load<16>(in + i));
             if (fold && in[i - 1] >= 0x80 && (*fold)[prev] < 0x80)
                 stop = 0;
             auto fits = [&](unsigned width) {
