@@ -378,7 +378,7 @@ Utf8Converted ConvertUtf8(const unsigned char *in, std::size_t size, unsigned ch
     const Utf8Table &table = TableFor<P, Letters>();
     const std::uint32_t *const entries = table.entries.data();
     const std::size_t limit = table.entries.size();
-    const UnitMap *const fold = Extended ? table.fold : nullptr; // none in the classic set
+    const UnitMap *fold = table.fold; // none in the classic set, tested as Extended && fold
     const AsciiBlocks &blocks = table.blocks;
     auto same = [fold](std::uint32_t a, std::uint32_t b) {
         return Extended ? (*fold)[a] == (*fold)[b] : a == b;
@@ -396,11 +396,11 @@ Utf8Converted ConvertUtf8(const unsigned char *in, std::size_t size, unsigned ch
             // Sixteen, eight or four bytes at a time, up to a character of more than one byte or a
             // line break. With a fold the neighbours must be ASCII too, or fold to no ASCII.
             unsigned stop = FirstStop<Extended>(blocks, Load<16>(in + i));
-            if (fold && in[i - 1] >= 0x80 && (*fold)[prev] < 0x80)
+            if (Extended && fold && in[i - 1] >= 0x80 && (*fold)[prev] < 0x80)
                 stop = 0;
             auto fits = [&](unsigned width) {
                 return stop > width ||
-                       (stop == width && (!fold || in[i + width] < 0x80 ||
+                       (stop == width && (!Extended || !fold || in[i + width] < 0x80 ||
                                           (*fold)[NextUnit(in, i + width, size)] >= 0x80));
             };
             const unsigned width = fits(16) ? 16 : fits(8) ? 8 : fits(4) ? 4 : 0;
