@@ -5,6 +5,7 @@
 
 #include "engine/convert.h"
 #include "engine/indexes_p.h"
+#include "engine/letters_p.h"
 
 #include <cstddef>
 #include <memory>
@@ -12,8 +13,13 @@
 
 namespace lumaret::engine::detail {
 
-char16_t MainOf(char16_t c);
-char16_t VowelOf(char16_t c);
+// The consonant and the vowel that alef, waw and yeh stand for.
+inline char16_t MainOf(char16_t c) {
+    return c == kAlef ? kYa : c == kWaw ? kYaw : kYay;
+}
+inline char16_t VowelOf(char16_t c) {
+    return c == kAlef ? kYa : c == kWaw ? kYu : kYi;
+}
 // run: alef, waw and yeh only, with at least one alef; atWordStart: the run begins the word.
 char16_t *AlefRunToTifinagh(std::u16string_view run, bool atWordStart, char16_t *o);
 // run: waw and yeh only.

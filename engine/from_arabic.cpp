@@ -19,13 +19,6 @@ using namespace detail;
 
 // ---- The runs of long-vowel letters, which both readers share ----
 
-char16_t detail::MainOf(char16_t c) {
-    return c == kAlef ? kYa : c == kWaw ? kYaw : kYay;
-}
-char16_t detail::VowelOf(char16_t c) {
-    return c == kAlef ? kYa : c == kWaw ? kYu : kYi;
-}
-
 // run: alef, waw and yeh only, with at least one alef; atWordStart: the run begins the word.
 char16_t *detail::AlefRunToTifinagh(std::u16string_view run, bool atWordStart, char16_t *o) {
     // Whole runs with a fixed reading, wherever they stand.

@@ -244,7 +244,6 @@ char16_t *ArabicInPlaceTo(std::u16string_view text, char16_t *const result, cons
     return o;
 }
 
-
 template char16_t *ArabicInPlaceTo<LetterSet::Classic>(std::u16string_view, char16_t *,
                                                        const UnitMap *);
 template char16_t *ArabicInPlaceTo<LetterSet::Extended>(std::u16string_view, char16_t *,
